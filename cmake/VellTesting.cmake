@@ -1,0 +1,61 @@
+# Helpers every library folder uses to register its tests, so that all tests
+# run the same way: one process per test case, headless, on the virtual sound device.
+
+set(VELL_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen"
+    "TESSALY_AUDIO_DEVICE=virtual")
+
+# vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [OWN_MAIN])
+# Builds a GoogleTest program beside its sources' build folder and registers
+# every test case with CTest as its own process. OWN_MAIN: the sources bring
+# their own main (for example one that creates a QCoreApplication).
+function(vell_add_gtest target)
+    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock Threads::Threads)
+    if(NOT ARG_OWN_MAIN)
+        target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    endif()
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # The environment goes in through a launcher: gtest_discover_tests flattens
+    # list-valued test properties such as ENVIRONMENT.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${VELL_TEST_ENVIRONMENT}")
+    set(_props "")
+    if(ARG_LABELS)
+        list(JOIN ARG_LABELS "\\;" _labels)
+        set(_props PROPERTIES LABELS "${_labels}")
+    endif()
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        ${_props})
+endfunction()
+
+# vell_add_cli_test(NAME <name> COMMAND <program> <args...>
+#                   [EXPECT_EXIT <code>] [GOLDEN <file>] [STDOUT_CONTAINS <text>] [STDERR_CONTAINS <text>])
+# Runs a command-line program and checks its exit status, and optionally that its
+# standard output equals a golden file or that an output stream holds a text.
+function(vell_add_cli_test)
+    cmake_parse_arguments(ARG "" "NAME;EXPECT_EXIT;GOLDEN;STDOUT_CONTAINS;STDERR_CONTAINS" "COMMAND;LABELS" ${ARGN})
+    if(NOT DEFINED ARG_EXPECT_EXIT)
+        set(ARG_EXPECT_EXIT 0)
+    endif()
+    set(_checker ${PROJECT_SOURCE_DIR}/scripts/testing/check_command.py)
+    set(_args --expect-exit ${ARG_EXPECT_EXIT})
+    if(ARG_GOLDEN)
+        list(APPEND _args --golden ${ARG_GOLDEN})
+    endif()
+    if(ARG_STDOUT_CONTAINS)
+        list(APPEND _args --stdout-contains ${ARG_STDOUT_CONTAINS})
+    endif()
+    if(ARG_STDERR_CONTAINS)
+        list(APPEND _args --stderr-contains ${ARG_STDERR_CONTAINS})
+    endif()
+    add_test(NAME ${ARG_NAME}
+        COMMAND python3 ${_checker} ${_args} -- ${ARG_COMMAND}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${VELL_TEST_ENVIRONMENT}")
+    if(ARG_LABELS)
+        set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()

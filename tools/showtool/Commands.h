@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Arguments.h"
+
+#include <vector>
+
+namespace showtool {
+
+// One command of the tool: its name, its usage line and what it does.
+// run returns the exit status (0 success, 1 refused or failed); it throws
+// UsageError for a wrong command line and std::exception for a failure.
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(Arguments& args);
+};
+
+// Every command, in the order the usage lists them.
+const std::vector<Command>& AllCommands();
+
+} // namespace showtool
