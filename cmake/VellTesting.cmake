@@ -1,6 +1,12 @@
 # Helpers every library folder uses to register its tests, so that all tests
 # run the same way: one process per test case, headless, on the virtual sound device.
 
+# The system's interpreter: a user-level shim earlier on PATH can cost a second per start.
+find_program(VELL_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT VELL_PYTHON)
+    find_program(VELL_PYTHON NAMES python3 REQUIRED)
+endif()
+
 set(VELL_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "TESSALY_AUDIO_DEVICE=virtual")
@@ -52,7 +58,7 @@ function(vell_add_cli_test)
         list(APPEND _args --stderr-contains ${ARG_STDERR_CONTAINS})
     endif()
     add_test(NAME ${ARG_NAME}
-        COMMAND python3 ${_checker} ${_args} -- ${ARG_COMMAND}
+        COMMAND ${VELL_PYTHON} ${_checker} ${_args} -- ${ARG_COMMAND}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${VELL_TEST_ENVIRONMENT}")
     if(ARG_LABELS)
