@@ -122,6 +122,16 @@ FakeServiceStats FakeService::stats()
     return {object.value("in_flight").toInt(), object.value("max_in_flight").toInt()};
 }
 
+void FakeService::waitForRequests(const std::string& pathPrefix, int count)
+{
+    const QByteArray prefix = QUrl::toPercentEncoding(QString::fromStdString(pathPrefix));
+    const std::string path = "/_control/wait?prefix=" + prefix.toStdString() + "&count=" + std::to_string(count);
+    const QJsonObject answer = QJsonDocument::fromJson(Control_("GET", path.c_str())).object();
+    if (!answer.value("reached").toBool())
+        throw std::runtime_error("the fake service did not see " + std::to_string(count) + " requests under " +
+                                 pathPrefix);
+}
+
 void FakeService::reset()
 {
     Control_("POST", "/_control/reset");

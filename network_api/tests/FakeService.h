@@ -56,6 +56,9 @@ public:
     void script(const std::string& method, const std::string& path, const std::vector<FakeReply>& replies);
     std::vector<LoggedRequest> log();
     FakeServiceStats stats();
+    // Returns once count requests whose path starts with pathPrefix have arrived; throws
+    // std::runtime_error when they have not within a few seconds.
+    void waitForRequests(const std::string& pathPrefix, int count);
     // Clears the log, the counters and the scripts.
     void reset();
 

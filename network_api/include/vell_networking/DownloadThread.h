@@ -1,0 +1,33 @@
+#pragma once
+
+#include "vell_networking/DownloadCallbacks.h"
+
+#include <QThread>
+
+#include <memory>
+#include <string>
+
+namespace vell_download {
+
+// Downloads one file of a show on its own thread. The destination is replaced only by
+// the whole, non-empty body of a status-200 reply; otherwise it stays as it was and
+// error says why. Destroying a thread that still runs asks it to stop and waits.
+class DownloadThread : public QThread {
+    Q_OBJECT
+public:
+    DownloadThread(const std::string& name, const std::string& url, const std::string& destination,
+                   std::shared_ptr<vell::networking::DownloadCallbacks> callbacks);
+    ~DownloadThread() override;
+
+    bool success = false; // set once the destination holds the file
+    std::string error;    // why the file failed; empty until then
+    std::string name;
+    std::string url;
+    std::string destination;
+    std::shared_ptr<vell::networking::DownloadCallbacks> guiCallbacks;
+
+protected:
+    void run() override;
+};
+
+} // namespace vell_download
