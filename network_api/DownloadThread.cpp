@@ -65,8 +65,17 @@ DownloadThread::~DownloadThread()
     wait();
 }
 
+bool DownloadThread::wait(QDeadlineTimer deadline)
+{
+    if (!QThread::wait(deadline))
+        return false;
+    std::lock_guard<std::mutex> ended(running);
+    return true;
+}
+
 void DownloadThread::run()
 {
+    std::lock_guard<std::mutex> lock(running);
     try {
         auto progress = std::make_unique<vell::networking::ProgressCallback>(destination);
         progress->SetGuiCallback(guiCallbacks);

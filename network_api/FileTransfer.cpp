@@ -22,6 +22,7 @@ namespace vell::networking {
 namespace {
 
 constexpr int kInterruptionCheckMs = 100;
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 const std::string kWriteFailed = "Failed to write output file";
 
 // The body as it arrives, in a file of its own beside the destination; removed unless
@@ -84,6 +85,9 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
     // event loop never runs again.
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(QString::fromStdString(url), QUrl::TolerantMode)));
+    // The body goes to the file as it arrives; a bounded buffer keeps Qt's chunks small,
+    // where unbounded ones cost a memory mapping each, which many parallel transfers feel.
+    reply->setReadBufferSize(kReadBufferBytes);
 
     QEventLoop loop;
     bool writeFailed = false;

@@ -2,9 +2,11 @@
 
 #include "vell_networking/DownloadCallbacks.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace vell_download {
@@ -19,6 +21,10 @@ public:
                    std::shared_ptr<vell::networking::DownloadCallbacks> callbacks);
     ~DownloadThread() override;
 
+    // QThread::wait, after which the end of run() is also ordered before the caller for
+    // the thread sanitizer, which cannot see the lock inside Qt that orders them.
+    bool wait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+
     bool success = false; // set once the destination holds the file
     std::string error;    // why the file failed; empty until then
     std::string name;
@@ -28,6 +34,9 @@ public:
 
 protected:
     void run() override;
+
+private:
+    std::mutex running; // held by run() throughout
 };
 
 } // namespace vell_download
