@@ -89,12 +89,12 @@ void QmlController::SetVisible(bool visible)
 
 int QmlController::GetX() const
 {
-    return qmlObject_->property("x").toInt();
+    return qmlObject_ ? qmlObject_->property("x").toInt() : 0;
 }
 
 int QmlController::GetRightEdge() const
 {
-    return qmlObject_->property("x").toInt() + qmlObject_->property("width").toInt();
+    return qmlObject_ ? qmlObject_->property("x").toInt() + qmlObject_->property("width").toInt() : 0;
 }
 
 void QmlController::SetZ(int z)

@@ -31,6 +31,9 @@ Button {
 
     VellTheme { id: theme }
 
+    // Return clicks too, not only Space.
+    Keys.onReturnPressed: control.clicked()
+
     // Runs while the button is held; the release still emits clicked().
     Timer {
         interval: control.shortPressAndHoldDelay

@@ -42,6 +42,8 @@ Item {
             y: button.pressed ? root.offsetSize : 0
         }
         onClicked: root.clicked()
+        // Return clicks too, not only Space.
+        Keys.onReturnPressed: button.clicked()
 
         background: Rectangle {
             color: !root.enabled ? Qt.lighter(theme.default_bg_color, 1.35)

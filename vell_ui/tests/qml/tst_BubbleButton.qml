@@ -65,5 +65,12 @@ Item {
             mouseClick(button)
             verify(!button.activeFocus) // a click takes no focus
         }
+
+        function test_returnClicksWhenFocused() {
+            const button = createTemporaryObject(buttonComponent, stage)
+            button.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(events, ["click"])
+        }
     }
 }

@@ -45,9 +45,12 @@ Item {
             clickedSpy.clear()
             mouseClick(button)
             compare(clickedSpy.count, 1)
+            keyClick(Qt.Key_Tab) // the inner button takes focus by Tab only
+            keyClick(Qt.Key_Return)
+            compare(clickedSpy.count, 2)
             button.enabled = false
             mouseClick(button)
-            compare(clickedSpy.count, 1)
+            compare(clickedSpy.count, 2)
             const image = grabImage(button)
             compare(image.pixel(32, 9).toString(), "#2b2b2b")
         }

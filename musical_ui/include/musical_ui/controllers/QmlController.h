@@ -32,6 +32,7 @@ public:
     QObject* GetQmlObject() const;
     // Throws std::runtime_error when there is no object.
     void SetVisible(bool visible);
+    // Geometry of the object; 0 without one.
     int GetX() const;
     int GetRightEdge() const;
     void SetZ(int z);
