@@ -36,7 +36,7 @@ public:
     }
     ~PartFile()
     {
-        if (!placed)
+        if (!placed && !file.fileName().isEmpty())
             file.remove();
     }
     PartFile(const PartFile&) = delete;

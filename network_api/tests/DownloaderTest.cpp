@@ -28,10 +28,14 @@ protected:
     {
         ASSERT_TRUE(served.isValid() && target.isValid());
         ServiceTest::SetUp();
-        ServiceSettings settings = GetServiceSettings();
-        settings.downloadTimeout = std::chrono::milliseconds(1000);
-        SetServiceSettings(settings);
         WriteFile(served.filePath("big.bin").toStdString(), big);
+    }
+
+    static void SetDownloadTimeout(std::chrono::milliseconds limit)
+    {
+        ServiceSettings settings = GetServiceSettings();
+        settings.downloadTimeout = limit;
+        SetServiceSettings(settings);
     }
 
     std::string Url(const std::string& name) const { return service->baseUrl() + "/files/" + name; }
@@ -90,6 +94,10 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         service->reset();
         if (row.reply)
             service->script("GET", std::string("/files/") + row.file, {*row.reply});
+        // One second for the stall; the others must not run into the limit on a loaded
+        // machine under a sanitizer.
+        const bool stalls = row.reply && row.reply->mode == "stall";
+        SetDownloadTimeout(std::chrono::milliseconds(stalls ? 1000 : 60000));
         const std::string destination = OldDestination(row.label);
         RestartCapture();
         RecordingCallbacks recording;

@@ -81,6 +81,7 @@ void FakeService::script(const std::string& method, const std::string& path, con
             {"content_type", QString::fromStdString(reply.contentType)},
             {"delay_ms", reply.delayMs},
             {"mode", QString::fromStdString(reply.mode)},
+            {"await_in_flight", reply.awaitInFlight},
         };
         if (reply.body)
             item.insert("body_b64", QString::fromLatin1(reply.body->toBase64()));

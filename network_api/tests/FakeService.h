@@ -18,6 +18,7 @@ struct FakeReply {
     std::string contentType = "application/json";
     int delayMs = 0;            // waited before the status line
     std::string mode = "length"; // "length", "chunked", "stall" or "reset"
+    int awaitInFlight = 0;      // then held until this many requests are in flight at once
 };
 
 // One request as the fake service received it.

@@ -174,9 +174,11 @@ TEST_F(ShowDownloadTest, AWholeShowArrivesInBatchesOfSixteen)
 {
     const FileInfoList listing = ServeShow(33);
     List(listing);
+    // The first two batches are held until all their sixteen requests are in flight, so
+    // that the maximum shows whether the job ever runs more than one batch at once.
     for (int n = 1; n <= 33; ++n)
         service->script("GET", "/files/" + std::to_string(n) + ".bin",
-                        {{200, std::nullopt, "application/octet-stream", 200}});
+                        {{200, std::nullopt, "application/octet-stream", 200, "length", n <= 32 ? 16 : 0}});
     MakeStrayFiles(ShowFolder());
 
     const Outcome outcome = Run();

@@ -11,7 +11,8 @@ GET /_control/stats the in-flight counters, GET /_control/wait?prefix=P&count=N 
 WAIT_LIMIT_S) until N requests whose path starts with P have arrived and answers {"reached": bool}, POST /_control/reset clears log, counters and
 scripts, POST /_control/script sets the replies of one method and path:
     {"method": "POST", "path": "/getshowinfo", "replies": [{"status": 404, "body": "..."}]}
-A reply has status, body (text) or body_b64, content_type, delay_ms and mode
+A reply has status, body (text) or body_b64, content_type, delay_ms, await_in_flight (it
+is held until that many requests are in flight at once, up to WAIT_LIMIT_S) and mode
 ("length", "chunked", "stall" or "reset"). Replies are used in order; the last one repeats.
 """
 import argparse
@@ -69,6 +70,10 @@ class State:
             if not replies:
                 return None
             return replies.pop(0) if len(replies) > 1 else replies[0]
+
+    def await_in_flight(self, count):
+        with self.lock:
+            self.lock.wait_for(lambda: self.in_flight >= count, WAIT_LIMIT_S)
 
     def wait_for(self, prefix, count):
         def arrived():
@@ -196,8 +201,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     # --- sending ---
 
-    def send(self, reply, body):
+    def hold(self, reply):
         time.sleep(reply.get("delay_ms", 0) / 1000.0)
+        self.server.state.await_in_flight(reply.get("await_in_flight", 0))
+
+    def send(self, reply, body):
+        self.hold(reply)
         mode = reply.get("mode", "length")
         if mode == "stall":
             self.hold_until_closed()
@@ -225,7 +234,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return status
 
     def send_file(self, reply, file_path):
-        time.sleep(reply.get("delay_ms", 0) / 1000.0)
+        self.hold(reply)
         status = reply.get("status", 200)
         self.send_response(status)
         self.send_header("Content-Type", reply.get("content_type", "application/octet-stream"))
