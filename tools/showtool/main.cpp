@@ -33,8 +33,8 @@ int main(int argc, char** argv)
     for (const auto& command : showtool::AllCommands()) {
         if (name != command.name)
             continue;
-        showtool::Arguments args(std::vector<std::string>(argv + 2, argv + argc));
         try {
+            showtool::Arguments args(std::vector<std::string>(argv + 2, argv + argc));
             return command.run(args);
         } catch (const showtool::UsageError& e) {
             std::cerr << "showtool: " << e.what() << "\n";

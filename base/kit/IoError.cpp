@@ -1,0 +1,7 @@
+#include "kit/IoError.h"
+
+namespace kit {
+
+IoError::IoError(const std::string& message) : RuntimeError(message) {}
+
+} // namespace kit

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vell::networking::testing {
+
+// One scripted answer of the fake service.
+struct FakeReply {
+    int status = 200;
+    // Absent: an empty body, or for a /files/ path the file's own bytes.
+    std::optional<QByteArray> body;
+    std::string contentType = "application/json";
+    int delayMs = 0;            // waited before the status line
+    std::string mode = "length"; // "length", "chunked", "stall" or "reset"
+};
+
+// One request as the fake service received it.
+struct LoggedRequest {
+    std::string method;
+    std::string path;  // raw, from the request line
+    std::string query; // raw, without the "?"
+    std::optional<std::string> contentType;
+    std::optional<std::string> authorization;
+    QByteArray body;
+    double start = 0.0; // the service's monotonic clock, seconds
+    double end = 0.0;
+    std::optional<int> status; // absent when nothing was sent
+};
+
+struct FakeServiceStats {
+    int inFlight = 0;
+    int maxInFlight = 0;
+};
+
+// Runs fake_service.py on a free loopback port for the lifetime of this object. The
+// service also ends by itself when this process dies (its standard input closes).
+// Throws std::runtime_error when it cannot be started or does not answer.
+class FakeService {
+public:
+    explicit FakeService(const std::string& root = {});
+    ~FakeService();
+    FakeService(const FakeService&) = delete;
+    FakeService& operator=(const FakeService&) = delete;
+
+    std::string baseUrl() const; // "http://127.0.0.1:<port>"
+    uint16_t port() const { return port_; }
+    qint64 processId() const { return process_.processId(); }
+
+    // Replies for one method and path, used in order; the last one repeats.
+    void script(const std::string& method, const std::string& path, const std::vector<FakeReply>& replies);
+    std::vector<LoggedRequest> log();
+    FakeServiceStats stats();
+    // Clears the log, the counters and the scripts.
+    void reset();
+
+private:
+    QByteArray Control_(const char* method, const char* path, const QByteArray& body = {});
+
+    QProcess process_;
+    uint16_t port_ = 0;
+};
+
+} // namespace vell::networking::testing
