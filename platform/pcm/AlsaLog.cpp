@@ -7,10 +7,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace pcm {
 namespace {
 
+// Each distinct message once: a device that is missing is asked for again and
+// again, and our own line already says what that means.
 void LogAlsaMessage(const char* file, int line, const char* function, int error, const char* fmt, ...)
 {
     char text[512];
@@ -18,11 +22,19 @@ void LogAlsaMessage(const char* file, int line, const char* function, int error,
     va_start(args, fmt);
     std::vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    kit::CoutBuffer out;
-    out << "alsa-lib " << (file ? file : "?") << ":" << line << " " << (function ? function : "?") << ": " << text;
+    std::string message = std::string("alsa-lib ") + (file ? file : "?") + ":" + std::to_string(line) + " " +
+                          (function ? function : "?") + ": " + text;
     if (error != 0)
-        out << ": " << snd_strerror(error);
-    out << kit::endl;
+        message += std::string(": ") + snd_strerror(error);
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!logged.insert(message).second)
+            return;
+    }
+    kit::CoutBuffer out;
+    out << message << kit::endl;
 }
 
 }  // namespace
