@@ -1,0 +1,24 @@
+#pragma once
+
+#include "vell_core/BarsBeats.h"
+#include "vell_core/Click.h"
+#include "vell_core/EventSequence.h"
+#include "vell_core/Meter.h"
+#include "vell_core/TimelineSequence.h"
+
+#include <cstdint>
+
+namespace TL {
+
+// The bar grid as the operator hears it: inside the range of each click edit, in
+// order, one beat per click (numbered on from the written beat at or after the
+// click's start, a new bar restarting at 1 where a click meets its first beat), the
+// written beats the clicks do not meet dropped, and the beats after the range
+// renumbered up to the next bar. A click that starts after the last entry, or whose
+// step (ticksPerQuarter / 24 × ClocksPerClick of the meter in force) is 0, changes
+// nothing.
+TimelineSequence<BarsBeats> ClickAdjustedBarsBeats(const TimelineSequence<BarsBeats>& written,
+                                                   const CL::EventSequence<CL::Click>& clicks,
+                                                   const TimelineSequence<Meter>& meters, uint16_t ticksPerQuarter);
+
+} // namespace TL
