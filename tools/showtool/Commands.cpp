@@ -6,6 +6,9 @@ namespace showtool {
 const std::vector<Command>& AllCommands()
 {
     static const std::vector<Command> commands = {
+        {"showdata", "showdata <file.showdata>", RunShowData},
+        {"changelog", "changelog <file.logdata> [--showdata <file.showdata>]", RunChangeLog},
+        {"beats", "beats <file.showdata> <file.logdata> <song> [--written]", RunBeats},
     };
     return commands;
 }

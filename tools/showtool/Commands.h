@@ -15,6 +15,10 @@ struct Command {
     int (*run)(Arguments& args);
 };
 
+int RunShowData(Arguments& args);
+int RunChangeLog(Arguments& args);
+int RunBeats(Arguments& args);
+
 // Every command, in the order the usage lists them.
 const std::vector<Command>& AllCommands();
 

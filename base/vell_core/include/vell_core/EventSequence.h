@@ -131,8 +131,7 @@ public:
     // Takes the event in after every event whose (start, end) is not greater.
     T& Insert(std::unique_ptr<T> event)
     {
-        auto at = std::upper_bound(events_.begin(), events_.end(), event,
-                                   [](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return Less(*a, *b); });
+        auto at = std::upper_bound(events_.begin(), events_.end(), event, LessHeld);
         return **events_.insert(at, std::move(event));
     }
 
@@ -151,8 +150,7 @@ public:
     // order of equal keys.
     void Sort()
     {
-        std::stable_sort(events_.begin(), events_.end(),
-                         [](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return Less(*a, *b); });
+        std::stable_sort(events_.begin(), events_.end(), LessHeld);
     }
 
     static bool Less(const T& a, const T& b)
@@ -161,6 +159,8 @@ public:
     }
 
 private:
+    static bool LessHeld(const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return Less(*a, *b); }
+
     Events events_;
 };
 

@@ -1,0 +1,130 @@
+#include "ReadTimeline.h"
+
+#include <limits>
+
+namespace vell_core_detail {
+namespace {
+
+constexpr int64_t kMaxTick = std::numeric_limits<uint32_t>::max();
+
+// Reads an element's tick: inside the song's ticks and not before the previous one
+// (strictly after it when strict).
+uint32_t ReadTick(const JsonValue& element, const TL::Timeline& timeline, int64_t previous, bool strict)
+{
+    const JsonValue tickMember = element.Member("tick");
+    const int64_t tick = tickMember.Integer(0, kMaxTick);
+    if (tick < timeline.GetStartTickIndex() || tick > timeline.GetEndTickIndex())
+        tickMember.Fail(std::to_string(tick) + " is outside the song's ticks " +
+                        std::to_string(timeline.GetStartTickIndex()) + " to " +
+                        std::to_string(timeline.GetEndTickIndex()));
+    if (tick < previous || (strict && tick == previous))
+        tickMember.Fail(std::to_string(tick) + (strict ? " is not after" : " is before") +
+                        " the tick of the entry before it (" + std::to_string(previous) + ")");
+    return static_cast<uint32_t>(tick);
+}
+
+// Calls read for each element of the array member with the element and its tick.
+template <typename Read>
+void ReadSequence(const JsonValue& timeline, const char* name, const TL::Timeline& result, bool strict, Read read)
+{
+    int64_t previous = -1;
+    for (const JsonValue& element : timeline.Member(name).Elements()) {
+        const uint32_t tick = ReadTick(element, result, previous, strict);
+        read(element, tick);
+        previous = tick;
+    }
+}
+
+template <typename T>
+void RequireAtStart(const JsonValue& timeline, const char* name, const TL::TimelineSequence<T>& sequence,
+                    uint32_t start, const char* what)
+{
+    if (sequence.empty() || sequence.front().tick() != start)
+        timeline.Member(name).Fail(std::string("needs ") + what + " at the start tick " + std::to_string(start));
+}
+
+uint8_t ReadByte(const JsonValue& element, const char* name, int64_t min, int64_t max, int64_t fallback)
+{
+    return static_cast<uint8_t>(element.Has(name) ? element.Member(name).Integer(min, max) : fallback);
+}
+
+void MakeBarsBeats(const JsonValue& timeline, TL::Timeline& result, uint16_t ticksPerQuarter)
+{
+    const auto& meters = result.GetMeters();
+    unsigned bar = 1;
+    for (size_t m = 0; m < meters.size(); ++m) {
+        const TL::Meter& meter = meters[m];
+        if (ticksPerQuarter * 4u % meter.denominator() != 0)
+            timeline.Member("meters").Elements()[m].Member("denominator").Fail(
+                "a beat is not a whole number of ticks at " + std::to_string(ticksPerQuarter) +
+                " ticks per quarter note; give \"barsBeats\"");
+        const uint64_t beatTicks = ticksPerQuarter * 4u / meter.denominator();
+        const uint64_t until = m + 1 < meters.size() ? meters[m + 1].tick() : result.GetEndTickIndex();
+        for (uint64_t tick = meter.tick(); tick < until; ++bar) {
+            for (int beat = 1; beat <= meter.numerator() && tick < until; ++beat, tick += beatTicks)
+                result.GetBarsBeats().push_back(TL::BarsBeats(static_cast<uint32_t>(tick), std::to_string(bar), beat));
+        }
+    }
+}
+
+} // namespace
+
+TL::Timeline ReadTimeline(const JsonValue& timeline, uint16_t ticksPerQuarter)
+{
+    TL::Timeline result;
+    result.SetStartTickIndex(static_cast<uint32_t>(timeline.Member("start").Integer(0, kMaxTick)));
+    const JsonValue end = timeline.Member("end");
+    result.SetEndTickIndex(static_cast<uint32_t>(end.Integer(0, kMaxTick)));
+    if (result.GetEndTickIndex() < result.GetStartTickIndex())
+        end.Fail("is before start (" + std::to_string(result.GetStartTickIndex()) + ")");
+    result.SetAudioStartTickIndex(static_cast<uint32_t>(timeline.Member("audioStart").Integer(0, kMaxTick)));
+    const JsonValue audioEnd = timeline.Member("audioEnd");
+    result.SetAudioEndTickIndex(static_cast<uint32_t>(audioEnd.Integer(0, kMaxTick)));
+    if (result.GetAudioEndTickIndex() < result.GetAudioStartTickIndex())
+        audioEnd.Fail("is before audioStart (" + std::to_string(result.GetAudioStartTickIndex()) + ")");
+
+    ReadSequence(timeline, "tempos", result, false, [&](const JsonValue& element, uint32_t tick) {
+        const JsonValue bpm = element.Member("bpm");
+        if (bpm.Number() <= 0.0)
+            bpm.Fail("must be above 0");
+        result.GetTempos().push_back(TL::Tempo(tick, bpm.Number()));
+    });
+    RequireAtStart(timeline, "tempos", result.GetTempos(), result.GetStartTickIndex(), "a tempo");
+
+    ReadSequence(timeline, "keys", result, false, [&](const JsonValue& element, uint32_t tick) {
+        const int sharps = static_cast<int>(element.Member("sharps").Integer(-7, 7));
+        result.GetKeys().push_back(TL::Key(tick, sharps, element.Member("minor").Bool()));
+    });
+
+    ReadSequence(timeline, "meters", result, false, [&](const JsonValue& element, uint32_t tick) {
+        const uint8_t numerator = static_cast<uint8_t>(element.Member("numerator").Integer(1, 255));
+        const JsonValue denominatorMember = element.Member("denominator");
+        const int64_t denominator = denominatorMember.Integer(1, 64);
+        uint8_t power = 0;
+        while ((int64_t{1} << power) < denominator)
+            ++power;
+        if ((int64_t{1} << power) != denominator)
+            denominatorMember.Fail("must be a power of two from 1 to 64");
+        result.GetMeters().push_back(TL::Meter(tick, numerator, power, ReadByte(element, "clocksPerClick", 1, 255, 24),
+                                               ReadByte(element, "thirtySecondsPerQuarter", 1, 255, 8)));
+    });
+    RequireAtStart(timeline, "meters", result.GetMeters(), result.GetStartTickIndex(), "a meter");
+
+    if (timeline.Has("barsBeats")) {
+        ReadSequence(timeline, "barsBeats", result, true, [&](const JsonValue& element, uint32_t tick) {
+            std::string bar = element.Member("bar").String();
+            const int beat = static_cast<int>(element.Member("beat").Integer(1, std::numeric_limits<int32_t>::max()));
+            result.GetBarsBeats().push_back(TL::BarsBeats(tick, std::move(bar), beat));
+        });
+    } else {
+        MakeBarsBeats(timeline, result, ticksPerQuarter);
+    }
+
+    ReadSequence(timeline, "pages", result, false, [&](const JsonValue& element, uint32_t tick) {
+        const auto page = static_cast<uint32_t>(element.Member("page").Integer(1, kMaxTick));
+        result.GetPageNums().push_back(TL::PageNum(tick, page));
+    });
+    return result;
+}
+
+} // namespace vell_core_detail

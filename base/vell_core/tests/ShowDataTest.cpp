@@ -1,0 +1,394 @@
+#include "TempFolder.h"
+
+#include "../ReadStandardMidiFile.h"
+#include "vell_core/ShowData.h"
+#include "vell_core/WriteShowData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string kBasic = "tests/fixtures/shows/basic/Basic.showdata";
+const std::string kInvalid = "tests/fixtures/showdata-invalid/";
+
+std::vector<std::string> SongNumbers(const vell_midi::ShowData& show)
+{
+    std::vector<std::string> numbers;
+    for (const auto& [number, song] : show.GetSongs())
+        numbers.push_back(number);
+    return numbers;
+}
+
+std::string ErrorOf(const std::string& path)
+{
+    try {
+        vell_midi::ShowData show(path);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(ShowData, ReadsTheBasicShow)
+{
+    const vell_midi::ShowData show(kBasic);
+    EXPECT_EQ(show.GetShowName(), "Basic");
+    EXPECT_EQ(SongNumbers(show), (std::vector<std::string>{"1", "2", "10"}));
+
+    const vell_midi::SongData& overture = show.GetSongData("1");
+    EXPECT_EQ(overture.GetTitle(), "Overture");
+    EXPECT_EQ(overture.GetTicksPerQuarterNote(), 960);
+    const TL::Timeline& timeline = overture.GetTimeline();
+    EXPECT_EQ(timeline.GetTitle(), "Overture");
+    EXPECT_EQ(timeline.GetEndTickIndex(), 53760u);
+    EXPECT_EQ(timeline.GetTempos()[1], TL::Tempo(15360, 92.5));
+    EXPECT_EQ(timeline.GetKeys()[1].as_string(), "Bb");
+    EXPECT_EQ(timeline.GetMeters()[1], TL::Meter(30720, 3, 2, 24, 8));
+    EXPECT_EQ(timeline.GetPageNums()[1], TL::PageNum(3840, 2));
+    // Bars made from the meters: eight of 4/4, then eight of 3/4.
+    const auto& bars = timeline.GetBarsBeats();
+    ASSERT_EQ(bars.size(), 56u);
+    EXPECT_EQ(bars[4], TL::BarsBeats(3840, "2", 1));
+    EXPECT_EQ(bars[32], TL::BarsBeats(30720, "9", 1));
+    EXPECT_EQ(bars[35], TL::BarsBeats(33600, "10", 1));
+    EXPECT_EQ(bars.back(), TL::BarsBeats(52800, "16", 3));
+
+    // Running status, a one-byte message, system exclusive, metas and an unknown chunk.
+    const auto& piano = overture.GetVoiceData().at(0);
+    EXPECT_EQ(piano.GetTrackName(), "Piano");
+    EXPECT_FALSE(piano.GetIsVocalTrack());
+    const std::vector<vell_midi::ChannelEvent> pianoEvents = {
+        {0, 0xC0, 0x00, 0},      {0, 0xB0, 0x07, 0x64},    {0, 0x90, 0x3C, 0x64},
+        {960, 0x90, 0x3C, 0x00}, {960, 0x90, 0x3E, 0x64},  {1920, 0x90, 0x3E, 0x00},
+        {1920, 0xE0, 0x00, 0x40}, {1920, 0xD0, 0x30, 0},   {3840, 0x80, 0x40, 0x40}};
+    EXPECT_EQ(piano.GetEvents(), pianoEvents);
+    const auto& voice = overture.GetVoiceData().at(1);
+    EXPECT_TRUE(voice.GetIsVocalTrack());
+    EXPECT_EQ(voice.GetDefaultProgramChange(), 52);
+    EXPECT_EQ(voice.GetEvents().size(), 2u);
+
+    // A format 0 file; a song at 480 ticks per quarter note that starts above 0.
+    EXPECT_EQ(show.GetSongData("2").GetVoiceData().at(2).GetEvents().size(), 3u);
+    const vell_midi::SongData& finale = show.GetSongData("10");
+    EXPECT_EQ(finale.GetTicksPerQuarterNote(), 480);
+    EXPECT_EQ(finale.GetSongStartTickIndex(), 960u);
+    EXPECT_EQ(finale.GetTimeline().GetBarsBeats()[6], TL::BarsBeats(2400, "2", 1));
+    EXPECT_EQ(finale.GetVoiceData().at(9).GetEvents().size(), 4u);
+}
+
+TEST(ShowData, LooksSongNumbersUpIgnoringCase)
+{
+    TempFolder folder;
+    vell_midi::ShowDescription description;
+    description.showName = "Cases";
+    for (const char* number : {"1a", "2"}) {
+        vell_midi::SongDescription song;
+        song.number = number;
+        song.midiFile = std::string("data/") + number + ".mid";
+        song.timeline.SetEndTickIndex(3840);
+        song.timeline.GetTempos().push_back(TL::Tempo(0, 120));
+        song.timeline.GetMeters().push_back(TL::Meter(0, 4, 2));
+        description.songs.push_back(song);
+    }
+    vell_midi::WriteShowData(folder / "Cases.showdata", description);
+    const vell_midi::ShowData show(folder / "Cases.showdata");
+
+    struct Row {
+        const char* asked;
+        bool exists;
+        const char* actual;
+    } rows[] = {{"1a", true, "1a"}, {"1A", true, "1a"}, {"2", true, "2"}, {"3", false, nullptr}, {"1", false, nullptr}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(show.SongExists(row.asked), row.exists) << row.asked;
+        if (row.actual)
+            EXPECT_EQ(show.GetActualSongNumber(row.asked), row.actual) << row.asked;
+        else
+            EXPECT_THROW(show.GetActualSongNumber(row.asked), std::out_of_range) << row.asked;
+    }
+    EXPECT_NO_THROW(show.GetSongData("1a"));
+    try {
+        show.GetSongData("1A");
+        ADD_FAILURE() << "GetSongData matched another spelling";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "No song 1A in the show data");
+    }
+}
+
+TEST(ShowData, RefusesEachInvalidFixtureNamingFileAndMember)
+{
+    struct Row {
+        const char* file;
+        const char* message;
+    } rows[] = {
+        {"NotJson.showdata", "NotJson.showdata: offset 65: not valid JSON: Missing a comma or '}' after an object member."},
+        {"StringForNumber.showdata",
+         "StringForNumber.showdata: songs[0].startTick: must be a whole number from 0 to 4294967295"},
+        {"Tpq100.showdata", "Tpq100.showdata: songs[0].ticksPerQuarter: must be a multiple of 24 from 24 to 65520"},
+        {"UnsortedBars.showdata",
+         "UnsortedBars.showdata: songs[0].timeline.barsBeats[2].tick: 960 is not after the tick of the entry before it "
+         "(1920)"},
+        {"CaseTwin.showdata", "CaseTwin.showdata: songs[1].number: \"1A\" is song \"1a\" again (song numbers ignore case)"},
+        {"DotDotMidiFile.showdata", "DotDotMidiFile.showdata: songs[0].midiFile: must not hold \"..\""},
+        {"DivisionNotTpq.showdata",
+         "DivisionNotTpq.showdata: songs[0].midiFile: data/division-480.mid: division 480 is not the song's "
+         "ticksPerQuarter 960"},
+        {"TruncatedChunk.showdata",
+         "TruncatedChunk.showdata: songs[0].midiFile: data/truncated-chunk.mid: offset 14: a chunk of 100 bytes runs "
+         "past the end of the file"},
+        {"SmpteDivision.showdata",
+         "SmpteDivision.showdata: songs[0].midiFile: data/smpte.mid: an SMPTE division is not read (only ticks per "
+         "quarter note)"},
+        {"LongQuantity.showdata",
+         "LongQuantity.showdata: songs[0].midiFile: data/long-quantity.mid: track 0, offset 26: a variable-length "
+         "quantity is longer than 4 bytes"},
+        {"FormatVersion2.showdata", "FormatVersion2.showdata: formatVersion 2 is newer than this program reads (1)"},
+    };
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kInvalid))
+        files += entry.path().extension() == ".showdata" ? 1 : 0;
+    EXPECT_EQ(files, std::size(rows));
+    for (const auto& row : rows)
+        EXPECT_EQ(ErrorOf(kInvalid + row.file), row.message);
+}
+
+// A valid one-song show in a temporary folder, changed by replacing one piece of
+// its text, for the refusals that need no file of their own.
+class ShowDataRefusal : public testing::Test {
+protected:
+    std::string ErrorWith(const std::string& find, const std::string& replace)
+    {
+        std::string text = kValid;
+        const size_t at = text.find(find);
+        if (at == std::string::npos)
+            return "\"" + find + "\" is not in the valid show";
+        text.replace(at, find.size(), replace);
+        WriteWholeFile(folder_ / "Show.showdata", text);
+        return ErrorOf(folder_ / "Show.showdata");
+    }
+
+    void SetUp() override
+    {
+        std::filesystem::create_directory(folder_ / "data");
+        std::filesystem::copy_file(kInvalid + "data/ok.mid", folder_ / "data/ok.mid");
+        ASSERT_EQ(ErrorWith("", ""), "no error");
+    }
+
+    TempFolder folder_;
+    const std::string kValid = R"({"format": "showdata", "formatVersion": 1, "showName": "Show", "songs": [
+ {"number": "1", "title": "One", "ticksPerQuarter": 960, "startTick": 0, "midiFile": "data/ok.mid",
+  "voiceTracks": [{"id": 1, "name": "Piano", "defaultProgram": 0, "vocal": false, "smfTrack": 1}],
+  "timeline": {"start": 0, "end": 7680, "audioStart": 0, "audioEnd": 7680,
+   "tempos": [{"tick": 0, "bpm": 120.0}], "keys": [{"tick": 0, "sharps": 0, "minor": false}],
+   "meters": [{"tick": 0, "numerator": 4, "denominator": 4, "clocksPerClick": 24, "thirtySecondsPerQuarter": 8}],
+   "barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "1", "beat": 2}],
+   "pages": [{"tick": 0, "page": 1}]}}]})";
+};
+
+TEST_F(ShowDataRefusal, NamesTheMemberOfEachFault)
+{
+    struct Row {
+        const char* find;
+        const char* replace;
+        const char* message;
+    } rows[] = {
+        {R"("number": "1")", R"("number": "")", "songs[0].number: must not be empty"},
+        {R"("ticksPerQuarter": 960)", R"("ticksPerQuarter": 0)",
+         "songs[0].ticksPerQuarter: must be a multiple of 24 from 24 to 65520"},
+        {R"("ticksPerQuarter": 960)", R"("ticksPerQuarter": 65544)",
+         "songs[0].ticksPerQuarter: must be a multiple of 24 from 24 to 65520"},
+        {R"("start": 0, "end": 7680)", R"("start": 8000, "end": 7680)", "songs[0].timeline.end: is before start (8000)"},
+        {R"("audioStart": 0)", R"("audioStart": 7681)", "songs[0].timeline.audioEnd: is before audioStart (7681)"},
+        {R"("startTick": 0)", R"("startTick": 7681)", "songs[0].startTick: must lie within the song's ticks 0 to 7680"},
+        {R"("tempos": [{"tick": 0, "bpm": 120.0}])", R"("tempos": [{"tick": 480, "bpm": 120.0}])",
+         "songs[0].timeline.tempos: needs a tempo at the start tick 0"},
+        {R"("bpm": 120.0)", R"("bpm": 0)", "songs[0].timeline.tempos[0].bpm: must be above 0"},
+        {R"("bpm": 120.0)", R"("bpm": "fast")", "songs[0].timeline.tempos[0].bpm: must be a number"},
+        {R"("meters": [{"tick": 0,)", R"("meters": [{"tick": 10,)",
+         "songs[0].timeline.meters: needs a meter at the start tick 0"},
+        {R"("denominator": 4)", R"("denominator": 3)",
+         "songs[0].timeline.meters[0].denominator: must be a power of two from 1 to 64"},
+        {R"("denominator": 4)", R"("denominator": 128)",
+         "songs[0].timeline.meters[0].denominator: must be a whole number from 1 to 64"},
+        {R"("clocksPerClick": 24)", R"("clocksPerClick": 0)",
+         "songs[0].timeline.meters[0].clocksPerClick: must be a whole number from 1 to 255"},
+        {R"("thirtySecondsPerQuarter": 8)", R"("thirtySecondsPerQuarter": 0)",
+         "songs[0].timeline.meters[0].thirtySecondsPerQuarter: must be a whole number from 1 to 255"},
+        {R"("beat": 2)", R"("beat": 0)", "songs[0].timeline.barsBeats[1].beat: must be a whole number from 1 to 2147483647"},
+        {R"({"tick": 960, "bar")", R"({"tick": 0, "bar")",
+         "songs[0].timeline.barsBeats[1].tick: 0 is not after the tick of the entry before it (0)"},
+        {R"({"tick": 960, "bar")", R"({"tick": 7681, "bar")",
+         "songs[0].timeline.barsBeats[1].tick: 7681 is outside the song's ticks 0 to 7680"},
+        {R"("page": 1)", R"("page": 0)", "songs[0].timeline.pages[0].page: must be a whole number from 1 to 4294967295"},
+        {R"("sharps": 0)", R"("sharps": 8)", "songs[0].timeline.keys[0].sharps: must be a whole number from -7 to 7"},
+        {R"("minor": false)", R"("minor": 0)", "songs[0].timeline.keys[0].minor: must be true or false"},
+        {R"("id": 1, "name": "Piano")", R"("id": 16, "name": "Piano")",
+         "songs[0].voiceTracks[0].id: must be a whole number from 0 to 15"},
+        {R"([{"id": 1, "name": "Piano", "defaultProgram": 0, "vocal": false, "smfTrack": 1}])",
+         R"([{"id": 1, "name": "A", "defaultProgram": 0, "vocal": false, "smfTrack": 1},
+             {"id": 1, "name": "B", "defaultProgram": 0, "vocal": false, "smfTrack": 1}])",
+         "songs[0].voiceTracks[1].id: 1 is the id of an earlier voice track"},
+        {R"("defaultProgram": 0)", R"("defaultProgram": 128)",
+         "songs[0].voiceTracks[0].defaultProgram: must be a whole number from 0 to 127"},
+        {R"(, "smfTrack": 1)", "", "songs[0].voiceTracks[0].smfTrack: is missing"},
+        {R"("smfTrack": 1)", R"("smfTrack": 2)", "songs[0].voiceTracks[0].smfTrack: data/ok.mid has no track 2 (it has 2)"},
+        {R"("midiFile": "data/ok.mid")", R"("midiFile": "/etc/passwd")",
+         "songs[0].midiFile: must be relative to the show folder"},
+        {R"("midiFile": "data/ok.mid")", R"("midiFile": "data/missing.mid")",
+         "songs[0].midiFile: data/missing.mid: cannot be read: No such file or directory"},
+        {R"("format": "showdata")", R"("format": "logdata")", "format: must be \"showdata\""},
+        {R"("songs": [)", R"("songs": {}, "x": [)", "songs: must be an array"},
+    };
+    for (const auto& row : rows) {
+        const std::string error = ErrorWith(row.find, row.replace);
+        EXPECT_EQ(error, std::string("Show.showdata: ") + row.message) << row.replace;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST_F(ShowDataRefusal, KeepsMidiFilesInsideTheShowFolder)
+{
+    const std::filesystem::path outside = folder_.Path().parent_path() / ("outside-" + folder_.Path().filename().string());
+    std::filesystem::create_directory(outside);
+    std::filesystem::copy_file(kInvalid + "data/ok.mid", outside / "ok.mid");
+    std::filesystem::create_directory_symlink(outside, folder_ / "link");
+    const std::string error = ErrorWith(R"("midiFile": "data/ok.mid")", R"("midiFile": "link/ok.mid")");
+    std::filesystem::remove_all(outside);
+    EXPECT_EQ(error, "Show.showdata: songs[0].midiFile: leaves the show folder");
+}
+
+TEST(ReadStandardMidiFile, RefusesEveryLengthThatDoesNotFit)
+{
+    const std::string header = std::string("MThd\0\0\0\x06\0\x01\0\x01\x03\xC0", 14);
+    // Seventeen of the longest deltas pass 32 bits.
+    std::string longDeltas;
+    for (int i = 0; i < 17; ++i)
+        longDeltas += std::string("\xFF\xFF\xFF\x7F\x90\x3C\x40", 7);
+    auto track = [](const std::string& body) {
+        const auto size = static_cast<char>(body.size());
+        return std::string("MTrk\0\0\0", 7) + size + body;
+    };
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } rows[] = {
+        {"empty", "", "no \"MThd\" header"},
+        {"short header", std::string("MThd\0\0\0\x04\0\x01\0\x01", 12), "the \"MThd\" header is too short"},
+        {"header beyond the file", std::string("MThd\0\0\0\x06\0\x01", 10), "the \"MThd\" header is too short"},
+        {"format 2", std::string("MThd\0\0\0\x06\0\x02\0\x01\x03\xC0", 14), "format 2 is not read (only 0 and 1)"},
+        {"division 0", std::string("MThd\0\0\0\x06\0\x01\0\x01\0\0", 14), "the division is 0"},
+        {"chunk header cut short", header + "MTr", "offset 14: a chunk header is cut short"},
+        {"data byte", header + track(std::string("\0\x90\x3C\x80", 4)), "track 0, offset 25: data byte 0x80 is not below 0x80"},
+        {"running status first", header + track(std::string("\0\x3C\x40", 3)),
+         "track 0, offset 23: running status without a status before it"},
+        {"meta beyond its chunk", header + track(std::string("\0\xFF\x01\x05" "ab", 6)),
+         "track 0, offset 26: a meta event of 5 bytes runs past the end of its chunk"},
+        {"sysex beyond its chunk", header + track(std::string("\0\xF0\x7F", 3)),
+         "track 0, offset 25: a system exclusive event of 127 bytes runs past the end of its chunk"},
+        {"event cut short", header + track(std::string("\0\x90\x3C", 3)),
+         "track 0, offset 25: an event runs past the end of its chunk"},
+        {"tick over 32 bits", header + track(longDeltas), "track 0, offset 138: the tick passes 32 bits"},
+        {"system status", header + track(std::string("\0\xF8", 2)), "track 0, offset 23: unexpected status byte 0xF8"},
+    };
+    for (const auto& row : rows) {
+        try {
+            vell_core_detail::ReadStandardMidiFile(row.bytes);
+            ADD_FAILURE() << row.name << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), row.message) << row.name;
+        }
+    }
+    // Running status after a channel message; reading stops at the end of track.
+    const auto content = vell_core_detail::ReadStandardMidiFile(
+        header + track(std::string("\0\x90\x3C\x40\x10\x3C\0\0\xFF\x2F\0\0\x90", 13)));
+    EXPECT_EQ(content.tracks.at(0), (std::vector<vell_midi::ChannelEvent>{{0, 0x90, 0x3C, 0x40}, {16, 0x90, 0x3C, 0}}));
+}
+
+vell_midi::ShowDescription Described()
+{
+    vell_midi::ShowDescription show;
+    show.showName = "Written \"Show\"";
+    vell_midi::SongDescription song;
+    song.number = "1";
+    song.title = "Opening";
+    song.ticksPerQuarter = 480;
+    song.startTick = 480;
+    song.midiFile = "data/1.mid";
+    TL::Timeline& timeline = song.timeline;
+    timeline.SetStartTickIndex(0);
+    timeline.SetEndTickIndex(5760);
+    timeline.SetAudioStartTickIndex(240);
+    timeline.SetAudioEndTickIndex(5000);
+    timeline.GetTempos().push_back(TL::Tempo(0, 120));
+    timeline.GetTempos().push_back(TL::Tempo(1920, 97.25));
+    timeline.GetKeys().push_back(TL::Key(0, -3, true));
+    timeline.GetMeters().push_back(TL::Meter(0, 3, 2, 24, 8));
+    timeline.GetMeters().push_back(TL::Meter(2880, 6, 3, 36, 8));
+    for (uint32_t tick = 0; tick < 5760; tick += 480)
+        timeline.GetBarsBeats().push_back(TL::BarsBeats(tick, tick < 2880 ? "A" : "B", static_cast<int>(tick / 480 % 3) + 1));
+    timeline.GetPageNums().push_back(TL::PageNum(0, 7));
+    song.voiceTracks.push_back({3, "Melody", 40, false, {{0, 0xC3, 40, 0}, {0, 0x93, 60, 100}, {480, 0x83, 60, 0}}});
+    song.voiceTracks.push_back({9, "Vocal", 52, true, {{0, 0x99, 36, 90}, {100000, 0xE9, 0, 64}}});
+    show.songs.push_back(song);
+
+    vell_midi::SongDescription second;
+    second.number = "1A";
+    second.title = "Made bars";
+    second.midiFile = "data/1A.mid";
+    second.timeline.SetEndTickIndex(3840);
+    second.timeline.GetTempos().push_back(TL::Tempo(0, 60));
+    second.timeline.GetMeters().push_back(TL::Meter(0, 2, 1));
+    show.songs.push_back(second);
+    return show;
+}
+
+TEST(WriteShowData, WritesWhatTheReaderReadsBackByteForByteTheSame)
+{
+    TempFolder folder;
+    const vell_midi::ShowDescription description = Described();
+    vell_midi::WriteShowData(folder / "one/Show.showdata", description);
+    vell_midi::WriteShowData(folder / "two/Show.showdata", description);
+    for (const char* file : {"Show.showdata", "data/1.mid", "data/1A.mid"})
+        EXPECT_EQ(ReadWholeFile(folder / (std::string("one/") + file)), ReadWholeFile(folder / (std::string("two/") + file)))
+            << file;
+
+    const vell_midi::ShowData show(folder / "one/Show.showdata");
+    EXPECT_EQ(show.GetShowName(), description.showName);
+    ASSERT_EQ(SongNumbers(show), (std::vector<std::string>{"1", "1A"}));
+    for (const vell_midi::SongDescription& expected : description.songs) {
+        const vell_midi::SongData& song = show.GetSongData(expected.number);
+        EXPECT_EQ(song.GetTitle(), expected.title);
+        EXPECT_EQ(song.GetTicksPerQuarterNote(), expected.ticksPerQuarter);
+        EXPECT_EQ(song.GetSongStartTickIndex(), expected.startTick);
+        TL::Timeline timeline = expected.timeline;
+        timeline.SetTitle(expected.title);
+        // Without bars the reader makes them: one bar of 2/2.
+        if (timeline.GetBarsBeats().empty())
+            timeline.GetBarsBeats() = {TL::BarsBeats(0, "1", 1), TL::BarsBeats(1920, "1", 2)};
+        EXPECT_EQ(song.GetTimeline(), timeline) << expected.number;
+        ASSERT_EQ(song.GetVoiceData().size(), expected.voiceTracks.size());
+        for (const vell_midi::VoiceTrackDescription& track : expected.voiceTracks) {
+            const vell_midi::VoiceTrack& read = song.GetVoiceData().at(track.id);
+            EXPECT_EQ(read.GetTrackName(), track.name);
+            EXPECT_EQ(read.GetDefaultProgramChange(), track.defaultProgram);
+            EXPECT_EQ(read.GetIsVocalTrack(), track.vocal);
+            EXPECT_EQ(read.GetEvents(), track.events);
+        }
+    }
+}
+
+TEST(WriteShowData, RefusesWhatCannotBeWrittenAndWritesNothing)
+{
+    TempFolder folder;
+    vell_midi::ShowDescription description = Described();
+    description.songs[1].midiFile = "../1A.mid";
+    EXPECT_THROW(vell_midi::WriteShowData(folder / "Show.showdata", description), std::invalid_argument);
+    description = Described();
+    description.songs[0].voiceTracks[0].events.push_back({0, 0x83, 60, 0});
+    EXPECT_THROW(vell_midi::WriteShowData(folder / "Show.showdata", description), std::invalid_argument);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Show.showdata"));
+}
+
+} // namespace
