@@ -65,3 +65,45 @@ function(vell_add_cli_test)
         set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
 endfunction()
+
+# Qt Quick tests in the AddressSanitizer build: Qt is built without frame pointers, so
+# the suppressions of Qt's own exit-time leaks need full stacks to match their call sites.
+set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT "")
+if(VELL_SANITIZE STREQUAL "address")
+    set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
+        "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_leaks.supp")
+endif()
+
+# vell_add_qttest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])
+# Builds a Qt Test program (QTEST_MAIN) and registers it with CTest as one test, headless.
+function(vell_add_qttest target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} Qt6::Test)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set(_environment ${VELL_TEST_ENVIRONMENT} ${VELL_QT_QUICK_SANITIZER_ENVIRONMENT})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${_environment}")
+    if(ARG_LABELS)
+        set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()
+
+# vell_add_quicktest(<target> SOURCES <files...> QML_DIR <folder> LIBRARIES <targets...>)
+# Builds a Qt Quick Test runner (QUICK_TEST_MAIN...) over the tst_*.qml files of QML_DIR
+# and registers each file with CTest as its own test, <target>.<file name>.
+function(vell_add_quicktest target)
+    cmake_parse_arguments(ARG "" "QML_DIR" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} Qt6::QuickTest)
+    target_compile_definitions(${target} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}")
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set(_environment ${VELL_TEST_ENVIRONMENT} ${VELL_QT_QUICK_SANITIZER_ENVIRONMENT})
+    file(GLOB _files CONFIGURE_DEPENDS ${ARG_QML_DIR}/tst_*.qml)
+    foreach(_file ${_files})
+        get_filename_component(_name ${_file} NAME_WE)
+        add_test(NAME ${target}.${_name} COMMAND ${target} -input ${_file})
+        set_tests_properties(${target}.${_name} PROPERTIES ENVIRONMENT "${_environment}")
+    endforeach()
+endfunction()

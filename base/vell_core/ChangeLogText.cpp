@@ -56,7 +56,8 @@ std::string EventText(const cmn::VellEvent& event)
         break;
     case CL::Osc::kCode: {
         const CL::OscProperties osc = CL::Osc(event).osc_properties();
-        text += ", " + Member("message", JsonQuote(osc.Message())) + ", " + Member("network", JsonQuote(osc.NetworkId()));
+        text += ", " + Member("message", JsonQuote(osc.Message())) + ", " +
+            Member("network", JsonQuote(osc.NetworkId()));
         break;
     }
     case CL::Sfx::kCode:
@@ -115,7 +116,7 @@ std::string ChangeLogText(const CL::ChangeLog& log)
                            "}");
     }
     std::vector<std::string> outputPaths;
-    for (const auto& [id, path] : log.GetOutputPaths()) {
+    for (const auto& [id, path] : log.GetOutputPathMap()) {
         outputPaths.push_back("{" + Member("id", JsonQuote(path.GetId())) + ", " +
                               Member("name", JsonQuote(path.GetName())) + ", " +
                               Member("deviceId", JsonQuote(path.GetDeviceId())) + ", " +

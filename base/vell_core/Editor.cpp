@@ -134,7 +134,7 @@ std::string Editor::GetBarString(const std::string& songNumber, uint32_t tick) c
 const std::map<std::string, OutputPath>& Editor::GetOutputPathMap() const
 {
     ActiveChangeLogShared access;
-    return access.Get().GetOutputPaths();
+    return access.Get().GetOutputPathMap();
 }
 
 void Editor::SetOutputPath(const OutputPath& path)

@@ -170,7 +170,7 @@ void ReadChangeLog(const std::string& path, CL::ChangeLog& log)
     for (const JsonValue& path : root.Member("outputPaths").Elements()) {
         const JsonValue idMember = path.Member("id");
         std::string id = idMember.String();
-        if (log.GetOutputPaths().count(id) != 0)
+        if (log.GetOutputPathMap().count(id) != 0)
             idMember.Fail("\"" + id + "\" is the id of an earlier output path");
         log.SetOutputPath(CL::OutputPath(id, path.Member("name").String(), path.Member("deviceId").String(),
                                          path.Member("deviceName").String()));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vell_core/ShowDescription.h"
+#include "vell_core/VoiceTrackDescription.h"
 #include "vell_core/Timeline.h"
 
 #include <cstdint>

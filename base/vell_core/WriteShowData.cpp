@@ -75,8 +75,8 @@ std::string SongText(const SongDescription& song)
         Member("ticksPerQuarter", std::to_string(song.ticksPerQuarter)) + ",\n" + indent +
         Member("startTick", std::to_string(song.startTick)) + ",\n" + indent +
         Member("midiFile", JsonQuote(song.midiFile)) + ",\n" + indent +
-        Member("voiceTracks", JsonArray(tracks, indent)) + ",\n" + indent + Member("timeline", TimelineText(song.timeline)) +
-        "\n    }";
+        Member("voiceTracks", JsonArray(tracks, indent)) + ",\n" + indent +
+        Member("timeline", TimelineText(song.timeline)) + "\n    }";
 }
 
 } // namespace

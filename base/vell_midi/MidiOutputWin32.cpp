@@ -65,6 +65,9 @@ MidiOutputWin32::~MidiOutputWin32()
             clockLink_->clock->SetListener(nullptr);
     }
     thread_.reset();
+    // A virtual clock must not wait for a participant that is gone: the sink
+    // may be a renderer that moves that clock.
+    parker_.reset();
     std::lock_guard<std::mutex> lock(sendMutex_);
     SilenceLocked_(std::nullopt);
     if (sink_)

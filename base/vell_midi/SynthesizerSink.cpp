@@ -4,6 +4,7 @@
 #include "kit/CoutBuffer.h"
 
 #include <fluidsynth.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -107,6 +108,9 @@ bool SynthesizerSink::LoadSoundFont_()
         synth_ = new_fluid_synth(settings_);
     }
     if (synth_ != nullptr) {
+        // The sound font library loads samples with OpenMP; more threads gain
+        // nothing measurable here, and their pool would live on in the process.
+        omp_set_num_threads(1);
         for (const std::string& path : SoundFontCandidates(settings_)) {
             if (IsFile(path) && fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
                 return true;

@@ -101,15 +101,13 @@ Result Engine::Close()
         closed_ = true;
     }
     thread_.reset();
-    Result result = 0;
     {
-        std::lock_guard<std::mutex> backendLock(backendMutex_);
-        result = backend_->Close();
+        std::lock_guard<std::mutex> lock(mutex_);
+        // A virtual clock must stop waiting for a consumer that is gone.
+        pacer_.reset();
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    // A virtual clock must stop waiting for a consumer that is gone.
-    pacer_.reset();
-    return result;
+    std::lock_guard<std::mutex> backendLock(backendMutex_);
+    return backend_->Close();
 }
 
 void Engine::WakeForStop_()

@@ -43,7 +43,7 @@ void PrintChangeLog(const CL::ChangeLog& log)
                   << " port " << network.Port() << " " << (network.Transport() == CL::NetworkPath::kTcp ? "tcp" : "udp")
                   << "\n";
     }
-    for (const auto& [id, path] : log.GetOutputPaths()) {
+    for (const auto& [id, path] : log.GetOutputPathMap()) {
         std::cout << "output path " << id << " \"" << path.GetName() << "\": device \"" << path.GetDeviceId()
                   << "\" \"" << path.GetDeviceName() << "\"\n";
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -39,11 +40,12 @@ private:
 };
 
 // Spins until the thread with that kernel id sleeps in the kernel, that is until it
-// waits for a lock.
-void WaitUntilBlocked(pid_t thread)
+// waits for a lock, or until gaveUp says that it never will.
+template <typename GaveUp>
+void WaitUntilBlocked(pid_t thread, GaveUp gaveUp)
 {
     const std::string path = "/proc/self/task/" + std::to_string(thread) + "/stat";
-    for (;;) {
+    while (!gaveUp()) {
         std::ifstream stat(path);
         std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
         const size_t name = text.rfind(')');
@@ -94,7 +96,7 @@ TEST(ActiveChangeLog, AReaderTakesSharedAccessAgainWhileAWriterWaits)
     Latch readerHolds;
     pid_t writerThread = 0;
     Latch writerStarting;
-    bool writerGotIn = false;
+    std::atomic<bool> writerGotIn{false};
     std::thread writer([&] {
         readerHolds.Wait();
         writerThread = KernelThreadId();
@@ -107,7 +109,7 @@ TEST(ActiveChangeLog, AReaderTakesSharedAccessAgainWhileAWriterWaits)
         CL::ActiveChangeLogShared outer;
         readerHolds.Open();
         writerStarting.Wait();
-        WaitUntilBlocked(writerThread);
+        WaitUntilBlocked(writerThread, [&] { return writerGotIn.load(); });
         CL::ActiveChangeLogShared inner;
         EXPECT_EQ(&inner.Get(), &outer.Get());
         // Another reader is let in too.

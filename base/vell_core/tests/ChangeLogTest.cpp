@@ -33,7 +33,7 @@ TEST(ChangeLog, ReadsTheBasicChangeLog)
     EXPECT_EQ(log.GetCustomerName(), "Example Theatre");
     ASSERT_EQ(log.GetNetworks().size(), 1u);
     EXPECT_EQ(log.GetNetworks()[0], CL::NetworkPath("lx", "Lighting desk", "10.0.0.5", 53000, CL::NetworkPath::kUdp));
-    EXPECT_EQ(log.GetOutputPaths().at("main"), CL::OutputPath("main", "Main", "", ""));
+    EXPECT_EQ(log.GetOutputPathMap().at("main"), CL::OutputPath("main", "Main", "", ""));
     EXPECT_GT(log.GetModificationTime(), 0u);
 
     std::vector<std::string> songs;
@@ -138,7 +138,7 @@ TEST(ChangeLog, BuiltInMemorySavesWhatTheReaderReadsBack)
 
     const CL::ChangeLog read(path);
     EXPECT_EQ(read.GetNetworks(), log.GetNetworks());
-    EXPECT_EQ(read.GetOutputPaths(), log.GetOutputPaths());
+    EXPECT_EQ(read.GetOutputPathMap(), log.GetOutputPathMap());
     const CL::SongLog& readSong = read.GetSongLog("5");
     EXPECT_EQ(readSong.GetAttacca(), CL::SongLog::kSkip);
     EXPECT_EQ(readSong.GetVolumePoints(), song.GetVolumePoints());

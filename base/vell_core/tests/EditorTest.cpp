@@ -80,7 +80,8 @@ TEST_F(EditorTest, BringsClickEditsInLineWithTheRules)
     std::vector<std::string> left;
     for (const CL::Click& click : access.Get().GetSongLog("1").GetClicks())
         left.push_back(std::to_string(click.start()) + "-" + std::to_string(click.end()));
-    EXPECT_EQ(left, (std::vector<std::string>{"1920-3840", "11520-12480", "12480-15360", "20000-22000", "30720-33600"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"1920-3840", "11520-12480", "12480-15360", "20000-22000",
+                                              "30720-33600"}));
 }
 
 TEST_F(EditorTest, KeepsOutputPathsById)

@@ -122,14 +122,16 @@ TEST(ShowData, RefusesEachInvalidFixtureNamingFileAndMember)
         const char* file;
         const char* message;
     } rows[] = {
-        {"NotJson.showdata", "NotJson.showdata: offset 65: not valid JSON: Missing a comma or '}' after an object member."},
+        {"NotJson.showdata",
+         "NotJson.showdata: offset 65: not valid JSON: Missing a comma or '}' after an object member."},
         {"StringForNumber.showdata",
          "StringForNumber.showdata: songs[0].startTick: must be a whole number from 0 to 4294967295"},
         {"Tpq100.showdata", "Tpq100.showdata: songs[0].ticksPerQuarter: must be a multiple of 24 from 24 to 65520"},
         {"UnsortedBars.showdata",
          "UnsortedBars.showdata: songs[0].timeline.barsBeats[2].tick: 960 is not after the tick of the entry before it "
          "(1920)"},
-        {"CaseTwin.showdata", "CaseTwin.showdata: songs[1].number: \"1A\" is song \"1a\" again (song numbers ignore case)"},
+        {"CaseTwin.showdata",
+         "CaseTwin.showdata: songs[1].number: \"1A\" is song \"1a\" again (song numbers ignore case)"},
         {"DotDotMidiFile.showdata", "DotDotMidiFile.showdata: songs[0].midiFile: must not hold \"..\""},
         {"DivisionNotTpq.showdata",
          "DivisionNotTpq.showdata: songs[0].midiFile: data/division-480.mid: division 480 is not the song's "
@@ -198,7 +200,8 @@ TEST_F(ShowDataRefusal, NamesTheMemberOfEachFault)
          "songs[0].ticksPerQuarter: must be a multiple of 24 from 24 to 65520"},
         {R"("ticksPerQuarter": 960)", R"("ticksPerQuarter": 65544)",
          "songs[0].ticksPerQuarter: must be a multiple of 24 from 24 to 65520"},
-        {R"("start": 0, "end": 7680)", R"("start": 8000, "end": 7680)", "songs[0].timeline.end: is before start (8000)"},
+        {R"("start": 0, "end": 7680)", R"("start": 8000, "end": 7680)",
+         "songs[0].timeline.end: is before start (8000)"},
         {R"("audioStart": 0)", R"("audioStart": 7681)", "songs[0].timeline.audioEnd: is before audioStart (7681)"},
         {R"("startTick": 0)", R"("startTick": 7681)", "songs[0].startTick: must lie within the song's ticks 0 to 7680"},
         {R"("tempos": [{"tick": 0, "bpm": 120.0}])", R"("tempos": [{"tick": 480, "bpm": 120.0}])",
@@ -215,12 +218,14 @@ TEST_F(ShowDataRefusal, NamesTheMemberOfEachFault)
          "songs[0].timeline.meters[0].clocksPerClick: must be a whole number from 1 to 255"},
         {R"("thirtySecondsPerQuarter": 8)", R"("thirtySecondsPerQuarter": 0)",
          "songs[0].timeline.meters[0].thirtySecondsPerQuarter: must be a whole number from 1 to 255"},
-        {R"("beat": 2)", R"("beat": 0)", "songs[0].timeline.barsBeats[1].beat: must be a whole number from 1 to 2147483647"},
+        {R"("beat": 2)", R"("beat": 0)",
+         "songs[0].timeline.barsBeats[1].beat: must be a whole number from 1 to 2147483647"},
         {R"({"tick": 960, "bar")", R"({"tick": 0, "bar")",
          "songs[0].timeline.barsBeats[1].tick: 0 is not after the tick of the entry before it (0)"},
         {R"({"tick": 960, "bar")", R"({"tick": 7681, "bar")",
          "songs[0].timeline.barsBeats[1].tick: 7681 is outside the song's ticks 0 to 7680"},
-        {R"("page": 1)", R"("page": 0)", "songs[0].timeline.pages[0].page: must be a whole number from 1 to 4294967295"},
+        {R"("page": 1)", R"("page": 0)",
+         "songs[0].timeline.pages[0].page: must be a whole number from 1 to 4294967295"},
         {R"("sharps": 0)", R"("sharps": 8)", "songs[0].timeline.keys[0].sharps: must be a whole number from -7 to 7"},
         {R"("minor": false)", R"("minor": 0)", "songs[0].timeline.keys[0].minor: must be true or false"},
         {R"("id": 1, "name": "Piano")", R"("id": 16, "name": "Piano")",
@@ -232,7 +237,8 @@ TEST_F(ShowDataRefusal, NamesTheMemberOfEachFault)
         {R"("defaultProgram": 0)", R"("defaultProgram": 128)",
          "songs[0].voiceTracks[0].defaultProgram: must be a whole number from 0 to 127"},
         {R"(, "smfTrack": 1)", "", "songs[0].voiceTracks[0].smfTrack: is missing"},
-        {R"("smfTrack": 1)", R"("smfTrack": 2)", "songs[0].voiceTracks[0].smfTrack: data/ok.mid has no track 2 (it has 2)"},
+        {R"("smfTrack": 1)", R"("smfTrack": 2)",
+         "songs[0].voiceTracks[0].smfTrack: data/ok.mid has no track 2 (it has 2)"},
         {R"("midiFile": "data/ok.mid")", R"("midiFile": "/etc/passwd")",
          "songs[0].midiFile: must be relative to the show folder"},
         {R"("midiFile": "data/ok.mid")", R"("midiFile": "data/missing.mid")",
@@ -249,7 +255,8 @@ TEST_F(ShowDataRefusal, NamesTheMemberOfEachFault)
 
 TEST_F(ShowDataRefusal, KeepsMidiFilesInsideTheShowFolder)
 {
-    const std::filesystem::path outside = folder_.Path().parent_path() / ("outside-" + folder_.Path().filename().string());
+    const std::filesystem::path outside =
+        folder_.Path().parent_path() / ("outside-" + folder_.Path().filename().string());
     std::filesystem::create_directory(outside);
     std::filesystem::copy_file(kInvalid + "data/ok.mid", outside / "ok.mid");
     std::filesystem::create_directory_symlink(outside, folder_ / "link");
@@ -280,7 +287,8 @@ TEST(ReadStandardMidiFile, RefusesEveryLengthThatDoesNotFit)
         {"format 2", std::string("MThd\0\0\0\x06\0\x02\0\x01\x03\xC0", 14), "format 2 is not read (only 0 and 1)"},
         {"division 0", std::string("MThd\0\0\0\x06\0\x01\0\x01\0\0", 14), "the division is 0"},
         {"chunk header cut short", header + "MTr", "offset 14: a chunk header is cut short"},
-        {"data byte", header + track(std::string("\0\x90\x3C\x80", 4)), "track 0, offset 25: data byte 0x80 is not below 0x80"},
+        {"data byte", header + track(std::string("\0\x90\x3C\x80", 4)),
+         "track 0, offset 25: data byte 0x80 is not below 0x80"},
         {"running status first", header + track(std::string("\0\x3C\x40", 3)),
          "track 0, offset 23: running status without a status before it"},
         {"meta beyond its chunk", header + track(std::string("\0\xFF\x01\x05" "ab", 6)),
@@ -327,7 +335,8 @@ vell_midi::ShowDescription Described()
     timeline.GetMeters().push_back(TL::Meter(0, 3, 2, 24, 8));
     timeline.GetMeters().push_back(TL::Meter(2880, 6, 3, 36, 8));
     for (uint32_t tick = 0; tick < 5760; tick += 480)
-        timeline.GetBarsBeats().push_back(TL::BarsBeats(tick, tick < 2880 ? "A" : "B", static_cast<int>(tick / 480 % 3) + 1));
+        timeline.GetBarsBeats().push_back(
+            TL::BarsBeats(tick, tick < 2880 ? "A" : "B", static_cast<int>(tick / 480 % 3) + 1));
     timeline.GetPageNums().push_back(TL::PageNum(0, 7));
     song.voiceTracks.push_back({3, "Melody", 40, false, {{0, 0xC3, 40, 0}, {0, 0x93, 60, 100}, {480, 0x83, 60, 0}}});
     song.voiceTracks.push_back({9, "Vocal", 52, true, {{0, 0x99, 36, 90}, {100000, 0xE9, 0, 64}}});
@@ -351,7 +360,8 @@ TEST(WriteShowData, WritesWhatTheReaderReadsBackByteForByteTheSame)
     vell_midi::WriteShowData(folder / "one/Show.showdata", description);
     vell_midi::WriteShowData(folder / "two/Show.showdata", description);
     for (const char* file : {"Show.showdata", "data/1.mid", "data/1A.mid"})
-        EXPECT_EQ(ReadWholeFile(folder / (std::string("one/") + file)), ReadWholeFile(folder / (std::string("two/") + file)))
+        EXPECT_EQ(ReadWholeFile(folder / (std::string("one/") + file)),
+                  ReadWholeFile(folder / (std::string("two/") + file)))
             << file;
 
     const vell_midi::ShowData show(folder / "one/Show.showdata");

@@ -1,4 +1,7 @@
 #include "vell_midi/Destinations.h"
+#include "vell_midi/MidiOutputWin32.h"
+#include "vell_midi/StandardMidiClockImpl.h"
+#include "vell_midi/TimeSource.h"
 
 #include "endpoints/Endpoints.h"
 #include "pcm/VirtualDevices.h"
@@ -7,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -93,4 +98,75 @@ TEST(Synthesizer, PlaysIntoASilentDeviceWhenTheSoundDeviceIsMissing)
     const size_t first = console.find(said);
     EXPECT_NE(first, std::string::npos) << console;
     EXPECT_EQ(console.find(said, first + 1), std::string::npos) << console;
+}
+
+TEST(Synthesizer, OutputPlaysThroughItIntoALockstepRender)
+{
+    sys::VirtualClock clock;
+    SetTimeSource(clock);
+    const std::string name = "synthesizer-output";
+    const std::string wav = std::string(VELL_TEST_OUTPUT_DIR) + "/" + name + ".wav";
+    pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
+    options.capturePath = wav;
+    pcm::VirtualDevices::Configure(name, options);
+    endpoints::SetDefaultRenderEndpointId("virtual:" + name);
+
+    // A C4 on each of two beats, then the end.
+    unsigned filled = 0;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool stopped = false;
+    std::recursive_mutex outputLock;
+    auto midiClock = std::make_unique<StandardMidiClockImpl>();
+    auto output = std::make_unique<MidiOutputWin32>(
+        0,
+        [&](MidiBuffer& buffer) {
+            const unsigned n = filled++;
+            buffer.SetStartTickIndex(n * 40);
+            buffer.SetHasData(true);
+            if (n == 48)
+                buffer.SetIsLastBuffer(true);
+            else if (n % 24 == 0)
+                buffer.Enqueue(n * 40, 0x90, 60, 100);
+            else if (n % 24 == 20)
+                buffer.Enqueue(n * 40, 0x80, 60, 0);
+        },
+        [](unsigned) {},
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopped = true;
+            ended.notify_all();
+        },
+        [] {}, [](unsigned) { return false; }, *midiClock, &outputLock);
+    output->Initialize(0);
+    {
+        std::lock_guard<std::recursive_mutex> locked(outputLock);
+        MidiOutput::BufferLock lock(output->GetBufferLock());
+        midiClock->ArmPlayback(40, 24, 60.0 / (24 * 120.0), 0, 0);
+        output->Seek(0);
+        output->PrimeBuffers(lock);
+        output->ArmPlayback();
+        midiClock->ContinuousMode();
+    }
+    pcm::VirtualDevices::StopAt(name, 2000 * kMs);
+    pcm::VirtualDevices::Release(name);
+    pcm::VirtualDevices::WaitStopped(name);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_TRUE(stopped);  // two beats at 120 end after one second of virtual time
+    }
+    EXPECT_EQ(clock.Now(), 2000 * kMs);
+    midiClock.reset();
+    output.reset();  // closes the device: the capture is put in place
+
+    const std::vector<int16_t> samples = Samples(ReadFile(wav));
+    ASSERT_EQ(samples.size(), 2u * 44100 * 2);
+    const auto loudest = [&](double from, double to) {
+        int peak = 0;
+        for (size_t i = static_cast<size_t>(from * 44100) * 2; i < static_cast<size_t>(to * 44100) * 2; ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        return peak;
+    };
+    EXPECT_GT(loudest(0.0, 0.4), 500);  // first beat
+    EXPECT_GT(loudest(0.5, 0.9), 500);  // second beat
 }

@@ -14,12 +14,14 @@ TEST(AlsaDevice, NullDevicePlaysAtTheRealRateAndStops)
     std::unique_ptr<pcm::Ring> ring;
     const uint32_t bytes = 2 * 44100 * 4;  // two seconds: no wrap in this test
     ASSERT_EQ(device->CreateRing(bytes, pcm::Format{44100, 2, 16}, ring), 0);
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(ring->Play(), 0);
     // Measuring a duration of real time, not waiting for another thread.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     uint32_t cursor = 0;
     ASSERT_EQ(ring->GetPlayCursor(&cursor), 0);
-    EXPECT_NEAR(cursor / 4.0, 22050.0, 2205.0);
+    const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_NEAR(cursor / 4.0 / 44100.0, played, 0.1 * played);
     ASSERT_EQ(ring->Stop(), 0);
     uint32_t stopped = 0;
     ASSERT_EQ(ring->GetPlayCursor(&stopped), 0);

@@ -44,7 +44,7 @@ public:
     void SetNetworks(std::vector<NetworkPath> networks) { networks_ = std::move(networks); }
 
     // Keyed by the path's id.
-    const OutputPaths& GetOutputPaths() const { return outputPaths_; }
+    const OutputPaths& GetOutputPathMap() const { return outputPaths_; }
     // Adds the path or replaces the one with its id.
     void SetOutputPath(const OutputPath& path);
     // Removes the path with that id, if any.

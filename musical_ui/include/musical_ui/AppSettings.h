@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+namespace vell {
+
+// The user's general settings: output volume and device, click volume, MIDI source
+// name, and per dialog whether to show it again. Setters change only the object;
+// Save and SetShowDialog write the store through to disk. GUI thread only.
+class AppSettings : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppSettings(std::unique_ptr<QSettings> settings);
+    ~AppSettings() override;
+
+    // Reads the four values; missing keys give the defaults. Always true.
+    bool Load();
+    // Writes the four values and syncs; false (and a line on standard error) when the
+    // store could not be written. Other groups of the file are left as they are.
+    bool Save();
+
+    double GetDefaultVolume() const;
+    void SetDefaultVolume(double volume);
+    double GetClickVolumeLinear() const;
+    void SetClickVolumeLinear(double volume);
+    const QString& GetDefaultOutputDeviceString() const;
+    void SetDefaultOutputDeviceString(const QString& device);
+
+    // In the group "Dialogs": the dialog's answer, written through at once.
+    void SetShowDialog(const QString& dialog, bool show);
+    // True unless the dialog was told not to show again.
+    bool GetShowDialog(const QString& dialog) const;
+
+private:
+    bool Sync_();
+
+    const double defaultVolumeDefault_ = 1.0;
+    const double clickVolumeLinearDefault_ = 1.0;
+    const QString defaultOutputDeviceStringDefault_;
+    std::unique_ptr<QSettings> settings_;
+    double defaultVolume_;
+    double clickVolumeLinear_;
+    QString defaultOutputDeviceString_;
+    QString currentMidiSourceName_;
+};
+
+} // namespace vell

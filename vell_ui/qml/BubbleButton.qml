@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+
+// The large square icon button of the transport bar, with an optional caption, a
+// toggled look, a pulsing "radiant" tint and a signal for a short press and hold.
+Button {
+    id: control
+
+    property color textColor: "silver"
+    property bool showText: false
+    property bool toggled: false
+    property bool colorToggledOn: false
+    property bool radiant: false
+    property bool showDownChevron: false
+    property var imageSource
+    property var toggledOnImageSource
+    readonly property alias toolTip: tip
+    property int pressOffsetX: 2
+    property int pressOffsetY: 4
+    property int shortPressAndHoldDelay: 500
+
+    signal shortPressAndHold()
+
+    implicitWidth: 52
+    implicitHeight: 52
+    // A click leaves no focus mark on the transport bar; only Tab gives focus.
+    focusPolicy: Qt.TabFocus
+    font: theme.default_font
+
+    VellTheme { id: theme }
+
+    // Return clicks too, not only Space.
+    Keys.onReturnPressed: control.clicked()
+
+    // Runs while the button is held; the release still emits clicked().
+    Timer {
+        interval: control.shortPressAndHoldDelay
+        running: control.pressed
+        onTriggered: control.shortPressAndHold()
+    }
+
+    background: Item {
+        Rectangle {
+            id: face
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop {
+                    position: 0.0
+                    color: !control.enabled ? "#181818"
+                         : control.pressed ? Qt.lighter(Qt.lighter("#181818", 0.4), 1.5)
+                         : control.hovered ? Qt.lighter(Qt.lighter("#181818", 0.6), 1.5)
+                         : Qt.lighter("black", 1.5)
+                }
+                GradientStop {
+                    position: 1.0
+                    color: control.pressed ? Qt.lighter(Qt.lighter("#282828", 0.8), 1.5) : Qt.lighter("#222222", 1.5)
+                }
+            }
+        }
+        FocusHighlight {
+            anchors.fill: parent
+            visible: control.activeFocus
+        }
+        // Shown only while enabled, so it pulses in hue only; its lightness stays.
+        Colorize {
+            id: radiantTint
+            anchors.fill: face
+            source: face
+            saturation: 0.87
+            lightness: 0.10
+            visible: control.radiant && control.enabled
+
+            SequentialAnimation on hue {
+                loops: Animation.Infinite
+                running: radiantTint.visible
+                NumberAnimation { from: 0.547; to: 0.58; duration: 800 }
+                NumberAnimation { to: 0.547; duration: 800 }
+            }
+        }
+        Image {
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.rightMargin: control.pressed ? control.pressOffsetX : control.pressOffsetX + 3
+            anchors.bottomMargin: control.pressed ? control.pressOffsetY : control.pressOffsetY + 3
+            source: "qrc:/images/arrow_drop_down.svg"
+            fillMode: Image.PreserveAspectFit
+            opacity: !control.pressed && control.enabled ? 1.0 : 0.5
+            visible: control.showDownChevron
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        Item { Layout.fillHeight: true }
+        Item {
+            Layout.preferredWidth: 22
+            Layout.preferredHeight: 22
+            Layout.alignment: Qt.AlignHCenter
+            transform: Translate {
+                x: control.pressed ? control.pressOffsetX : 0
+                y: control.pressed ? control.pressOffsetY : 0
+            }
+
+            Image {
+                id: icon
+                objectName: "icon"
+                anchors.fill: parent
+                source: control.toggled && control.toggledOnImageSource ? control.toggledOnImageSource
+                                                                          : (control.imageSource ?? "")
+                fillMode: Image.PreserveAspectFit
+                opacity: !control.pressed && control.enabled ? 1.0 : 0.5
+            }
+            Colorize {
+                anchors.fill: icon
+                source: icon
+                hue: 0.547
+                saturation: 0.82
+                lightness: -0.3
+                visible: control.toggled && control.colorToggledOn && control.enabled
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            text: control.text
+            font: theme.default_font
+            opacity: control.enabled ? 1.0 : 0.3
+            color: control.down ? Qt.lighter(control.textColor, 0.75) : control.textColor
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            visible: control.showText
+        }
+        Item { Layout.fillHeight: true }
+    }
+
+    VellToolTip {
+        id: tip
+        delay: 500
+        visible: control.hovered && text !== ""
+    }
+}

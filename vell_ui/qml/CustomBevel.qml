@@ -1,0 +1,4 @@
+import QtQuick
+
+// The raised edge of BasicBevel under a second name.
+BasicBevel {}

@@ -1,0 +1,101 @@
+#include <QColor>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
+
+namespace {
+
+const char* const kTypes[] = {
+    "BasicBevel",   "BubbleButton",    "BubbleButtonBar", "CustomBevel",    "CustomScrollBar",
+    "CustomTwoColumnListView", "FlatButton", "FocusHighlight", "GraphicButton", "HeaderLabelDrag",
+    "RecessedBevel", "VellTheme",      "VellToolTip",
+};
+
+QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n');
+}
+
+// An engine that can find the module only in the resources: Qt's own QML folder
+// for QtQuick and the effects, and the resources' QML root.
+std::unique_ptr<QQmlEngine> ResourceOnlyEngine()
+{
+    auto engine = std::make_unique<QQmlEngine>();
+    engine->setImportPathList({QLibraryInfo::path(QLibraryInfo::QmlImportsPath), QStringLiteral("qrc:/qt/qml")});
+    return engine;
+}
+
+} // namespace
+
+class ModuleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(musical_ui_images); }
+
+    void qmldirDescribesTheModule()
+    {
+        const QStringList lines = ReadLines(QStringLiteral(":/qt/qml/com/marrowlane/vell_ui/qmldir"));
+        const QStringList head = {
+            "module com.marrowlane.vell_ui",
+            "linktarget vell_uiplugin",
+            "optional plugin vell_uiplugin",
+            "classname com_marrowlane_vell_uiPlugin",
+            "typeinfo vell_ui.qmltypes",
+            "prefer :/qt/qml/com/marrowlane/vell_ui/",
+        };
+        QVERIFY(lines.size() > head.size());
+        QCOMPARE(lines.mid(0, head.size()), head);
+        for (const char* type : kTypes) {
+            const QString line = QStringLiteral("%1 1.0 qml/%1.qml").arg(QLatin1String(type));
+            QVERIFY2(lines.contains(line), qPrintable(line));
+        }
+    }
+
+    void everyTypeCreatesFromTheResources()
+    {
+        auto engine = ResourceOnlyEngine();
+        for (const QString& path : engine->importPathList())
+            QVERIFY2(!path.startsWith(QStringLiteral(VELL_BUILD_DIR)), qPrintable(path));
+        QList<QQmlError> warnings;
+        connect(engine.get(), &QQmlEngine::warnings, this,
+                [&warnings](const QList<QQmlError>& list) { warnings += list; });
+
+        for (const char* type : kTypes) {
+            // The placing file supplies what some types read from it: theme, statusLabel.
+            const QByteArray source = QByteArray("import QtQuick\nimport com.marrowlane.vell_ui\n"
+                                                 "Rectangle { width: 200; height: 100; color: '#202020'\n"
+                                                 "  VellTheme { id: theme }\n  Text { id: statusLabel }\n  ") +
+                                      type + " {}\n}\n";
+            QQmlComponent component(engine.get());
+            component.setData(source, QUrl(QStringLiteral("file:///placing/%1.qml").arg(type)));
+            std::unique_ptr<QObject> object(component.create());
+            QVERIFY2(object, qPrintable(type + QStringLiteral(": ") + component.errorString()));
+        }
+        for (const auto& warning : warnings)
+            qWarning() << warning.toString();
+        QVERIFY(warnings.isEmpty());
+    }
+
+    void themeCreatesFromItsUrl()
+    {
+        auto engine = ResourceOnlyEngine();
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/com/marrowlane/vell_ui/qml/VellTheme.qml")));
+        std::unique_ptr<QObject> theme(component.create());
+        QVERIFY2(theme, qPrintable(component.errorString()));
+        QCOMPARE(theme->property("default_bg_color").value<QColor>(), QColor("#202020"));
+    }
+};
+
+QTEST_MAIN(ModuleTest)
+#include "ModuleTest.moc"
