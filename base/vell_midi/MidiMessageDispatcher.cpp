@@ -17,11 +17,6 @@ MidiMessageDispatcher::MidiMessageDispatcher() : backend_(GetMidiInputBackend())
 MidiMessageDispatcher::~MidiMessageDispatcher()
 {
     Disconnect();
-    std::vector<std::unique_ptr<MidiInputConnection>> retired;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        retired.swap(retired_);
-    }
 }
 
 void MidiMessageDispatcher::SetMessageHandler(MessageHandler handler)
