@@ -19,7 +19,10 @@ namespace vell_midi {
 // taken, so there is no drift. Conductor mode: each statusPulse grants the
 // clocks up to the next click, the first at the pulse, spaced by the time
 // between the last two pulses divided by the clocks per click.
-class StandardMidiClockImpl final : public MidiClock {
+//
+// A test may derive a recording clock from it; outputs are detached only when
+// this destructor runs, so such a clock must not be in use by an output.
+class StandardMidiClockImpl : public MidiClock {
 public:
     StandardMidiClockImpl();
     ~StandardMidiClockImpl() override;
