@@ -9,6 +9,9 @@ const std::vector<Command>& AllCommands()
         {"showdata", "showdata <file.showdata>", RunShowData},
         {"changelog", "changelog <file.logdata> [--showdata <file.showdata>]", RunChangeLog},
         {"beats", "beats <file.showdata> <file.logdata> <song> [--written]", RunBeats},
+        {"position", "position <file.showdata> <file.logdata> <song> <tick>... [--transpose N] [--tempo-scale X]",
+         RunPosition},
+        {"midi-ports", "midi-ports", RunMidiPorts},
     };
     return commands;
 }

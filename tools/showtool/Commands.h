@@ -18,6 +18,8 @@ struct Command {
 int RunShowData(Arguments& args);
 int RunChangeLog(Arguments& args);
 int RunBeats(Arguments& args);
+int RunPosition(Arguments& args);
+int RunMidiPorts(Arguments& args);
 
 // Every command, in the order the usage lists them.
 const std::vector<Command>& AllCommands();

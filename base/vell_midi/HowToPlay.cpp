@@ -1,0 +1,141 @@
+#include "vell_midi/HowToPlay.h"
+
+#include "TransposedKeyName.h"
+
+#include "vell_core/SongLog.h"
+#include "vell_core/Timeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vell_midi {
+namespace {
+
+// A tempo-scale edit plays between half and twice the written tempo.
+constexpr double kSlowestEditScale = 0.5;
+constexpr double kFastestEditScale = 2.0;
+constexpr unsigned kClocksPerQuarter = 24;
+
+long RoundHalfAway(double value)
+{
+    return std::lround(value);
+}
+
+} // namespace
+
+HowToPlay::HowToPlay(UserControls& userControls) : userControls_(userControls) {}
+
+void HowToPlay::Load(const CL::SongLog& songLog, const TL::Timeline& timeline, unsigned ticksPerQuarter)
+{
+    song_ = SongPositionData(songLog, timeline, ticksPerQuarter);
+    Recompute_(song_.GetStartTickIndex());
+    marker_.MarkChanged();
+    barBeat_.MarkChanged();
+    meter_.MarkChanged();
+    clickResolution_.MarkChanged();
+    transposition_.MarkChanged();
+    key_.MarkChanged();
+    tempoScale_.MarkChanged();
+    tempo_.MarkChanged();
+    page_.MarkChanged();
+    markerAndTitleRequested_ = true;
+}
+
+void HowToPlay::MoveToTickIndex(uint32_t tick)
+{
+    Recompute_(tick);
+    markerAndTitleRequested_ = true;
+}
+
+void HowToPlay::AdvanceToTickIndex(uint32_t tick)
+{
+    if (tick < tickIndex_)
+        MoveToTickIndex(tick);
+    else
+        Recompute_(tick);
+}
+
+bool HowToPlay::TakeMarkerAndTitleRequest()
+{
+    const bool requested = markerAndTitleRequested_;
+    markerAndTitleRequested_ = false;
+    return requested;
+}
+
+std::string HowToPlay::GetTempoText() const
+{
+    return std::to_string(GetTempoInt());
+}
+
+int HowToPlay::GetTempoInt() const
+{
+    return static_cast<int>(RoundHalfAway(tempo_.Get()));
+}
+
+std::string HowToPlay::GetTempoScaleText() const
+{
+    return std::to_string(RoundHalfAway(tempoScale_.Get() * 100.0)) + "%";
+}
+
+uint32_t HowToPlay::GetNextMeasureTickIndex(uint32_t tick) const
+{
+    if (const auto next = song_.NextMeasureAfter(tick))
+        return *next;
+    throw SongEnd();
+}
+
+uint32_t HowToPlay::GetPreviousMeasureTickIndex(uint32_t tick) const
+{
+    if (const auto previous = song_.MeasureAtOrBefore(tick))
+        return *previous;
+    throw SongBegin();
+}
+
+uint32_t HowToPlay::RoundDownToNearestClock(uint32_t tick) const
+{
+    const unsigned ticksPerClock = song_.GetTicksPerQuarter() / kClocksPerQuarter;
+    return ticksPerClock == 0 ? tick : tick - tick % ticksPerClock;
+}
+
+void HowToPlay::Recompute_(uint32_t tick)
+{
+    tickIndex_ = tick;
+
+    const SongPositionData::Marker* marker = song_.MarkerAt(tick);
+    marker_.Update(marker != nullptr ? std::make_pair(marker->tick, marker->text) : std::make_pair(0u, std::string()));
+
+    const TL::BarsBeats* entry = song_.GridEntryAt(tick);
+    barBeat_.Update(entry != nullptr ? entry->as_string() : std::string());
+
+    const TL::Meter* inForce = song_.MeterAt(tick);
+    const TL::Meter meter = inForce != nullptr ? *inForce : TL::Meter();
+    meter_.Update(meter.as_string());
+
+    const int* click = song_.ClickAt(tick);
+    clickResolution_.Update(click != nullptr
+                                ? *click
+                                : meter.clocks_per_click() * meter.thirty_seconds_per_quarter() /
+                                      static_cast<int>(kClocksPerQuarter));
+
+    const int* transpose = song_.TransposeAt(tick);
+    const int transposition = userControls_.GetTransposition() + (transpose != nullptr ? *transpose : 0);
+    transposition_.Update(transposition);
+
+    const TL::Key* key = song_.KeyAt(tick);
+    if (key == nullptr)
+        key_.Update(std::string());
+    else
+        key_.Update(transposition == 0 ? key->as_string() : TransposedKeyName(*key, transposition));
+
+    const float* edit = song_.TempoScaleAt(tick);
+    const double editScale = edit != nullptr ? std::clamp<double>(*edit, kSlowestEditScale, kFastestEditScale) : 1.0;
+    const double scale = userControls_.GetTempoScale() * editScale;
+    tempoScale_.Update(scale);
+
+    const TL::Tempo* tempo = song_.TempoAt(tick);
+    tempo_.Update((tempo != nullptr ? tempo->bpm() : TL::Tempo().bpm()) * scale);
+
+    page_.Update(song_.PageAt(tick));
+}
+
+} // namespace vell_midi

@@ -1,0 +1,42 @@
+#include "vell_midi/Recorder.h"
+
+#include "vell_midi/TimeSource.h"
+
+#include <cstdio>
+
+namespace vell_midi {
+
+void Recorder::Send(const uint8_t* bytes, std::size_t size, int64_t dueTime)
+{
+    Message message{GetTimeSource().Now(), dueTime, std::vector<uint8_t>(bytes, bytes + size)};
+    std::lock_guard<std::mutex> lock(mutex_);
+    messages_.push_back(std::move(message));
+}
+
+std::vector<Recorder::Message> Recorder::GetMessages() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return messages_;
+}
+
+void Recorder::Clear()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    messages_.clear();
+}
+
+void Recorder::DumpText(std::ostream& out) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Message& message : messages_) {
+        out << message.time / 1000;
+        for (uint8_t byte : message.bytes) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02X", byte);
+            out << hex;
+        }
+        out << '\n';
+    }
+}
+
+}  // namespace vell_midi

@@ -1,0 +1,229 @@
+#include "SynthesizerSink.h"
+
+#include "endpoints/Endpoints.h"
+#include "kit/CoutBuffer.h"
+
+#include <fluidsynth.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+
+namespace vell_midi {
+namespace {
+
+constexpr uint32_t kRate = 44100;
+constexpr uint16_t kChannels = 2;
+constexpr uint32_t kBlockFrames = 64;
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
+
+void SayOnce(std::atomic<bool>& said, const std::string& text)
+{
+    if (said.exchange(true))
+        return;
+    kit::CoutBuffer line;
+    line << text << kit::endl;
+}
+
+void LogFluid(int level, const char* message, void*)
+{
+    kit::CoutBuffer line;
+    line << "FluidSynth" << (level <= FLUID_ERR ? " error: " : ": ") << message << kit::endl;
+}
+
+void RouteFluidLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_set_log_function(FLUID_PANIC, LogFluid, nullptr);
+        fluid_set_log_function(FLUID_ERR, LogFluid, nullptr);
+        fluid_set_log_function(FLUID_WARN, LogFluid, nullptr);
+        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    });
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> SoundFontCandidates(fluid_settings_t* settings)
+{
+    std::vector<std::string> candidates;
+    if (const char* chosen = std::getenv("TESSALY_SOUNDFONT"))
+        candidates.emplace_back(chosen);
+    char* fromSettings = nullptr;
+    if (fluid_settings_dupstr(settings, "synth.default-soundfont", &fromSettings) == FLUID_OK && fromSettings) {
+        candidates.emplace_back(fromSettings);
+        fluid_free(fromSettings);
+    }
+    for (const char* path : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                             "/usr/share/sounds/sf2/TimGM6mb.sf2"})
+        candidates.emplace_back(path);
+    return candidates;
+}
+
+int16_t ToSample(float value)
+{
+    const double scaled = std::round(static_cast<double>(value) * 32767.0);
+    return static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
+}
+
+}  // namespace
+
+std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
+{
+    std::shared_ptr<SynthesizerSink> sink(new SynthesizerSink());
+    if (sink->LoadSoundFont_())
+        sink->OpenDevice_();
+    return sink;
+}
+
+SynthesizerSink::~SynthesizerSink()
+{
+    Close();
+    if (synth_ != nullptr)
+        delete_fluid_synth(synth_);
+    if (settings_ != nullptr)
+        delete_fluid_settings(settings_);
+}
+
+bool SynthesizerSink::LoadSoundFont_()
+{
+    static std::atomic<bool> saidNoFont{false};
+    RouteFluidLog();
+    settings_ = new_fluid_settings();
+    if (settings_ != nullptr) {
+        fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
+        fluid_settings_setint(settings_, "synth.reverb.active", 0);
+        fluid_settings_setint(settings_, "synth.chorus.active", 0);
+        synth_ = new_fluid_synth(settings_);
+    }
+    if (synth_ != nullptr) {
+        // The sound font library loads samples with OpenMP; more threads gain
+        // nothing measurable here, and their pool would live on in the process.
+        omp_set_num_threads(1);
+        for (const std::string& path : SoundFontCandidates(settings_)) {
+            if (IsFile(path) && fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
+                return true;
+        }
+    }
+    SayOnce(saidNoFont, "Built-in GM Synthesizer: no General MIDI sound font found; it plays silently");
+    if (synth_ != nullptr)
+        delete_fluid_synth(synth_);
+    synth_ = nullptr;
+    return false;
+}
+
+void SynthesizerSink::OpenDevice_()
+{
+    static std::atomic<bool> saidSilent{false};
+    const pcm::Format format{kRate, kChannels, 16};
+    const std::string id = endpoints::DefaultRenderEndpointId();
+    pcm::Result result = pcm::Device::Open(id, device_);
+    if (result == 0)
+        result = device_->CreatePullStream(format, *this, stream_);
+    if (result != 0) {
+        SayOnce(saidSilent, "Built-in GM Synthesizer: sound device \"" + id + "\" cannot be used (error " +
+                                std::to_string(result) + ", " + std::strerror(-result) + "); it plays into a silent device");
+        device_.reset();
+        if (pcm::Device::Open("virtual", device_) == 0)
+            device_->CreatePullStream(format, *this, stream_);
+    }
+    if (stream_)
+        stream_->Start();
+}
+
+void SynthesizerSink::Send(const uint8_t* bytes, std::size_t size, int64_t dueTime)
+{
+    if (synth_ == nullptr || size == 0 || size > 3)
+        return;
+    Message message{static_cast<uint8_t>(size), {}};
+    std::copy(bytes, bytes + size, message.bytes.begin());
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.emplace(dueTime, message);
+}
+
+void SynthesizerSink::Close()
+{
+    if (stream_)
+        stream_->Stop();
+    stream_.reset();
+    if (device_)
+        device_->Close();
+    device_.reset();
+}
+
+void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
+{
+    const auto timeOf = [&](uint32_t frame) {
+        return startTime + static_cast<int64_t>(frame) * kNanosecondsPerSecond / kRate;
+    };
+    due_.clear();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        const auto end = queue_.lower_bound(timeOf(frames));
+        due_.assign(queue_.begin(), end);
+        queue_.erase(queue_.begin(), end);
+    }
+    left_.resize(kBlockFrames);
+    right_.resize(kBlockFrames);
+    std::size_t next = 0;
+    for (uint32_t first = 0; first < frames; first += kBlockFrames) {
+        const uint32_t count = std::min(kBlockFrames, frames - first);
+        // A message late for this period is applied in its first block.
+        const int64_t blockEnd = timeOf(first + count);
+        while (next < due_.size() && due_[next].first < blockEnd)
+            Apply_(due_[next++].second);
+        fluid_synth_write_float(synth_, static_cast<int>(count), left_.data(), 0, 1, right_.data(), 0, 1);
+        for (uint32_t i = 0; i < count; ++i) {
+            dst[(first + i) * kChannels] = ToSample(left_[i]);
+            dst[(first + i) * kChannels + 1] = ToSample(right_[i]);
+        }
+    }
+}
+
+void SynthesizerSink::Apply_(const Message& message)
+{
+    const int channel = message.bytes[0] & 0x0F;
+    const int data1 = message.bytes[1];
+    const int data2 = message.bytes[2];
+    switch (message.bytes[0] & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(synth_, channel, data1);
+        break;
+    case 0x90:
+        if (data2 == 0)
+            fluid_synth_noteoff(synth_, channel, data1);
+        else
+            fluid_synth_noteon(synth_, channel, data1, data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth_, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth_, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth_, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth_, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7);
+        break;
+    default:
+        break;  // system messages mean nothing to the synthesizer
+    }
+}
+
+}  // namespace vell_midi

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vell_midi {
+
+// One MIDI clock's worth of events, stamped by the player with where and when
+// it plays.
+class MidiBuffer {
+public:
+    struct Event {
+        uint32_t tick = 0;
+        uint8_t size = 0;
+        std::array<uint8_t, 3> bytes{};
+    };
+
+    // Appends a message of one to three bytes (its length follows from the
+    // status byte) at the song tick. Throws std::invalid_argument for a byte that
+    // is no status, for system exclusive and for a data byte above 127.
+    void Enqueue(uint32_t tick, uint8_t status, uint8_t data1 = 0, uint8_t data2 = 0);
+    const std::vector<Event>& GetEvents() const { return events_; }
+
+    // Back to an empty, unstamped buffer.
+    void Clear();
+
+    void SetIsFirstBuffer(bool value) { isFirstBuffer_ = value; }
+    bool GetIsFirstBuffer() const { return isFirstBuffer_; }
+    void SetIsLastBuffer(bool value) { isLastBuffer_ = value; }
+    bool GetIsLastBuffer() const { return isLastBuffer_; }
+    void SetHasData(bool value) { hasData_ = value; }
+    bool GetHasData() const { return hasData_; }
+    void SetStartTickIndex(uint32_t tick) { startTickIndex_ = tick; }
+    uint32_t GetStartTickIndex() const { return startTickIndex_; }
+    void SetClockNumber(int number) { clockNumber_ = number; }
+    int GetClockNumber() const { return clockNumber_; }
+    void SetClocksPerClick(int clocks) { clocksPerClick_ = clocks; }
+    int GetClocksPerClick() const { return clocksPerClick_; }
+    void SetTimeCodeSeconds(double seconds) { timeCodeSeconds_ = seconds; }
+    double GetTimeCodeSeconds() const { return timeCodeSeconds_; }
+    void SetNextTimeCodeSeconds(double seconds) { nextTimeCodeSeconds_ = seconds; }
+    double GetNextTimeCodeSeconds() const { return nextTimeCodeSeconds_; }
+    // Seconds per MIDI clock from this buffer on; 0 = not given.
+    void SetClockTime(double seconds) { clockTime_ = seconds; }
+    double GetClockTime() const { return clockTime_; }
+
+private:
+    std::vector<Event> events_;
+    bool isFirstBuffer_ = false;
+    bool isLastBuffer_ = false;
+    bool hasData_ = false;
+    uint32_t startTickIndex_ = 0;
+    int clockNumber_ = 0;
+    int clocksPerClick_ = 0;
+    double timeCodeSeconds_ = 0.0;
+    double nextTimeCodeSeconds_ = 0.0;
+    double clockTime_ = 0.0;
+};
+
+}  // namespace vell_midi

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "vell_midi/Sink.h"
+
+#include <cstdint>
+#include <mutex>
+#include <ostream>
+#include <vector>
+
+namespace vell_midi {
+
+// The destination for tests and tools: keeps every message with the time it
+// was sent (and the time it was due) in memory.
+class Recorder final : public Sink {
+public:
+    struct Message {
+        int64_t time = 0;
+        int64_t due = 0;
+        std::vector<uint8_t> bytes;
+    };
+
+    void Send(const uint8_t* bytes, std::size_t size, int64_t dueTime) override;
+    void Close() override {}
+
+    std::vector<Message> GetMessages() const;
+    void Clear();
+
+    // One line "<microseconds> <hex bytes>" per message, for example "100000 90 3C 64".
+    void DumpText(std::ostream& out) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Message> messages_;
+};
+
+}  // namespace vell_midi

@@ -1,0 +1,60 @@
+#include "vell_midi/MidiBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using vell_midi::MidiBuffer;
+
+TEST(MidiBuffer, EventLengthFollowsTheStatusByte)
+{
+    struct Row {
+        uint8_t status;
+        uint8_t size;
+    };
+    const Row rows[] = {{0x90, 3}, {0x8F, 3}, {0xB0, 3}, {0xE5, 3}, {0xC3, 2}, {0xD0, 2},
+                        {0xF1, 2}, {0xF2, 3}, {0xF8, 1}, {0xFC, 1}};
+    MidiBuffer buffer;
+    for (const Row& row : rows)
+        buffer.Enqueue(7, row.status, 1, 2);
+    ASSERT_EQ(buffer.GetEvents().size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const MidiBuffer::Event& event = buffer.GetEvents()[i];
+        EXPECT_EQ(event.tick, 7u);
+        EXPECT_EQ(event.size, rows[i].size) << int(rows[i].status);
+        EXPECT_EQ(event.bytes[0], rows[i].status);
+        EXPECT_EQ(event.bytes[1], rows[i].size > 1 ? 1 : 0);
+        EXPECT_EQ(event.bytes[2], rows[i].size > 2 ? 2 : 0);
+    }
+    for (uint8_t bad : {0x00, 0x7F, 0xF0, 0xF7})
+        EXPECT_THROW(buffer.Enqueue(0, bad, 0, 0), std::invalid_argument) << int(bad);
+    EXPECT_THROW(buffer.Enqueue(0, 0x90, 0x80, 0), std::invalid_argument);
+    EXPECT_THROW(buffer.Enqueue(0, 0x90, 60, 0x80), std::invalid_argument);
+    EXPECT_NO_THROW(buffer.Enqueue(0, 0xC0, 5, 0xFF));  // a two-byte message has no second data byte
+}
+
+TEST(MidiBuffer, ClearForgetsEveryStampAndEvent)
+{
+    MidiBuffer buffer;
+    buffer.Enqueue(1, 0x90, 60, 1);
+    buffer.SetIsFirstBuffer(true);
+    buffer.SetIsLastBuffer(true);
+    buffer.SetHasData(true);
+    buffer.SetStartTickIndex(960);
+    buffer.SetClockNumber(24);
+    buffer.SetClocksPerClick(12);
+    buffer.SetTimeCodeSeconds(1.5);
+    buffer.SetNextTimeCodeSeconds(1.6);
+    buffer.SetClockTime(0.02);
+    buffer.Clear();
+    EXPECT_TRUE(buffer.GetEvents().empty());
+    EXPECT_FALSE(buffer.GetIsFirstBuffer());
+    EXPECT_FALSE(buffer.GetIsLastBuffer());
+    EXPECT_FALSE(buffer.GetHasData());
+    EXPECT_EQ(buffer.GetStartTickIndex(), 0u);
+    EXPECT_EQ(buffer.GetClockNumber(), 0);
+    EXPECT_EQ(buffer.GetClocksPerClick(), 0);
+    EXPECT_EQ(buffer.GetTimeCodeSeconds(), 0.0);
+    EXPECT_EQ(buffer.GetNextTimeCodeSeconds(), 0.0);
+    EXPECT_EQ(buffer.GetClockTime(), 0.0);
+}

@@ -1,0 +1,172 @@
+#include "vell_midi/Destinations.h"
+#include "vell_midi/MidiOutputWin32.h"
+#include "vell_midi/StandardMidiClockImpl.h"
+#include "vell_midi/TimeSource.h"
+
+#include "endpoints/Endpoints.h"
+#include "pcm/VirtualDevices.h"
+#include "sys/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace vell_midi;
+
+namespace {
+
+constexpr int64_t kMs = 1000000;
+
+std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Plays C4 from 0.1 s to 0.6 s on the built-in synthesizer into a lockstep
+// device and returns the recorded WAV file.
+std::vector<uint8_t> RenderMiddleC(const std::string& name)
+{
+    sys::VirtualClock clock;
+    const std::string wav = std::string(VELL_TEST_OUTPUT_DIR) + "/" + name + ".wav";
+    pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
+    options.capturePath = wav;
+    pcm::VirtualDevices::Configure(name, options);
+    endpoints::SetDefaultRenderEndpointId("virtual:" + name);
+
+    const std::shared_ptr<Sink> synthesizer = Destinations::Open(0);
+    const uint8_t program[2] = {0xC0, 0};
+    const uint8_t noteOn[3] = {0x90, 60, 100};
+    const uint8_t noteOff[3] = {0x80, 60, 0};
+    synthesizer->Send(program, 2, 0);
+    synthesizer->Send(noteOn, 3, 100 * kMs);
+    synthesizer->Send(noteOff, 3, 600 * kMs);
+    pcm::VirtualDevices::StopAt(name, 4000 * kMs);
+    pcm::VirtualDevices::Release(name);
+    pcm::VirtualDevices::WaitStopped(name);
+    synthesizer->Close();
+    return ReadFile(wav);
+}
+
+std::vector<int16_t> Samples(const std::vector<uint8_t>& wav)
+{
+    std::vector<int16_t> samples(wav.size() > 44 ? (wav.size() - 44) / 2 : 0);
+    std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
+    return samples;
+}
+
+}  // namespace
+
+TEST(Synthesizer, RendersAGeneralMidiNoteDeterministicallyWithExactSilenceAfterIt)
+{
+    const std::vector<uint8_t> first = RenderMiddleC("synthesizer-c4-first");
+    const std::vector<uint8_t> second = RenderMiddleC("synthesizer-c4-second");
+    ASSERT_EQ(first.size(), 44u + 4 * 44100 * 4) << "no sound font, or the render did not end at 4 s";
+    EXPECT_TRUE(first == second) << "two renders of the same messages differ";
+
+    const std::vector<int16_t> samples = Samples(first);
+    const auto frame = [](double seconds) { return static_cast<size_t>(seconds * 44100) * 2; };
+    double sum = 0.0;
+    for (size_t i = frame(0.15); i < frame(0.55); ++i)
+        sum += (samples[i] / 32768.0) * (samples[i] / 32768.0);
+    const double rmsDb = 10.0 * std::log10(sum / static_cast<double>(frame(0.55) - frame(0.15)));
+    EXPECT_GT(rmsDb, -50.0);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + frame(0.098), [](int16_t s) { return s == 0; }));
+    EXPECT_TRUE(std::all_of(samples.begin() + frame(3.6), samples.end(), [](int16_t s) { return s == 0; }));
+}
+
+TEST(Synthesizer, PlaysIntoASilentDeviceWhenTheSoundDeviceIsMissing)
+{
+    endpoints::SetDefaultRenderEndpointId("hw:99");
+    ::testing::internal::CaptureStdout();
+    for (int i = 0; i < 2; ++i) {
+        const std::shared_ptr<Sink> synthesizer = Destinations::Open(0);
+        const uint8_t noteOn[3] = {0x90, 60, 100};
+        synthesizer->Send(noteOn, 3, 0);
+        synthesizer->Close();
+    }
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    const std::string said = "Built-in GM Synthesizer: sound device \"hw:99\" cannot be used";
+    const size_t first = console.find(said);
+    EXPECT_NE(first, std::string::npos) << console;
+    EXPECT_EQ(console.find(said, first + 1), std::string::npos) << console;
+}
+
+TEST(Synthesizer, OutputPlaysThroughItIntoALockstepRender)
+{
+    sys::VirtualClock clock;
+    SetTimeSource(clock);
+    const std::string name = "synthesizer-output";
+    const std::string wav = std::string(VELL_TEST_OUTPUT_DIR) + "/" + name + ".wav";
+    pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
+    options.capturePath = wav;
+    pcm::VirtualDevices::Configure(name, options);
+    endpoints::SetDefaultRenderEndpointId("virtual:" + name);
+
+    // A C4 on each of two beats, then the end.
+    unsigned filled = 0;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool stopped = false;
+    std::recursive_mutex outputLock;
+    auto midiClock = std::make_unique<StandardMidiClockImpl>();
+    auto output = std::make_unique<MidiOutputWin32>(
+        0,
+        [&](MidiBuffer& buffer) {
+            const unsigned n = filled++;
+            buffer.SetStartTickIndex(n * 40);
+            buffer.SetHasData(true);
+            if (n == 48)
+                buffer.SetIsLastBuffer(true);
+            else if (n % 24 == 0)
+                buffer.Enqueue(n * 40, 0x90, 60, 100);
+            else if (n % 24 == 20)
+                buffer.Enqueue(n * 40, 0x80, 60, 0);
+        },
+        [](unsigned) {},
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopped = true;
+            ended.notify_all();
+        },
+        [] {}, [](unsigned) { return false; }, *midiClock, &outputLock);
+    output->Initialize(0);
+    {
+        std::lock_guard<std::recursive_mutex> locked(outputLock);
+        MidiOutput::BufferLock lock(output->GetBufferLock());
+        midiClock->ArmPlayback(40, 24, 60.0 / (24 * 120.0), 0, 0);
+        output->Seek(0);
+        output->PrimeBuffers(lock);
+        output->ArmPlayback();
+        midiClock->ContinuousMode();
+    }
+    pcm::VirtualDevices::StopAt(name, 2000 * kMs);
+    pcm::VirtualDevices::Release(name);
+    pcm::VirtualDevices::WaitStopped(name);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_TRUE(stopped);  // two beats at 120 end after one second of virtual time
+    }
+    EXPECT_EQ(clock.Now(), 2000 * kMs);
+    midiClock.reset();
+    output.reset();  // closes the device: the capture is put in place
+
+    const std::vector<int16_t> samples = Samples(ReadFile(wav));
+    ASSERT_EQ(samples.size(), 2u * 44100 * 2);
+    const auto loudest = [&](double from, double to) {
+        int peak = 0;
+        for (size_t i = static_cast<size_t>(from * 44100) * 2; i < static_cast<size_t>(to * 44100) * 2; ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        return peak;
+    };
+    EXPECT_GT(loudest(0.0, 0.4), 500);  // first beat
+    EXPECT_GT(loudest(0.5, 0.9), 500);  // second beat
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "pcm/Format.h"
+#include "pcm/Result.h"
+
+#include <cstdint>
+
+namespace pcm {
+
+// Where a device's consumed periods go. Called on the consumer thread only,
+// except Configure and Close, which run while the consumer is idle or gone.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual Result Configure(const Format& format) = 0;
+    virtual Result Start() = 0;
+    virtual Result Stop() = 0;
+    virtual Result Write(const int16_t* frames, uint32_t count) = 0;
+    virtual Result Close() = 0;
+
+    virtual void ReportUnderrun() {}
+};
+
+}  // namespace pcm

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Backend.h"
+#include "FaultPlan.h"
+#include "Pacer.h"
+#include "Source.h"
+
+#include "pcm/Format.h"
+#include "pcm/Result.h"
+#include "sys/WorkerThread.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace pcm {
+
+// The consumer of one open device: a thread that takes periods of a hundredth
+// of a second from the attached source when its pacer says they are due and
+// hands them to the backend.
+class Engine {
+public:
+    Engine(std::unique_ptr<Backend> backend, std::unique_ptr<Pacer> pacer, std::shared_ptr<FaultPlan> faults,
+           sys::WorkerThread::Priority priority);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Guards the attached source and everything below marked "locked".
+    std::mutex& Mutex() { return mutex_; }
+
+    // The injected fault for this call of operation, or 0.
+    Result Check(VirtualOptions::Operation operation);
+
+    // -EBUSY while another source is attached; configures the backend.
+    Result Attach(Source& source, const Format& format);
+    void Detach(Source& source);
+
+    // Locked. Closed: every source operation gives -ENODEV.
+    bool Closed() const { return closed_; }
+    // Locked. The source started playing: its periods are timed from now.
+    void Started();
+    // Locked. The source stopped or changed what it plays.
+    void Changed();
+    // Locked. The producer wrote into the source.
+    void ProducerWrote();
+
+    Result Close();
+
+private:
+    void Run_(const sys::StopToken& stop);
+    void WakeForStop_();
+    void SwitchBackend_(bool run);
+    void WaitForProducer_(std::unique_lock<std::mutex>& lock, uint32_t frames);
+    int64_t PeriodTime_(uint64_t period) const;
+    uint32_t FramesBetween_(int64_t start, int64_t until) const;
+
+    std::mutex backendMutex_;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Pacer> pacer_;
+    std::shared_ptr<FaultPlan> faults_;
+
+    std::mutex mutex_;
+    std::condition_variable producerWrote_;
+    Source* source_ = nullptr;
+    Format format_;
+    uint32_t framesPerPeriod_ = 0;
+    int64_t startTime_ = 0;
+    uint64_t period_ = 0;
+    uint64_t epoch_ = 0;
+    bool backendRunning_ = false;
+    bool producerAbsent_ = false;
+    bool stopping_ = false;
+    bool closed_ = false;
+    bool writeErrorReported_ = false;
+
+    std::unique_ptr<sys::WorkerThread> thread_;
+};
+
+}  // namespace pcm

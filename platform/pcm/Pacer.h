@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace pcm {
+
+// Decides when the consumer takes each period, on the device's clock.
+class Pacer {
+public:
+    virtual ~Pacer() = default;
+
+    virtual int64_t Now() const = 0;
+
+    // Blocks until the period [start, end) is due, or until Wake. Returns the
+    // time up to which it may be consumed (end, or earlier when the device
+    // stops inside it); nothing when the caller should look at its state again.
+    virtual std::optional<int64_t> AwaitPeriod(int64_t start, int64_t end) = 0;
+
+    // The consumer has handed on everything up to until.
+    virtual void PeriodDone(int64_t until) { (void)until; }
+
+    // Nothing to consume: blocks until Wake.
+    virtual void Idle() = 0;
+    virtual void Wake() = 0;
+
+    // Whether the consumer waits for a late producer instead of playing stale bytes.
+    virtual bool WaitsForProducer() const { return false; }
+};
+
+}  // namespace pcm

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pcm {
+
+// What a device consumes from: a ring or a pull stream. Every call is made
+// with the device's engine mutex held.
+class Source {
+public:
+    virtual ~Source() = default;
+
+    virtual bool Running() const = 0;
+
+    // Whether the next frames frames hold bytes already played and not written since.
+    virtual bool HasStale(uint32_t frames) const
+    {
+        (void)frames;
+        return false;
+    }
+
+    // Fills dst with the next frames frames and moves on past them.
+    virtual void Produce(int16_t* dst, uint32_t frames, int64_t startTime) = 0;
+};
+
+}  // namespace pcm

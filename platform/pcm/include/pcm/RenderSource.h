@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pcm {
+
+// Supplies the audio of a pull stream, one period at a time, on the device's
+// consumer thread.
+class RenderSource {
+public:
+    virtual ~RenderSource() = default;
+
+    // Writes frames interleaved frames to dst. startTime is the time, on the
+    // device's clock, at which the period begins.
+    virtual void Render(int16_t* dst, uint32_t frames, int64_t startTime) = 0;
+};
+
+}  // namespace pcm

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "pcm/Result.h"
+
+#include <string>
+#include <vector>
+
+namespace sys {
+class VirtualClock;
+}
+
+namespace pcm {
+
+// What a virtual device does, set per name before it is opened.
+struct VirtualOptions {
+    enum class ClockMode {
+        Real,      // consumes on the steady clock
+        Manual,    // the consumer is a participant of clock: tests move time by hand
+        Lockstep,  // the consumer moves clock itself, period by period, as fast as it can
+    };
+
+    enum class Operation { Open, Play, Stop, SetPosition, Lock, Unlock, GetPlayCursor, SetNotifications };
+
+    // The nth call (from 1) of operation fails with code and does nothing else.
+    struct Fault {
+        Operation operation = Operation::Open;
+        int nth = 1;
+        Result code = 0;
+    };
+
+    static VirtualOptions Real();
+    static VirtualOptions Manual(sys::VirtualClock& clock);
+    static VirtualOptions Lockstep(sys::VirtualClock& clock);
+
+    ClockMode mode = ClockMode::Real;
+    sys::VirtualClock* clock = nullptr;
+    std::string capturePath;  // empty: nothing is recorded
+    std::vector<Fault> faults;
+};
+
+}  // namespace pcm
