@@ -81,6 +81,7 @@ void FakeService::script(const std::string& method, const std::string& path, con
             {"content_type", QString::fromStdString(reply.contentType)},
             {"delay_ms", reply.delayMs},
             {"mode", QString::fromStdString(reply.mode)},
+            {"await_in_flight", reply.awaitInFlight},
         };
         if (reply.body)
             item.insert("body_b64", QString::fromLatin1(reply.body->toBase64()));
@@ -120,6 +121,16 @@ FakeServiceStats FakeService::stats()
 {
     const QJsonObject object = QJsonDocument::fromJson(Control_("GET", "/_control/stats")).object();
     return {object.value("in_flight").toInt(), object.value("max_in_flight").toInt()};
+}
+
+void FakeService::waitForRequests(const std::string& pathPrefix, int count)
+{
+    const QByteArray prefix = QUrl::toPercentEncoding(QString::fromStdString(pathPrefix));
+    const std::string path = "/_control/wait?prefix=" + prefix.toStdString() + "&count=" + std::to_string(count);
+    const QJsonObject answer = QJsonDocument::fromJson(Control_("GET", path.c_str())).object();
+    if (!answer.value("reached").toBool())
+        throw std::runtime_error("the fake service did not see " + std::to_string(count) + " requests under " +
+                                 pathPrefix);
 }
 
 void FakeService::reset()

@@ -18,6 +18,7 @@ struct FakeReply {
     std::string contentType = "application/json";
     int delayMs = 0;            // waited before the status line
     std::string mode = "length"; // "length", "chunked", "stall" or "reset"
+    int awaitInFlight = 0;      // then held until this many requests are in flight at once
 };
 
 // One request as the fake service received it.
@@ -56,6 +57,9 @@ public:
     void script(const std::string& method, const std::string& path, const std::vector<FakeReply>& replies);
     std::vector<LoggedRequest> log();
     FakeServiceStats stats();
+    // Returns once count requests whose path starts with pathPrefix have arrived; throws
+    // std::runtime_error when they have not within a few seconds.
+    void waitForRequests(const std::string& pathPrefix, int count);
     // Clears the log, the counters and the scripts.
     void reset();
 

@@ -48,7 +48,7 @@ class ServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        service = std::make_unique<FakeService>();
+        service = std::make_unique<FakeService>(serviceRoot);
         ServiceSettings settings;
         settings.baseUrl = service->baseUrl();
         settings.testUrl = service->baseUrl();
@@ -103,6 +103,7 @@ protected:
         return "http://127.0.0.1:" + std::to_string(port);
     }
 
+    std::string serviceRoot; // the folder served under /files/; set it before SetUp
     std::unique_ptr<FakeService> service;
     std::unique_ptr<ConsoleCapture> console;
 };

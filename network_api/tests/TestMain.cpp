@@ -3,9 +3,22 @@
 
 #include <gtest/gtest.h>
 
+// Qt is not built for the thread sanitizer: the sanitizer cannot see the locks inside
+// Qt, so memory that Qt hands between its own threads looks unsynchronised. Only
+// reports with a frame inside Qt's libraries are silenced.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libQt6Core.so\n"
+           "race:libQt6Network.so\n";
+}
+
 // The client runs local event loops, which need an application object.
 int main(int argc, char** argv)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Qt's own event dispatcher, so that the event loops' internals lie inside Qt too.
+    qputenv("QT_NO_GLIB", "1");
+#endif
     QCoreApplication app(argc, argv);
     // No proxy setting of the machine may reroute the loopback requests of the tests.
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);

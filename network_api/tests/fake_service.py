@@ -7,10 +7,12 @@ Binds 127.0.0.1 on a free port and prints "PORT <n>". Serves until POST /_contro
 SIGTERM, or the end of its standard input (so a crashed test never leaves it running).
 
 Every request outside /_control/ is logged byte for byte; GET /_control/log returns the log,
-GET /_control/stats the in-flight counters, POST /_control/reset clears log, counters and
+GET /_control/stats the in-flight counters, GET /_control/wait?prefix=P&count=N waits (up to
+WAIT_LIMIT_S) until N requests whose path starts with P have arrived and answers {"reached": bool}, POST /_control/reset clears log, counters and
 scripts, POST /_control/script sets the replies of one method and path:
     {"method": "POST", "path": "/getshowinfo", "replies": [{"status": 404, "body": "..."}]}
-A reply has status, body (text) or body_b64, content_type, delay_ms and mode
+A reply has status, body (text) or body_b64, content_type, delay_ms, await_in_flight (it
+is held until that many requests are in flight at once, up to WAIT_LIMIT_S) and mode
 ("length", "chunked", "stall" or "reset"). Replies are used in order; the last one repeats.
 """
 import argparse
@@ -32,13 +34,14 @@ LEGACY_FUNCTIONS = (
     "/getlatestlog", "/getchangeloglinkbyversion", "/sendchangelogbyversion",
 )
 STALL_LIMIT_S = 60
+WAIT_LIMIT_S = 8
 
 
 class State:
     """The log, the in-flight counters and the scripts, shared by all handler threads."""
 
     def __init__(self):
-        self.lock = threading.Lock()
+        self.lock = threading.Condition()
         self.reset()
 
     def reset(self):
@@ -53,6 +56,7 @@ class State:
             self.log.append(entry)
             self.in_flight += 1
             self.max_in_flight = max(self.max_in_flight, self.in_flight)
+            self.lock.notify_all()
 
     def end(self, entry, status):
         with self.lock:
@@ -66,6 +70,16 @@ class State:
             if not replies:
                 return None
             return replies.pop(0) if len(replies) > 1 else replies[0]
+
+    def await_in_flight(self, count):
+        with self.lock:
+            self.lock.wait_for(lambda: self.in_flight >= count, WAIT_LIMIT_S)
+
+    def wait_for(self, prefix, count):
+        def arrived():
+            return sum(1 for entry in self.log if entry["path"].startswith(prefix)) >= count
+        with self.lock:
+            return self.lock.wait_for(arrived, WAIT_LIMIT_S)
 
 
 class Server(http.server.ThreadingHTTPServer):
@@ -187,8 +201,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     # --- sending ---
 
-    def send(self, reply, body):
+    def hold(self, reply):
         time.sleep(reply.get("delay_ms", 0) / 1000.0)
+        self.server.state.await_in_flight(reply.get("await_in_flight", 0))
+
+    def send(self, reply, body):
+        self.hold(reply)
         mode = reply.get("mode", "length")
         if mode == "stall":
             self.hold_until_closed()
@@ -216,7 +234,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return status
 
     def send_file(self, reply, file_path):
-        time.sleep(reply.get("delay_ms", 0) / 1000.0)
+        self.hold(reply)
         status = reply.get("status", 200)
         self.send_response(status)
         self.send_header("Content-Type", reply.get("content_type", "application/octet-stream"))
@@ -253,6 +271,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif self.command == "GET" and path == "/_control/stats":
             with state.lock:
                 answer = json.dumps({"in_flight": state.in_flight, "max_in_flight": state.max_in_flight})
+        elif self.command == "GET" and path == "/_control/wait":
+            query = urllib.parse.parse_qs(self.requestline.split(" ")[1].partition("?")[2])
+            prefix = query.get("prefix", [""])[0]
+            count = int(query.get("count", ["1"])[0])
+            answer = json.dumps({"reached": state.wait_for(prefix, count)})
         elif self.command == "POST" and path == "/_control/reset":
             state.reset()
             answer = "{}"

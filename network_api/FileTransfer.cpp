@@ -1,0 +1,188 @@
+#include "FileTransfer.h"
+
+#include "ConsoleLines.h"
+
+#include "vell_networking/ServiceSettings.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace vell::networking {
+
+namespace {
+
+constexpr int kInterruptionCheckMs = 100;
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+const std::string kWriteFailed = "Failed to write output file";
+
+// The body as it arrives, in a file of its own beside the destination; removed unless
+// it has been renamed over the destination.
+class PartFile {
+public:
+    explicit PartFile(const std::string& destination)
+        : file(QString::fromStdString(destination) + QStringLiteral(".XXXXXX.tmp"))
+    {
+        file.setAutoRemove(false);
+    }
+    ~PartFile()
+    {
+        if (!placed && !file.fileName().isEmpty())
+            file.remove();
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    bool Open()
+    {
+        // The file ends up as the destination: readable as any file the program writes.
+        return file.open() && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+
+    bool Write(const QByteArray& bytes) { return file.write(bytes) == bytes.size(); }
+
+    // Closes the file and renames it over the destination; false when either fails.
+    bool Place(const std::string& destination)
+    {
+        if (!file.flush())
+            return false;
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        std::error_code error;
+        std::filesystem::rename(file.fileName().toStdString(), destination, error);
+        placed = !error;
+        return placed;
+    }
+
+private:
+    QTemporaryFile file;
+    bool placed = false;
+};
+
+} // namespace
+
+bool TransferFile(const std::string& url, const std::string& destination, ProgressCallback* progress)
+{
+    PartFile part(destination);
+    if (!part.Open()) {
+        if (progress)
+            progress->DownloadFailed(0, "Failed to open output file");
+        return false;
+    }
+
+    // The manager owns the reply, so both end with this call even on a thread whose
+    // event loop never runs again.
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(QString::fromStdString(url), QUrl::TolerantMode)));
+    // The body goes to the file as it arrives; a bounded buffer keeps Qt's chunks small,
+    // where unbounded ones cost a memory mapping each, which many parallel transfers feel.
+    reply->setReadBufferSize(kReadBufferBytes);
+
+    QEventLoop loop;
+    bool writeFailed = false;
+    bool timedOut = false;
+    bool interrupted = false;
+    // Nothing may leave a slot: a callback's exception ends the transfer and is thrown
+    // again once the loop has returned.
+    std::exception_ptr callbackError;
+
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        if (!writeFailed && !part.Write(reply->readAll())) {
+            writeFailed = true;
+            loop.quit();
+        }
+    });
+    if (progress) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+            // Qt also reports (received, received) at the end when no length was sent;
+            // that is no known size.
+            if (total <= 0 || !reply->header(QNetworkRequest::ContentLengthHeader).isValid() || callbackError)
+                return;
+            try {
+                (*progress)(static_cast<long>(total), static_cast<long>(received), 0, 0);
+            } catch (...) {
+                callbackError = std::current_exception();
+                loop.quit();
+            }
+        });
+    }
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    QTimer interruptionCheck;
+    QObject::connect(&interruptionCheck, &QTimer::timeout, &loop, [&] {
+        if (QThread::currentThread()->isInterruptionRequested()) {
+            interrupted = true;
+            loop.quit();
+        }
+    });
+    limit.start(static_cast<int>(GetServiceSettings().downloadTimeout.count()));
+    interruptionCheck.start(kInterruptionCheckMs);
+
+    const std::string quoted = "\"" + destination + "\"";
+    PrintLine("Downloading file " + quoted + " now.");
+    interrupted = QThread::currentThread()->isInterruptionRequested();
+    if (!interrupted && !reply->isFinished())
+        loop.exec();
+    PrintLine("\tDownload of file " + quoted + " is complete.");
+
+    if (!reply->isFinished()) {
+        reply->disconnect(&loop);
+        reply->abort();
+    }
+    if (callbackError)
+        std::rethrow_exception(callbackError);
+    if (interrupted)
+        return false;
+    if (timedOut) {
+        if (progress)
+            progress->DownloadFailed(0, "Timeout Error");
+        PrintLine("\tDownload timed out.");
+        return false;
+    }
+    if (writeFailed) {
+        if (progress)
+            progress->DownloadFailed(0, kWriteFailed);
+        return false;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        const std::string text = reply->errorString().toStdString();
+        if (progress)
+            progress->DownloadFailed(reply->error(), text);
+        PrintLine("\tDownload error: " + text);
+        return false;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200) {
+        if (progress)
+            progress->DownloadFailed(status, "HTTP Response not success");
+        PrintLine("\tDownload response code: " + std::to_string(status));
+        return false;
+    }
+    if (!part.Write(reply->readAll()) || !part.Place(destination)) {
+        if (progress)
+            progress->DownloadFailed(0, kWriteFailed);
+        return false;
+    }
+    if (progress)
+        progress->DownloadComplete();
+    return true;
+}
+
+} // namespace vell::networking

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "vell_networking/ProgressCallback.h"
+
+#include <string>
+
+namespace vell::networking {
+
+// The transfer behind both downloaders: one GET into a temporary file beside the
+// destination, renamed over it only after a complete status-200 reply. Reports the
+// outcome to progress when there is one; true when the destination holds the body.
+bool TransferFile(const std::string& url, const std::string& destination, ProgressCallback* progress);
+
+} // namespace vell::networking

@@ -1,0 +1,14 @@
+#include "vell_networking/SynchronousDownloader.h"
+
+#include "FileTransfer.h"
+
+namespace vell::networking {
+
+bool SynchronousDownloader::Download(const std::string& url, const std::string& destination,
+                                     std::unique_ptr<ProgressCallback> progress)
+{
+    this->progress = std::move(progress);
+    return TransferFile(url, destination, this->progress.get());
+}
+
+} // namespace vell::networking

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "vell_networking/ProgressCallback.h"
+
+#include <memory>
+#include <string>
+
+namespace vell::networking {
+
+// Downloads one URL into one file, blocking the calling thread in a local event loop.
+class SynchronousDownloader {
+public:
+    SynchronousDownloader() = default;
+    SynchronousDownloader(SynchronousDownloader&&) = default;
+    SynchronousDownloader& operator=(SynchronousDownloader&&) = default;
+
+    // Takes the progress object (which may be empty) and keeps it after the call; the
+    // outcome is reported to it. True when the destination now holds the whole body of
+    // a status-200 reply. On any other outcome the destination is untouched and no
+    // temporary file remains. Gives up after the settings' download time-out, and
+    // returns false without a report soon after the calling QThread is asked to stop.
+    bool Download(const std::string& url, const std::string& destination, std::unique_ptr<ProgressCallback> progress);
+
+private:
+    std::unique_ptr<ProgressCallback> progress;
+};
+
+} // namespace vell::networking

@@ -1,0 +1,227 @@
+#include "DownloadTestSupport.h"
+#include "ServiceTest.h"
+#include "vell_networking/ProgressCallback.h"
+#include "vell_networking/SynchronousDownloader.h"
+#include "vell_networking/VELLDownloader.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <stdexcept>
+
+namespace vell::networking::testing {
+namespace {
+
+const std::string kSummary =
+    R"(^\[.+\] Download Complete: callbacks: [0-9,]+ totalDownload: \S+ time: \S+ Down Mbps: \S+$)";
+constexpr size_t kBigSize = 3 * 1024 * 1024;
+
+// What the progress reports of the big file must show.
+enum class Progress { Whole, None, Part, Unchecked };
+
+class DownloaderTest : public ServiceTest {
+protected:
+    DownloaderTest() { serviceRoot = served.path().toStdString(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(served.isValid() && target.isValid());
+        ServiceTest::SetUp();
+        WriteFile(served.filePath("big.bin").toStdString(), big);
+    }
+
+    static void SetDownloadTimeout(std::chrono::milliseconds limit)
+    {
+        ServiceSettings settings = GetServiceSettings();
+        settings.downloadTimeout = limit;
+        SetServiceSettings(settings);
+    }
+
+    std::string Url(const std::string& name) const { return service->baseUrl() + "/files/" + name; }
+
+    // A fresh folder of the target, with the destination in it holding "OLD".
+    std::string OldDestination(const std::string& folder)
+    {
+        const std::string destination = target.filePath(QString::fromStdString(folder + "/song.mid")).toStdString();
+        WriteFile(destination, "OLD");
+        return destination;
+    }
+
+    static void ExpectLines(const std::vector<std::string>& lines, const std::vector<std::string>& patterns)
+    {
+        ASSERT_EQ(lines.size(), patterns.size()) << ::testing::PrintToString(lines);
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i]))) << lines[i] << "\n  vs " << patterns[i];
+    }
+
+    static std::string Literal(const std::string& text)
+    {
+        return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    }
+
+    QTemporaryDir served;
+    QTemporaryDir target;
+    const std::string big = PseudoRandomBytes(kBigSize, 7);
+};
+
+TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
+{
+    const struct {
+        const char* label;
+        const char* file;
+        std::optional<FakeReply> reply;
+        bool succeeds;
+        std::vector<std::string> report; // the lines after the two transfer lines
+        Progress progress;
+    } rows[] = {
+        {"200 with length", "big.bin", std::nullopt, true, {kSummary}, Progress::Whole},
+        {"200 chunked", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "chunked"}, true,
+         {R"(^\[.+\] Download Complete: callbacks: 0 totalDownload: 0 time: .*)"}, Progress::None},
+        {"404 page", "missing.bin", std::nullopt, false,
+         {"Download failed with code 203: Error transferring .*Not Found", "\tDownload error: Error transferring .*"},
+         Progress::Unchecked},
+        {"201", "big.bin", FakeReply{201, QByteArray("created")}, false,
+         {"Download failed with code 201: HTTP Response not success", "\tDownload response code: 201"},
+         Progress::Unchecked},
+        {"stall", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "stall"}, false,
+         {"Download failed with code 0: Timeout Error", "\tDownload timed out."}, Progress::None},
+        {"reset half-way", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "reset"}, false,
+         {"Download failed with code 2: .+", "\tDownload error: .+"}, Progress::Part},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        service->reset();
+        if (row.reply)
+            service->script("GET", std::string("/files/") + row.file, {*row.reply});
+        // One second for the stall; the others must not run into the limit on a loaded
+        // machine under a sanitizer.
+        const bool stalls = row.reply && row.reply->mode == "stall";
+        SetDownloadTimeout(std::chrono::milliseconds(stalls ? 1000 : 60000));
+        const std::string destination = OldDestination(row.label);
+        RestartCapture();
+        RecordingCallbacks recording;
+        auto progress = std::make_unique<ProgressCallback>("song");
+        progress->SetGuiCallback(recording.callbacks);
+
+        QElapsedTimer clock;
+        clock.start();
+        SynchronousDownloader downloader;
+        EXPECT_EQ(downloader.Download(Url(row.file), destination, std::move(progress)), row.succeeds);
+        EXPECT_LT(clock.elapsed(), 5000);
+
+        std::vector<std::string> patterns{Literal("Downloading file \"" + destination + "\" now."),
+                                          Literal("\tDownload of file \"" + destination + "\" is complete.")};
+        patterns.insert(patterns.end(), row.report.begin(), row.report.end());
+        ExpectLines(OutLines(), patterns);
+        EXPECT_EQ(ReadFile(destination), row.succeeds ? big : "OLD");
+        EXPECT_EQ(FilesUnder(target.filePath(row.label).toStdString()), std::vector<std::string>{"song.mid"});
+
+        const RecordingCallbacks::Calls calls = recording.Get();
+        EXPECT_EQ(calls.failures, row.succeeds ? std::vector<std::string>{}
+                                               : std::vector<std::string>{OutLines()[2]});
+        if (row.progress == Progress::None) {
+            EXPECT_TRUE(calls.progress.empty());
+        }
+        if (row.progress == Progress::Whole || row.progress == Progress::Part) {
+            ASSERT_FALSE(calls.progress.empty());
+            const auto& [name, received, total] = calls.progress.back();
+            EXPECT_EQ(name, "song");
+            EXPECT_EQ(total, kBigSize);
+            EXPECT_EQ(received == kBigSize, row.progress == Progress::Whole) << received;
+        }
+    }
+}
+
+TEST_F(DownloaderTest, DestinationsThatCannotBeWrittenFailWithoutTraces)
+{
+    RecordingCallbacks recording;
+    const std::string inMissingFolder = target.filePath("missing/song.mid").toStdString();
+    // A folder standing at the destination makes the final rename fail.
+    const std::string folder = target.filePath("folder").toStdString();
+    WriteFile(folder + "/inside", "kept");
+
+    for (const auto& [destination, report] :
+         {std::pair{inMissingFolder, std::vector<std::string>{"Download failed with code 0: Failed to open output file"}},
+          std::pair{folder, std::vector<std::string>{"Downloading file \"" + folder + "\" now.",
+                                                     "\tDownload of file \"" + folder + "\" is complete.",
+                                                     "Download failed with code 0: Failed to write output file"}}}) {
+        RestartCapture();
+        auto progress = std::make_unique<ProgressCallback>("song");
+        progress->SetGuiCallback(recording.callbacks);
+        SynchronousDownloader downloader;
+        EXPECT_FALSE(downloader.Download(Url("big.bin"), destination, std::move(progress)));
+        EXPECT_EQ(OutLines(), report);
+    }
+    EXPECT_FALSE(std::filesystem::exists(target.filePath("missing").toStdString()));
+    EXPECT_EQ(FilesUnder(target.path().toStdString()), std::vector<std::string>{"folder/inside"});
+    EXPECT_EQ(recording.Get().failures, (std::vector<std::string>{"Download failed with code 0: Failed to open output file",
+                                                                  "Download failed with code 0: Failed to write output file"}));
+}
+
+TEST_F(DownloaderTest, ACallbackExceptionEndsTheTransferAndLeavesTheFile)
+{
+    const std::string destination = OldDestination("callback");
+    auto callbacks = std::make_shared<DownloadCallbacks>(); // fileProgress is not set
+    auto progress = std::make_unique<ProgressCallback>("song");
+    progress->SetGuiCallback(callbacks);
+    SynchronousDownloader downloader;
+    EXPECT_THROW(downloader.Download(Url("big.bin"), destination, std::move(progress)), std::bad_function_call);
+    EXPECT_EQ(ReadFile(destination), "OLD");
+    EXPECT_EQ(FilesUnder(target.filePath("callback").toStdString()), std::vector<std::string>{"song.mid"});
+}
+
+TEST_F(DownloaderTest, VellDownloaderThrowsTheFailureAndKeepsTheOldFile)
+{
+    const std::string destination = OldDestination("log");
+    VELLDownloader downloader;
+    try {
+        downloader.Download(Url("missing.logdata"), destination);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Download failed with code 203: ", 0), 0u) << error.what();
+    }
+    EXPECT_EQ(ReadFile(destination), "OLD");
+    EXPECT_EQ(FilesUnder(target.filePath("log").toStdString()), std::vector<std::string>{"song.mid"});
+
+    downloader.Download(Url("big.bin"), destination);
+    EXPECT_EQ(ReadFile(destination), big);
+    EXPECT_EQ(FilesUnder(target.filePath("log").toStdString()), std::vector<std::string>{"song.mid"});
+}
+
+TEST_F(DownloaderTest, CompletionsLeaveTheConsoleFormatAlone)
+{
+    for (const char* folder : {"first", "second"}) {
+        SynchronousDownloader downloader;
+        ASSERT_TRUE(downloader.Download(Url("big.bin"), OldDestination(folder), std::make_unique<ProgressCallback>("s")));
+    }
+    std::cout << 55037 << ' ' << 0.123456789 << std::endl;
+    const std::vector<std::string> lines = OutLines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(kSummary))) << lines[2];
+    EXPECT_TRUE(std::regex_match(lines[5], std::regex(kSummary))) << lines[5];
+    EXPECT_EQ(lines[6], "55037 0.123457");
+}
+
+TEST(ProgressCallback, CopiesCountTogetherAndVerboseReportsPrintEachCall)
+{
+    ProgressCallback original("song");
+    ProgressCallback copy(original);
+    ProgressCallback assigned("other");
+    assigned = original;
+    original(100, 10, 0, 0);
+    copy(100, 20, 0, 0);
+    assigned(100, 30, 0, 0);
+    EXPECT_EQ(original.GetMetrics().callbacks, 3u);
+    EXPECT_EQ(copy.GetMetrics().bytesReceived, 30);
+    EXPECT_EQ(assigned.name, "song");
+
+    ConsoleCapture console;
+    ProgressCallback verbose("v");
+    verbose.verbosity = 3;
+    EXPECT_EQ(verbose(100, 50, 0, 0), 0.0);
+    EXPECT_EQ(console.Out(), "Callback (1) 100\t50\n");
+}
+
+} // namespace
+} // namespace vell::networking::testing
