@@ -4,22 +4,18 @@
 
 namespace vell::networking {
 
-void ReadChangelogInfo(JsonObjectReader& object, ChangelogInfo& info)
+void ReadChangelogInfo(const vell::JsonValue& object, ChangelogInfo& info)
 {
-    object.Integer("major", info.major);
-    object.Integer("minor", info.minor);
-    object.Integer("update_time", info.update_time);
+    OptionalInteger(object, "major", info.major);
+    OptionalInteger(object, "minor", info.minor);
+    OptionalInteger(object, "update_time", info.update_time);
 }
 
 std::unique_ptr<ChangelogInfo> ChangelogInfo::FromReply(const std::string& body)
 {
-    rapidjson::Document document;
-    if (!JsonObjectReader::ParseObject(body, document))
-        return nullptr;
-    JsonObjectReader top(document);
     auto record = std::make_unique<ChangelogInfo>();
-    ReadChangelogInfo(top, *record);
-    return top.ok() ? std::move(record) : nullptr;
+    const bool read = ReadReply(body, [&](const vell::JsonValue& top) { ReadChangelogInfo(top, *record); });
+    return read ? std::move(record) : nullptr;
 }
 
 } // namespace vell::networking

@@ -4,20 +4,20 @@
 
 namespace vell::networking {
 
-void ReadFileInfo(JsonObjectReader& object, FileInfo& info)
+void ReadFileInfo(const vell::JsonValue& object, FileInfo& info)
 {
-    object.Text("cloud_id", info.cloud_id);
-    object.Text("file_type", info.file_type);
-    object.Integer("original_file_created", info.original_file_created);
-    object.Integer("file_uploaded", info.file_uploaded);
-    object.Integer("size", info.size);
-    object.Text("checksum", info.checksum);
-    object.Text("checksum_type", info.checksum_type);
-    object.Text("link", info.link);
-    object.OptionalText("recommended_filename", info.recommended_filename);
-    object.OptionalText("recommended_location", info.recommended_location);
-    object.Integer("major_version", info.major_version);
-    object.Integer("minor_version", info.minor_version);
+    info.cloud_id = object.Member("cloud_id").String();
+    info.file_type = object.Member("file_type").String();
+    OptionalInteger(object, "original_file_created", info.original_file_created);
+    OptionalInteger(object, "file_uploaded", info.file_uploaded);
+    OptionalInteger(object, "size", info.size);
+    info.checksum = object.Member("checksum").String();
+    info.checksum_type = object.Member("checksum_type").String();
+    info.link = object.Member("link").String();
+    info.recommended_filename = OptionalText(object, "recommended_filename");
+    info.recommended_location = OptionalText(object, "recommended_location");
+    OptionalInteger(object, "major_version", info.major_version);
+    OptionalInteger(object, "minor_version", info.minor_version);
 }
 
 } // namespace vell::networking

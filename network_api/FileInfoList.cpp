@@ -6,29 +6,18 @@ namespace vell::networking {
 
 std::unique_ptr<FileInfoList> FileInfoList::FromReply(const std::string& body)
 {
-    rapidjson::Document document;
-    if (!JsonObjectReader::ParseObject(body, document))
-        return nullptr;
-    JsonObjectReader top(document);
     auto record = std::make_unique<FileInfoList>();
-    const rapidjson::Value* files = top.Array("files");
-    top.Text("customer_name", record->customer_name);
-    top.Text("show_name", record->show_name);
-    top.Text("license_id", record->license_id);
-    if (!top.ok())
-        return nullptr;
-
-    if (files != nullptr) {
-        for (const rapidjson::Value& element : files->GetArray()) {
-            JsonObjectReader entry(element);
+    const bool read = ReadReply(body, [&](const vell::JsonValue& top) {
+        record->customer_name = top.Member("customer_name").String();
+        record->show_name = top.Member("show_name").String();
+        record->license_id = top.Member("license_id").String();
+        for (const vell::JsonValue& element : OptionalElements(top, "files")) {
             FileInfo info;
-            ReadFileInfo(entry, info);
-            if (!entry.ok())
-                return nullptr;
+            ReadFileInfo(element, info);
             record->files.push_back(std::move(info));
         }
-    }
-    return record;
+    });
+    return read ? std::move(record) : nullptr;
 }
 
 } // namespace vell::networking

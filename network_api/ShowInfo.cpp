@@ -1,28 +1,23 @@
 #include "vell_networking/ShowInfo.h"
 
-#include "JsonObjectReader.h"
+#include "ReadReply.h"
 
 namespace vell::networking {
 
 std::unique_ptr<ShowInfo> ShowInfo::FromReply(const std::string& body)
 {
-    rapidjson::Document document;
-    if (!JsonObjectReader::ParseObject(body, document))
-        return nullptr;
-    JsonObjectReader top(document);
-    const rapidjson::Value* info = top.Object("show_info");
-    if (info == nullptr)
-        return nullptr;
-    JsonObjectReader reader(*info);
     auto record = std::make_unique<ShowInfo>();
-    reader.Text("customer_name", record->customer_name);
-    int64_t expiration = 0;
-    reader.Integer("expiration_date", expiration);
-    record->expiration_date = static_cast<double>(expiration);
-    reader.Text("show_name", record->show_name);
-    reader.Text("license_id", record->license_id);
-    reader.Text("license_type", record->license_type);
-    return reader.ok() ? std::move(record) : nullptr;
+    const bool read = ReadReply(body, [&](const vell::JsonValue& top) {
+        const vell::JsonValue info = top.Member("show_info");
+        record->customer_name = info.Member("customer_name").String();
+        int64_t expiration = 0;
+        OptionalInteger(info, "expiration_date", expiration);
+        record->expiration_date = static_cast<double>(expiration);
+        record->show_name = info.Member("show_name").String();
+        record->license_id = info.Member("license_id").String();
+        record->license_type = info.Member("license_type").String();
+    });
+    return read ? std::move(record) : nullptr;
 }
 
 } // namespace vell::networking

@@ -1,106 +1,124 @@
-#include "JsonValue.h"
+#include "vell_core/JsonValue.h"
 
-#include <limits>
+#include "Json.h"
+#include "vell_core/JsonDocument.h"
+#include "vell_core/JsonError.h"
 
-namespace vell_core_detail {
+namespace vell {
+namespace {
 
-rapidjson::Document JsonValue::Parse(const std::string& text, const std::string& file)
+const rapidjson::Value& NodeOf(const void* node)
 {
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag |
-                   rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError())
-        throw std::runtime_error(file + ": offset " + std::to_string(document.GetErrorOffset()) +
-                                 ": not valid JSON: " + rapidjson::GetParseError_En(document.GetParseError()));
-    return document;
+    return *static_cast<const rapidjson::Value*>(node);
 }
 
-JsonValue::JsonValue(const rapidjson::Value& value, const std::string& file, std::string path)
-    : value_(&value), file_(&file), path_(std::move(path))
+} // namespace
+
+JsonValue::JsonValue(const void* node, const JsonDocument& document, std::string path)
+    : node_(node), document_(&document), path_(std::move(path))
 {
 }
 
 void JsonValue::Fail(const std::string& problem) const
 {
-    throw std::runtime_error(*file_ + ": " + (path_.empty() ? std::string() : path_ + ": ") + problem);
+    const char* root = document_->Wording().root;
+    const std::string where = !path_.empty() ? path_ : root != nullptr ? root : "";
+    const std::string& source = document_->Source();
+    throw JsonError((source.empty() ? std::string() : source + ": ") + (where.empty() ? std::string() : where + ": ") +
+                    problem);
 }
 
 void JsonValue::RequireObject_() const
 {
-    if (!value_->IsObject())
+    if (!NodeOf(node_).IsObject())
         Fail("must be an object");
 }
 
 bool JsonValue::Has(const char* name) const
 {
     RequireObject_();
-    return value_->HasMember(name);
+    return NodeOf(node_).HasMember(name);
 }
 
 JsonValue JsonValue::Member(const char* name) const
 {
     RequireObject_();
+    const rapidjson::Value& node = NodeOf(node_);
     const std::string path = path_.empty() ? name : path_ + "." + name;
-    const auto found = value_->FindMember(name);
-    if (found == value_->MemberEnd())
-        JsonValue(*value_, *file_, path).Fail("is missing");
-    return JsonValue(found->value, *file_, path);
+    const auto found = node.FindMember(name);
+    if (found == node.MemberEnd())
+        JsonValue(node_, *document_, path).Fail(document_->Wording().missing);
+    return JsonValue(&found->value, *document_, path);
 }
 
 std::vector<JsonValue> JsonValue::Elements() const
 {
-    if (!value_->IsArray())
+    const rapidjson::Value& node = NodeOf(node_);
+    if (!node.IsArray())
         Fail("must be an array");
     std::vector<JsonValue> elements;
-    elements.reserve(value_->Size());
-    for (rapidjson::SizeType i = 0; i < value_->Size(); ++i)
-        elements.emplace_back((*value_)[i], *file_, path_ + "[" + std::to_string(i) + "]");
+    elements.reserve(node.Size());
+    for (rapidjson::SizeType i = 0; i < node.Size(); ++i)
+        elements.push_back(JsonValue(&node[i], *document_, path_ + "[" + std::to_string(i) + "]"));
     return elements;
+}
+
+bool JsonValue::IsNull() const
+{
+    return NodeOf(node_).IsNull();
 }
 
 std::string JsonValue::String() const
 {
-    if (!value_->IsString())
+    const rapidjson::Value& node = NodeOf(node_);
+    if (!node.IsString())
         Fail("must be a string");
-    return std::string(value_->GetString(), value_->GetStringLength());
+    return std::string(node.GetString(), node.GetStringLength());
 }
 
 bool JsonValue::Bool() const
 {
-    if (!value_->IsBool())
+    if (!NodeOf(node_).IsBool())
         Fail("must be true or false");
-    return value_->GetBool();
+    return NodeOf(node_).GetBool();
 }
 
 int64_t JsonValue::Integer(int64_t min, int64_t max) const
 {
-    return Integer(min, max, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    const std::string range = "from " + std::to_string(min) + " to " + std::to_string(max);
+    if (!document_->Wording().rangeApart)
+        return Integer(min, max, "must be a whole number " + range);
+    if (!NodeOf(node_).IsInt64())
+        Fail("must be a whole number");
+    return Integer(min, max, "must be " + range);
 }
 
 int64_t JsonValue::Integer(int64_t min, int64_t max, const std::string& rule) const
 {
-    if (!value_->IsInt64())
+    const rapidjson::Value& node = NodeOf(node_);
+    if (!node.IsInt64())
         Fail(rule);
-    const int64_t number = value_->GetInt64();
+    const int64_t number = node.GetInt64();
     if (number < min || number > max)
         Fail(rule);
     return number;
 }
 
+uint64_t JsonValue::IntegerBits() const
+{
+    const rapidjson::Value& node = NodeOf(node_);
+    if (node.IsInt64())
+        return static_cast<uint64_t>(node.GetInt64());
+    if (!node.IsUint64())
+        Fail("must be a whole number");
+    return node.GetUint64();
+}
+
 double JsonValue::Number() const
 {
-    if (!value_->IsNumber())
+    if (!NodeOf(node_).IsNumber())
         Fail("must be a number");
-    return value_->GetDouble();
+    return NodeOf(node_).GetDouble();
 }
 
-int64_t FormatVersion(const JsonValue& root, const char* format)
-{
-    const JsonValue formatMember = root.Member("format");
-    if (formatMember.String() != format)
-        formatMember.Fail(std::string("must be \"") + format + "\"");
-    return root.Member("formatVersion").Integer(1, std::numeric_limits<int32_t>::max());
-}
-
-} // namespace vell_core_detail
-
+} // namespace vell

@@ -1,8 +1,9 @@
 #include "ReadChangeLog.h"
 
-#include "JsonValue.h"
+#include "FormatVersion.h"
 #include "ReadFileBytes.h"
 #include "vell_core/ChangeLogVersionError.h"
+#include "vell_core/JsonDocument.h"
 #include "kit/Path.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 namespace vell_core_detail {
 namespace {
+
+using vell::JsonValue;
 
 constexpr int64_t kMaxTick = std::numeric_limits<uint32_t>::max();
 constexpr int64_t kMinInt = std::numeric_limits<int32_t>::min();
@@ -135,8 +138,8 @@ void ReadSong(const JsonValue& song, CL::ChangeLog& log)
 void ReadChangeLog(const std::string& path, CL::ChangeLog& log)
 {
     const std::string file = kit::path::basename(path);
-    const rapidjson::Document document = JsonValue::Parse(ReadFileBytes(path), file);
-    const JsonValue root(document, file, "");
+    const vell::JsonDocument document(ReadFileBytes(path), file);
+    const JsonValue root = document.Root();
     const int64_t version = FormatVersion(root, "logdata");
     if (version > 1)
         throw CL::ChangeLogVersionError(file + ": formatVersion " + std::to_string(version) +

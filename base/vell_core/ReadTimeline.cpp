@@ -5,6 +5,8 @@
 namespace vell_core_detail {
 namespace {
 
+using vell::JsonValue;
+
 constexpr int64_t kMaxTick = std::numeric_limits<uint32_t>::max();
 
 // Reads an element's tick: inside the song's ticks and not before the previous one
@@ -69,7 +71,7 @@ void MakeBarsBeats(const JsonValue& timeline, TL::Timeline& result, uint16_t tic
 
 } // namespace
 
-TL::Timeline ReadTimeline(const JsonValue& timeline, uint16_t ticksPerQuarter)
+TL::Timeline ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuarter)
 {
     TL::Timeline result;
     result.SetStartTickIndex(static_cast<uint32_t>(timeline.Member("start").Integer(0, kMaxTick)));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonValue.h"
+#include "vell_core/JsonValue.h"
 #include "vell_core/Timeline.h"
 
 #include <cstdint>
@@ -11,6 +11,6 @@ namespace vell_core_detail {
 // at the start tick, values in their ranges. Without "barsBeats" the bars are made
 // from the meters (bars "1", "2", ..., numerator beats each; a meter that starts
 // inside a bar starts a new one).
-TL::Timeline ReadTimeline(const JsonValue& timeline, uint16_t ticksPerQuarter);
+TL::Timeline ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuarter);
 
 } // namespace vell_core_detail

@@ -1,11 +1,12 @@
 #include "vell_core/ShowData.h"
 
-#include "JsonValue.h"
+#include "FormatVersion.h"
 #include "ReadFileBytes.h"
 #include "ReadStandardMidiFile.h"
 #include "ReadTimeline.h"
 #include "ShowFolderPath.h"
 #include "kit/Path.h"
+#include "vell_core/JsonDocument.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,7 +16,7 @@
 namespace vell_midi {
 namespace {
 
-using vell_core_detail::JsonValue;
+using vell::JsonValue;
 
 bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
@@ -74,8 +75,8 @@ ShowData::ShowData(const std::string& path)
 {
     const std::string file = kit::path::basename(path);
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    const rapidjson::Document document = JsonValue::Parse(vell_core_detail::ReadFileBytes(path), file);
-    const JsonValue root(document, file, "");
+    const vell::JsonDocument document(vell_core_detail::ReadFileBytes(path), file);
+    const JsonValue root = document.Root();
     const int64_t version = vell_core_detail::FormatVersion(root, "showdata");
     if (version > 1)
         throw std::runtime_error(file + ": formatVersion " + std::to_string(version) +

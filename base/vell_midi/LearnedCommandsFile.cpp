@@ -9,16 +9,16 @@ LearnedCommandsFile::LearnedCommandsFile(const std::string& path) : file_(path, 
 std::map<uint8_t, LearnedCommand> LearnedCommandsFile::Read() const
 {
     std::map<uint8_t, LearnedCommand> commands;
-    const bool read = file_.Read([&](const vell_midi::SettingsValue& root) {
-        for (const vell_midi::SettingsValue& element : root.Member("commands").Elements()) {
+    const bool read = file_.Read([&](const vell::JsonValue& root) {
+        for (const vell::JsonValue& element : root.Member("commands").Elements()) {
             LearnedCommand command;
-            const vell_midi::SettingsValue id = element.Member("id");
+            const vell::JsonValue id = element.Member("id");
             command.id = static_cast<uint8_t>(id.Integer(0, 255));
             if (commandNames.count(command.id) == 0)
                 id.Fail("is no command");
             if (commands.count(command.id) != 0)
                 id.Fail("is learned twice");
-            const vell_midi::SettingsValue status = element.Member("status");
+            const vell::JsonValue status = element.Member("status");
             command.status = static_cast<uint8_t>(status.Integer(0, 255));
             if (allowedStatuses.count(command.status) == 0)
                 status.Fail("is not an allowed status");

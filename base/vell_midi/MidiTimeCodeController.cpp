@@ -11,8 +11,8 @@ MidiTimeCodeController::MidiTimeCodeController(const std::string& settingsPath)
 {
     std::optional<uint32_t> port;
     FrameRate frameRate = FrameRate30;
-    const bool read = file_->Read([&](const SettingsValue& root) {
-        const SettingsValue rate = root.Member("frameRate");
+    const bool read = file_->Read([&](const vell::JsonValue& root) {
+        const vell::JsonValue rate = root.Member("frameRate");
         try {
             frameRate = ConvertStringToFrameRate(rate.String());
         } catch (const std::invalid_argument& e) {

@@ -1,8 +1,8 @@
 #include "SettingsFile.h"
 
+#include "vell_core/JsonDocument.h"
+#include "vell_core/JsonSyntaxError.h"
 #include "vell_core/WriteFileAtomically.h"
-
-#include <rapidjson/error/en.h>
 
 #include <cerrno>
 #include <cstring>
@@ -15,13 +15,16 @@ namespace {
 
 constexpr int64_t kFormatVersion = 1;
 
+// The words these files have always used in their refusals.
+constexpr vell::JsonWording kWording{"top level", "missing", true};
+
 } // namespace
 
 SettingsFile::SettingsFile(std::string path, std::string format) : path_(std::move(path)), format_(std::move(format))
 {
 }
 
-bool SettingsFile::Read(const std::function<void(const SettingsValue& root)>& read) const
+bool SettingsFile::Read(const std::function<void(const vell::JsonValue& root)>& read) const
 {
     std::ifstream in(path_, std::ios::binary);
     if (!in) {
@@ -35,16 +38,9 @@ bool SettingsFile::Read(const std::function<void(const SettingsValue& root)>& re
         Report_("cannot be read");
         return false;
     }
-    const std::string text = bytes.str();
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        Report_(std::string("not JSON at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError()));
-        return false;
-    }
     try {
-        const SettingsValue root(document, "");
+        const vell::JsonDocument document(bytes.str(), "", kWording);
+        const vell::JsonValue root = document.Root();
         if (root.Member("format").String() != format_)
             root.Member("format").Fail("must be \"" + format_ + "\"");
         const int64_t version = root.Member("formatVersion").Integer(1, INT64_MAX);
@@ -52,10 +48,12 @@ bool SettingsFile::Read(const std::function<void(const SettingsValue& root)>& re
             root.Member("formatVersion").Fail(std::to_string(version) + " is newer than this program reads (1)");
         read(root);
         return true;
+    } catch (const vell::JsonSyntaxError& e) {
+        Report_("not JSON at offset " + std::to_string(e.Offset()) + ": " + e.Reason());
     } catch (const std::exception& e) {
         Report_(e.what());
-        return false;
     }
+    return false;
 }
 
 void SettingsFile::Write(const std::string& members) const

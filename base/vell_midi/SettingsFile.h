@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsValue.h"
+#include "vell_core/JsonValue.h"
 
 #include <functional>
 #include <string>
@@ -17,10 +17,10 @@ public:
 
     const std::string& GetPath() const { return path_; }
 
-    // Hands the checked root object to read. False when the file is missing, or when
-    // it or read refused it (reported on standard error); read's results are then to
-    // be thrown away.
-    bool Read(const std::function<void(const SettingsValue& root)>& read) const;
+    // Hands the checked root object to read, whose refusals name the member path
+    // ("commands[2].note: missing"). False when the file is missing, or when it or read
+    // refused it (reported on standard error); read's results are then to be thrown away.
+    bool Read(const std::function<void(const vell::JsonValue& root)>& read) const;
     // Writes "format", "formatVersion" and then members, the JSON text of the
     // members after the root's opening brace, atomically; throws std::runtime_error
     // naming the path when that fails.

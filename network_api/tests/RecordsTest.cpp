@@ -176,6 +176,9 @@ TEST(Records, UnreadableBodiesGiveNoRecordAndKeepTheBody)
         {Latest, "[1,2,3]"},
         {Link, R"({"result":{"major":1,"minor":0,"update_time":1,"recommendedFilename":"f"}})"},
         {Link, R"({"major":1,"minor":0,"update_time":1,"download_link":"l","recommendedFilename":"f"})"},
+        // Nesting this deep must not exhaust the stack, closed or not.
+        {Show, std::string(1000000, '[')},
+        {Files, std::string(1000000, '[') + std::string(1000000, ']')},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.body);

@@ -246,6 +246,8 @@ TEST_F(Commands, CorruptSettingsMeanNoneLearnedUntilTheNextChange)
          "[{\"id\": 0, \"status\": 128, \"channel\": 0, \"note\": 60}]}",
          "commands[0].status: is not an allowed status"},
         {std::string("{\"format\": \"midi\xff\"}"), "not JSON at offset"},
+        // Nesting this deep must not exhaust the stack.
+        {std::string(1000000, '['), "not JSON at offset 1000000"},
     };
     for (const auto& [text, defect] : cases) {
         WriteWholeFile(path_, text);

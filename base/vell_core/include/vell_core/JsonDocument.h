@@ -1,0 +1,34 @@
+#pragma once
+
+#include "vell_core/JsonValue.h"
+#include "vell_core/JsonWording.h"
+
+#include <memory>
+#include <string>
+
+namespace vell {
+
+// A parsed JSON text, which owns the values read from it. Parsing checks the UTF-8 and
+// does not recurse, so that deep nesting cannot exhaust the stack.
+class JsonDocument {
+public:
+    // Throws JsonSyntaxError when text is not JSON. source names the text at the start
+    // of every refusal; an empty one names nothing.
+    explicit JsonDocument(const std::string& text, std::string source = {}, JsonWording wording = {});
+    ~JsonDocument();
+    JsonDocument(const JsonDocument&) = delete;
+    JsonDocument& operator=(const JsonDocument&) = delete;
+
+    JsonValue Root() const;
+    const std::string& Source() const { return source_; }
+    const JsonWording& Wording() const { return wording_; }
+
+private:
+    struct Parsed;
+
+    std::unique_ptr<Parsed> parsed_;
+    std::string source_;
+    JsonWording wording_;
+};
+
+} // namespace vell
