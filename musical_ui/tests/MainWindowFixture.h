@@ -81,23 +81,3 @@ private:
     QQuickWindow* window_ = nullptr;
     std::unique_ptr<vell::qt::ResponsiveMenuController> menu_;
 };
-
-// A fresh main window for each test function, shared by the rows of its data table, which
-// keeps the tables fast where windows are slow to make (sanitizer builds).
-class MainWindowPerFunction {
-public:
-    MainWindowFixture& Get()
-    {
-        if (!fixture_ || function_ != QTest::currentTestFunction()) {
-            fixture_.reset();
-            fixture_ = std::make_unique<MainWindowFixture>();
-            function_ = QTest::currentTestFunction();
-        }
-        return *fixture_;
-    }
-    void Reset() { fixture_.reset(); }
-
-private:
-    std::unique_ptr<MainWindowFixture> fixture_;
-    QByteArray function_;
-};

@@ -47,24 +47,24 @@ class MusicalMainTest : public QObject {
     Q_OBJECT
 
 private:
-    MainWindowPerFunction windows_;
-    MainWindowFixture* main_ = nullptr;
+    // Windows are slow to make in sanitizer builds, so one serves every test; a test that
+    // opens a popup or changes a flag puts it back.
+    std::unique_ptr<MainWindowFixture> main_;
 
     QObject* Banner() const { return main_->Property(main_->Window(), main_window::kStatusBannerControl); }
     QObject* Timeline() const { return main_->Property(main_->Window(), main_window::kTimelineControl); }
     QObject* EditPanel() const { return main_->Property(main_->Window(), main_window::kEditPanelControl); }
 
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(musical_ui_images); }
-
-    void init()
+    void initTestCase()
     {
-        main_ = &windows_.Get();
+        Q_INIT_RESOURCE(musical_ui_images);
+        main_ = std::make_unique<MainWindowFixture>();
         QVERIFY(main_->Window());
         QVERIFY(main_->Menu()->GetQmlObject());
     }
 
-    void cleanupTestCase() { windows_.Reset(); }
+    void cleanupTestCase() { main_.reset(); }
 
     void qmldirDescribesTheModule()
     {
@@ -108,7 +108,8 @@ private slots:
         QVERIFY(main_->Property(window, main_window::kScoreControl));
     }
 
-    void bannerBeforeAnyEvent()
+    // First, while the window is as the controller gets it.
+    void beforeAnyEvent()
     {
         QQuickWindow* window = main_->Window();
         QCOMPARE(window->title(), QString("Pellmora"));
@@ -123,6 +124,12 @@ private slots:
         QCOMPARE(flowControl->property("labelText").toString(), QString());
         QCOMPARE(flowControl->property("valueText").toString(), QString());
         QCOMPARE(flowControl->findChild<QObject*>("valueBackground")->property("color").value<QColor>().alpha(), 0);
+
+        // Transport: nothing is playing yet.
+        QVERIFY(!main_->Find(main_window::kStopButton)->property("toggled").toBool());
+        QVERIFY(!main_->Find(main_window::kPauseButton)->property("enabled").toBool());
+        QVERIFY(!main_->Find(main_window::kPauseButton)->property("toggled").toBool());
+        QVERIFY(!main_->Find(main_window::kFadeButton)->property("enabled").toBool());
     }
 
     void bannerShowsWhatTheBridgeWrites()
@@ -154,14 +161,6 @@ private slots:
         QFETCH(int, width);
         QFETCH(QString, shown);
         QCOMPARE(Call(Banner(), "zeroFill", {number, width}).toString(), shown);
-    }
-
-    void transportAtFirst()
-    {
-        QVERIFY(!main_->Find(main_window::kStopButton)->property("toggled").toBool());
-        QVERIFY(!main_->Find(main_window::kPauseButton)->property("enabled").toBool());
-        QVERIFY(!main_->Find(main_window::kPauseButton)->property("toggled").toBool());
-        QVERIFY(!main_->Find(main_window::kFadeButton)->property("enabled").toBool());
     }
 
     // Every row starts from "stopped", which gives the state the window starts in.
@@ -308,8 +307,11 @@ private slots:
 
     void barOrBeatClickOpensTheJumpPopup()
     {
+        QObject* popup = main_->Find(main_window::kJumpToBarPopup);
         main_->ClickItem(Banner()->findChild<QQuickItem*>("measureText"));
-        QTRY_VERIFY(main_->Find(main_window::kJumpToBarPopup)->property("opened").toBool());
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(QMetaObject::invokeMethod(main_->Window(), "jumpToBarResult", Q_ARG(bool, true)));
+        QTRY_VERIFY(!popup->property("visible").toBool());
     }
 
     // The timers are the subject here, so the test waits for them in real time.
@@ -345,6 +347,8 @@ private slots:
         QCOMPARE(fade->width(), 0.0);
         QVERIFY(!fade->parentItem()->isVisible());
         QTRY_VERIFY(playControl->width() < withFade - fade->implicitWidth());
+        main_->Window()->setProperty(main_window::kShowFade, true);
+        QTRY_COMPARE(playControl->width(), withFade);
     }
 
     void holdingFadeOffersTheFadeTimes()
@@ -380,6 +384,7 @@ private slots:
         main_->Window()->setProperty(main_window::kShowScore, true);
         QVERIFY(scoreTab->isVisible());
         QVERIFY(main_->Find<QQuickItem>("musicEditTab")->isVisible());
+        main_->Window()->setProperty(main_window::kShowScore, false);
     }
 
     void closeLeavesTheWindowOpen()

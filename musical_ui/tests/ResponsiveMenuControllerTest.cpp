@@ -69,8 +69,9 @@ class ResponsiveMenuControllerTest : public QObject {
     Q_OBJECT
 
 private:
-    MainWindowPerFunction windows_;
-    MainWindowFixture* main_ = nullptr;
+    // Windows are slow to make in sanitizer builds, so one serves every test; a test that
+    // opens a popup or changes the edit state puts it back.
+    std::unique_ptr<MainWindowFixture> main_;
 
     QObject* Action(const char* name) const
     {
@@ -85,16 +86,16 @@ private:
     }
 
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(musical_ui_images); }
-
-    void init()
+    void initTestCase()
     {
-        main_ = &windows_.Get();
+        Q_INIT_RESOURCE(musical_ui_images);
+        main_ = std::make_unique<MainWindowFixture>();
         QVERIFY(main_->Window());
-        QVERIFY(main_->Activate());
     }
 
-    void cleanupTestCase() { windows_.Reset(); }
+    void init() { QVERIFY(main_->Activate()); }
+
+    void cleanupTestCase() { main_.reset(); }
 
     // Every name the controller uses must exist on the menu item.
     void everyNameExists()
@@ -165,6 +166,7 @@ private slots:
                  (QMap<QString, int>{{"saveRequested()", 1}, {"UndoRequested()", 1}, {"RedoRequested()", 1}}));
         QVERIFY(Action("saveEditsAction")->property("enabled").toBool());
         QVERIFY(!Action("shareEditsAction")->property("enabled").toBool());
+        main_->Menu()->UpdateUndoRedoState(false, false, false, false);
     }
 
     void switchedOffToolsIgnoreTheirShortcuts()
@@ -279,6 +281,8 @@ private slots:
         QVERIFY(!popup->property("visible").toBool());
         QVERIFY(QMetaObject::invokeMethod(Action("aboutAction"), "trigger"));
         QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(QMetaObject::invokeMethod(popup, "close"));
+        QTRY_VERIFY(!popup->property("visible").toBool());
     }
 
     void exportDialogProposesTheExportName_data()
@@ -308,6 +312,7 @@ private slots:
                  (QStringList{"PDF files (*.pdf)", "All files (*)"}));
 
         QVERIFY(QMetaObject::invokeMethod(dialog, accept ? "accept" : "reject"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
         if (accept) {
             QCOMPARE(exports->count(), 1);
             QCOMPARE(exports->first().first().toUrl(), proposed);
@@ -324,6 +329,8 @@ private slots:
         main_->ClickItem(icon);
         QTRY_VERIFY(menu->property("opened").toBool());
         QCOMPARE(menu->property("y").toReal(), icon->height());
+        QVERIFY(QMetaObject::invokeMethod(menu, "close"));
+        QTRY_VERIFY(!menu->property("visible").toBool());
     }
 };
 

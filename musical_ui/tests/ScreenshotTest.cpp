@@ -48,11 +48,10 @@ private:
     std::unique_ptr<MainWindowFixture> main_;
 
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(musical_ui_images); }
-
-    // As the main window controller will set it up for this product.
-    void init()
+    // One window, set up as the main window controller will set it up for this product.
+    void initTestCase()
     {
+        Q_INIT_RESOURCE(musical_ui_images);
         main_ = std::make_unique<MainWindowFixture>();
         QQuickWindow* window = main_->Window();
         QVERIFY(window);
@@ -65,7 +64,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
 
-    void cleanup() { main_.reset(); }
+    void cleanupTestCase() { main_.reset(); }
 
     void mainWindow()
     {
@@ -88,6 +87,20 @@ private slots:
         QVERIFY2(lightPixels > 20, qPrintable(QString::number(lightPixels)));
     }
 
+    void aboutPopup()
+    {
+        QObject* about = main_->Property(main_->Window(), main_window::kAboutWindow);
+        vell::qt::AboutWindowController controller(
+            about, &main_->Engine(), "2.0.0", "qrc:/images/ty_app_logo_long.png",
+            ":/qt/qml/com/marrowlane/tessaly2_ui/resources/text/acknowledgements.txt", "Build 2025.01.31");
+        QVERIFY(QMetaObject::invokeMethod(about, "open"));
+        QObject* popup = about->findChild<QObject*>("aboutPopup");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        Grab(main_->Window(), "musical_main_about.png");
+        QVERIFY(QMetaObject::invokeMethod(popup, "close"));
+        QTRY_VERIFY(!popup->property("visible").toBool());
+    }
+
     void openMenu()
     {
         QVERIFY(main_->Activate());
@@ -100,18 +113,6 @@ private slots:
         QObject* playerMenu = main_->Find("playerMenu");
         QTRY_VERIFY(playerMenu->property("opened").toBool());
         Grab(main_->Window(), "musical_main_menu.png");
-    }
-
-    void aboutPopup()
-    {
-        QObject* about = main_->Property(main_->Window(), main_window::kAboutWindow);
-        vell::qt::AboutWindowController controller(
-            about, &main_->Engine(), "2.0.0", "qrc:/images/ty_app_logo_long.png",
-            ":/qt/qml/com/marrowlane/tessaly2_ui/resources/text/acknowledgements.txt", "Build 2025.01.31");
-        QVERIFY(QMetaObject::invokeMethod(about, "open"));
-        QObject* popup = about->findChild<QObject*>("aboutPopup");
-        QTRY_VERIFY(popup->property("opened").toBool());
-        Grab(main_->Window(), "musical_main_about.png");
     }
 };
 
