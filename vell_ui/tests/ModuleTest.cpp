@@ -13,9 +13,31 @@ Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 namespace {
 
 const char* const kTypes[] = {
-    "BasicBevel",   "BubbleButton",    "BubbleButtonBar", "CustomBevel",    "CustomScrollBar",
-    "CustomTwoColumnListView", "FlatButton", "FocusHighlight", "GraphicButton", "HeaderLabelDrag",
-    "RecessedBevel", "VellTheme",      "VellToolTip",
+    "AboutWindow",
+    "AcknowledgementsWindow",
+    "BasicBevel",
+    "BubbleButton",
+    "BubbleButtonBar",
+    "CustomBevel",
+    "CustomCheckbox",
+    "CustomContextMenu",
+    "CustomScrollBar",
+    "CustomTwoColumnListView",
+    "FlatButton",
+    "FlatDialogWindow",
+    "FlatInputWindow",
+    "FocusHighlight",
+    "GraphicButton",
+    "HeaderLabelDrag",
+    "MessageBox",
+    "ModeTabButton",
+    "RecessedBevel",
+    "RecessedTextInput",
+    "VellCustomMenu",
+    "VellCustomMenuSeparator",
+    "VellTheme",
+    "VellToolTip",
+    "VolumeIndicatorSegmented",
 };
 
 QStringList ReadLines(const QString& path)

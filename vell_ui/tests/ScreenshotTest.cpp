@@ -1,8 +1,12 @@
-// Draws the base controls under a real OpenGL window (Xvfb), saves the picture for
-// people to look at, and checks that the shader effects were drawn at all.
+// Draws the base controls and the dialog windows under a real OpenGL window (Xvfb), saves
+// the pictures for people to look at, and checks that the shader effects were drawn at all.
+#include "vell_ui/DialogController.h"
+#include "vell_ui/InputDialogController.h"
+
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -15,6 +19,43 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
+
+namespace {
+
+QImage GrabSettled(QQuickWindow* window, const QString& fileName)
+{
+    // A few frames, so that images and effects have settled; each is asked for, since a
+    // still window draws nothing by itself.
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    for (int frame = 1; frame <= 3; ++frame) {
+        window->update();
+        if (!QTest::qWaitFor([&frames, frame] { return frames.count() >= frame; }, 5000))
+            qWarning() << "no frame drawn for" << fileName;
+    }
+    const QImage image = window->grabWindow();
+    if (!QDir().mkpath(QStringLiteral(VELL_TEST_ARTIFACTS_DIR)) ||
+        !image.save(QStringLiteral(VELL_TEST_ARTIFACTS_DIR "/") + fileName))
+        qWarning() << "could not save" << fileName;
+    return image;
+}
+
+// How many pixels of the item's area are close to the colour.
+int PixelsNear(const QImage& image, QQuickItem* item, const QColor& colour)
+{
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+    const qreal ratio = image.devicePixelRatio();
+    int count = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QColor pixel(image.pixel(QPointF(x * ratio, y * ratio).toPoint()));
+            count += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                         std::abs(pixel.blue() - colour.blue()) < 40;
+        }
+    }
+    return count;
+}
+
+} // namespace
 
 class ScreenshotTest : public QObject {
     Q_OBJECT
@@ -55,6 +96,61 @@ private slots:
         QVERIFY(radiant);
         const QColor tint = pixel(radiant->mapToScene({4, radiant->height() - 6}));
         QVERIFY2(tint.blue() > tint.red() + 20, qPrintable(tint.name()));
+    }
+
+    void dialogsTintTheirIcons_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QColor>("tint");
+        QTest::newRow("error") << 0 << "vell_ui_error_dialog.png" << QColor("#FF5757");
+        QTest::newRow("warning") << 1 << "vell_ui_warning_dialog.png" << QColor("#FFC400");
+    }
+    void dialogsTintTheirIcons()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, fileName);
+        QFETCH(QColor, tint);
+        Q_INIT_RESOURCE(musical_ui_images);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        vell::qt::DialogController dialog(
+            "The edit could not be completed because: the vamp would end before it starts.", "Edit Failed", type,
+            nullptr, &engine);
+        auto* window = qobject_cast<QQuickWindow*>(dialog.GetQmlObject());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QImage image = GrabSettled(window, fileName);
+        auto* icon = window->findChild<QQuickItem*>("icon");
+        QVERIFY(PixelsNear(image, icon->parentItem(), tint) > 200);
+    }
+
+    void closeQueryShowsThreeButtons()
+    {
+        Q_INIT_RESOURCE(musical_ui_images);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // Set up as the close query of the start-up controller does it.
+        vell::qt::InputDialogController query(
+            "You have unsaved changes.  If you quit now, they will be lost forever.", "Unsaved Changes", 1, nullptr,
+            &engine, {}, false);
+        query.SetConfirmationPreamble("Unsaved Changes Detected:");
+        query.SetWindowProperty("acceptButtonText", "Save and Close");
+        query.SetWindowProperty("cancelButtonText", "Close Without Saving");
+        query.SetWindowProperty("negateButtonText", "Cancel");
+        query.SetWindowProperty("showNegateButton", true);
+        query.SetWindowProperty("showInputField", false);
+        query.SetWindowProperty("escToNegate", true);
+        query.SetWindowProperty("visible", true);
+        auto* window = qobject_cast<QQuickWindow*>(query.GetWindow());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QImage image = GrabSettled(window, "vell_ui_close_query.png");
+        QCOMPARE(window->width(), 425);
+        auto* icon = window->findChild<QQuickItem*>("icon");
+        QVERIFY(PixelsNear(image, icon->parentItem(), QColor("#FFC400")) > 200);
+        for (const char* button : {"okButton", "cancelButton", "negateButton"})
+            QVERIFY2(window->findChild<QQuickItem*>(button)->isVisible(), button);
     }
 };
 

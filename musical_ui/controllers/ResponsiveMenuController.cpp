@@ -1,0 +1,81 @@
+#include "musical_ui/controllers/ResponsiveMenuController.h"
+
+#include "musical_ui/controllers/ConnectBySignature.h"
+#include "musical_ui/controllers/ResponsiveMenuQml.h"
+#include "vell_ui/AboutWindowQml.h"
+
+#include <QQuickItem>
+
+namespace vell::qt {
+
+namespace menu = responsive_menu;
+
+ResponsiveMenuController::ResponsiveMenuController(bool showAudioManager, const QString& appName,
+                                                   QQuickItem* menuItem, QQmlApplicationEngine* engine,
+                                                   bool oscEnabled, bool showPerformanceEssentials)
+    : QmlController(menuItem, engine), appName_(appName)
+{
+    if (!qmlObject_)
+        return;
+    qmlObject_->setProperty(menu::kShowAudioManager, showAudioManager);
+    qmlObject_->setProperty(menu::kOscEnabled, oscEnabled);
+    qmlObject_->setProperty(menu::kShowPerformanceEssentials, showPerformanceEssentials);
+    ConnectQml();
+}
+
+ResponsiveMenuController::~ResponsiveMenuController() = default;
+
+void ResponsiveMenuController::ConnectQml()
+{
+    QObject* item = qmlObject_;
+    item->setProperty(menu::kAppName, appName_);
+
+    ConnectBySignature(item, menu::kAboutClicked, this, "AboutClicked_()");
+    const struct {
+        const char* qmlSignal;
+        const char* relay;
+    } relays[] = {
+        {menu::kPerformanceEssentialsClicked, "performanceEssentialsClicked()"},
+        {menu::kMidiCommandsClicked, "midiCommandsClicked()"},
+        {menu::kOscManagerClicked, "oscManagerClicked()"},
+        {menu::kAudioManagerClicked, "audioManagerClicked()"},
+        {menu::kPlayPause, "PlayPauseRequested()"},
+        {menu::kStop, "StopRequested()"},
+        {menu::kContinuePlay, "ContinuePlayRequested()"},
+        {menu::kNextMarker, "SeekNextMarkerRequested()"},
+        {menu::kPreviousMarker, "SeekPrevMarkerRequested()"},
+        {menu::kNextBar, "SeekNextBarRequested()"},
+        {menu::kPreviousBar, "SeekPrevBarRequested()"},
+        {menu::kZoomIn, "ZoomInRequested()"},
+        {menu::kZoomOut, "ZoomOutRequested()"},
+        {menu::kDeleteSelected, "DeleteRequested()"},
+        {menu::kUndo, "UndoRequested()"},
+        {menu::kRedo, "RedoRequested()"},
+        {menu::kGetLatestLogClicked, "getLatestChangelogClicked()"},
+        {menu::kSaveClicked, "saveRequested()"},
+        {menu::kShareClicked, "shareRequested()"},
+        {menu::kSelectAll, "selectAllRequested()"},
+    };
+    for (const auto& relay : relays)
+        ConnectBySignature(item, relay.qmlSignal, this, relay.relay);
+}
+
+void ResponsiveMenuController::UpdateUndoRedoState(bool canUndo, bool canRedo, bool canSave, bool canShare)
+{
+    if (!qmlObject_)
+        return;
+    qmlObject_->setProperty(menu::kCanUndo, canUndo);
+    qmlObject_->setProperty(menu::kCanRedo, canRedo);
+    qmlObject_->setProperty(menu::kCanSave, canSave);
+    qmlObject_->setProperty(menu::kCanShare, canShare);
+}
+
+void ResponsiveMenuController::AboutClicked_()
+{
+    if (!qmlObject_)
+        return;
+    if (auto* about = qmlObject_->property(menu::kAboutWindow).value<QObject*>())
+        QMetaObject::invokeMethod(about, about_window::kOpen, Qt::AutoConnection);
+}
+
+} // namespace vell::qt

@@ -1,0 +1,321 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import Qt.labs.platform as Platform
+import Qt5Compat.GraphicalEffects
+import com.marrowlane.vell_ui
+
+// The main menu: an icon in the window's corner that drops down File, Edit, Player, View,
+// Tools and Help. The shortcuts sit on the entries' actions, so they work while the menu is
+// closed, and only while the entry is enabled. It also holds the About popup and the export
+// dialog.
+Item {
+    id: root
+
+    property var imageSource: "qrc:/images/responsive_menu"
+    property var imageSize: Qt.size(20, 20)
+    property var imageColor: "#D3D3D3"
+    property var rootWindow: parent
+    property alias aboutWindow: about
+    property string baseExportName: "Export"
+    property bool canUndo: false
+    property bool canRedo: false
+    property bool canSave: false
+    property bool canShare: false
+    property string appName: "Application"
+    property bool showAudioManager: false
+    property bool oscEnabled: true
+    property bool showPerformanceEssentials: false
+    // The support page; its entry stays disabled while this is empty.
+    property string supportUrl: ""
+
+    signal audioManagerClicked()
+    signal midiCommandsClicked()
+    signal oscManagerClicked()
+    signal aboutClicked()
+    signal performanceEssentialsClicked()
+    signal changelogManagerOpened()
+    signal exportChangelogClicked(url path)
+    signal jumpToBarStart()
+    signal getLatestLogClicked()
+    signal saveClicked()
+    signal shareClicked()
+    signal playPause()
+    signal stop()
+    signal continuePlay()
+    signal previousMarker()
+    signal nextMarker()
+    signal previousBar()
+    signal nextBar()
+    signal outputPaths()
+    signal zoomIn()
+    signal zoomOut()
+    signal selectAll()
+    signal deleteSelected()
+    signal undo()
+    signal redo()
+
+    // Shortcuts are written with "Cmd"; every platform but macOS binds them with Ctrl.
+    function convertShortCutForPlatform(shortcut) {
+        const os = Qt.platform.os
+        if (os === "osx" || os === "macos")
+            return shortcut
+        return shortcut.replace(/cmd/gi, "Ctrl")
+    }
+
+    function openExportDialog() {
+        const documents = Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
+        exportDialog.currentFolder = documents
+        exportDialog.selectedFile = documents + "/" + root.baseExportName + ".pdf"
+        exportDialog.open()
+    }
+
+    width: 20
+    height: 20
+
+    Image {
+        id: icon
+        objectName: "menuIcon"
+        anchors.fill: parent
+        source: root.imageSource
+        sourceSize: Qt.size(root.imageSize.width * 2, root.imageSize.height * 2)
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+        visible: false
+    }
+    ColorOverlay {
+        anchors.fill: icon
+        source: icon
+        color: iconArea.containsMouse ? Qt.lighter(root.imageColor, 1.65) : root.imageColor
+    }
+    MouseArea {
+        id: iconArea
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: mainMenu.open()
+    }
+
+    VellCustomMenu {
+        id: mainMenu
+        objectName: "mainMenu"
+        y: root.height
+
+        VellCustomMenu {
+            objectName: "fileMenu"
+            title: "File"
+
+            Action {
+                objectName: "downloadLatestLogAction"
+                text: "Download Latest Log"
+                onTriggered: root.getLatestLogClicked()
+            }
+            VellCustomMenuSeparator {}
+            Action {
+                objectName: "viewPastLogsAction"
+                text: "View Past Logs..."
+                onTriggered: root.changelogManagerOpened()
+            }
+            Action {
+                objectName: "exportEventLogAction"
+                text: "Export Event Log..."
+                onTriggered: root.openExportDialog()
+            }
+            Action {
+                objectName: "saveEditsAction"
+                text: "Save Edits"
+                shortcut: root.convertShortCutForPlatform("Cmd+S")
+                enabled: root.canSave
+                onTriggered: root.saveClicked()
+            }
+            Action {
+                objectName: "shareEditsAction"
+                text: "Share Edits"
+                enabled: root.canShare
+                onTriggered: root.shareClicked()
+            }
+            VellCustomMenuSeparator {}
+            Action {
+                objectName: "quitAction"
+                text: "Quit " + root.appName
+                shortcut: root.convertShortCutForPlatform("Cmd+Q")
+                // The window refuses to close by itself; its closing runs the save query.
+                onTriggered: root.rootWindow.close()
+            }
+        }
+        VellCustomMenu {
+            objectName: "editMenu"
+            title: "Edit"
+
+            Action {
+                objectName: "undoAction"
+                text: "Undo"
+                shortcut: root.convertShortCutForPlatform("cmd+z")
+                enabled: root.canUndo
+                onTriggered: root.undo()
+            }
+            Action {
+                objectName: "redoAction"
+                text: "Redo"
+                shortcut: root.convertShortCutForPlatform("cmd+shift+z")
+                enabled: root.canRedo
+                onTriggered: root.redo()
+            }
+            VellCustomMenuSeparator {}
+            Action {
+                objectName: "deleteAction"
+                text: "Delete"
+                shortcut: root.convertShortCutForPlatform("backspace")
+                onTriggered: root.deleteSelected()
+            }
+            Action {
+                objectName: "selectAllAction"
+                text: "Select All"
+                shortcut: root.convertShortCutForPlatform("cmd+a")
+                onTriggered: root.selectAll()
+            }
+        }
+        VellCustomMenu {
+            objectName: "playerMenu"
+            title: "Player"
+
+            Action {
+                objectName: "playPauseAction"
+                text: "Play/Pause"
+                shortcut: root.convertShortCutForPlatform(" ")
+                onTriggered: root.playPause()
+            }
+            Action {
+                objectName: "stopAction"
+                text: "Stop"
+                shortcut: root.convertShortCutForPlatform("Shift+ ")
+                onTriggered: root.stop()
+            }
+            Action {
+                objectName: "advanceAction"
+                text: "Advance"
+                shortcut: root.convertShortCutForPlatform("Right")
+                onTriggered: root.continuePlay()
+            }
+            VellCustomMenuSeparator {}
+            Action {
+                objectName: "jumpToBarAction"
+                text: "Jump to Bar..."
+                shortcut: root.convertShortCutForPlatform("Cmd+b")
+                onTriggered: root.jumpToBarStart()
+            }
+            Action {
+                objectName: "previousMarkerAction"
+                text: "Previous Marker"
+                shortcut: root.convertShortCutForPlatform(",")
+                onTriggered: root.previousMarker()
+            }
+            Action {
+                objectName: "nextMarkerAction"
+                text: "Next Marker"
+                shortcut: root.convertShortCutForPlatform(".")
+                onTriggered: root.nextMarker()
+            }
+            Action {
+                objectName: "previousBarAction"
+                text: "Previous Bar"
+                shortcut: root.convertShortCutForPlatform("Shift+,")
+                onTriggered: root.previousBar()
+            }
+            Action {
+                objectName: "nextBarAction"
+                text: "Next Bar"
+                shortcut: root.convertShortCutForPlatform("Shift+.")
+                onTriggered: root.nextBar()
+            }
+        }
+        VellCustomMenu {
+            objectName: "viewMenu"
+            title: "View"
+
+            Action {
+                objectName: "zoomInAction"
+                text: "Zoom In Timeline"
+                shortcut: root.convertShortCutForPlatform("=")
+                onTriggered: root.zoomIn()
+            }
+            Action {
+                objectName: "zoomOutAction"
+                text: "Zoom Out Timeline"
+                shortcut: root.convertShortCutForPlatform("-")
+                onTriggered: root.zoomOut()
+            }
+        }
+        VellCustomMenu {
+            objectName: "toolsMenu"
+            title: "Tools"
+
+            Action {
+                objectName: "audioManagerAction"
+                text: "Audio Manager..."
+                shortcut: root.convertShortCutForPlatform("Shift+Cmd+G")
+                enabled: root.showAudioManager
+                onTriggered: root.audioManagerClicked()
+            }
+            Action {
+                objectName: "midiManagerAction"
+                text: "MIDI Manager..."
+                shortcut: root.convertShortCutForPlatform("Shift+Cmd+M")
+                onTriggered: root.midiCommandsClicked()
+            }
+            Action {
+                objectName: "oscManagerAction"
+                text: "OSC Manager..."
+                shortcut: root.convertShortCutForPlatform("Shift+Cmd+O")
+                enabled: root.oscEnabled
+                onTriggered: root.oscManagerClicked()
+            }
+        }
+        VellCustomMenu {
+            objectName: "helpMenu"
+            title: "Help"
+            width: 280
+
+            Action {
+                objectName: "aboutAction"
+                text: "About " + root.appName + "..."
+                onTriggered: root.aboutClicked()
+            }
+            Action {
+                objectName: "performanceEssentialsAction"
+                text: "Performance Essentials..."
+                enabled: root.showPerformanceEssentials
+                onTriggered: root.performanceEssentialsClicked()
+            }
+            Action {
+                objectName: "supportCenterAction"
+                text: "VELL Support Center..."
+                enabled: root.supportUrl !== ""
+                onTriggered: Qt.openUrlExternally(root.supportUrl)
+            }
+        }
+    }
+
+    // Outside the menu, so that Delete deletes as Backspace does.
+    Action {
+        objectName: "deleteKeyAction"
+        text: "Not on Menu, Delete Key"
+        shortcut: "Delete"
+        onTriggered: root.deleteSelected()
+    }
+
+    AboutWindow {
+        id: about
+        objectName: "aboutWindow"
+        rootWindow: root.rootWindow
+        showAcknowledgments: true
+    }
+
+    FileDialog {
+        id: exportDialog
+        objectName: "exportDialog"
+        title: "Export Event Log"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["PDF files (*.pdf)", "All files (*)"]
+        onAccepted: root.exportChangelogClicked(selectedFile)
+    }
+}

@@ -1,0 +1,338 @@
+#include "MainWindowFixture.h"
+
+#include "musical_ui/controllers/ResponsiveMenuQml.h"
+
+#include <QQmlExtensionPlugin>
+#include <QStandardPaths>
+
+Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
+Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
+
+namespace main_window = vell::qt::musical_main;
+namespace menu_item = vell::qt::responsive_menu;
+
+namespace {
+
+// Every relay signal of the menu controller, by signature.
+const char* const kRelays[] = {
+    "midiCommandsClicked()",
+    "oscManagerClicked()",
+    "audioManagerClicked()",
+    "aboutClicked()",
+    "performanceEssentialsClicked()",
+    "UndoRequested()",
+    "RedoRequested()",
+    "DeleteRequested()",
+    "PlayPauseRequested()",
+    "StopRequested()",
+    "ContinuePlayRequested()",
+    "JumpToBarStartRequested()",
+    "SeekNextMarkerRequested()",
+    "SeekPrevMarkerRequested()",
+    "SeekNextBarRequested()",
+    "SeekPrevBarRequested()",
+    "ZoomInRequested()",
+    "ZoomOutRequested()",
+    "ViewPastLogsRequested()",
+    "ExportChangelogClicked(QUrl)",
+    "getLatestChangelogClicked()",
+    "shareRequested()",
+    "saveRequested()",
+    "selectAllRequested()",
+};
+
+// A spy on each relay, to see which of them fired.
+class RelaySpies {
+public:
+    explicit RelaySpies(QObject* controller)
+    {
+        for (const char* relay : kRelays)
+            spies_.emplace(relay, MainWindowFixture::Spy(controller, relay));
+    }
+    // The relays that fired, each with its count.
+    QMap<QString, int> Fired() const
+    {
+        QMap<QString, int> fired;
+        for (const auto& [relay, spy] : spies_)
+            if (spy->count() > 0)
+                fired.insert(relay, spy->count());
+        return fired;
+    }
+
+private:
+    std::map<QString, std::unique_ptr<QSignalSpy>> spies_;
+};
+
+} // namespace
+
+class ResponsiveMenuControllerTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Windows are slow to make in sanitizer builds, so one serves every test; a test that
+    // opens a popup or changes the edit state puts it back.
+    std::unique_ptr<MainWindowFixture> main_;
+
+    QObject* Action(const char* name) const
+    {
+        QObject* action = main_->Find(name);
+        if (!action)
+            qWarning() << "no action" << name;
+        return action;
+    }
+    QObject* AboutPopup() const
+    {
+        return main_->Property(main_->MenuItem(), menu_item::kAboutWindow)->findChild<QObject*>("aboutPopup");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(musical_ui_images);
+        main_ = std::make_unique<MainWindowFixture>();
+        QVERIFY(main_->Window());
+    }
+
+    void init() { QVERIFY(main_->Activate()); }
+
+    void cleanupTestCase() { main_.reset(); }
+
+    // Every name the controller uses must exist on the menu item.
+    void everyNameExists()
+    {
+        QObject* menu = main_->MenuItem();
+        QCOMPARE(menu, main_->Property(main_->Window(), main_window::kMenu));
+        for (const char* name : menu_item::kProperties)
+            QVERIFY2(menu->metaObject()->indexOfProperty(name) >= 0, name);
+        for (const char* name : menu_item::kSignals) {
+            auto spy = MainWindowFixture::Spy(menu, name);
+            QVERIFY2(spy && spy->isValid(), name);
+        }
+        QCOMPARE(main_->Property(menu, menu_item::kAboutWindow),
+                 main_->Property(main_->Window(), main_window::kAboutWindow));
+    }
+
+    void productNameAndFlags()
+    {
+        QObject* menu = main_->MenuItem();
+        QCOMPARE(menu->property(menu_item::kAppName).toString(), QString("Tessaly"));
+        QCOMPARE(Action("quitAction")->property("text").toString(), QString("Quit Tessaly"));
+        QCOMPARE(Action("aboutAction")->property("text").toString(), QString("About Tessaly..."));
+        QCOMPARE(main_->Find("helpMenu")->property("width").toReal(), 280.0);
+        QVERIFY(!menu->property(menu_item::kShowAudioManager).toBool());
+        QVERIFY(!menu->property(menu_item::kOscEnabled).toBool());
+        QVERIFY(!menu->property(menu_item::kShowPerformanceEssentials).toBool());
+    }
+
+    void entriesEnabledAtStart_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("Delete") << "deleteAction" << true;
+        QTest::newRow("Select All") << "selectAllAction" << true;
+        QTest::newRow("View Past Logs...") << "viewPastLogsAction" << true;
+        QTest::newRow("Export Event Log...") << "exportEventLogAction" << true;
+        QTest::newRow("MIDI Manager...") << "midiManagerAction" << true;
+        QTest::newRow("Save Edits") << "saveEditsAction" << false;
+        QTest::newRow("Share Edits") << "shareEditsAction" << false;
+        QTest::newRow("Undo") << "undoAction" << false;
+        QTest::newRow("Redo") << "redoAction" << false;
+        QTest::newRow("Audio Manager...") << "audioManagerAction" << false;
+        QTest::newRow("OSC Manager...") << "oscManagerAction" << false;
+        QTest::newRow("Performance Essentials...") << "performanceEssentialsAction" << false;
+        QTest::newRow("VELL Support Center...") << "supportCenterAction" << false;
+    }
+    void entriesEnabledAtStart()
+    {
+        QFETCH(QString, action);
+        QTEST(Action(action.toLatin1().constData())->property("enabled").toBool(), "enabled");
+    }
+
+    void editShortcutsFollowTheEditState()
+    {
+        QQuickWindow* window = main_->Window();
+        RelaySpies relays(main_->Menu());
+        auto pressAll = [window] {
+            QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        };
+        pressAll();
+        QCOMPARE(relays.Fired(), (QMap<QString, int>()));
+
+        main_->Menu()->UpdateUndoRedoState(true, true, true, false);
+        pressAll();
+        QCOMPARE(relays.Fired(),
+                 (QMap<QString, int>{{"saveRequested()", 1}, {"UndoRequested()", 1}, {"RedoRequested()", 1}}));
+        QVERIFY(Action("saveEditsAction")->property("enabled").toBool());
+        QVERIFY(!Action("shareEditsAction")->property("enabled").toBool());
+        main_->Menu()->UpdateUndoRedoState(false, false, false, false);
+    }
+
+    void switchedOffToolsIgnoreTheirShortcuts()
+    {
+        RelaySpies relays(main_->Menu());
+        QTest::keyClick(main_->Window(), Qt::Key_G, Qt::ShiftModifier | Qt::ControlModifier);
+        QTest::keyClick(main_->Window(), Qt::Key_O, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(relays.Fired(), (QMap<QString, int>()));
+        QTest::keyClick(main_->Window(), Qt::Key_M, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(relays.Fired(), (QMap<QString, int>{{"midiCommandsClicked()", 1}}));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("relay");
+        const int none = Qt::NoModifier;
+        const int shift = Qt::ShiftModifier;
+        QTest::newRow("Space") << int(Qt::Key_Space) << none << "PlayPauseRequested()";
+        QTest::newRow("Shift+Space") << int(Qt::Key_Space) << shift << "StopRequested()";
+        QTest::newRow("Right") << int(Qt::Key_Right) << none << "ContinuePlayRequested()";
+        QTest::newRow(",") << int(Qt::Key_Comma) << none << "SeekPrevMarkerRequested()";
+        QTest::newRow(".") << int(Qt::Key_Period) << none << "SeekNextMarkerRequested()";
+        QTest::newRow("Shift+,") << int(Qt::Key_Comma) << shift << "SeekPrevBarRequested()";
+        QTest::newRow("Shift+.") << int(Qt::Key_Period) << shift << "SeekNextBarRequested()";
+        QTest::newRow("=") << int(Qt::Key_Equal) << none << "ZoomInRequested()";
+        QTest::newRow("-") << int(Qt::Key_Minus) << none << "ZoomOutRequested()";
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "DeleteRequested()";
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << none << "DeleteRequested()";
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "selectAllRequested()";
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, relay);
+        RelaySpies relays(main_->Menu());
+        QTest::keyClick(main_->Window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(relays.Fired(), (QMap<QString, int>{{relay, 1}}));
+    }
+
+    void jumpToBarAndQuitKeys()
+    {
+        QQuickWindow* window = main_->Window();
+        QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
+        QTRY_VERIFY(main_->Find(main_window::kJumpToBarPopup)->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!main_->Find(main_window::kJumpToBarPopup)->property("visible").toBool());
+
+        auto closing = MainWindowFixture::Spy(window, main_window::kClosing);
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(closing->count(), 1);
+        QVERIFY(window->isVisible());
+    }
+
+    void menuSignalsReachTheirRelays_data()
+    {
+        QTest::addColumn<QString>("menuSignal");
+        QTest::addColumn<QString>("relay");
+        QTest::newRow("performanceEssentialsClicked") << menu_item::kPerformanceEssentialsClicked
+                                                      << "performanceEssentialsClicked()";
+        QTest::newRow("midiCommandsClicked") << menu_item::kMidiCommandsClicked << "midiCommandsClicked()";
+        QTest::newRow("oscManagerClicked") << menu_item::kOscManagerClicked << "oscManagerClicked()";
+        QTest::newRow("audioManagerClicked") << menu_item::kAudioManagerClicked << "audioManagerClicked()";
+        QTest::newRow("playPause") << menu_item::kPlayPause << "PlayPauseRequested()";
+        QTest::newRow("stop") << menu_item::kStop << "StopRequested()";
+        QTest::newRow("continuePlay") << menu_item::kContinuePlay << "ContinuePlayRequested()";
+        QTest::newRow("nextMarker") << menu_item::kNextMarker << "SeekNextMarkerRequested()";
+        QTest::newRow("previousMarker") << menu_item::kPreviousMarker << "SeekPrevMarkerRequested()";
+        QTest::newRow("nextBar") << menu_item::kNextBar << "SeekNextBarRequested()";
+        QTest::newRow("previousBar") << menu_item::kPreviousBar << "SeekPrevBarRequested()";
+        QTest::newRow("zoomIn") << menu_item::kZoomIn << "ZoomInRequested()";
+        QTest::newRow("zoomOut") << menu_item::kZoomOut << "ZoomOutRequested()";
+        QTest::newRow("deleteSelected") << menu_item::kDeleteSelected << "DeleteRequested()";
+        QTest::newRow("undo") << menu_item::kUndo << "UndoRequested()";
+        QTest::newRow("redo") << menu_item::kRedo << "RedoRequested()";
+        QTest::newRow("getLatestLogClicked") << menu_item::kGetLatestLogClicked << "getLatestChangelogClicked()";
+        QTest::newRow("saveClicked") << menu_item::kSaveClicked << "saveRequested()";
+        QTest::newRow("shareClicked") << menu_item::kShareClicked << "shareRequested()";
+        QTest::newRow("selectAll") << menu_item::kSelectAll << "selectAllRequested()";
+    }
+    void menuSignalsReachTheirRelays()
+    {
+        QFETCH(QString, menuSignal);
+        QFETCH(QString, relay);
+        RelaySpies relays(main_->Menu());
+        const QByteArray name = menuSignal.left(menuSignal.indexOf('(')).toLatin1();
+        QVERIFY(QMetaObject::invokeMethod(main_->MenuItem(), name.constData()));
+        QCOMPARE(relays.Fired(), (QMap<QString, int>{{relay, 1}}));
+    }
+
+    void windowForwardsTheEntriesItHandles_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("windowSignal");
+        QTest::newRow("View Past Logs...") << "viewPastLogsAction" << main_window::kChangelogManagerOpened;
+        QTest::newRow("Download Latest Log") << "downloadLatestLogAction" << main_window::kGetLatestLogClicked;
+    }
+    void windowForwardsTheEntriesItHandles()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, windowSignal);
+        auto spy = MainWindowFixture::Spy(main_->Window(), windowSignal.toLatin1().constData());
+        QVERIFY(QMetaObject::invokeMethod(Action(action.toLatin1().constData()), "trigger"));
+        QCOMPARE(spy->count(), 1);
+    }
+
+    void aboutOpensTheAboutPopup()
+    {
+        QObject* popup = AboutPopup();
+        QVERIFY(!popup->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(Action("aboutAction"), "trigger"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(QMetaObject::invokeMethod(popup, "close"));
+        QTRY_VERIFY(!popup->property("visible").toBool());
+    }
+
+    void exportDialogProposesTheExportName_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("rejected") << false;
+    }
+    void exportDialogProposesTheExportName()
+    {
+        QFETCH(bool, accept);
+        QQuickWindow* window = main_->Window();
+        const QString name = "Export - 2025-01-31 - Demo Show - Demo Theatre";
+        window->setProperty(main_window::kExportBaseName, name);
+        auto exports = MainWindowFixture::Spy(window, main_window::kExportChangelogClicked);
+        RelaySpies relays(main_->Menu());
+
+        QVERIFY(QMetaObject::invokeMethod(Action("exportEventLogAction"), "trigger"));
+        QObject* dialog = main_->Find("exportDialog");
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QUrl proposed = QUrl::fromLocalFile(documents + "/" + name + ".pdf");
+        QCOMPARE(dialog->property("title").toString(), QString("Export Event Log"));
+        QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(documents));
+        QCOMPARE(dialog->property("selectedFile").toUrl(), proposed);
+        QCOMPARE(dialog->property("nameFilters").toStringList(),
+                 (QStringList{"PDF files (*.pdf)", "All files (*)"}));
+
+        QVERIFY(QMetaObject::invokeMethod(dialog, accept ? "accept" : "reject"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        if (accept) {
+            QCOMPARE(exports->count(), 1);
+            QCOMPARE(exports->first().first().toUrl(), proposed);
+        } else {
+            QCOMPARE(exports->count(), 0);
+        }
+        QCOMPARE(relays.Fired(), (QMap<QString, int>()));
+    }
+
+    void menuIconOpensTheMenuBelowIt()
+    {
+        QQuickItem* icon = main_->Find<QQuickItem>("menuIcon");
+        QObject* menu = main_->Find("mainMenu");
+        main_->ClickItem(icon);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QCOMPARE(menu->property("y").toReal(), icon->height());
+        QVERIFY(QMetaObject::invokeMethod(menu, "close"));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+};
+
+QTEST_MAIN(ResponsiveMenuControllerTest)
+#include "ResponsiveMenuControllerTest.moc"
