@@ -36,7 +36,8 @@ bool CountdownCaesura::WithinCountdownRange(uint32_t tick) const
 
 int CountdownCaesura::GetCountdown(uint32_t tick) const
 {
-    return static_cast<int>(std::count_if(countdown_.begin(), countdown_.end(), [tick](uint32_t t) { return t > tick; }));
+    return static_cast<int>(
+        std::count_if(countdown_.begin(), countdown_.end(), [tick](uint32_t t) { return t > tick; }));
 }
 
 int CountdownCaesura::GetCountdownAtTickIndex(uint32_t tick) const

@@ -15,14 +15,16 @@ constexpr uint32_t kCaesuraVersionTarget = 1;
 
 } // namespace
 
-HeadlessShow::HeadlessShow(const std::string& showDataPath, const std::string& changeLogPath)
+HeadlessShow::HeadlessShow(const std::string& showDataPath, const std::string& changeLogPath,
+                           const PlayerFactory& makePlayer)
     : showData_(std::make_unique<vell_midi::ShowData>(showDataPath))
 {
     CL::CreateChangeLog(changeLogPath);
     CL::FixInvertedPairedEvents(*showData_, repairs_);
     CL::SetCaesuraVersionTarget(kCaesuraVersionTarget);
-    player_ = std::make_unique<SteppingPlayer>(std::filesystem::path(showDataPath).parent_path().string(),
-                                               *showData_);
+    const std::string showFolder = std::filesystem::path(showDataPath).parent_path().string();
+    player_ =
+        makePlayer ? makePlayer(showFolder, *showData_) : std::make_unique<SteppingPlayer>(showFolder, *showData_);
     auto feed = std::make_unique<HarnessGuiUpdate>(*player_);
     feed_ = feed.get();
     SetGuiUpdate(std::move(feed));
@@ -41,7 +43,8 @@ SteppingPlayer::Report HeadlessShow::Step()
     return report;
 }
 
-std::unique_ptr<HeadlessShow> OpenHeadless(const std::string& showDataPath, const std::string& changeLogPath)
+std::unique_ptr<HeadlessShow> OpenHeadless(const std::string& showDataPath, const std::string& changeLogPath,
+                                           const HeadlessShow::PlayerFactory& makePlayer)
 {
-    return std::make_unique<HeadlessShow>(showDataPath, changeLogPath);
+    return std::make_unique<HeadlessShow>(showDataPath, changeLogPath, makePlayer);
 }

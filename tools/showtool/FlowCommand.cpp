@@ -129,7 +129,8 @@ int RunFlow(Arguments& args)
     const std::unique_ptr<HeadlessShow> show = OpenHeadless(showDataPath, logPath);
     SteppingPlayer& player = show->GetPlayer();
     FlowTrace trace(player, continueAtPass);
-    const RecordingGuiObserver observer([&trace](const RecordingGuiObserver::Event& event) { trace.OnGuiEvent(event); });
+    const RecordingGuiObserver observer(
+        [&trace](const RecordingGuiObserver::Event& event) { trace.OnGuiEvent(event); });
     const auto osc = std::make_shared<RecordingOscCallback>();
     player.LoadSong(songNumber);
     player.GetShowControl().SetOscCallback(osc);

@@ -5,6 +5,7 @@
 
 #include "vell_core/ShowData.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,12 @@
 // GUI feed installed for the process.
 class HeadlessShow {
 public:
-    HeadlessShow(const std::string& showDataPath, const std::string& changeLogPath);
+    // Makes the player over the show folder and the show data; empty: a SteppingPlayer.
+    using PlayerFactory =
+        std::function<std::unique_ptr<SteppingPlayer>(const std::string& showFolder, const vell_midi::ShowData&)>;
+
+    HeadlessShow(const std::string& showDataPath, const std::string& changeLogPath,
+                 const PlayerFactory& makePlayer = {});
     // Removes the feed (if it is still the installed one), then the player.
     ~HeadlessShow();
     HeadlessShow(const HeadlessShow&) = delete;
@@ -35,4 +41,5 @@ private:
     HarnessGuiUpdate* feed_ = nullptr; // owned by the process-wide installation
 };
 
-std::unique_ptr<HeadlessShow> OpenHeadless(const std::string& showDataPath, const std::string& changeLogPath);
+std::unique_ptr<HeadlessShow> OpenHeadless(const std::string& showDataPath, const std::string& changeLogPath,
+                                           const HeadlessShow::PlayerFactory& makePlayer = {});
