@@ -124,4 +124,15 @@ TEST(FlowControl, AttaccaSwitchedOffStaysInForceUntilTheNextReload)
     EXPECT_FALSE(probe->SongIsNotSkip("2"));
 }
 
+#if !defined(NDEBUG) || defined(VELL_LOCK_CHECKS)
+TEST(FlowControlDeathTest, ACallOutWithTheLockHeldIsCaught)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    TestShow show;
+    show.Open();
+    auto probe = show.MakeProbe();
+    EXPECT_DEATH(probe->CallOutHoldingTheLock(), "a call out of the flow control with its lock still held");
+}
+#endif
+
 } // namespace

@@ -31,6 +31,12 @@ public:
         std::lock_guard<kit::RecursiveMutex> lock(flowLock_);
         return loopEvents_.GetFirstLoopEvent();
     }
+    // A call out of the flow control made, wrongly, with its lock held.
+    void CallOutHoldingTheLock()
+    {
+        std::lock_guard<kit::RecursiveMutex> lock(flowLock_);
+        CheckForRemainingVampRepeatOrFermata();
+    }
     bool Attacca()
     {
         std::lock_guard<kit::RecursiveMutex> lock(flowLock_);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <exception>
 #include <random>
 #include <thread>
@@ -63,8 +64,10 @@ TEST(Stress, TransportRacesTheOutputStep)
     SteppingPlayer& player = show.Player();
     player.Play();
 
+    std::atomic<bool> transportDone{false};
+    // Steps for as long as the transport runs, so that every transport call meets a step.
     TestThread output("stress output", [&] {
-        for (int round = 0; round < kRounds * 4; ++round) {
+        for (int round = 0; round < kRounds || !transportDone; ++round) {
             const SteppingPlayer::Report report = show.Show().Step();
             if (report.outcome != SteppingPlayer::Report::Outcome::Advanced)
                 player.Play(); // on past a caesura, or into the next song
@@ -82,6 +85,7 @@ TEST(Stress, TransportRacesTheOutputStep)
             case 4: player.GetShowControl().SetOscCallback(std::make_shared<RecordingOscCallback>()); break;
             }
         }
+        transportDone = true;
     });
     transport.Join();
     output.Join();
