@@ -4,7 +4,7 @@ namespace kit {
 
 LockCollectionImpl::LockCollectionImpl(TwoLocks&& locks) : locks_(std::move(locks)) {}
 
-LockCollectionImpl::LockCollectionImpl(std::recursive_mutex& first, std::recursive_mutex& second)
+LockCollectionImpl::LockCollectionImpl(RecursiveMutex& first, RecursiveMutex& second)
     : locks_(first, second)
 {
 }

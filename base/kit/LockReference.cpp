@@ -2,7 +2,7 @@
 
 namespace kit {
 
-LockReference::LockReference(std::unique_lock<std::recursive_mutex>& lock) : lock_(lock) {}
+LockReference::LockReference(std::unique_lock<RecursiveMutex>& lock) : lock_(lock) {}
 
 LockReference::~LockReference()
 {

@@ -2,7 +2,7 @@
 
 namespace kit {
 
-TwoLocks::TwoLocks(std::recursive_mutex& first, std::recursive_mutex& second)
+TwoLocks::TwoLocks(RecursiveMutex& first, RecursiveMutex& second)
     : first_(first, std::defer_lock), second_(second, std::defer_lock)
 {
     std::lock(first_, second_);

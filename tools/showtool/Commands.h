@@ -20,6 +20,7 @@ int RunChangeLog(Arguments& args);
 int RunBeats(Arguments& args);
 int RunPosition(Arguments& args);
 int RunMidiPorts(Arguments& args);
+int RunFlow(Arguments& args);
 
 // Every command, in the order the usage lists them.
 const std::vector<Command>& AllCommands();

@@ -1,5 +1,6 @@
 #include "kit/LockCollectionImpl.h"
 #include "kit/LockReference.h"
+#include "kit/RecursiveMutex.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 
 namespace {
 
-// A recursive mutex can only be tested for being held from another thread.
-bool FreeForOtherThreads(std::recursive_mutex& mutex)
+// Whether another thread could take the mutex now.
+bool FreeForOtherThreads(kit::RecursiveMutex& mutex)
 {
     bool taken = false;
     std::thread([&] {
@@ -32,10 +33,10 @@ void ReleaseAndRetake(const kit::LockInterface& lock, WhileReleased whileRelease
 // Holds a mutex on its own thread until Release.
 class HeldElsewhere {
 public:
-    explicit HeldElsewhere(std::recursive_mutex& mutex)
+    explicit HeldElsewhere(kit::RecursiveMutex& mutex)
     {
         holder_ = std::thread([&mutex, this] {
-            std::lock_guard<std::recursive_mutex> lock(mutex);
+            std::lock_guard<kit::RecursiveMutex> lock(mutex);
             taken_.set_value();
             released_.wait();
         });
@@ -61,8 +62,8 @@ private:
 
 TEST(KitLocks, LockCollectionReleasesAndRetakesBoth)
 {
-    std::recursive_mutex flow;
-    std::recursive_mutex seek;
+    kit::RecursiveMutex flow;
+    kit::RecursiveMutex seek;
     {
         kit::LockCollectionImpl locks(kit::TwoLocks(flow, seek));
         EXPECT_FALSE(FreeForOtherThreads(flow));
@@ -80,8 +81,8 @@ TEST(KitLocks, LockCollectionReleasesAndRetakesBoth)
 
 TEST(KitLocks, LockCollectionTryLockTakesBothOrNone)
 {
-    std::recursive_mutex flow;
-    std::recursive_mutex seek;
+    kit::RecursiveMutex flow;
+    kit::RecursiveMutex seek;
     kit::LockCollectionImpl locks(flow, seek);
     const kit::LockInterface& lock = locks;
     lock.unlock();
@@ -98,8 +99,8 @@ TEST(KitLocks, LockCollectionTryLockTakesBothOrNone)
 
 TEST(KitLocks, LockCollectionReleasedByHandDoesNotReleaseAgain)
 {
-    std::recursive_mutex flow;
-    std::recursive_mutex seek;
+    kit::RecursiveMutex flow;
+    kit::RecursiveMutex seek;
     {
         kit::LockCollectionImpl locks(flow, seek);
         locks.unlock();
@@ -110,8 +111,8 @@ TEST(KitLocks, LockCollectionReleasedByHandDoesNotReleaseAgain)
 
 TEST(KitLocks, LockReferenceReleasesAndRetakesTheReferencedLock)
 {
-    std::recursive_mutex flow;
-    std::unique_lock<std::recursive_mutex> flowLock(flow);
+    kit::RecursiveMutex flow;
+    std::unique_lock<kit::RecursiveMutex> flowLock(flow);
     {
         kit::LockReference reference(flowLock);
         ReleaseAndRetake(reference, [&] {
@@ -129,6 +130,29 @@ TEST(KitLocks, LockReferenceReleasesAndRetakesTheReferencedLock)
     }
     EXPECT_FALSE(flowLock.owns_lock());
     EXPECT_TRUE(FreeForOtherThreads(flow));
+}
+
+TEST(KitLocks, RecursiveMutexKnowsWhetherTheCallingThreadHoldsIt)
+{
+    kit::RecursiveMutex mutex;
+    EXPECT_FALSE(mutex.HeldByCurrentThread());
+    mutex.lock();
+    mutex.lock();
+    mutex.unlock();
+    EXPECT_TRUE(mutex.HeldByCurrentThread()) << "one level released, one still held";
+    bool heldThere = true;
+    std::thread([&] { heldThere = mutex.HeldByCurrentThread(); }).join();
+    EXPECT_FALSE(heldThere);
+    mutex.unlock();
+    EXPECT_FALSE(mutex.HeldByCurrentThread());
+
+    HeldElsewhere held(mutex);
+    EXPECT_FALSE(mutex.HeldByCurrentThread());
+    EXPECT_FALSE(mutex.try_lock());
+    held.Release();
+    ASSERT_TRUE(mutex.try_lock());
+    EXPECT_TRUE(mutex.HeldByCurrentThread());
+    mutex.unlock();
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace kit {
 class LockCollectionImpl : public LockInterface {
 public:
     explicit LockCollectionImpl(TwoLocks&& locks);
-    LockCollectionImpl(std::recursive_mutex& first, std::recursive_mutex& second);
+    LockCollectionImpl(RecursiveMutex& first, RecursiveMutex& second);
 
     void lock() const override;
     void unlock() const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/LockInterface.h"
+#include "kit/RecursiveMutex.h"
 
 #include <mutex>
 
@@ -11,7 +12,7 @@ namespace kit {
 // unlock it again afterwards without checking owns_lock().
 class LockReference : public LockInterface {
 public:
-    explicit LockReference(std::unique_lock<std::recursive_mutex>& lock);
+    explicit LockReference(std::unique_lock<RecursiveMutex>& lock);
     ~LockReference() override;
 
     void lock() const override;
@@ -19,7 +20,7 @@ public:
     bool try_lock() const override;
 
 private:
-    std::unique_lock<std::recursive_mutex>& lock_;
+    std::unique_lock<RecursiveMutex>& lock_;
 };
 
 } // namespace kit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/RecursiveMutex.h"
+
 #include <mutex>
 
 namespace kit {
@@ -8,14 +10,14 @@ namespace kit {
 // std::lock. Each releases on destruction what it still holds.
 class TwoLocks {
 public:
-    TwoLocks(std::recursive_mutex& first, std::recursive_mutex& second);
+    TwoLocks(RecursiveMutex& first, RecursiveMutex& second);
 
-    std::unique_lock<std::recursive_mutex>& First() { return first_; }
-    std::unique_lock<std::recursive_mutex>& Second() { return second_; }
+    std::unique_lock<RecursiveMutex>& First() { return first_; }
+    std::unique_lock<RecursiveMutex>& Second() { return second_; }
 
 private:
-    std::unique_lock<std::recursive_mutex> first_;
-    std::unique_lock<std::recursive_mutex> second_;
+    std::unique_lock<RecursiveMutex> first_;
+    std::unique_lock<RecursiveMutex> second_;
 };
 
 } // namespace kit

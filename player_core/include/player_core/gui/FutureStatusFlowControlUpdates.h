@@ -1,0 +1,35 @@
+#pragma once
+
+#include "player_core/gui/StatusFlowControl.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace gui {
+
+// Flow-control statuses queued for the tick at which the playhead shows them. Each
+// operation takes the queue's own mutex; statuses are sent after it is released, so a
+// receiver may call back into the queue.
+class FutureStatusFlowControlUpdates {
+public:
+    // Replaces the entry at tick. Replacing a "Caesura" 0 remembers it, so that it is
+    // still shown when the playhead stops exactly there.
+    void AddFutureStatusFlowControl(const std::string& type, int count, uint32_t tick);
+    // Sends the entries up to tick that were not sent yet, in tick order, and removes
+    // them; a tick below the last one sent starts from the beginning again.
+    void SendUntil(uint32_t tick);
+    // Forgets a replaced "Caesura" 0; removes a "Caesura" 0 queued at a tick other than 0.
+    void ClearCaesura(uint32_t tick);
+    void ClearFutureUpdates();
+
+private:
+    std::mutex mutex_;
+    std::map<uint32_t, StatusFlowControl> statuses_;
+    bool caesuraOverwritten_ = false;
+    uint32_t caesuraOverwrittenTickIndex_ = 0;
+    uint32_t lastSentTickIndex_ = 0;
+};
+
+} // namespace gui

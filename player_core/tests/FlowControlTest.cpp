@@ -1,0 +1,138 @@
+#include "TestShow.h"
+
+#include "vell_core/ActiveChangeLogShared.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Outcome = SteppingPlayer::Report::Outcome;
+
+size_t LoopBacks(const std::vector<SteppingPlayer::Report>& reports)
+{
+    return static_cast<size_t>(std::count_if(reports.begin(), reports.end(), [](const SteppingPlayer::Report& r) {
+        return r.jumped && r.jumpForLoop && r.jumpFrom > r.jumpTo;
+    }));
+}
+
+TEST(FlowControl, ARepeatOfTwoLoopsBackOnce)
+{
+    TestShow show;
+    show.Log("1").Add(CL::Repeat(1920, 3840, 2));
+    show.Open();
+    show.Player().Play();
+    const std::vector<SteppingPlayer::Report> reports = show.PlayUntilStopped();
+    EXPECT_EQ(reports.back().outcome, Outcome::SongEnd);
+    EXPECT_EQ(LoopBacks(reports), 1u);
+}
+
+TEST(FlowControl, ACutAtTheTickWinsOverALoopStartingThere)
+{
+    TestShow show;
+    show.Log("1").Add(CL::Vamp(1920, 2880, 0));
+    show.Log("1").Add(CL::Cut(1920, 3840));
+    show.Open();
+    auto probe = show.MakeProbe();
+    probe->FindNextControlEventOnAdvance(1920, 1960);
+    const FindNextControlEventResult result = probe->Result();
+    EXPECT_TRUE(result.cutReached);
+    EXPECT_FALSE(result.loopEventStarted);
+    EXPECT_EQ(result.tickIndex, 3840u);
+    EXPECT_EQ(probe->LoopCount(), 0u);
+}
+
+TEST(FlowControl, TwoLoopsStartingTogetherAreBothInserted)
+{
+    TestShow show;
+    show.Log("1").Add(CL::Vamp(1920, 3840, 0));
+    show.Log("1").Add(CL::Repeat(1920, 2880, 2));
+    show.Open();
+    auto probe = show.MakeProbe();
+    probe->FindNextControlEventOnAdvance(1920, 1960);
+    EXPECT_TRUE(probe->Result().loopEventStarted);
+    EXPECT_EQ(probe->Result().tickIndex, 1920u);
+    EXPECT_EQ(probe->LoopCount(), 2u);
+    EXPECT_EQ(probe->FirstLoop().type, 'A') << "the inner loop ends first";
+
+    probe->FindNextControlEventOnAdvance(1920, 1960);
+    EXPECT_FALSE(probe->Result().loopEventStarted) << "both are in the list already";
+    EXPECT_EQ(probe->Result().tickIndex, 1960u);
+}
+
+TEST(FlowControl, ContinueDropsACaesuraQueuedBeforeTheVampsEndAndKeepsTheVamp)
+{
+    TestShow show;
+    show.Log("1").Add(CL::Vamp(1920, 7680, 0));
+    show.Log("1").Add(CL::Caesura(4800)); // counted down from 960
+    show.Open();
+    auto probe = show.MakeProbe();
+    probe->Seek(2000); // in the vamp and in the caesura's countdown
+    probe->FlowControlExit();
+    EXPECT_EQ(probe->LoopCount(), 1u);
+    EXPECT_FALSE(probe->FirstLoop().canceled);
+
+    probe->SetTickIndex(4800);
+    probe->FindNextControlEventOnAdvance(4800, 4840);
+    EXPECT_FALSE(probe->Result().caesuraReached);
+    EXPECT_FALSE(probe->HasPendingCaesura());
+
+    probe->FlowControlExit(); // no caesura left: now the vamp lets go at its end
+    EXPECT_EQ(probe->LoopCount(), 0u);
+}
+
+TEST(FlowControl, ContinueInAFermataSeeksToItsEndAndRemembersThePendingCaesura)
+{
+    TestShow show;
+    show.Log("1").Add(CL::Fermata(1920, 3840));
+    show.Log("1").Add(CL::Caesura(2880));
+    show.Open();
+    auto probe = show.MakeProbe();
+    probe->Seek(2880); // onto the caesura, inside the fermata
+    ASSERT_TRUE(probe->HasPendingCaesura());
+    ASSERT_EQ(probe->FirstLoop().type, 'M');
+
+    probe->FlowControlExit();
+    EXPECT_EQ(probe->GetTickIndex(), 3840u);
+    EXPECT_TRUE(probe->GetFermataCanceledCaesura());
+    EXPECT_FALSE(probe->HasPendingCaesura());
+    EXPECT_EQ(probe->LoopCount(), 0u);
+    probe->ClearFermataCanceledCaesura();
+    EXPECT_FALSE(probe->GetFermataCanceledCaesura());
+}
+
+TEST(FlowControl, AttaccaSwitchedOffStaysInForceUntilTheNextReload)
+{
+    TestShow show({{"1"}, {"2"}});
+    show.Log("1").SetAttacca(CL::SongLog::kAttacca);
+    show.Open();
+    auto probe = show.MakeProbe();
+    ASSERT_TRUE(probe->Attacca());
+
+    probe->SetAttaccaState("1", CL::SongLog::kPlain);
+    EXPECT_TRUE(probe->Attacca());
+    EXPECT_FALSE(probe->SongIsAttacca("1"));
+    probe->NotifyNewChangeLog();
+    EXPECT_FALSE(probe->Attacca());
+
+    probe->SetAttaccaState("2", CL::SongLog::kAttacca); // not the active song
+    EXPECT_FALSE(probe->Attacca());
+    probe->SetAttaccaState("1", CL::SongLog::kAttacca);
+    EXPECT_TRUE(probe->Attacca());
+    probe->SetAttaccaState("2", CL::SongLog::kSkip);
+    EXPECT_FALSE(probe->SongIsNotSkip("2"));
+}
+
+#if !defined(NDEBUG) || defined(VELL_LOCK_CHECKS)
+TEST(FlowControlDeathTest, ACallOutWithTheLockHeldIsCaught)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    TestShow show;
+    show.Open();
+    auto probe = show.MakeProbe();
+    EXPECT_DEATH(probe->CallOutHoldingTheLock(), "a call out of the flow control with its lock still held");
+}
+#endif
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "TestShow.h"
+
+#include "player_core/gui/GuiUpdateInstance.h"
+
+#include "harness/RecordingGuiObserver.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The harness feed with its request and pause state opened up.
+class ProbeFeed : public HarnessGuiUpdate {
+public:
+    using HarnessGuiUpdate::HarnessGuiUpdate;
+    using gui::GuiUpdate::GetIsPaused;
+    using gui::GuiUpdate::TakeUpdateRequest;
+
+    // The output reports tick; the feed takes it through the seek filter.
+    uint32_t Report(uint32_t tick)
+    {
+        SendGuiUpdateWithTickIndex(tick);
+        return Release();
+    }
+};
+
+std::vector<std::string> Statuses(RecordingGuiObserver& observer)
+{
+    std::vector<std::string> statuses;
+    for (const RecordingGuiObserver::Event& event : observer.Take()) {
+        if (event.kind == notify::GuiEventKind::StatusFlowControl)
+            statuses.push_back(event.text + " " + std::to_string(event.value));
+    }
+    return statuses;
+}
+
+class GuiUpdateFixture : public ::testing::Test {
+protected:
+    GuiUpdateFixture() : feed_((show_.Open(), show_.Player())) {}
+
+    TestShow show_;
+    ProbeFeed feed_;
+};
+
+TEST_F(GuiUpdateFixture, AForwardSeekWaitsForAReportThatFollowsIt)
+{
+    feed_.Report(4800);
+    feed_.Seek(9600);
+    EXPECT_EQ(feed_.Report(4800), 9600u);
+    EXPECT_EQ(feed_.GetTickIndex(), 9600u);
+    EXPECT_EQ(feed_.Report(9640), 9640u);
+    EXPECT_EQ(feed_.Report(4800), 4800u) << "no seek pending: every report counts";
+}
+
+TEST_F(GuiUpdateFixture, ABackwardSeekIgnoresReportsFromAfterTheOldPosition)
+{
+    feed_.Report(9600);
+    feed_.Seek(960);
+    EXPECT_EQ(feed_.Report(9640), 960u);
+    EXPECT_EQ(feed_.Report(9600), 9600u) << "at or below the old position: taken";
+    feed_.Seek(960);
+    EXPECT_EQ(feed_.Report(1000), 1000u);
+}
+
+TEST_F(GuiUpdateFixture, NoReportKeepsThePosition)
+{
+    feed_.Report(4800);
+    EXPECT_EQ(feed_.Release(), 4800u);
+    feed_.ResetAndSeekToTickIndex(1920);
+    EXPECT_EQ(feed_.Release(), 1920u);
+    feed_.Reset();
+    EXPECT_EQ(feed_.GetTickIndex(), 0u);
+}
+
+TEST_F(GuiUpdateFixture, RequestsAndPause)
+{
+    EXPECT_FALSE(feed_.TakeUpdateRequest());
+    feed_.UpdateOnce();
+    EXPECT_TRUE(feed_.UseCurrentPosition());
+    EXPECT_FALSE(feed_.UseCurrentPosition());
+    EXPECT_TRUE(feed_.TakeUpdateRequest());
+    EXPECT_FALSE(feed_.TakeUpdateRequest());
+    feed_.SendGuiUpdate();
+    EXPECT_TRUE(feed_.TakeUpdateRequest());
+
+    EXPECT_TRUE(feed_.GetIsPaused());
+    feed_.Unpause();
+    EXPECT_FALSE(feed_.GetIsPaused());
+    feed_.Pause();
+    EXPECT_TRUE(feed_.GetIsPaused());
+}
+
+TEST(FutureStatuses, ACaesuraReplacedAtItsTickIsStillShownThere)
+{
+    RecordingGuiObserver observer;
+    gui::FutureStatusFlowControlUpdates statuses;
+    statuses.AddFutureStatusFlowControl("Caesura", 0, 100);
+    statuses.AddFutureStatusFlowControl("Vamp", 1, 100);
+    statuses.SendUntil(100);
+    EXPECT_EQ(Statuses(observer), std::vector<std::string>{"Caesura 0"});
+    statuses.ClearCaesura(0);
+    statuses.SendUntil(100);
+    EXPECT_EQ(Statuses(observer), std::vector<std::string>{"Vamp 1"});
+}
+
+TEST(FutureStatuses, SentOnceInTickOrderAndAgainAfterABackwardMove)
+{
+    RecordingGuiObserver observer;
+    gui::FutureStatusFlowControlUpdates statuses;
+    statuses.AddFutureStatusFlowControl("Repeat", 2, 300);
+    statuses.AddFutureStatusFlowControl("Vamp", 1, 100);
+    statuses.AddFutureStatusFlowControl("", 0, 500);
+    statuses.SendUntil(300);
+    EXPECT_EQ(Statuses(observer), (std::vector<std::string>{"Vamp 1", "Repeat 2"}));
+    statuses.SendUntil(300);
+    EXPECT_TRUE(Statuses(observer).empty());
+
+    statuses.AddFutureStatusFlowControl("Skip", 0, 50);
+    statuses.SendUntil(60); // behind the last one sent: from the start again
+    EXPECT_EQ(Statuses(observer), std::vector<std::string>{"Skip 0"});
+
+    statuses.AddFutureStatusFlowControl("Caesura", 0, 400);
+    statuses.ClearCaesura(400);
+    statuses.ClearFutureUpdates();
+    statuses.SendUntil(1000);
+    EXPECT_TRUE(Statuses(observer).empty());
+}
+
+TEST(GuiUpdateInstance, InstallReplaceAndRemove)
+{
+    SetGuiUpdate(nullptr);
+    try {
+        GetGuiUpdate();
+        FAIL() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "no GUI feed installed");
+    }
+
+    TestShow show;
+    show.Open(); // installs the harness feed
+    gui::GuiUpdate* first = &GetGuiUpdate();
+    auto second = std::make_unique<HarnessGuiUpdate>(show.Player());
+    gui::GuiUpdate* secondAddress = second.get();
+    SetGuiUpdate(std::move(second));
+    EXPECT_EQ(&GetGuiUpdate(), secondAddress);
+    gui::ResetGuiUpdateIfInstalled(first); // no longer installed: nothing happens
+    EXPECT_EQ(gui::GetGuiUpdateIfInstalled(), secondAddress);
+    gui::ResetGuiUpdateIfInstalled(secondAddress);
+    EXPECT_EQ(gui::GetGuiUpdateIfInstalled(), nullptr);
+}
+
+} // namespace
