@@ -55,7 +55,12 @@ void AudioSampleOutputQueue::SetUpBufferAndThreads_()
     // rate / 10 frames: the remainder of a rate that is not a multiple of 10 is dropped.
     segmentBytes_ = format_.rate / static_cast<uint32_t>(1000 / segmentDurationMs_) * bytesPerFrame_;
     LoggedStep create(__FILE_NAME__, __LINE__, "creating DirectSound buffer");
-    create.Check(device_->CreateRing(kSegmentCount * segmentBytes_, format_, buffer_));
+    std::unique_ptr<pcm::Ring> ring;
+    create.Check(device_->CreateRing(kSegmentCount * segmentBytes_, format_, ring));
+    {
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        buffer_ = std::move(ring);
+    }
 
     segments_.clear();
     for (uint32_t i = 0; i < kSegmentCount; ++i)

@@ -86,7 +86,8 @@ std::vector<int16_t> ReadWavSamples(const std::string& path)
         return {};
     }
     std::vector<int16_t> samples((file.size() - 44) / 2);
-    std::memcpy(samples.data(), file.data() + 44, samples.size() * 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), file.data() + 44, samples.size() * 2);
     return samples;
 }
 

@@ -198,11 +198,12 @@ TEST(AudioSampleOutputImpl, TheVolumeIsTheProductOfTwoGains)
 
 TEST(AudioSampleOutputImpl, TheVolumeScalesWhatIsPlayed)
 {
-    for (const double volume : {0.5, 1e-6}) {
+    int device = 0;
+    for (const double volume : {0.5, 0.0, 1e-6}) {
         SCOPED_TRACE(volume);
         const std::vector<int16_t> song = Ramp(3 * kSegment, 2000);
         ScriptedPlayer player({song}, Script{});
-        OutputRig rig(volume == 0.5 ? "half" : "silent", Format(44100), player);
+        OutputRig rig("volume_" + std::to_string(device++), Format(44100), player);
         ASSERT_TRUE(rig.Output().SetVolume(volume));
         rig.PlayToStop();
         const std::vector<int16_t> captured = rig.Capture();
