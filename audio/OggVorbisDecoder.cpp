@@ -1,0 +1,109 @@
+#include "vell_audio/OggVorbisDecoder.h"
+
+#include "LoggedStep.h"
+#include "OggStreamLength.h"
+#include "PcmEstimate.h"
+#include "VorbisReadResult.h"
+
+#include "vell_audio/OggVorbisDecodeError.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vell_audio {
+namespace {
+
+// The most one ov_read may deliver.
+constexpr int kReadBytes = 1048575;
+
+// Reservations beyond this are not made: decoding grows the buffer anyway.
+constexpr int64_t kLargestReservation = int64_t{4} * 1024 * 1024 * 1024;
+
+// vorbisfile's read callback over a ReadBuffer: the bytes copied, 0 at and
+// after the end (the callback's result is unsigned, so it cannot signal -1).
+size_t ReadFromBuffer(void* destination, size_t size, size_t count, void* source)
+{
+    auto* buffer = static_cast<ReadBuffer*>(source);
+    const int64_t remaining = buffer->size - buffer->position;
+    if (remaining <= 0)
+        return 0;
+    const size_t bytes = std::min(static_cast<size_t>(remaining), size * count);
+    std::memcpy(destination, buffer->data + buffer->position, bytes);
+    buffer->position += static_cast<int64_t>(bytes);
+    return bytes;
+}
+
+// A song's PCM fills tens of megabytes of fresh memory once: large pages spare
+// the first write of every 4 KiB page a fault, which costs more than the
+// decoding of it on some machines. Only a hint: a system without them ignores it.
+void AdviseLargePages(uint8_t* data, size_t bytes)
+{
+    constexpr uintptr_t kLargePage = 2 * 1024 * 1024;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLargePage - 1);
+    if (data != nullptr && end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+} // namespace
+
+void OggVorbisDecoder::VorbisFileDeleter::operator()(OggVorbis_File* file) const
+{
+    ov_clear(file);
+    delete file;
+}
+
+OggVorbisDecoder::OggVorbisDecoder(const uint8_t* data, int64_t size)
+    : vorbisFile_(new OggVorbis_File{}), readBuffer_(new ReadBuffer{data, size, 0})
+{
+    // Only a read function: the stream is read once from start to end and
+    // never seeked, which is all whole-file decoding needs.
+    const ov_callbacks callbacks{ReadFromBuffer, nullptr, nullptr, nullptr};
+    LoggedStep open(__FILE_NAME__, __LINE__, "opening Ogg Vorbis stream");
+    open.Check<OggVorbisDecodeError>(ov_open_callbacks(readBuffer_.get(), vorbisFile_.get(), nullptr, 0, callbacks));
+
+    const vorbis_info* info = ov_info(vorbisFile_.get(), -1);
+    channelCount_ = static_cast<uint16_t>(info->channels);
+    sampleRateHz_ = static_cast<uint32_t>(info->rate);
+    bitsPerChannel_ = TargetPCMBitsPerChannel_;
+    // A variable bitrate often lies below the declared one, so the estimate
+    // alone would be too small; where the stream declares its length the
+    // PCM is reserved whole, and decoding never moves it.
+    const int64_t declaredBytes = DeclaredPcmFrames(data, size) * 2 * channelCount_;
+    estimatedPcmBytes_ = EstimatePcmBytes(size, *info);
+    if (declaredBytes > estimatedPcmBytes_ && declaredBytes <= kLargestReservation)
+        estimatedPcmBytes_ = declaredBytes;
+}
+
+OggVorbisDecoder::OggVorbisDecoder(OggVorbisDecoder&&) noexcept = default;
+OggVorbisDecoder& OggVorbisDecoder::operator=(OggVorbisDecoder&&) noexcept = default;
+OggVorbisDecoder::~OggVorbisDecoder() = default;
+
+std::vector<uint8_t> OggVorbisDecoder::Decode()
+{
+    std::vector<uint8_t> pcm;
+    pcm.reserve(static_cast<size_t>(estimatedPcmBytes_));
+    AdviseLargePages(pcm.data(), pcm.capacity());
+    bitsPerChannel_ = TargetPCMBitsPerChannel_;
+    // A read delivers at most a packet's frames; they land at the head of this
+    // buffer, which stays in the cache, and are appended: the PCM is written
+    // once, never zeroed ahead.
+    const std::unique_ptr<char[]> decoded(new char[kReadBytes]);
+    uint64_t written = 0;
+    for (;;) {
+        int bitstream = 0;
+        const long result = ov_read(vorbisFile_.get(), decoded.get(), kReadBytes, 0, 2, 1, &bitstream);
+        const uint64_t before = written;
+        if (!ApplyVorbisReadResult(result, written))
+            break;
+        pcm.insert(pcm.end(), decoded.get(), decoded.get() + (written - before));
+    }
+    sampleCount_ = static_cast<uint32_t>(written / (2u * channelCount_));
+    return pcm;
+}
+
+} // namespace vell_audio

@@ -1,0 +1,130 @@
+#include "AudioTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace audio_test {
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint16_t value)
+{
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value)
+{
+    Put16(out, static_cast<uint16_t>(value));
+    Put16(out, static_cast<uint16_t>(value >> 16));
+}
+
+} // namespace
+
+std::string MakeTempFolder()
+{
+    std::string pattern = testing::TempDir() + "audio_test_XXXXXX";
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    return pattern;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot read " << path;
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(out.good()) << "cannot write " << path;
+}
+
+std::vector<int16_t> Sine(uint32_t frames, uint16_t channels, uint32_t rate, double hz, double amplitude)
+{
+    std::vector<int16_t> samples;
+    samples.reserve(static_cast<size_t>(frames) * channels);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const auto value = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate)));
+        samples.insert(samples.end(), channels, value);
+    }
+    return samples;
+}
+
+void WriteWav(const std::string& path, uint32_t rate, uint16_t channels, const std::vector<int16_t>& samples)
+{
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<uint8_t> file;
+    file.insert(file.end(), {'R', 'I', 'F', 'F'});
+    Put32(file, 36 + dataBytes);
+    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put32(file, 16);
+    Put16(file, 1);
+    Put16(file, channels);
+    Put32(file, rate);
+    Put32(file, rate * channels * 2);
+    Put16(file, static_cast<uint16_t>(channels * 2));
+    Put16(file, 16);
+    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    Put32(file, dataBytes);
+    for (int16_t sample : samples)
+        Put16(file, static_cast<uint16_t>(sample));
+    WriteBytes(path, file);
+}
+
+std::vector<int16_t> ReadWavSamples(const std::string& path)
+{
+    const std::vector<uint8_t> file = ReadBytes(path);
+    if (file.size() < 44 || std::memcmp(file.data(), "RIFF", 4) != 0 || std::memcmp(file.data() + 36, "data", 4) != 0) {
+        ADD_FAILURE() << path << " is not a plain WAV file";
+        return {};
+    }
+    std::vector<int16_t> samples((file.size() - 44) / 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), file.data() + 44, samples.size() * 2);
+    return samples;
+}
+
+std::string WithoutPriorityNotice(const std::string& console)
+{
+    std::string kept;
+    size_t at = 0;
+    while (at < console.size()) {
+        const size_t end = std::min(console.find('\n', at), console.size() - 1) + 1;
+        const std::string line = console.substr(at, end - at);
+        if (line.rfind("Thread \"", 0) != 0 || line.find("raised priority not available") == std::string::npos)
+            kept += line;
+        at = end;
+    }
+    return kept;
+}
+
+void Run(const std::string& command)
+{
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::vector<std::vector<uint8_t>> SplitOggPages(const std::vector<uint8_t>& stream)
+{
+    std::vector<std::vector<uint8_t>> pages;
+    size_t at = 0;
+    while (at + 27 <= stream.size()) {
+        EXPECT_EQ(std::memcmp(stream.data() + at, "OggS", 4), 0) << "no page at " << at;
+        const size_t segments = stream[at + 26];
+        size_t size = 27 + segments;
+        for (size_t i = 0; i < segments; ++i)
+            size += stream[at + 27 + i];
+        pages.emplace_back(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                           stream.begin() + static_cast<std::ptrdiff_t>(std::min(at + size, stream.size())));
+        at += size;
+    }
+    return pages;
+}
+
+} // namespace audio_test

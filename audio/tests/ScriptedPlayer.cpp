@@ -1,0 +1,218 @@
+#include "ScriptedPlayer.h"
+
+#include "vell_audio/RecoveryReachedEndOfSong.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+ScriptedPlayer::ScriptedPlayer(std::vector<std::vector<int16_t>> songs, Script script)
+    : songs_(std::move(songs)), script_(std::move(script))
+{
+}
+
+std::vector<std::string> ScriptedPlayer::Events()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return events_;
+}
+
+int ScriptedPlayer::Count(const std::string& event)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(std::count(events_.begin(), events_.end(), event));
+}
+
+int64_t ScriptedPlayer::FramesRead()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return framesRead_;
+}
+
+void ScriptedPlayer::WaitUntil(const std::function<bool()>& condition)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        // The condition may ask the player itself, so it runs unlocked; a
+        // change meanwhile moves the generation on and is not missed.
+        const uint64_t seen = generation_;
+        lock.unlock();
+        const bool met = condition();
+        lock.lock();
+        if (met)
+            return;
+        changed_.wait(lock, [&] { return generation_ != seen; });
+    }
+}
+
+void ScriptedPlayer::Changed_(std::unique_lock<std::mutex>& lock)
+{
+    ++generation_;
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void ScriptedPlayer::Record_(const std::string& event)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    events_.push_back(event);
+    Changed_(lock);
+}
+
+int64_t ScriptedPlayer::SongFrames_() const
+{
+    return static_cast<int64_t>(songs_[song_].size() / 2);
+}
+
+void ScriptedPlayer::SeekTo(int64_t frame)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    index_ = std::clamp<int64_t>(frame, 0, SongFrames_());
+}
+
+void ScriptedPlayer::PendCaesura()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    caesuraPending_ = true;
+}
+
+bool ScriptedPlayer::HasPendingCaesura()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return caesuraPending_ || (script_.caesuraAt >= 0 && index_ >= script_.caesuraAt);
+}
+
+bool ScriptedPlayer::CurrentSongIsAttacca()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return script_.attacca && song_ == 0;
+}
+
+void ScriptedPlayer::AddToSampleIndex(int64_t frames)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    index_ += frames;
+}
+
+vell_audio::SampleCountBase<> ScriptedPlayer::GetNextReadSampleCount(vell_audio::SampleCountBase<> wanted)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    int64_t frames = wanted.GetScaled();
+    if (!script_.loop)
+        frames = std::min(frames, SongFrames_() - index_);
+    if (script_.caesuraAt >= 0)
+        frames = std::min(frames, script_.caesuraAt - index_);
+    if (script_.mostFramesPerRead > 0)
+        frames = std::min(frames, script_.mostFramesPerRead);
+    return vell_audio::SampleCountBase<>(std::max<int64_t>(frames, 0));
+}
+
+void ScriptedPlayer::PauseAndClearApproachingStop()
+{
+    if (script_.whenStopped)
+        script_.whenStopped();
+    Record_("PauseAndClearApproachingStop");
+}
+
+int64_t ScriptedPlayer::GetSampleIndex()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return index_;
+}
+
+void ScriptedPlayer::LoadNextSongAttacca()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    events_.push_back("LoadNextSongAttacca");
+    if (song_ + 1 >= songs_.size())
+        throw std::out_of_range("no next song");
+    ++song_;
+    index_ = 0;
+    Changed_(lock);
+}
+
+bool ScriptedPlayer::OnCaesuraStop()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    events_.push_back("OnCaesuraStop");
+    script_.caesuraAt = -1;
+    caesuraPending_ = false;
+    const bool playAgain = script_.playAgainAfterCaesura;
+    Changed_(lock);
+    return playAgain;
+}
+
+int64_t ScriptedPlayer::ReadSamplesAt(int64_t start, int64_t* ioFrames, void* dst)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int64_t frames = std::clamp<int64_t>(std::min(*ioFrames, SongFrames_() - start), 0, SongFrames_());
+    std::memcpy(dst, songs_[song_].data() + start * 2, static_cast<size_t>(frames) * 4);
+    *ioFrames = frames;
+    return frames * 4;
+}
+
+int64_t ScriptedPlayer::ReadSamples(vell_audio::SampleCountBase<>* count, void* dst)
+{
+    int64_t delivered = 0;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++readCalls_;
+        if (script_.failingReadCalls.count(readCalls_) != 0) {
+            events_.push_back("ReadFailed");
+            if (script_.readThrowsEndOfSong)
+                throw RecoveryReachedEndOfSong("recovery reached the end of the song");
+            throw std::runtime_error("read failed");
+        }
+        const std::vector<int16_t>& song = songs_[song_];
+        auto* out = static_cast<int16_t*>(dst);
+        for (int64_t wanted = count->GetScaled(); delivered < wanted; ++delivered) {
+            if (script_.loop && index_ >= SongFrames_())
+                index_ = 0;
+            if (index_ >= SongFrames_())
+                break;
+            out[delivered * 2] = song[static_cast<size_t>(index_ * 2)];
+            out[delivered * 2 + 1] = song[static_cast<size_t>(index_ * 2 + 1)];
+            ++index_;
+        }
+        framesRead_ += delivered;
+        count->SetScaled(delivered);
+        Changed_(lock);
+    }
+    return delivered * 4;
+}
+
+void ScriptedPlayer::GetDspFactorsAtCurrentTickIndex(double* tempoScale, int* halfSteps)
+{
+    *tempoScale = 1.0;
+    *halfSteps = 0;
+}
+
+void ScriptedPlayer::GetDspFactorsAtCurrentSampleIndex(double* tempoScale, int* halfSteps)
+{
+    GetDspFactorsAtCurrentTickIndex(tempoScale, halfSteps);
+}
+
+void ScriptedPlayer::GetDspFactorsAt(int64_t, double* tempoScale, int* halfSteps)
+{
+    GetDspFactorsAtCurrentTickIndex(tempoScale, halfSteps);
+}
+
+void ScriptedPlayer::Reset_(const std::string& event, int64_t sampleIndex)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    events_.push_back(event);
+    if (script_.recoveryReachesEndOfSong)
+        throw RecoveryReachedEndOfSong("recovery reached the end of the song");
+    index_ = sampleIndex;
+    Changed_(lock);
+}
+
+void ScriptedPlayer::ResetForRecovery(int64_t sampleIndex, int64_t)
+{
+    Reset_("ResetForRecovery", sampleIndex);
+}
+
+void ScriptedPlayer::ResetForRecoveryAdvance(int64_t sampleIndex, int64_t)
+{
+    Reset_("ResetForRecoveryAdvance", sampleIndex);
+}
