@@ -12,7 +12,9 @@ const std::vector<Command>& AllCommands()
         {"position", "position <file.showdata> <file.logdata> <song> <tick>... [--transpose N] [--tempo-scale X]",
          RunPosition},
         {"midi-ports", "midi-ports", RunMidiPorts},
-        {"flow", "flow <file.showdata> <file.logdata> <song> [--continue-at-pass N] [--max-steps N]", RunFlow},
+        {"flow", "flow <file.showdata> <file.logdata> <song> [--continue-at-pass N] [--max-steps N] [--gui]",
+         RunFlow},
+        {"info", "info <show folder> [--settings <folder>]", RunInfo},
     };
     return commands;
 }
