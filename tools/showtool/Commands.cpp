@@ -13,6 +13,7 @@ const std::vector<Command>& AllCommands()
          RunPosition},
         {"midi-ports", "midi-ports", RunMidiPorts},
         {"flow", "flow <file.showdata> <file.logdata> <song> [--continue-at-pass N] [--max-steps N]", RunFlow},
+        {"buffers", "buffers <file.showdata> <file.logdata> <song> [--max N]", RunBuffers},
     };
     return commands;
 }

@@ -21,6 +21,7 @@ int RunBeats(Arguments& args);
 int RunPosition(Arguments& args);
 int RunMidiPorts(Arguments& args);
 int RunFlow(Arguments& args);
+int RunBuffers(Arguments& args);
 
 // Every command, in the order the usage lists them.
 const std::vector<Command>& AllCommands();
