@@ -15,6 +15,7 @@ const std::vector<Command>& AllCommands()
         {"flow", "flow <file.showdata> <file.logdata> <song> [--continue-at-pass N] [--max-steps N] [--gui]",
          RunFlow},
         {"info", "info <show folder> [--settings <folder>]", RunInfo},
+        {"buffers", "buffers <file.showdata> <file.logdata> <song> [--max N]", RunBuffers},
     };
     return commands;
 }

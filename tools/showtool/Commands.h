@@ -22,6 +22,7 @@ int RunPosition(Arguments& args);
 int RunMidiPorts(Arguments& args);
 int RunFlow(Arguments& args);
 int RunInfo(Arguments& args);
+int RunBuffers(Arguments& args);
 
 // Every command, in the order the usage lists them.
 const std::vector<Command>& AllCommands();
