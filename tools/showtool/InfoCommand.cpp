@@ -1,10 +1,10 @@
 #include "Commands.h"
+#include "TemporarySettingsFolder.h"
 
 #include "harness/HeadlessInterface.h"
 
 #include "vell_core/ShowData.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,30 +15,6 @@
 
 namespace showtool {
 namespace {
-
-// A settings folder of our own, so that opening a show touches nothing of the user's.
-class TemporarySettingsFolder {
-public:
-    TemporarySettingsFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "showtool_settings_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary settings folder");
-        path_ = pattern;
-    }
-    ~TemporarySettingsFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporarySettingsFolder(const TemporarySettingsFolder&) = delete;
-    TemporarySettingsFolder& operator=(const TemporarySettingsFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // The printed pages that the songs carry, each looked up in the facade's page index.
 std::set<uint32_t> PagesOf(const vell_midi::ShowData& showData)
