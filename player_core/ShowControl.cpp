@@ -297,9 +297,9 @@ void ShowControl::FinishLoadingSongLog_()
     FlowLock flow(flowLock_, std::defer_lock);
     CL::ActiveChangeLogShared access(std::defer_lock);
     std::shared_lock<ActiveSongNumber> song(activeSongNumber_, std::defer_lock);
-    std::unique_lock<std::recursive_mutex> feedLock;
+    std::unique_lock<kit::RecursiveMutex> feedLock;
     if (feed != nullptr) {
-        feedLock = std::unique_lock<std::recursive_mutex>(feed->GetMutex(), std::defer_lock);
+        feedLock = std::unique_lock<kit::RecursiveMutex>(feed->GetMutex(), std::defer_lock);
         std::lock(flow, access, song, feedLock);
     } else {
         std::lock(flow, access, song);

@@ -2,6 +2,7 @@
 
 #include "TransposedKeyName.h"
 
+#include "vell_core/Click.h"
 #include "vell_core/SongLog.h"
 #include "vell_core/Timeline.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr double kSlowestEditScale = 0.5;
 constexpr double kFastestEditScale = 2.0;
 constexpr unsigned kClocksPerQuarter = 24;
+constexpr double kSecondsPerMinute = 60.0;
 
 long RoundHalfAway(double value)
 {
@@ -39,12 +41,14 @@ void HowToPlay::Load(const CL::SongLog& songLog, const TL::Timeline& timeline, u
     tempo_.MarkChanged();
     page_.MarkChanged();
     markerAndTitleRequested_ = true;
+    RememberSeek_();
 }
 
 void HowToPlay::MoveToTickIndex(uint32_t tick)
 {
     Recompute_(tick);
     markerAndTitleRequested_ = true;
+    RememberSeek_();
 }
 
 void HowToPlay::AdvanceToTickIndex(uint32_t tick)
@@ -93,8 +97,87 @@ uint32_t HowToPlay::GetPreviousMeasureTickIndex(uint32_t tick) const
 
 uint32_t HowToPlay::RoundDownToNearestClock(uint32_t tick) const
 {
-    const unsigned ticksPerClock = song_.GetTicksPerQuarter() / kClocksPerQuarter;
+    const unsigned ticksPerClock = TicksPerClock_();
     return ticksPerClock == 0 ? tick : tick - tick % ticksPerClock;
+}
+
+std::pair<bool, uint32_t> HowToPlay::GetNextClockTickIndex(uint32_t tick) const
+{
+    const unsigned ticksPerClock = TicksPerClock_();
+    if (ticksPerClock == 0 || tick % ticksPerClock == 0)
+        return {true, tick};
+    return {false, tick - tick % ticksPerClock + ticksPerClock};
+}
+
+int HowToPlay::GetClockNumberAtTickIndex(uint32_t tick) const
+{
+    const unsigned ticksPerClock = TicksPerClock_();
+    const uint32_t start = song_.GetStartTickIndex();
+    if (ticksPerClock == 0 || tick < start)
+        return 0;
+    return static_cast<int>((tick - start) / ticksPerClock);
+}
+
+int HowToPlay::GetClocksPerClickAtTickIndex(uint32_t tick) const
+{
+    const TL::Meter* inForce = song_.MeterAt(tick);
+    const TL::Meter meter = inForce != nullptr ? *inForce : TL::Meter();
+    if (const int* click = song_.ClickAt(tick)) {
+        const int clocks = CL::Click(tick, tick, *click).ClocksPerClick(meter.thirty_seconds_per_quarter());
+        if (clocks != 0)
+            return clocks;
+    }
+    return meter.clocks_per_click();
+}
+
+void HowToPlay::UpdateClockTime()
+{
+    tempoScale_.Update(ScaleAt_(tickIndex_));
+    tempo_.Update(TempoAt_(tickIndex_));
+}
+
+int HowToPlay::GetTranspositionValue() const
+{
+    const int* transpose = song_.TransposeAt(tickIndex_);
+    return userControls_.GetTransposition() + (transpose != nullptr ? *transpose : 0);
+}
+
+std::pair<int, int> HowToPlay::GetTranspositionPair()
+{
+    const int now = GetTranspositionValue();
+    const std::pair<int, int> pair(now, previousTransposition_);
+    previousTransposition_ = now;
+    return pair;
+}
+
+double HowToPlay::ClockTimeAt_(uint32_t tick) const
+{
+    return kSecondsPerMinute / (kClocksPerQuarter * TempoAt_(tick));
+}
+
+void HowToPlay::RememberSeek_()
+{
+    lastSeekClockTime_ = ClockTimeAt_(tickIndex_);
+    lastSeekClocksPerClick_ = clocksPerClick_;
+    previousTransposition_ = GetTranspositionValue();
+}
+
+unsigned HowToPlay::TicksPerClock_() const
+{
+    return song_.GetTicksPerQuarter() / kClocksPerQuarter;
+}
+
+double HowToPlay::ScaleAt_(uint32_t tick) const
+{
+    const float* edit = song_.TempoScaleAt(tick);
+    const double editScale = edit != nullptr ? std::clamp<double>(*edit, kSlowestEditScale, kFastestEditScale) : 1.0;
+    return userControls_.GetTempoScale() * editScale;
+}
+
+double HowToPlay::TempoAt_(uint32_t tick) const
+{
+    const TL::Tempo* tempo = song_.TempoAt(tick);
+    return (tempo != nullptr ? tempo->bpm() : TL::Tempo().bpm()) * ScaleAt_(tick);
 }
 
 void HowToPlay::Recompute_(uint32_t tick)
@@ -127,13 +210,9 @@ void HowToPlay::Recompute_(uint32_t tick)
     else
         key_.Update(transposition == 0 ? key->as_string() : TransposedKeyName(*key, transposition));
 
-    const float* edit = song_.TempoScaleAt(tick);
-    const double editScale = edit != nullptr ? std::clamp<double>(*edit, kSlowestEditScale, kFastestEditScale) : 1.0;
-    const double scale = userControls_.GetTempoScale() * editScale;
-    tempoScale_.Update(scale);
-
-    const TL::Tempo* tempo = song_.TempoAt(tick);
-    tempo_.Update((tempo != nullptr ? tempo->bpm() : TL::Tempo().bpm()) * scale);
+    tempoScale_.Update(ScaleAt_(tick));
+    tempo_.Update(TempoAt_(tick));
+    clocksPerClick_ = GetClocksPerClickAtTickIndex(tick);
 
     page_.Update(song_.PageAt(tick));
 }

@@ -3,21 +3,24 @@
 #include <mutex>
 
 HarnessGuiUpdate::HarnessGuiUpdate(Player& player)
-    : gui::GuiUpdate(player, [this](uint32_t* tick) { return NextTickIndex_(tick); })
+    : gui::GuiUpdate(player, [this](uint32_t* tick) { return NextTickIndex_(tick); }, Mode::Manual)
 {
+}
+
+HarnessGuiUpdate::~HarnessGuiUpdate()
+{
+    Quit();
 }
 
 uint32_t HarnessGuiUpdate::Release()
 {
     TakeUpdateRequest();
-    const uint32_t tick = AdvanceToCurrentPosition();
-    SendStatusesUntil(tick);
-    return tick;
+    return RunPass_();
 }
 
 bool HarnessGuiUpdate::NextTickIndex_(uint32_t* tick)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<kit::RecursiveMutex> lock(mutex_);
     if (tickQueue_.empty())
         return false;
     *tick = tickQueue_.front();

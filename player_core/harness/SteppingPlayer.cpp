@@ -6,6 +6,8 @@
 #include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/CallbackDispatcher.h"
 
+#include <stdexcept>
+
 SteppingPlayer::SteppingPlayer(const std::string& showFolder, const vell_midi::ShowData& showData)
     : Player(showFolder), showControl_(GetActiveSongNumberRef(), showData, GetUserControls())
 {
@@ -15,6 +17,26 @@ SteppingPlayer::SteppingPlayer(const std::string& showFolder, const vell_midi::S
 SteppingPlayer::~SteppingPlayer()
 {
     notify::callbackDispatcher.RemoveCallbacksForTarget(static_cast<Player*>(this));
+}
+
+void SteppingPlayer::SetShutdownFails(bool fails)
+{
+    std::lock_guard<std::recursive_mutex> lock(playerMutex_);
+    shutdownFails_ = fails;
+}
+
+std::vector<SteppingPlayer::VolumeCall> SteppingPlayer::TakeVolumeCalls()
+{
+    std::lock_guard<std::recursive_mutex> lock(playerMutex_);
+    std::vector<VolumeCall> taken;
+    taken.swap(volumeCalls_);
+    return taken;
+}
+
+bool SteppingPlayer::GetCaesuraCancelRequest()
+{
+    std::lock_guard<std::recursive_mutex> lock(playerMutex_);
+    return caesuraCancelRequest_;
 }
 
 SteppingPlayer::Report SteppingPlayer::Advance()
@@ -115,6 +137,13 @@ void SteppingPlayer::PreviousSong()
     LoadSong(previous);
 }
 
+bool SteppingPlayer::SetVolume(double volume, vell_audio::VolumeType type)
+{
+    std::lock_guard<std::recursive_mutex> lock(playerMutex_);
+    volumeCalls_.push_back({volume, type});
+    return Player::SetVolume(volume, type);
+}
+
 void SteppingPlayer::Seek(uint32_t tick)
 {
     showControl_.Seek(tick);
@@ -138,6 +167,9 @@ void SteppingPlayer::PrepareForExit()
 void SteppingPlayer::Shutdown()
 {
     Stop();
+    std::lock_guard<std::recursive_mutex> lock(playerMutex_);
+    if (shutdownFails_)
+        throw std::runtime_error("the stepping player's shut-down failed");
 }
 
 void SteppingPlayer::Stop()

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@ namespace {
 class ProbeFeed : public HarnessGuiUpdate {
 public:
     using HarnessGuiUpdate::HarnessGuiUpdate;
-    using gui::GuiUpdate::GetIsPaused;
     using gui::GuiUpdate::TakeUpdateRequest;
+
+    int IntervalMs() const { return intervalMs_; }
 
     // The output reports tick; the feed takes it through the seek filter.
     uint32_t Report(uint32_t tick)
@@ -26,6 +28,15 @@ public:
         return Release();
     }
 };
+
+// The kinds that arrived, in order.
+std::vector<notify::GuiEventKind> Kinds(const std::vector<RecordingGuiObserver::Event>& events)
+{
+    std::vector<notify::GuiEventKind> kinds;
+    for (const RecordingGuiObserver::Event& event : events)
+        kinds.push_back(event.kind);
+    return kinds;
+}
 
 std::vector<std::string> Statuses(RecordingGuiObserver& observer)
 {
@@ -92,6 +103,72 @@ TEST_F(GuiUpdateFixture, RequestsAndPause)
     feed_.Pause();
     EXPECT_TRUE(feed_.GetIsPaused());
 }
+
+TEST_F(GuiUpdateFixture, APassSendsOnlyWhatChanged)
+{
+    feed_.SetData(CL::SongLog("1"), show_.Show().GetShowData().GetSongData("1").GetTimeline(), 960);
+    RecordingGuiObserver observer;
+    feed_.Report(0);
+    const std::vector<notify::GuiEventKind> first = Kinds(observer.Take());
+    EXPECT_GT(first.size(), 5u) << "after loading, every value is new";
+    EXPECT_EQ(first.front(), notify::GuiEventKind::Playhead);
+
+    feed_.Report(0);
+    EXPECT_EQ(Kinds(observer.Take()), std::vector<notify::GuiEventKind>{notify::GuiEventKind::Playhead});
+    feed_.Report(960);
+    EXPECT_EQ(Kinds(observer.Take()),
+              (std::vector<notify::GuiEventKind>{notify::GuiEventKind::Playhead, notify::GuiEventKind::BarBeat}));
+}
+
+TEST_F(GuiUpdateFixture, UpdateAllSendsEveryValueOnceEvenUnchanged)
+{
+    using Kind = notify::GuiEventKind;
+    feed_.Report(960);
+    feed_.Report(960);
+    RecordingGuiObserver observer;
+    feed_.UpdateAll();
+    std::vector<Kind> kinds = Kinds(observer.Take());
+    std::sort(kinds.begin(), kinds.end());
+    std::vector<Kind> expected = {Kind::Playhead,   Kind::Marker,        Kind::SongTitle, Kind::BarBeat,
+                                  Kind::Meter,      Kind::ClickResolution, Kind::Key,     Kind::Transposition,
+                                  Kind::Tempo,      Kind::TempoScale,    Kind::StatusTargetTempo,
+                                  Kind::PageNum};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kinds, expected);
+}
+
+TEST_F(GuiUpdateFixture, AQueuedStatusArrivesWithThePassThatReachesItsTick)
+{
+    RecordingGuiObserver observer;
+    feed_.AddFutureStatusFlowControl("Vamp", 2, 1000);
+    feed_.Report(960);
+    EXPECT_TRUE(Statuses(observer).empty());
+    feed_.Report(1000);
+    EXPECT_EQ(Statuses(observer), std::vector<std::string>{"Vamp 2"});
+    feed_.Report(1040);
+    EXPECT_TRUE(Statuses(observer).empty());
+}
+
+TEST_F(GuiUpdateFixture, IntervalInWholeMillisecondsOfAtLeastOne)
+{
+    const std::vector<std::pair<double, int>> cases = {{0.05, 50}, {0.0333, 33}, {0.0005, 1}, {0.0, 1}, {-1.0, 1}};
+    for (const auto& [seconds, milliseconds] : cases) {
+        feed_.SetInterval(seconds);
+        EXPECT_EQ(feed_.IntervalMs(), milliseconds) << seconds << " s";
+    }
+}
+
+#if !defined(NDEBUG) || defined(VELL_LOCK_CHECKS)
+TEST_F(GuiUpdateFixture, QuitHoldingTheFeedsMutexIsCaught)
+{
+    EXPECT_DEATH(
+        {
+            std::lock_guard<kit::RecursiveMutex> lock(feed_.GetMutex());
+            feed_.Quit();
+        },
+        "Quit called holding the feed's mutex");
+}
+#endif
 
 TEST(FutureStatuses, ACaesuraReplacedAtItsTickIsStillShownThere)
 {

@@ -16,6 +16,14 @@ TestShow::~TestShow() = default;
 
 HeadlessShow& TestShow::Open(const HeadlessShow::PlayerFactory& makePlayer)
 {
+    Write();
+    show_ = OpenHeadless(folder_ / "Test.showdata", folder_ / "Test-1.0.logdata", makePlayer);
+    show_->GetPlayer().LoadSong(songs_.front().number);
+    return *show_;
+}
+
+std::string TestShow::Write()
+{
     vell_midi::ShowDescription show;
     show.showName = "Test";
     for (const Song& song : songs_) {
@@ -30,14 +38,26 @@ HeadlessShow& TestShow::Open(const HeadlessShow::PlayerFactory& makePlayer)
         description.timeline.SetAudioEndTickIndex(song.end);
         description.timeline.GetMeters() = {TL::Meter(song.start, 4, 2)};
         description.timeline.GetTempos() = {TL::Tempo(song.start, 120)};
+        if (!song.meters.empty()) {
+            description.timeline.GetMeters().clear();
+            for (const TL::Meter& meter : song.meters)
+                description.timeline.GetMeters().push_back(meter);
+        }
+        if (!song.tempos.empty()) {
+            description.timeline.GetTempos().clear();
+            for (const TL::Tempo& tempo : song.tempos)
+                description.timeline.GetTempos().push_back(tempo);
+        }
+        for (const TL::PageNum& page : song.pages)
+            description.timeline.GetPageNums().push_back(page);
+        for (const TL::BarsBeats& bar : song.bars)
+            description.timeline.GetBarsBeats().push_back(bar);
         description.voiceTracks.push_back({});
         show.songs.push_back(description);
     }
     vell_midi::WriteShowData(folder_ / "Test.showdata", show);
     log_.Save(folder_ / "Test-1.0.logdata");
-    show_ = OpenHeadless(folder_ / "Test.showdata", folder_ / "Test-1.0.logdata", makePlayer);
-    show_->GetPlayer().LoadSong(songs_.front().number);
-    return *show_;
+    return folder_.Path().string();
 }
 
 std::unique_ptr<ProbeShowControl> TestShow::MakeProbe()

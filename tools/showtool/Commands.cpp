@@ -12,7 +12,16 @@ const std::vector<Command>& AllCommands()
         {"position", "position <file.showdata> <file.logdata> <song> <tick>... [--transpose N] [--tempo-scale X]",
          RunPosition},
         {"midi-ports", "midi-ports", RunMidiPorts},
-        {"flow", "flow <file.showdata> <file.logdata> <song> [--continue-at-pass N] [--max-steps N]", RunFlow},
+        {"flow", "flow <file.showdata> <file.logdata> <song> [--continue-at-pass N] [--max-steps N] [--gui]",
+         RunFlow},
+        {"info", "info <show folder> [--settings <folder>]", RunInfo},
+        {"buffers", "buffers <file.showdata> <file.logdata> <song> [--max N]", RunBuffers},
+        {"events", "events <show folder> <song> [--for-song]", RunEvents},
+        {"reports", "reports <show folder>", RunReports},
+        {"versions", "versions <show folder>", RunVersions},
+        {"save", "save <show folder> (--new-major | --new-minor | --copy | --version M.m)", RunSave},
+        {"bars", "bars <show folder> <song> [--written]", RunBars},
+        {"timeline", "timeline <show folder> <song>", RunTimeline},
     };
     return commands;
 }

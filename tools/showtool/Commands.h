@@ -21,6 +21,14 @@ int RunBeats(Arguments& args);
 int RunPosition(Arguments& args);
 int RunMidiPorts(Arguments& args);
 int RunFlow(Arguments& args);
+int RunInfo(Arguments& args);
+int RunBuffers(Arguments& args);
+int RunEvents(Arguments& args);
+int RunReports(Arguments& args);
+int RunVersions(Arguments& args);
+int RunSave(Arguments& args);
+int RunBars(Arguments& args);
+int RunTimeline(Arguments& args);
 
 // Every command, in the order the usage lists them.
 const std::vector<Command>& AllCommands();

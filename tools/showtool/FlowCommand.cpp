@@ -32,17 +32,52 @@ long long ParseCount(const std::string& text, const std::string& what)
     return value;
 }
 
+// The names of the GUI event kinds, as the trace prints them.
+const char* KindName(notify::GuiEventKind kind)
+{
+    static const char* const names[] = {
+        "PlaybackStarted", "PlaybackStopped", "PlaybackPaused", "PlaybackFading", "StatusFlowControl",
+        "Key", "Tempo", "Meter", "TempoScale", "BarBeat", "SongTitle", "Transposition", "PageNum", "Marker",
+        "Playhead", "SongLoaded", "LearnedMIDICommand", "MIDICommandCanceled", "StatusVolume",
+        "MidiNotification", "VampOn", "VampOff", "NoNextSong", "Caesura", "ClickResolution",
+        "StatusTargetTempo", "StatusActualTempo", "StatusTempoDifference", "ProgramChange",
+        "UnrecoverablePlaybackError",
+    };
+    static_assert(sizeof(names) / sizeof(names[0]) == notify::kGuiEventKindCount, "every kind is named");
+    return names[static_cast<size_t>(kind)];
+}
+
+// The kinds the trace prints in its own words, once per change: the engine sends them
+// at every step.
+bool IsFlowKind(notify::GuiEventKind kind)
+{
+    switch (kind) {
+    case notify::GuiEventKind::StatusFlowControl:
+    case notify::GuiEventKind::VampOn:
+    case notify::GuiEventKind::VampOff:
+    case notify::GuiEventKind::Caesura:
+    case notify::GuiEventKind::NoNextSong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Prints what the engine decided, one line per event with the flow control's tick.
-// The GUI events arrive on this thread while the player steps.
+// The GUI events arrive on this thread while the player steps; with printGui the
+// others but the playhead (which moves at every step) are printed as they arrive.
 class FlowTrace {
 public:
-    FlowTrace(SteppingPlayer& player, std::optional<long long> continueAtPass)
-        : player_(player), continueAtPass_(continueAtPass)
+    FlowTrace(SteppingPlayer& player, std::optional<long long> continueAtPass, bool printGui)
+        : player_(player), continueAtPass_(continueAtPass), printGui_(printGui)
     {
     }
 
     void OnGuiEvent(const RecordingGuiObserver::Event& event)
     {
+        if (printGui_ && event.kind != notify::GuiEventKind::Playhead && !IsFlowKind(event.kind))
+            Print(std::string("gui ") + KindName(event.kind) + " " + std::to_string(event.value) + " \"" +
+                  event.text + "\"");
         switch (event.kind) {
         case notify::GuiEventKind::StatusFlowControl: {
             std::pair<std::string, int> status(event.text, event.value);
@@ -104,6 +139,7 @@ public:
 private:
     SteppingPlayer& player_;
     std::optional<long long> continueAtPass_;
+    const bool printGui_;
     std::optional<std::pair<std::string, int>> lastStatus_;
     std::optional<bool> vampOn_;
     bool continueDue_ = false;
@@ -117,6 +153,7 @@ int RunFlow(Arguments& args)
 {
     const std::optional<std::string> continueOption = args.Option("--continue-at-pass");
     const std::optional<std::string> maxStepsOption = args.Option("--max-steps");
+    const bool printGui = args.Flag("--gui");
     args.CheckNoneLeft(3);
     const std::string showDataPath = args.Positional(0, "file.showdata");
     const std::string logPath = args.Positional(1, "file.logdata");
@@ -128,7 +165,7 @@ int RunFlow(Arguments& args)
 
     const std::unique_ptr<HeadlessShow> show = OpenHeadless(showDataPath, logPath);
     SteppingPlayer& player = show->GetPlayer();
-    FlowTrace trace(player, continueAtPass);
+    FlowTrace trace(player, continueAtPass, printGui);
     const RecordingGuiObserver observer(
         [&trace](const RecordingGuiObserver::Event& event) { trace.OnGuiEvent(event); });
     const auto osc = std::make_shared<RecordingOscCallback>();

@@ -95,12 +95,50 @@ public:
     // tick moved down onto the MIDI clock grid (ticks per quarter / 24).
     uint32_t RoundDownToNearestClock(uint32_t tick) const;
 
+    // The MIDI clock grid counts from tick 0. (tick lies on the grid, tick itself when
+    // it does, else the first grid tick above it).
+    std::pair<bool, uint32_t> GetNextClockTickIndex(uint32_t tick) const;
+    // MIDI clocks from the song's start tick to tick; 0 below the start.
+    int GetClockNumberAtTickIndex(uint32_t tick) const;
+    int GetClockNumber() const { return GetClockNumberAtTickIndex(tickIndex_); }
+    // MIDI clocks per metronome click at tick: the click edit in force, else the meter's.
+    int GetClocksPerClickAtTickIndex(uint32_t tick) const;
+    // Seconds per MIDI clock at the position with the user controls as they are now,
+    // so that a new tempo scale counts from the next clock on.
+    double GetClockTime() const { return ClockTimeAt_(tickIndex_); }
+    // The tempo (and tempo scale) kept for the position, with the user controls as
+    // they are now.
+    void UpdateClockTime();
+    void UpdateClocksPerClick() { clocksPerClick_ = GetClocksPerClickAtTickIndex(tickIndex_); }
+    // Clocks per click at the position, as last updated.
+    int GetClocksPerClick() const { return clocksPerClick_; }
+    // The clock time and clocks per click at the last MoveToTickIndex or Load.
+    double GetLastSeekClockTime() const { return lastSeekClockTime_; }
+    int GetLastSeekClocksPerClick() const { return lastSeekClocksPerClick_; }
+    // The user's transposition plus the transposition edit in force at the position,
+    // with the user controls as they are now.
+    int GetTranspositionValue() const;
+    // (the value now, the value the previous call returned as now). A move or a load
+    // counts as such a call at the new position, so the second value of the first
+    // call after a seek is the transposition at the seek's tick.
+    std::pair<int, int> GetTranspositionPair();
+    // Nothing: no playback speed is defined for it to change.
+    void SetHighSpeed() {}
+
 protected:
     UserControls& GetUserControls() const { return userControls_; }
     const SongPositionData& GetSongPositionData() const { return song_; }
+    // Seconds per MIDI clock at tick with the user controls as they are now.
+    double ClockTimeAt_(uint32_t tick) const;
 
 private:
     void Recompute_(uint32_t tick);
+    // The last Load or MoveToTickIndex stands at the position.
+    void RememberSeek_();
+    unsigned TicksPerClock_() const;
+    // Written tempo × user scale × tempo-scale edit, and that scale, at tick.
+    double ScaleAt_(uint32_t tick) const;
+    double TempoAt_(uint32_t tick) const;
 
     UserControls& userControls_;
     SongPositionData song_;
@@ -115,6 +153,10 @@ private:
     ChangeTracked<double> tempoScale_;
     ChangeTracked<double> tempo_;
     ChangeTracked<uint32_t> page_;
+    int clocksPerClick_ = 0;
+    double lastSeekClockTime_ = 0.0;
+    int lastSeekClocksPerClick_ = 0;
+    int previousTransposition_ = 0;
 };
 
 } // namespace vell_midi

@@ -9,9 +9,12 @@
 class HarnessGuiUpdate : public gui::GuiUpdate {
 public:
     explicit HarnessGuiUpdate(Player& player);
+    ~HarnessGuiUpdate() override;
 
-    // One pass: the next queued tick through the seek filter, then the statuses up to
-    // the tick reached, which it returns.
+    using gui::GuiUpdate::GetIsPaused;
+
+    // One full pass of the feed at the next queued tick (through the seek filter);
+    // returns the tick reached.
     uint32_t Release();
 
 private:

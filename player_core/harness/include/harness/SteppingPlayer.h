@@ -37,11 +37,24 @@ public:
         std::vector<std::pair<uint32_t, uint32_t>> cuts;
     };
 
+    // A volume the player was given.
+    struct VolumeCall {
+        double volume = 0.0;
+        vell_audio::VolumeType type = vell_audio::Combined;
+    };
+
     SteppingPlayer(const std::string& showFolder, const vell_midi::ShowData& showData);
     ~SteppingPlayer() override;
 
     Report Advance();
     SteppingShowControl& GetSteppingShowControl() { return showControl_; }
+    // Shutdown stops and then throws std::runtime_error, for tests of what a failed
+    // shut-down leaves behind.
+    void SetShutdownFails(bool fails);
+    // The volumes set since the last call, in order.
+    std::vector<VolumeCall> TakeVolumeCalls();
+    // The operator asked to cancel the pending caesura.
+    bool GetCaesuraCancelRequest();
 
     double GetElapsedSeconds() override;
     ShowControl& GetShowControl() override { return showControl_; }
@@ -53,6 +66,9 @@ public:
     void Pause(bool flag) override;
     // Nothing happens before the first song.
     void PreviousSong() override;
+    using Player::SetVolume;
+    // Recorded; false, as the player has no volume.
+    bool SetVolume(double volume, vell_audio::VolumeType type) override;
     void Seek(uint32_t tick) override;
     void SeekLeft() override;
     void SeekRight() override;
@@ -74,4 +90,6 @@ private:
     SteppingShowControl showControl_;
     std::function<void(double, double, double)> timeCodeCallback_;
     std::function<void(double)> fullFrameTimeCodeCallback_;
+    bool shutdownFails_ = false;     // under playerMutex_
+    std::vector<VolumeCall> volumeCalls_; // under playerMutex_
 };

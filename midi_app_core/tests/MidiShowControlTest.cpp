@@ -1,0 +1,352 @@
+#include "MidiFlowFixture.h"
+
+#include "midi_harness/HeadlessMidiOutput.h"
+
+#include "harness/RecordingGuiObserver.h"
+#include "harness/RecordingOscCallback.h"
+
+#include "vell_core/CallbackDispatcher.h"
+#include "vell_midi/TimeCodeConverter.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+using vell_midi::MidiBuffer;
+
+namespace {
+
+constexpr double kClockTime = 60.0 / (24 * 120.0);
+
+using Statuses = std::vector<std::pair<std::string, int>>;
+
+Statuses FlowStatuses(const std::vector<RecordingGuiObserver::Event>& events)
+{
+    Statuses statuses;
+    for (const RecordingGuiObserver::Event& event : events) {
+        if (event.kind == notify::GuiEventKind::StatusFlowControl)
+            statuses.emplace_back(event.text, event.value);
+    }
+    return statuses;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(MidiFlow, NothingInTheWayAdvancesOneClockPerBuffer)
+{
+    Player().LoadSong("2");
+    vell_midi::TimeCodeConverter converter(show_->GetShowData());
+    converter.UpdateToNewSong("2", 960);
+    for (uint32_t i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        const MidiBuffer buffer = Fill();
+        EXPECT_TRUE(buffer.GetHasData());
+        EXPECT_FALSE(buffer.GetIsLastBuffer());
+        EXPECT_EQ(buffer.GetStartTickIndex(), 40 * i);
+        EXPECT_EQ(buffer.GetClockNumber(), static_cast<int>(i));
+        EXPECT_EQ(buffer.GetClocksPerClick(), 24);
+        const std::pair<double, double> seconds = converter.GetTimeCodeSecondsPair(40 * i);
+        EXPECT_EQ(buffer.GetTimeCodeSeconds(), seconds.first);
+        EXPECT_EQ(buffer.GetNextTimeCodeSeconds(), seconds.second);
+    }
+    EXPECT_EQ(Control().GetTickIndex(), 2000u);
+    EXPECT_DOUBLE_EQ(Control().GetClockTime(), kClockTime);
+}
+
+TEST_F(MidiFlow, BufferThatReachesTheEndIsLastWithDataAndNoNewEvents)
+{
+    Player().LoadSong("2");
+    Player().Seek(15280);
+    EXPECT_FALSE(Fill().GetIsLastBuffer());
+    EXPECT_FALSE(Fill().GetIsLastBuffer());
+    const MidiBuffer last = Fill();
+    EXPECT_TRUE(last.GetIsLastBuffer());
+    EXPECT_TRUE(last.GetHasData());
+    EXPECT_TRUE(last.GetEvents().empty());
+    // Stamped with the end, where the playhead and the time code stay.
+    EXPECT_EQ(last.GetStartTickIndex(), 15360u);
+    EXPECT_EQ(last.GetClockNumber(), 384);
+    EXPECT_EQ(Control().GetCalls().attacca, 0);
+}
+
+TEST_F(MidiFlow, AttaccaWithoutANextSongEndsLikeAnySong)
+{
+    Player().LoadSong("2");
+    Control().SetAttaccaState("2", 1);
+    Player().Seek(15320);
+    Fill();
+    const MidiBuffer last = Fill();
+    EXPECT_TRUE(last.GetIsLastBuffer());
+    EXPECT_TRUE(last.GetHasData());
+    EXPECT_EQ(Control().GetCalls().attacca, 1);
+    EXPECT_EQ(Player().GetActiveSongNumberRef().Get(), "2");
+}
+
+TEST_F(MidiFlow, AttaccaContinuesInTheSameBufferAfterTheOldNotesEnd)
+{
+    Player().LoadSong("1");
+    Player().Seek(28760); // the alto's last note sounds up to the song's end
+    MidiBuffer buffer = Fill();
+    for (int i = 0; i < 60 && buffer.GetStartTickIndex() != 0; ++i)
+        buffer = Fill();
+    EXPECT_EQ(Control().GetCalls().attacca, 1);
+    EXPECT_EQ(Player().GetActiveSongNumberRef().Get(), "2");
+    EXPECT_TRUE(buffer.GetHasData());
+    EXPECT_FALSE(buffer.GetIsLastBuffer());
+    EXPECT_EQ(Read(buffer), (std::vector<std::string>{"30720:824500", "0:C100", "0:C234", "0:C900", "0:913C5A",
+                                                      "0:992464"}));
+    EXPECT_EQ(Control().GetTickIndex(), 40u);
+    EXPECT_EQ(Fill().GetStartTickIndex(), 40u);
+}
+
+TEST_F(MidiFlow, FirstBufferAfterASeekCarriesTheProgramsAndControllersInForce)
+{
+    Player().LoadSong("1");
+    Player().Seek(16000);
+    const std::vector<std::string> messages = Read(Fill(true));
+    EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + 4),
+              (std::vector<std::string>{"16000:C102", "16000:B10128", "16000:C234", "16000:C900"}));
+}
+
+TEST_F(MidiFlow, TrackOperationsReachTheSongsStream)
+{
+    Player().LoadSong("1");
+    EXPECT_EQ(Control().GetTrackNamesByTrackId(),
+              (std::map<uint16_t, std::string>{{1, "Piano"}, {2, "Alto"}, {9, "Drum Kit"}}));
+    Player().Seek(960);
+    Fill(); // the piano's note 64 sounds from 960
+    Control().SetTrackIsMuted(1, true);
+    Control().SendAllNotesOffForMutedTracks();
+    Control().SetUserProgramChange(2, 10);
+    EXPECT_EQ(Read(Fill()), (std::vector<std::string>{"1000:814000", "1000:C20A"}));
+    Control().SetMutedTracks({{1, false}});
+    Control().FollowMidiProgramChanges();
+    EXPECT_EQ(Read(Fill()), (std::vector<std::string>{"1040:C234"}));
+}
+
+// The vamp's end 1930 lies off the clock grid: it ends at 1960 and jumps back to a
+// buffer's start, twice. The cut's ticks never play; the file's volume and pan never go out.
+TEST_F(MidiFlow, WholeSongPlaysItsFlowOnTheClockGrid)
+{
+    Control().SetAttaccaState("1", 0);
+    Player().LoadSong("1");
+    const auto osc = std::make_shared<RecordingOscCallback>();
+    Control().SetOscCallback(osc);
+    std::vector<uint32_t> starts;
+    std::vector<std::tuple<uint32_t, bool, std::string>> handed; // (buffer start, first, OSC message)
+    std::vector<std::string> messages;
+    HeadlessMidiOutput output(Control(), [&](const MidiBuffer& buffer) {
+        starts.push_back(buffer.GetStartTickIndex());
+        for (const RecordingOscCallback::Record& record : osc->Take())
+            handed.emplace_back(buffer.GetStartTickIndex(), buffer.GetIsFirstBuffer(),
+                                record.event.osc_properties().Message());
+        for (const std::string& message : Read(buffer))
+            messages.push_back(message);
+    });
+    output.Prime();
+    int played = 0;
+    while (output.PlayNext() != HeadlessMidiOutput::Played::LastBuffer && ++played < 5000) {
+    }
+    ASSERT_LT(played, 5000);
+
+    const auto at = std::find(starts.begin(), starts.end(), 1920u);
+    ASSERT_NE(at, starts.end());
+    EXPECT_EQ(std::vector<uint32_t>(at, at + 2), (std::vector<uint32_t>{1920, 960}));
+    EXPECT_EQ(std::count(starts.begin(), starts.end(), 960u), 2);
+    const auto second = std::find(at + 1, starts.end(), 1920u);
+    ASSERT_NE(second, starts.end());
+    EXPECT_EQ(std::vector<uint32_t>(second, second + 3), (std::vector<uint32_t>{1920, 1960, 2000}));
+    for (uint32_t start : starts) {
+        EXPECT_EQ(start % 40, 0u) << start;
+        EXPECT_FALSE(start >= 13440 && start < 15360) << start;
+    }
+    for (const std::string& message : messages) {
+        const uint32_t tick = static_cast<uint32_t>(std::stoul(message));
+        EXPECT_FALSE(tick >= 13440 && tick < 15360) << message;
+        const std::string bytes = message.substr(message.find(':') + 1);
+        EXPECT_FALSE(bytes[0] == 'B' && (bytes.substr(2, 2) == "07" || bytes.substr(2, 2) == "0A")) << message;
+    }
+    // At the last tick of a span and at the next span's start, each once; the one just
+    // after the caesura with the buffer filled when the output has stopped there.
+    EXPECT_EQ(handed, (std::vector<std::tuple<uint32_t, bool, std::string>>{
+                          {2400, false, "/cue/1"}, {2440, false, "/cue/2"}, {21120, true, "/cue/3"}}));
+}
+
+TEST_F(MidiFlow, PendingCaesuraStopsTheOutputAfterTheBufferThatEndsThere)
+{
+    Player().LoadSong("1");
+    Player().Seek(21040);
+    Fill();
+    Fill();
+    // Empty before the caesura: this buffer goes on past it, for a conductor's clock to hold.
+    EXPECT_EQ(Fill().GetStartTickIndex(), 21120u);
+    EXPECT_TRUE(Control().HasPendingCaesura());
+    EXPECT_EQ(clock_->TakeCaesuras(), (std::vector<RecordingClock::Caesura>{{21120, kClockTime, 24}}));
+    const MidiBuffer held = Fill();
+    EXPECT_FALSE(held.GetHasData());
+    EXPECT_TRUE(held.GetEvents().empty());
+    for (uint32_t tick : {0u, 21040u, 21120u})
+        EXPECT_FALSE(Control().CheckCaesura(tick)) << tick;
+    EXPECT_TRUE(Control().CheckCaesura(21080));
+
+    Control().OnCaesuraStop();
+    EXPECT_FALSE(Control().HasPendingCaesura());
+    EXPECT_EQ(Fill().GetStartTickIndex(), 21120u);
+}
+
+TEST_F(MidiFlow, CaesuraInsideABufferStopsTheOutputAfterThatBuffer)
+{
+    Player().LoadSong("1");
+    Player().Seek(21100);
+    const MidiBuffer before = Fill();
+    EXPECT_EQ(before.GetStartTickIndex(), 21100u);
+    EXPECT_TRUE(before.GetHasData());
+    for (const std::string& message : Read(before))
+        EXPECT_LT(std::stoul(message), 21120u) << message;
+    EXPECT_TRUE(Control().HasPendingCaesura());
+    EXPECT_FALSE(Fill().GetHasData());
+    EXPECT_TRUE(Control().CheckCaesura(21100));
+}
+
+TEST_F(MidiFlow, SeekOntoACaesuraOutsideConductorModePostsIt)
+{
+    Player().LoadSong("1");
+    show_->GetFeed().UseCurrentPosition();
+    Player().Seek(21120);
+    EXPECT_EQ(Control().GetCalls().caesuraStop, 1);
+    EXPECT_FALSE(Control().HasPendingCaesura()); // the callback stopped nothing: posted here
+    EXPECT_TRUE(show_->GetFeed().UseCurrentPosition());
+    EXPECT_TRUE(Control().GetHitCaesuraInAutoPilot());
+    EXPECT_FALSE(Control().GetHitCaesuraInAutoPilot());
+    const MidiBuffer resumed = Fill();
+    EXPECT_TRUE(resumed.GetHasData());
+    EXPECT_EQ(resumed.GetStartTickIndex(), 21120u);
+}
+
+TEST_F(MidiFlow, ConductorSeekOntoACaesuraDisarmsAndShowsThePickupBeat)
+{
+    Player().LoadSong("1");
+    int jumps = 0;
+    notify::callbackDispatcher.AddCallback(&jumps, notify::names::jumpToCaesura, [&jumps](void*) { ++jumps; });
+    RecordingGuiObserver gui;
+    Control().ArmPlayback();
+    ASSERT_TRUE(show_->GetClock().GetPlaybackIsArmed());
+    ASSERT_TRUE(Control().IsWaitingForConductor());
+    show_->GetFeed().UseCurrentPosition();
+
+    Control().Seek(21120);
+    EXPECT_FALSE(show_->GetClock().GetPlaybackIsArmed());
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(FlowStatuses(gui.Take()), (Statuses{{"PickupBeat", 0}}));
+    EXPECT_FALSE(show_->GetFeed().UseCurrentPosition());
+    EXPECT_EQ(Control().GetCalls().conductorCaesura, 1);
+    EXPECT_FALSE(Control().ShouldStopForCaesura()); // the conductor's clock holds instead
+
+    // The first conductor beat clears the pickup beat; later ones do nothing.
+    notify::callbackDispatcher.Notify(notify::names::statusPulse, nullptr);
+    notify::callbackDispatcher.Notify(notify::names::statusPulse, nullptr);
+    EXPECT_EQ(FlowStatuses(gui.Take()), (Statuses{{"ClearPickupBeat", 0}}));
+    Control().SetConductorMode(false);
+    EXPECT_EQ(FlowStatuses(gui.Take()), (Statuses{{"ClearPickupBeat", 0}}));
+    notify::callbackDispatcher.RemoveCallbacksForTarget(&jumps);
+}
+
+TEST_F(MidiFlow, ClockReachingACaesura)
+{
+    Player().LoadSong("1");
+    RecordingGuiObserver gui;
+    notify::callbackDispatcher.Notify(notify::names::hit_caesura, nullptr);
+    EXPECT_TRUE(Control().GetHitCaesuraInAutoPilot());
+    EXPECT_TRUE(FlowStatuses(gui.Take()).empty());
+
+    Control().ArmPlayback();
+    notify::callbackDispatcher.Notify(notify::names::hit_caesura, nullptr);
+    EXPECT_FALSE(Control().GetHitCaesuraInAutoPilot());
+    EXPECT_EQ(FlowStatuses(gui.Take()), (Statuses{{"PickupBeat", 0}}));
+    EXPECT_EQ(Control().GetCalls().conductorCaesura, 1);
+    Control().ClearExpectsPickupBeat();
+    EXPECT_EQ(FlowStatuses(gui.Take()), (Statuses{{"ClearPickupBeat", 0}}));
+}
+
+TEST_F(MidiFlow, FullResetClearsTheFlowControlsOwnState)
+{
+    Player().LoadSong("1");
+    Player().Seek(21040);
+    for (int i = 0; i < 3; ++i)
+        Fill();
+    notify::callbackDispatcher.Notify(notify::names::hit_caesura, nullptr);
+    Control().ArmPlayback();
+    Control().SendExpectsPickupBeat(2);
+    const HarnessMidiShowControl::State before = Control().GetState();
+    EXPECT_EQ(before.lastBufferTickIndex, 21120u);
+    EXPECT_EQ(before.caesuraStopTickIndex, 21080u);
+    EXPECT_TRUE(before.expectsPickupBeat && before.conductorMode && before.conductorModeIdle &&
+                before.hitCaesuraInAutoPilot);
+
+    Control().FullReset();
+    const HarnessMidiShowControl::State after = Control().GetState();
+    EXPECT_EQ(after.ticksPerClock, 40u);
+    EXPECT_EQ(after.lastBufferTickIndex, 0u);
+    EXPECT_EQ(after.caesuraStopTickIndex, 0u);
+    EXPECT_FALSE(after.expectsPickupBeat);
+    EXPECT_EQ(after.pickupCountdown, 0);
+    EXPECT_FALSE(after.conductorMode || after.conductorModeIdle || after.hitCaesuraInAutoPilot);
+}
+
+TEST_F(MidiFlow, BeforeASongIsLoaded)
+{
+    const MidiBuffer buffer = Fill(true);
+    EXPECT_FALSE(buffer.GetHasData());
+    EXPECT_TRUE(buffer.GetEvents().empty());
+    EXPECT_FALSE(Control().CheckCaesura(0));
+    Control().SetUserProgramChange(1, 3);
+    Control().SetUserProgramChanges({{1, 3}});
+    Control().FollowMidiProgramChanges();
+    Control().SendAllNotesOffForMutedTracks();
+    Control().SetTrackIsMuted(1, true);
+    Control().SetHighSpeed();
+    EXPECT_TRUE(Control().GetTrackNamesByTrackId().empty());
+    try {
+        Control().GetCurrentMidiStream();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "No song is loaded.");
+    }
+}
+
+TEST(MidiFlowUnbound, CallbacksDoNothingAndSaySoOnce)
+{
+    MidiHeadlessShow show(kShowData, kLogData, {}, HarnessMidiPlayer::Callbacks::Unbound);
+    HarnessMidiPlayer& player = show.GetPlayer();
+    HarnessMidiShowControl& control = show.GetShowControl();
+    player.LoadSong("1");
+    testing::internal::CaptureStdout();
+    for (int round = 0; round < 2; ++round) {
+        player.Seek(21120); // pending: the caesura is posted here
+        EXPECT_FALSE(control.HasPendingCaesura());
+        control.ArmPlayback();
+        player.Seek(21120);
+        control.SetConductorMode(false);
+        player.Seek(30680);
+        MidiBuffer buffer;
+        for (int i = 0; i < 3 && !buffer.GetIsLastBuffer(); ++i) {
+            buffer = MidiBuffer();
+            control.FillMidiBuffer(buffer);
+        }
+        EXPECT_TRUE(buffer.GetIsLastBuffer());
+        EXPECT_EQ(player.GetActiveSongNumberRef().Get(), "1");
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Count(out, "no caesura-stop callback is bound"), 1u) << out;
+    EXPECT_EQ(Count(out, "no conductor caesura callback is bound"), 1u) << out;
+    EXPECT_EQ(Count(out, "no attacca callback is bound"), 1u) << out;
+}
+
+} // namespace
