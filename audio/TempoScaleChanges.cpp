@@ -64,11 +64,11 @@ int64_t TempoScaleChanges::GetUnscaledSampleCount_(int64_t scaledIndex, bool isR
         UpdateReferencePoint_(scaledIndex);
         if (scaledIndex < scaledSampleIndex_)
             throw ReferenceStateError("newScaledSampleIndex is less than the reference.");
-        if (scaledIndex != scaledSampleIndex_) {
-            unscaledSampleIndex_ += std::llround(static_cast<double>(scaledIndex - scaledSampleIndex_) * tempoScale_);
-            scaledSampleIndex_ = scaledIndex;
-        }
-        return unscaledSampleIndex_;
+        // Counted from the change in force, never from the last query: a
+        // reference moved by each query would gather the rounding of every
+        // query and drift from the song.
+        return unscaledSampleIndex_ +
+               std::llround(static_cast<double>(scaledIndex - scaledSampleIndex_) * tempoScale_);
     } catch (const ReferenceStateError& error) {
         if (!isRetry) {
             // A query from before the reference (the output was reset, say)

@@ -9,7 +9,7 @@ namespace vell_audio {
 // Which tempo scale played from which content frame on, so that a count of
 // frames played by the output can be turned back into a content frame index.
 // The answer walks forward from a reference point (a content frame and the
-// output frame that played it), which each query moves to itself. Every
+// output frame that played it), which queries move from change to change. Every
 // operation is locked: the player's threads query while the fill thread
 // records.
 class TempoScaleChanges {
@@ -38,7 +38,7 @@ private:
 
     mutable std::recursive_mutex lock_;
     std::vector<TempoScaleChange> changes_;
-    // The reference point, moved by queries.
+    // The reference point: the last change a query has passed.
     mutable uint64_t changesIndex_ = 0;
     mutable int64_t unscaledSampleIndex_ = 0;
     mutable int64_t scaledSampleIndex_ = 0;

@@ -6,10 +6,20 @@
 #include "vell_audio/CreateAudioSampleOutput.h"
 
 #include "endpoints/Endpoints.h"
+#include "pcm/VirtualDevices.h"
 
-ChainRig::ChainRig(const std::string& name, const vell_audio::AudioSampleContent& content, ScriptedPlayer& player)
-    : player_(player), capture_(ConfigureCapturedDevice(name, clock_))
+ChainRig::ChainRig(const std::string& name, const vell_audio::AudioSampleContent& content, ScriptedPlayer& player,
+                   bool manualClock)
+    : player_(player)
 {
+    if (manualClock) {
+        pcm::VirtualOptions options = pcm::VirtualOptions::Manual(clock);
+        options.capturePath = audio_test::MakeTempFolder() + "/" + name + ".wav";
+        pcm::VirtualDevices::Configure(name, options);
+        capture_ = options.capturePath;
+    } else {
+        capture_ = ConfigureCapturedDevice(name, clock);
+    }
     endpoints::SetDefaultRenderEndpointId("virtual:" + name);
     output_.reset(vell_audio::CreateAudioSampleOutput(content, player, nullptr));
 }

@@ -12,11 +12,13 @@
 #include <vector>
 
 // The whole chain that CreateAudioSampleOutput makes (the filter in front of
-// the output) on a named lockstep virtual device, the default device while
-// it is built, that records what it plays as fast as it is filled.
+// the output) on a named virtual device, the default device while it is
+// built, that records what it plays: as fast as it is filled, or, on a manual
+// clock, as the test moves the clock.
 class ChainRig {
 public:
-    ChainRig(const std::string& name, const vell_audio::AudioSampleContent& content, ScriptedPlayer& player);
+    ChainRig(const std::string& name, const vell_audio::AudioSampleContent& content, ScriptedPlayer& player,
+             bool manualClock = false);
     // The default device is the environment's again.
     ~ChainRig();
 
@@ -28,8 +30,9 @@ public:
     // Deletes the chain, which closes its device, and returns what it played.
     std::vector<int16_t> Capture();
 
+    sys::VirtualClock clock;
+
 private:
-    sys::VirtualClock clock_;
     ScriptedPlayer& player_;
     std::string capture_;
     std::unique_ptr<vell_audio::AudioSampleOutputInterface> output_;

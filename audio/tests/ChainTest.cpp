@@ -215,6 +215,32 @@ TEST(CreateAudioSampleOutput, AtTempoOneAndAQuarterTheElapsedCountIsInContentFra
     EXPECT_LE(elapsed, index + static_cast<int64_t>(3 * kSegment * 1.25));
 }
 
+TEST(CreateAudioSampleOutput, WhilePlayingAtTempoOneAndAQuarterTheElapsedCountFollowsThePlayersIndex)
+{
+    Script script;
+    script.tempoScale = 1.25;
+    ScriptedPlayer player({MusicLike(2 * kRate, kRate)}, script);
+    ChainRig rig("chain_elapsed_playing", kFormat, player, true);
+    rig.Output().FillOutputBuffers();
+    rig.Output().Start();
+    constexpr int64_t kPeriod = 10000000; // 10 ms: 441 output frames
+    const int64_t contentSegment = std::llround(kSegment * 1.25);
+    for (int period = 1; period <= 60; ++period) {
+        rig.clock.AdvanceTo(period * kPeriod);
+        const int64_t played = period / 10; // segments
+        if (period % 10 == 0) // a segment has ended: wait until the ring is full again
+            player.WaitUntil([&] { return player.GetSampleIndex() >= (3 + played) * contentSegment - 3; });
+        const int64_t elapsed = rig.Output().GetElapsedSampleCount();
+        EXPECT_EQ(elapsed, std::llround(period * 441 * 1.25)) << period;
+        // The player's index leads by the three segments in the ring, less
+        // the part of the oldest one that has played.
+        const int64_t lead = player.GetSampleIndex() - elapsed;
+        EXPECT_GE(lead, 2 * contentSegment - 3) << period;
+        EXPECT_LE(lead, 3 * contentSegment + 3) << period;
+    }
+    rig.Output().Stop(true);
+}
+
 TEST(CreateAudioSampleOutput, StopsAndResetsFromAnotherThreadWhileTheFillThreadReads)
 {
     Script script;

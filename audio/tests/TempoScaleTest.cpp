@@ -81,6 +81,11 @@ TEST(TempoScaleChanges, OutputFramesMapToContentFramesAcrossChanges)
 
     changes.Reset();
     EXPECT_EQ(changes.GetUnscaledSampleCount(5000), 5000);
+
+    // Many queries gather no rounding: each answer is the exact one.
+    changes.RegisterTempoScale(0, 1.25);
+    for (int64_t scaled = 441; scaled <= 441 * 100; scaled += 441)
+        ASSERT_EQ(changes.GetUnscaledSampleCount(scaled), std::llround(static_cast<double>(scaled) * 1.25)) << scaled;
 }
 
 TEST(TempoScaleChanges, ARecordThatCannotAnswerReportsAndGivesZero)
