@@ -229,7 +229,7 @@ TEST(CreateAudioSampleOutput, WhilePlayingAtTempoOneAndAQuarterTheElapsedCountFo
         rig.clock.AdvanceTo(period * kPeriod);
         const int64_t played = period / 10; // segments
         if (period % 10 == 0) // a segment has ended: wait until the ring is full again
-            player.WaitUntil([&] { return player.GetSampleIndex() >= (3 + played) * contentSegment - 3; });
+            player.WaitUntil([&] { return player.GetSampleIndex() >= (3 + played) * contentSegment - 16; });
         const int64_t elapsed = rig.Output().GetElapsedSampleCount();
         EXPECT_EQ(elapsed, std::llround(period * 441 * 1.25)) << period;
         // The player's index leads by the three segments in the ring, less
