@@ -76,17 +76,16 @@ void AudioSampleOutput::AcquireFlag_(kit::Flag& first, kit::Flag& second, kit::F
 void AudioSampleOutput::Start()
 {
     AcquireFlag_(seekFlag_, stoppingFlag_, startingFlag_);
-    bool alreadyRunning = false;
     {
         std::lock_guard<std::recursive_mutex> lock(stateLock_);
-        alreadyRunning = outputIsRunning_;
-        if (!alreadyRunning) {
+        if (!outputIsRunning_) {
             outputShouldRun_ = true;
             isBuffered_ = false;
         }
     }
-    if (alreadyRunning)
-        startingFlag_.Clear();
+    // A running (or paused) output is started too, and the device's start
+    // clears the flag in either case: cleared before it, a stop could slip in
+    // and find the device playing again behind its back.
     try {
         DoOutputStart();
     } catch (...) {

@@ -90,21 +90,121 @@ bool ScriptedPlayer::CurrentSongIsAttacca()
 
 void ScriptedPlayer::AddToSampleIndex(int64_t frames)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     index_ += frames;
+    Changed_(lock);
 }
 
 vell_audio::SampleCountBase<> ScriptedPlayer::GetNextReadSampleCount(vell_audio::SampleCountBase<> wanted)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    int64_t frames = wanted.GetScaled();
+    // Content frames, at whatever tempo scale they are asked for.
+    int64_t frames = wanted.GetUnscaled();
     if (!script_.loop)
         frames = std::min(frames, SongFrames_() - index_);
     if (script_.caesuraAt >= 0)
         frames = std::min(frames, script_.caesuraAt - index_);
     if (script_.mostFramesPerRead > 0)
         frames = std::min(frames, script_.mostFramesPerRead);
-    return vell_audio::SampleCountBase<>(std::max<int64_t>(frames, 0));
+    jumpIsNext_ = false;
+    if (nextJump_ < script_.jumps.size() && script_.jumps[nextJump_].from - index_ <= frames) {
+        frames = script_.jumps[nextJump_].from - index_;
+        jumpIsNext_ = script_.jumps[nextJump_].seen;
+    }
+    frames = std::max<int64_t>(frames, 0);
+    if (frames >= wanted.GetUnscaled())
+        return wanted;
+    return vell_audio::SampleCountBase<>(frames, wanted.GetScale());
+}
+
+void ScriptedPlayer::ProcessLoopEventsAtCurrentTickIndex()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (nextJump_ >= script_.jumps.size() || index_ < script_.jumps[nextJump_].from)
+        return;
+    const Jump& jump = script_.jumps[nextJump_++];
+    lastJumpFrom_ = jump.from;
+    index_ = jump.to + skipAhead_;
+    skipAhead_ = 0;
+    jumped_ = true;
+    jumpForVampRepeatOrCut_ = jump.vampRepeatOrCut;
+    events_.push_back("Jump");
+    Changed_(lock);
+}
+
+bool ScriptedPlayer::GetJump()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jumped_;
+}
+
+void ScriptedPlayer::ClearJump()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    jumped_ = false;
+    jumpForVampRepeatOrCut_ = false;
+    seekWhileStopped_ = false;
+}
+
+bool ScriptedPlayer::GetJumpForVampRepeatOrCut()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jumpForVampRepeatOrCut_;
+}
+
+bool ScriptedPlayer::GetJumpIsNext()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jumpIsNext_;
+}
+
+bool ScriptedPlayer::GetSeekRequestedWhileNotPlay()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seekWhileStopped_;
+}
+
+uint32_t ScriptedPlayer::GetLastJumpSampleIndex()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<uint32_t>(lastJumpFrom_);
+}
+
+int64_t ScriptedPlayer::GetJumpTargetSampleIndex()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return nextJump_ < script_.jumps.size() ? script_.jumps[nextJump_].to : 0;
+}
+
+void ScriptedPlayer::AdjustNextJumpSampleIndex(int64_t delta)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    events_.push_back("AdjustNextJumpSampleIndex " + std::to_string(delta));
+    if (nextJump_ < script_.jumps.size())
+        script_.jumps[nextJump_].from += delta;
+    Changed_(lock);
+}
+
+void ScriptedPlayer::SkipAheadSamplesOnNextJump(uint32_t frames)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    events_.push_back("SkipAheadSamplesOnNextJump " + std::to_string(frames));
+    skipAhead_ = frames;
+    Changed_(lock);
+}
+
+void ScriptedPlayer::SeekWhileStopped(int64_t frame)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    index_ = std::clamp<int64_t>(frame, 0, SongFrames_());
+    seekWhileStopped_ = true;
+}
+
+void ScriptedPlayer::SetDspFactors(double tempoScale, int halfSteps)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    script_.tempoScale = tempoScale;
+    script_.halfSteps = halfSteps;
 }
 
 void ScriptedPlayer::PauseAndClearApproachingStop()
@@ -145,10 +245,19 @@ bool ScriptedPlayer::OnCaesuraStop()
 int64_t ScriptedPlayer::ReadSamplesAt(int64_t start, int64_t* ioFrames, void* dst)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    const int64_t frames = std::clamp<int64_t>(std::min(*ioFrames, SongFrames_() - start), 0, SongFrames_());
-    std::memcpy(dst, songs_[song_].data() + start * 2, static_cast<size_t>(frames) * 4);
-    *ioFrames = frames;
-    return frames * 4;
+    const std::vector<int16_t>& song = songs_[song_];
+    auto* out = static_cast<int16_t*>(dst);
+    int64_t delivered = 0;
+    for (int64_t frame = std::max<int64_t>(start, 0); delivered < *ioFrames; ++frame, ++delivered) {
+        if (script_.loop)
+            frame %= SongFrames_();
+        if (frame >= SongFrames_())
+            break;
+        out[delivered * 2] = song[static_cast<size_t>(frame * 2)];
+        out[delivered * 2 + 1] = song[static_cast<size_t>(frame * 2 + 1)];
+    }
+    *ioFrames = delivered;
+    return delivered * 4;
 }
 
 int64_t ScriptedPlayer::ReadSamples(vell_audio::SampleCountBase<>* count, void* dst)
@@ -183,8 +292,9 @@ int64_t ScriptedPlayer::ReadSamples(vell_audio::SampleCountBase<>* count, void* 
 
 void ScriptedPlayer::GetDspFactorsAtCurrentTickIndex(double* tempoScale, int* halfSteps)
 {
-    *tempoScale = 1.0;
-    *halfSteps = 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    *tempoScale = script_.tempoScale;
+    *halfSteps = script_.halfSteps;
 }
 
 void ScriptedPlayer::GetDspFactorsAtCurrentSampleIndex(double* tempoScale, int* halfSteps)
