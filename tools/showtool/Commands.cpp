@@ -16,6 +16,7 @@ const std::vector<Command>& AllCommands()
          RunFlow},
         {"info", "info <show folder> [--settings <folder>]", RunInfo},
         {"buffers", "buffers <file.showdata> <file.logdata> <song> [--max N]", RunBuffers},
+        {"play", "play <show folder> <song> (--render <wav> [--tail <seconds>] | --midi-log <file>)", RunPlay},
     };
     return commands;
 }

@@ -23,6 +23,7 @@ int RunMidiPorts(Arguments& args);
 int RunFlow(Arguments& args);
 int RunInfo(Arguments& args);
 int RunBuffers(Arguments& args);
+int RunPlay(Arguments& args);
 
 // Every command, in the order the usage lists them.
 const std::vector<Command>& AllCommands();

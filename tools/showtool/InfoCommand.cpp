@@ -1,44 +1,19 @@
 #include "Commands.h"
+#include "TemporaryFolder.h"
 
 #include "harness/HeadlessInterface.h"
 
 #include "vell_core/ShowData.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 namespace showtool {
 namespace {
-
-// A settings folder of our own, so that opening a show touches nothing of the user's.
-class TemporarySettingsFolder {
-public:
-    TemporarySettingsFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "showtool_settings_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary settings folder");
-        path_ = pattern;
-    }
-    ~TemporarySettingsFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporarySettingsFolder(const TemporarySettingsFolder&) = delete;
-    TemporarySettingsFolder& operator=(const TemporarySettingsFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // The printed pages that the songs carry, each looked up in the facade's page index.
 std::set<uint32_t> PagesOf(const vell_midi::ShowData& showData)
@@ -99,7 +74,7 @@ int RunInfo(Arguments& args)
     args.CheckNoneLeft(1);
     const std::string showFolder = args.Positional(0, "show folder");
 
-    std::optional<TemporarySettingsFolder> temporary;
+    std::optional<TemporaryFolder> temporary;
     if (!settingsOption)
         temporary.emplace();
     HeadlessInterface show(showFolder, settingsOption ? *settingsOption : temporary->Path());
