@@ -23,6 +23,8 @@
 #include "kit/ThreadNames.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -141,24 +143,6 @@ std::string Interface::GetChangelogFilename()
     return kit::path::Join(GetShowDirectory(), changeLogFile_);
 }
 
-uint32_t Interface::GetInvertedLoopEventCount()
-{
-    return invertedEventCount_;
-}
-
-std::string Interface::GetInvertedLoopEventDescription()
-{
-    return invertedEventDescription_;
-}
-
-std::map<std::string, std::string, kit::NumericStringCompare> Interface::GetLogMap()
-{
-    std::map<std::string, std::string, kit::NumericStringCompare> logs;
-    for (const auto& [version, file] : changeLogs_)
-        logs[version.GetAsString()] = file;
-    return logs;
-}
-
 void Interface::Shutdown()
 {
     remoteCommandsEnabled_ = false;
@@ -224,10 +208,14 @@ void Interface::SetVersionTarget(long target)
 }
 
 // Entries are compared with case, byte for byte; the listing is sorted, so the last
-// show data and the last score file in byte order win.
+// show data and the last score file in byte order win. Only files count: a folder
+// that happens to carry a show file's extension must not stop the show opening.
 void Interface::ScanShowFolder_(const std::string& showFolder)
 {
     for (const std::string& name : kit::listdir(showFolder)) {
+        std::error_code unreadable;
+        if (!std::filesystem::is_regular_file(kit::path::Join(showFolder, name), unreadable))
+            continue;
         const std::string extension = kit::path::extension(name);
         if (extension == kChangeLogExtension) {
             const std::vector<std::string> pieces = kit::Split(kit::path::basename_no_ext(name), "-");

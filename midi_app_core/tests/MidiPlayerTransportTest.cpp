@@ -155,10 +155,10 @@ TEST_F(MidiPlayerTransport, StopAfterANewChangeLogSeeksOnlyWithoutIt)
 
     Show().Play();
     Show().Pause(false);
-    Player().LoadNewChangeLog([](unsigned tick) { return tick; });
+    Show().LoadNewChangeLog();
     EXPECT_TRUE(pending) << "the output was not running";
     Show().Play();
-    Player().LoadNewChangeLog([](unsigned tick) { return tick; });
+    Show().LoadNewChangeLog();
     EXPECT_FALSE(pending);
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class Content { Show, Log, Junk };
+enum class Content { Show, Log, Junk, Folder };
 
 struct File {
     std::string name;
@@ -51,6 +51,8 @@ protected:
             }
             else if (file.content == Content::Log)
                 std::filesystem::copy_file(source + "/Test-1.0.logdata", target);
+            else if (file.content == Content::Folder)
+                std::filesystem::create_directory(target);
             else
                 WriteWholeFile(target, "not a show file");
         }
@@ -93,6 +95,10 @@ TEST_F(FolderTable, FindsTheShowFilesAndTheNewestChangeLog)
          {"A.showdata", "Show-Name-2.5.logdata", "", {"2.5 Show-Name-2.5.logdata"}, ""}},
         {"capitals and a further extension are no change logs",
          {{"A-1.1.LOGDATA", Content::Log}, {"A-1.1.logdata.bak", Content::Log}, {"A-1.0.logdata", Content::Log},
+          {"A.showdata", Content::Show}},
+         {"A.showdata", "A-1.0.logdata", "", {"1.0 A-1.0.logdata"}, ""}},
+        {"folders are no show files",
+         {{"A-9.0.logdata", Content::Folder}, {"Z.showdata", Content::Folder}, {"A-1.0.logdata", Content::Log},
           {"A.showdata", Content::Show}},
          {"A.showdata", "A-1.0.logdata", "", {"1.0 A-1.0.logdata"}, ""}},
         {"the last show data in byte order is used",

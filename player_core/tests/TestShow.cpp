@@ -38,6 +38,16 @@ std::string TestShow::Write()
         description.timeline.SetAudioEndTickIndex(song.end);
         description.timeline.GetMeters() = {TL::Meter(song.start, 4, 2)};
         description.timeline.GetTempos() = {TL::Tempo(song.start, 120)};
+        if (!song.meters.empty()) {
+            description.timeline.GetMeters().clear();
+            for (const TL::Meter& meter : song.meters)
+                description.timeline.GetMeters().push_back(meter);
+        }
+        if (!song.tempos.empty()) {
+            description.timeline.GetTempos().clear();
+            for (const TL::Tempo& tempo : song.tempos)
+                description.timeline.GetTempos().push_back(tempo);
+        }
         for (const TL::PageNum& page : song.pages)
             description.timeline.GetPageNums().push_back(page);
         for (const TL::BarsBeats& bar : song.bars)

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-// A show written into a temporary folder: songs of 960 ticks per quarter in 4/4 at 120
-// bpm (a bar is 3840 ticks, a step 40), with the change log a test fills in; opened
-// headless with the first song loaded, or written for a facade to open. OSC events may
-// go to the network "lx".
+// A show written into a temporary folder: songs of 960 ticks per quarter, by default in
+// 4/4 at 120 bpm (a bar is 3840 ticks, a step 40), with the change log a test fills in;
+// opened headless with the first song loaded, or written for a facade to open. OSC
+// events may go to the network "lx".
 class TestShow {
 public:
     struct Song {
@@ -24,6 +24,8 @@ public:
         uint32_t end = 23040;
         std::vector<TL::PageNum> pages{};
         std::vector<TL::BarsBeats> bars{}; // written bars; none: the grid of the meter
+        std::vector<TL::Tempo> tempos{};   // none: 120 bpm from the start
+        std::vector<TL::Meter> meters{};   // none: 4/4 from the start
     };
 
     // One song "1" from 0 to 23040.

@@ -16,6 +16,12 @@ const std::vector<Command>& AllCommands()
          RunFlow},
         {"info", "info <show folder> [--settings <folder>]", RunInfo},
         {"buffers", "buffers <file.showdata> <file.logdata> <song> [--max N]", RunBuffers},
+        {"events", "events <show folder> <song> [--for-song]", RunEvents},
+        {"reports", "reports <show folder>", RunReports},
+        {"versions", "versions <show folder>", RunVersions},
+        {"save", "save <show folder> (--new-major | --new-minor | --copy | --version M.m)", RunSave},
+        {"bars", "bars <show folder> <song> [--written]", RunBars},
+        {"timeline", "timeline <show folder> <song>", RunTimeline},
         {"play", "play <show folder> <song> (--render <wav> [--tail <seconds>] | --midi-log <file>)", RunPlay},
     };
     return commands;

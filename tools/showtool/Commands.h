@@ -23,6 +23,12 @@ int RunMidiPorts(Arguments& args);
 int RunFlow(Arguments& args);
 int RunInfo(Arguments& args);
 int RunBuffers(Arguments& args);
+int RunEvents(Arguments& args);
+int RunReports(Arguments& args);
+int RunVersions(Arguments& args);
+int RunSave(Arguments& args);
+int RunBars(Arguments& args);
+int RunTimeline(Arguments& args);
 int RunPlay(Arguments& args);
 
 // Every command, in the order the usage lists them.

@@ -1,5 +1,5 @@
 #include "Commands.h"
-#include "TemporaryFolder.h"
+#include "TemporarySettingsFolder.h"
 
 #include "harness/HeadlessInterface.h"
 
@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace showtool {
@@ -74,7 +75,7 @@ int RunInfo(Arguments& args)
     args.CheckNoneLeft(1);
     const std::string showFolder = args.Positional(0, "show folder");
 
-    std::optional<TemporaryFolder> temporary;
+    std::optional<TemporarySettingsFolder> temporary;
     if (!settingsOption)
         temporary.emplace();
     HeadlessInterface show(showFolder, settingsOption ? *settingsOption : temporary->Path());

@@ -1,6 +1,6 @@
 #include "Commands.h"
 #include "PendingFile.h"
-#include "TemporaryFolder.h"
+#include "TemporarySettingsFolder.h"
 
 #include "vell_tessaly/Tessaly2Interface.h"
 
@@ -104,7 +104,7 @@ uint8_t RecorderIndex()
 int64_t Play(sys::VirtualClock& clock, const std::string& showFolder, const std::string& song, bool render,
              int64_t tail)
 {
-    TemporaryFolder settings;
+    TemporarySettingsFolder settings;
     vell::Tessaly2Interface show(showFolder, settings.Path(), nullptr);
     SongEnd end(clock, render ? std::optional<int64_t>(tail) : std::nullopt);
 

@@ -9,7 +9,13 @@
 
 #include "vell_audio/VolumeType.h"
 
+#include "vell_core/BarsBeats.h"
+#include "vell_core/NetworkPath.h"
+#include "vell_core/OutputPath.h"
+#include "vell_core/Timeline.h"
+#include "vell_core/TimelineSequence.h"
 #include "vell_core/VELLVersion.h"
+#include "vell_core/VellEvent.h"
 #include "kit/NumericStringCompare.h"
 
 #include <atomic>
@@ -26,7 +32,8 @@ class ScoreStream;
 
 namespace CL {
 class Editor;
-}
+class SongLog;
+} // namespace CL
 namespace vell_midi {
 class ShowData;
 }
@@ -46,6 +53,8 @@ class ShowData;
 class Interface {
 public:
     using SongNames = std::map<std::string, std::string, kit::NumericStringCompare>;
+    // Owned copies of change-log events, each of its own kind's class.
+    using Events = std::vector<std::unique_ptr<cmn::VellEvent>>;
 
     // Scans the show folder; NoShowData or NoChangeLog when it lacks the show data or a
     // change log, CL::ChangeLogVersionError (with the file name in front) when a change
@@ -78,11 +87,6 @@ public:
     std::string GetScoreFilename();
     std::string GetSettingsFilename();
     std::string GetChangelogFilename();
-    // Change logs and the repairs made when the change log was opened.
-    uint32_t GetInvertedLoopEventCount();
-    std::string GetInvertedLoopEventDescription();
-    // Version text to file name, for every change log of the folder.
-    std::map<std::string, std::string, kit::NumericStringCompare> GetLogMap();
 
     // Runs every step even when one fails, always removes the callbacks, then
     // rethrows the first failure; a second call is harmless. Not to be called holding
@@ -146,6 +150,92 @@ public:
     // The song's timeline, in detail, on standard output.
     void PrintTimeline(const std::string& songNumber);
 
+    // The change log. The editor is not the caller's; it becomes invalid with the next
+    // LoadChangeLogEditor or SetChangelogFilename.
+    CL::Editor* GetChangeLogEditor();
+    // The current song's log, valid until the change log is edited or replaced.
+    const CL::SongLog* GetSongLog();
+    const std::map<std::string, CL::OutputPath>& GetOutputPathMap();
+    void onAddOutputhPath(const CL::OutputPath& path);
+    void onRemoveOutputhPath(const CL::OutputPath& path);
+    // In stored order; valid until the change log is replaced.
+    const std::vector<CL::NetworkPath>& GetNetworks();
+    // The first network with the id; std::invalid_argument "No such network ID".
+    const CL::NetworkPath& GetNetwork(const std::string& id);
+    std::string GetShowName();
+    std::string GetCustomerName();
+
+    // The events of the editing panels: every kind but markers and sound effects, and
+    // no caesura of the other product. By tick, then by code, then in the song log's
+    // order.
+    Events GetChangeLogPanelEvents(const std::string& songNumber);
+    Events GetChangeLogPanelEvents();
+    // The same events by position, then end, then code; a caesura or an OSC event
+    // counts its tick as both.
+    Events GetChangeLogPanelEventsForSong(const std::string& songNumber);
+    std::map<std::string, Events> GetChangeLogPanelEventsForAllSongs();
+    // An empty song number means the current song. The addresses are the active
+    // change log's, valid until it is edited or replaced.
+    std::vector<cmn::VellEvent*> GetMarkers(const std::string& songNumber);
+    Events GetMarkersUnique(const std::string& songNumber);
+    std::map<std::string, Events> GetMarkersForAllSongs();
+
+    // What was repaired or refused when the change log was opened; empty texts when
+    // there is nothing to report.
+    uint32_t GetInvertedLoopEventCount();
+    std::string GetInvertedLoopEventDescription();
+    std::string GetModifiedClickEditLog();
+    std::string GetTempoScaleWarnings();
+
+    // Versions: "major.minor".
+    std::string GetLogVersion();
+    // CL::ChangeLogVersionError for a text that is no version.
+    void SetLogVersion(const std::string& version);
+    // Version text to file name, for every change log of the folder and every save.
+    std::map<std::string, std::string, kit::NumericStringCompare> GetLogMap();
+
+    // Each save writes the change log as a new file beside the one it came from and
+    // returns the new version. A version outside 0..65535, or one that cannot be
+    // raised further, is refused with std::out_of_range before anything changes; a
+    // failed write leaves the version, the current file and the map as they were.
+    // A cast failure becomes std::runtime_error "Error occurred while attempting to
+    // save changelog".
+    std::string SaveChangelog(int major, int minor);
+    // True: the next major with minor 0; false: the next minor.
+    std::string SaveChangelog(bool newMajor);
+    // The next major, keeping the minor.
+    std::string SaveChangelogCopy();
+    // Stops the player and opens the show folder's change log of that plain file name
+    // (std::invalid_argument for anything else, before the player stops). On failure
+    // the change log, editor, name and map stay. The caller then reloads the song.
+    void SetChangelogFilename(const std::string& name);
+    // Hands the edited change log to the player, which keeps its playhead out of cuts.
+    void LoadNewChangeLog();
+    // When the playhead lies in [start, end), to the last beat before the cut.
+    void MovePlayheadOutOfCut(uint32_t start, uint32_t end);
+
+    // The bar and beat grid as written, or as the metronome clicks it.
+    TL::TimelineSequence<TL::BarsBeats> GetBarsBeats(const std::string& songNumber, bool clickAdjusted);
+    TL::TimelineSequence<TL::BarsBeats> GetBarsBeats(const std::string& songNumber);
+    // The current song's entry at the tick, else the nearer neighbour (the later one
+    // at equal distance) or the one before; the first before the first entry and the
+    // last after the last. std::out_of_range when the song has no entries.
+    TL::BarsBeats GetBarBeatByTick(uint32_t tick, bool clickAdjusted, bool nearest);
+    TL::BarsBeats GetBarBeatByTick(uint32_t tick);
+    TL::BarsBeats GetBarBeatLeftByTick(uint32_t tick);
+    // Ticks to the next entry after the tick, less one; 0 when none follows.
+    uint32_t GetAvailableShiftAfterBarBeat(uint32_t tick, bool clickAdjusted);
+    std::string GetBarString(uint32_t tick);
+    std::string GetBarString(const std::string& songNumber, uint32_t tick);
+    // The click value in force: a click edit's, else the meter's (the first meter
+    // before it, 8 without meters).
+    int GetClickValueAt(uint32_t tick);
+    // The values allowed at start.
+    std::vector<int> GetClickValues(uint32_t start, uint32_t end);
+    // A copy of the current song's timeline whose tempos keep, per bar, the first
+    // change and the last one before a later bar's change.
+    TL::Timeline GetTimeline();
+
     // Learned MIDI commands.
     std::map<uint8_t, midi_commands::LearnedCommand> GetLearnedCommands();
     void LearnMidiCommand(uint8_t id);
@@ -197,6 +287,11 @@ protected:
 private:
     void ScanShowFolder_(const std::string& showFolder);
     void LoadPageNumbers_();
+    // Under exclusive access: sets the version next gives for the current one, saves,
+    // and only then records the file; the old version is put back on failure.
+    std::string SaveChangelog_(const std::function<cmn::VELLVersion(const cmn::VELLVersion&)>& next);
+    // The editor's tick mappings concern the song selected for editing.
+    CL::Editor& EditorOfCurrentSong_();
     // Registers the learned commands' topics, each inert until EnableRemoteCommands.
     void AddRemoteCommand_(const char* topic, void (Interface::*command)());
     void PauseCommand_();

@@ -1,4 +1,4 @@
-#include "TemporaryFolder.h"
+#include "TemporarySettingsFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +7,7 @@
 
 namespace showtool {
 
-TemporaryFolder::TemporaryFolder()
+TemporarySettingsFolder::TemporarySettingsFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "showtool_settings_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
@@ -15,7 +15,7 @@ TemporaryFolder::TemporaryFolder()
     path_ = pattern;
 }
 
-TemporaryFolder::~TemporaryFolder()
+TemporarySettingsFolder::~TemporarySettingsFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
