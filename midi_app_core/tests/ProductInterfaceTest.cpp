@@ -126,17 +126,20 @@ TEST_F(ProductInterface, GoesCleanlyWhilePlayingWithOrWithoutShutdown)
     }
 }
 
-class ProductInterfaceWithoutScore : public ProductFixture {
-protected:
-    ProductInterfaceWithoutScore() : ProductFixture(CopyWithoutScore()) {}
-
-    static std::string CopyWithoutScore()
+// A copy of the show for one test, made before the show opens.
+struct ShowCopy {
+    explicit ShowCopy(bool withScore)
     {
-        static TempFolder copy;
         std::filesystem::copy(kShowFolder, copy.Path(), std::filesystem::copy_options::recursive);
-        std::filesystem::remove(copy / "MidiFlow.score");
-        return copy.Path().string();
+        if (!withScore)
+            std::filesystem::remove(copy / "MidiFlow.score");
     }
+    TempFolder copy;
+};
+
+class ProductInterfaceWithoutScore : private ShowCopy, public ProductFixture {
+protected:
+    ProductInterfaceWithoutScore() : ShowCopy(false), ProductFixture(copy.Path().string()) {}
 };
 
 TEST_F(ProductInterfaceWithoutScore, HandsOutAFailedStream)
@@ -149,16 +152,9 @@ TEST_F(ProductInterfaceWithoutScore, HandsOutAFailedStream)
 }
 
 // A copy of the show, whose change-log versions a test may save and switch.
-class ProductInterfaceVersions : public ProductFixture {
+class ProductInterfaceVersions : private ShowCopy, public ProductFixture {
 protected:
-    ProductInterfaceVersions() : ProductFixture(Copy()) {}
-
-    static std::string Copy()
-    {
-        static TempFolder copy;
-        std::filesystem::copy(kShowFolder, copy.Path(), std::filesystem::copy_options::recursive);
-        return copy.Path().string();
-    }
+    ProductInterfaceVersions() : ShowCopy(true), ProductFixture(copy.Path().string()) {}
 };
 
 // The song playing was loaded from the change log that the switch destroys: the player,
