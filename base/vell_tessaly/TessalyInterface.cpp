@@ -31,6 +31,7 @@ TessalyInterface::TessalyInterface(const std::string& showFolder, const std::str
     Initialize();
     SetVersionTarget(kVersionTarget);
     player_ = std::make_unique<TessalyPlayer>(MidiDestinationIndex().load(), showFolder, GetShowData());
+    mixer_ = std::make_unique<TessalyMixer>(player_->GetActiveSongNumberRef(), GetShowData(), *player_);
     if (oscCallback_)
         player_->GetShowControl().SetOscCallback(oscCallback_);
     GetGuiUpdate().StartUpdateGenerator();
@@ -49,6 +50,7 @@ TessalyInterface::~TessalyInterface()
             VellLogException("Unknown exception.", __FILE__, __LINE__);
         }
     }
+    mixer_.reset();
     player_.reset();
 }
 

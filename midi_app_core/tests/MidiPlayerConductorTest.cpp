@@ -120,9 +120,10 @@ TEST_F(MidiPlayerConductor, AfterACaesuraInAutopilotPlayRunsWithoutTheConductorO
 TEST_F(MidiPlayerConductor, SeeksInConductorModeWaitForTheConductorAgain)
 {
     std::vector<double> fullFrames;
-    Player().SetFullFrameTimeCodeCallback([&](double seconds) { fullFrames.push_back(seconds); });
     LearnConductBeat();
     Show().LoadSong("2");
+    // After the load: the mix it sends seeks the stopped player to where it stands.
+    Player().SetFullFrameTimeCodeCallback([&](double seconds) { fullFrames.push_back(seconds); });
     Show().Play();
     PressConductBeat();
     Advance(250 * kMillisecond);

@@ -41,6 +41,7 @@ protected:
 TEST_F(MidiPlayerMusic, AnAttaccaSongRunsIntoTheNextAtTheNextClock)
 {
     Show().LoadSong("1");
+    Show().SetTrackIsMuted(2, false); // vocal tracks start muted
     Show().Seek(28800); // 48 clocks before its end
     TakeMessages();
     TakeEvents();
@@ -75,7 +76,11 @@ TEST_F(MidiPlayerMusic, ATempoScaleReachesTheRunningClock)
     EXPECT_EQ(piano[1].time - start, 2 * kSecond);
     // Bars 3 and 4 both come after the change: 3840 ticks at 1.5 times the tempo.
     EXPECT_NEAR(static_cast<double>(piano[3].time - piano[2].time), 2.0 * kSecond / 1.5, 1000.0);
-    const Messages drumEnds = Matching(messages, "89 24 00");
+    Messages drumEnds = Matching(messages, "89 24 00");
+    // The mix sent at the song's load made the player seek while stopped; the notes
+    // of that seek's priming are ended as playback starts.
+    drumEnds.erase(std::remove_if(drumEnds.begin(), drumEnds.end(), [&](const auto& m) { return m.time == start; }),
+                   drumEnds.end());
     ASSERT_EQ(drumEnds.size(), 4u);
     EXPECT_NEAR(static_cast<double>(drumEnds[3].time - piano[3].time), 3 * kClock / 1.5, 1000.0);
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -68,7 +69,9 @@ ProductFixture::ProductFixture(const std::string& showFolder)
     recorder_ = vell_midi::Destinations::GetRecorder();
     recorder_->Clear();
     vell::TessalyInterface::SetMidiDestinationIndex(RecorderIndex());
-    show_ = std::make_unique<OpenShow>(showFolder, settings_.Path().string(), nullptr);
+    showFolder_ = showCopy_ / "show";
+    std::filesystem::copy(showFolder, showFolder_, std::filesystem::copy_options::recursive);
+    show_ = std::make_unique<OpenShow>(showFolder_, settings_.Path().string(), nullptr);
 }
 
 ProductFixture::~ProductFixture()

@@ -45,7 +45,8 @@ bool IsNoteOn(const vell_midi::Recorder::Message& message);
 
 // The show "midi-flow" (see MidiFlowFixture.h) opened as the program opens it, playing
 // to the MIDI recorder on a virtual clock, with the virtual MIDI input, whose source
-// "pad" is index 0, and a recording GUI observer. No song is loaded.
+// "pad" is index 0, and a recording GUI observer. No song is loaded. The show is opened
+// from a copy of its own, as closing it writes into its folder.
 class ProductFixture : public ::testing::Test {
 protected:
     explicit ProductFixture(const std::string& showFolder = kShowFolder);
@@ -68,6 +69,8 @@ protected:
 
     sys::VirtualClock clock_;
     TempFolder settings_;
+    TempFolder showCopy_;
+    std::string showFolder_;
     std::shared_ptr<vell_midi::VirtualMidiInput> input_ = std::make_shared<vell_midi::VirtualMidiInput>();
     std::shared_ptr<vell_midi::Recorder> recorder_;
     std::mutex playheadMutex_;

@@ -91,7 +91,7 @@ TEST_F(ProductInterface, HandsTheOscReceiverToTheFlowControl)
     EXPECT_NO_THROW(Show().SetOscControlDefaultPort(53001)) << "without a receiver";
     auto osc = std::make_shared<PortRecordingOscCallback>();
     show_.reset();
-    show_ = std::make_unique<OpenShow>(kShowFolder, settings_.Path().string(), osc);
+    show_ = std::make_unique<OpenShow>(showFolder_, settings_.Path().string(), osc);
     EXPECT_EQ(Player().GetShowControl().GetOscCallback(), osc);
     Show().SetOscControlDefaultPort(53001);
     EXPECT_EQ(osc->port, 53001);
@@ -114,7 +114,7 @@ TEST_F(ProductInterface, GoesCleanlyWhilePlayingWithOrWithoutShutdown)
     for (const bool shutDown : {true, false}) {
         SCOPED_TRACE(shutDown ? "shut down" : "never shut down");
         show_.reset();
-        show_ = std::make_unique<OpenShow>(kShowFolder, settings_.Path().string(), nullptr);
+        show_ = std::make_unique<OpenShow>(showFolder_, settings_.Path().string(), nullptr);
         Show().LoadSong("2");
         Show().Play();
         Advance(300 * kMillisecond);

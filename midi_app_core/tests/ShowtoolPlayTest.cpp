@@ -50,11 +50,20 @@ uint16_t Read16(const std::string& bytes, size_t at)
     return value;
 }
 
+// A copy of the show: closing it writes its mix into its folder.
+std::string ShowCopy(const TempFolder& folder)
+{
+    const std::string show = folder / "show";
+    std::filesystem::copy("fixtures/shows/midi-flow", show, std::filesystem::copy_options::recursive);
+    return show;
+}
+
 TEST(ShowtoolPlay, RendersASongDeterministicallyIntoAWav)
 {
     TempFolder folder;
+    const std::string show = ShowCopy(folder);
     const std::string wav = folder / "s2.wav";
-    const Outcome run = Showtool("play fixtures/shows/midi-flow 2 --render " + wav);
+    const Outcome run = Showtool("play " + show + " 2 --render " + wav);
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("playing song 2 \"Finale\"\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("rendered 10.000 s to " + wav + "\n"), std::string::npos) << run.out;
@@ -77,7 +86,7 @@ TEST(ShowtoolPlay, RendersASongDeterministicallyIntoAWav)
     EXPECT_GT(10.0 * std::log10(sum / static_cast<double>(samples.size())), -50.0);
 
     const std::string again = folder / "again.wav";
-    ASSERT_EQ(Showtool("play fixtures/shows/midi-flow 2 --render " + again).status, 0);
+    ASSERT_EQ(Showtool("play " + show + " 2 --render " + again).status, 0);
     EXPECT_TRUE(ReadWholeFile(again) == bytes) << "a second render differs";
 }
 
@@ -85,9 +94,9 @@ TEST(ShowtoolPlay, LogsTheMidiMessagesWithTheirTimes)
 {
     TempFolder folder;
     const std::string log = folder / "s2.log";
-    const Outcome run = Showtool("play fixtures/shows/midi-flow 2 --midi-log " + log);
+    const Outcome run = Showtool("play " + ShowCopy(folder) + " 2 --midi-log " + log);
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("logged 31 messages to " + log + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("logged 51 messages to " + log + "\n"), std::string::npos) << run.out;
     EXPECT_EQ(ReadWholeFile(log), ReadWholeFile("golden/play-2.midilog"));
 }
 
@@ -98,8 +107,10 @@ TEST(ShowtoolPlay, RefusesAnUnknownSongOrAFolderWithoutShowDataWritingNoFile)
         std::string arguments;
         std::string error;
     };
-    for (const Case& c : std::vector<Case>{{"fixtures/shows/midi-flow 7", "showtool: No song 7 in the show data\n"},
-                                           {"fixtures/shows/midi-flow/data 2", "showtool: Cannot locate showdata file\n"}}) {
+    TempFolder showFolder;
+    const std::string show = ShowCopy(showFolder);
+    for (const Case& c : std::vector<Case>{{show + " 7", "showtool: No song 7 in the show data\n"},
+                                           {show + "/data 2", "showtool: Cannot locate showdata file\n"}}) {
         SCOPED_TRACE(c.arguments);
         TempFolder folder;
         const Outcome run = Showtool("play " + c.arguments + " --render " + (folder / "out.wav") + " 2>&1 >/dev/null");

@@ -3,10 +3,12 @@
 #include "vell_tessaly/TessalyPlayer.h"
 
 #include "midi_app_core/MidiInterface.h"
+#include "midi_app_core/TessalyMixer.h"
 
 #include "player_core/PlayerOscCallback.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,9 +39,28 @@ public:
     // built-in synthesizer, unless a test or tool chooses another.
     static void SetMidiDestinationIndex(uint8_t index);
 
+    // The mix of the loaded song's tracks, kept by the show's mixer and saved in the
+    // show folder when the interface goes. Track ids are MIDI channels; an unknown
+    // track, or no song loaded, throws std::out_of_range.
+    std::map<uint16_t, std::string> GetTrackNamesByTrackId();
+    bool GetTrackIsVocalTrack(uint16_t trackId);
+    bool GetTrackIsMuted(uint16_t trackId);
+    bool GetTrackIsSoloed(uint16_t trackId);
+    uint8_t GetTrackVolume(uint16_t trackId);
+    uint8_t GetTrackPan(uint16_t trackId);
+    uint8_t GetTrackProgramId(uint16_t trackId);
+    void SetTrackVolume(uint16_t trackId, uint8_t volume);
+    void SetTrackPan(uint16_t trackId, uint8_t pan);
+    void SetTrackProgramId(uint16_t trackId, uint8_t programId);
+    void SetTrackIsMuted(uint16_t trackId, bool muted);
+    void SetTrackIsSoloed(uint16_t trackId, bool soloed);
+    void SetTrackIsMutedByOtherSolo(uint16_t trackId, bool muted);
+    void ResetMixerToDefaultSettings();
+
 protected:
     Player& GetPlayer() override { return *player_; }
     MidiPlayer& GetMidiPlayer() override { return *player_; }
+    TessalyMixer& GetTessalyMixer() { return *mixer_; }
 
 private:
     // Before the player goes: a remote command or a learned command in flight uses it.
@@ -47,6 +68,8 @@ private:
 
     std::shared_ptr<PlayerOscCallback> oscCallback_;
     std::unique_ptr<TessalyPlayer> player_;
+    // Made after the player and gone before it: its destructor saves.
+    std::unique_ptr<TessalyMixer> mixer_;
 };
 
 } // namespace vell

@@ -1,0 +1,67 @@
+#include "midi_app_core/Mixer.h"
+
+#include "midi_app_core/MixerIoError.h"
+
+#include "vell_core/CallbackDispatcher.h"
+#include "vell_core/Directories.h"
+#include "vell_core/WriteFileAtomically.h"
+
+#include "kit/Path.h"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <sys/stat.h>
+
+Mixer::Mixer() : showFolder_(directories.GetShowDirectory())
+{
+    notify::callbackDispatcher.AddCallback(this, notify::names::songLoaded, [this](void*) { OnSongLoaded(); });
+}
+
+Mixer::~Mixer()
+{
+    RemoveCallbacks_();
+}
+
+void Mixer::RemoveCallbacks_()
+{
+    notify::callbackDispatcher.RemoveCallbacksForTarget(this);
+}
+
+std::string Mixer::GetMixerFileName() const
+{
+    return kit::path::Join(showFolder_, "mixersettings");
+}
+
+void Mixer::LoadFromFile()
+{
+    std::lock_guard<kit::RecursiveMutex> lock(mixerLock_);
+    std::ifstream stream;
+    stream.exceptions(std::ios::badbit | std::ios::failbit | std::ios::eofbit);
+    try {
+        stream.open(GetMixerFileName(), std::ios::in | std::ios::binary);
+    } catch (const std::ios_base::failure&) {
+        throw MixerIoError("Unable to read from mixer settings file.");
+    }
+    try {
+        LoadFromStream(stream);
+    } catch (const std::ios_base::failure&) {
+        throw MixerIoError("Error occurred while reading mixer settings from file.");
+    }
+}
+
+void Mixer::SaveToFile()
+{
+    std::lock_guard<kit::RecursiveMutex> lock(mixerLock_);
+    std::ostringstream bytes(std::ios::out | std::ios::binary);
+    WriteToStream(bytes);
+
+    struct stat folder {};
+    if (::stat(showFolder_.empty() ? "." : showFolder_.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        throw MixerIoError("Unable to write to mixer settings file.");
+    try {
+        vell::WriteFileAtomically(GetMixerFileName(), bytes.str());
+    } catch (const std::exception&) {
+        throw MixerIoError("Error occurred while writing mixer settings to file.");
+    }
+}

@@ -1,0 +1,3 @@
+#include "midi_app_core/MixerInvalidFileError.h"
+
+MixerInvalidFileError::MixerInvalidFileError(const std::string& message) : MixerIoError(message) {}
