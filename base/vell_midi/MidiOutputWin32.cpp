@@ -303,14 +303,13 @@ void MidiOutputWin32::SendEvents_(const MidiBuffer& buffer, int64_t due, int64_t
     bool programChanged = false;
     const int64_t start = buffer.GetStartTickIndex();
     for (const MidiBuffer::Event& event : buffer.GetEvents()) {
-        // Attacca and jump buffers may hold ticks from elsewhere: every event
-        // stays within its clock.
+        // Attacca and jump buffers may hold ticks from elsewhere (the note-offs of
+        // the song or passage left): those go out at the start of the clock, so
+        // that they hold back none of the events after them.
         int64_t offset = 0;
-        if (ticksPerClock > 0) {
-            offset = std::llround(static_cast<double>(static_cast<int64_t>(event.tick) - start) *
-                                  static_cast<double>(interval) / ticksPerClock);
-            offset = std::clamp<int64_t>(offset, 0, interval);
-        }
+        const int64_t ticks = static_cast<int64_t>(event.tick) - start;
+        if (ticksPerClock > 0 && ticks > 0 && ticks < ticksPerClock)
+            offset = std::llround(static_cast<double>(ticks) * static_cast<double>(interval) / ticksPerClock);
         const int64_t at = due + offset;
         while (armed_ && !stop.StopRequested() && time_.Now() < at)
             parker_->Park(at);

@@ -1,5 +1,7 @@
 #include "SynthesizerSink.h"
 
+#include "vell_midi/SoundFont.h"
+
 #include "endpoints/Endpoints.h"
 #include "kit/CoutBuffer.h"
 
@@ -78,6 +80,17 @@ int16_t ToSample(float value)
 }
 
 }  // namespace
+
+bool HasGeneralMidiSoundFont()
+{
+    RouteFluidLog();
+    fluid_settings_t* settings = new_fluid_settings();
+    if (settings == nullptr)
+        return false;
+    const std::vector<std::string> candidates = SoundFontCandidates(settings);
+    delete_fluid_settings(settings);
+    return std::any_of(candidates.begin(), candidates.end(), IsFile);
+}
 
 std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
 {

@@ -22,6 +22,7 @@ const std::vector<Command>& AllCommands()
         {"save", "save <show folder> (--new-major | --new-minor | --copy | --version M.m)", RunSave},
         {"bars", "bars <show folder> <song> [--written]", RunBars},
         {"timeline", "timeline <show folder> <song>", RunTimeline},
+        {"play", "play <show folder> <song> (--render <wav> [--tail <seconds>] | --midi-log <file>)", RunPlay},
     };
     return commands;
 }

@@ -29,6 +29,7 @@ int RunVersions(Arguments& args);
 int RunSave(Arguments& args);
 int RunBars(Arguments& args);
 int RunTimeline(Arguments& args);
+int RunPlay(Arguments& args);
 
 // Every command, in the order the usage lists them.
 const std::vector<Command>& AllCommands();

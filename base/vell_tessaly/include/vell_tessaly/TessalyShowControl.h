@@ -1,0 +1,34 @@
+#pragma once
+
+#include "midi_app_core/MidiShowControl.h"
+
+#include <functional>
+
+namespace vell {
+
+// This product's MIDI flow control over the player's song streams and position model.
+// At a caesura in conductor mode it posts the caesura itself; the clock holds there
+// until the conductor's next beat.
+class TessalyShowControl : public MidiShowControl {
+public:
+    TessalyShowControl(ActiveSongNumber& activeSongNumber, const vell_midi::ShowData& showData,
+                       vell_midi::UserControls& userControls, vell_midi::MidiClock& clock,
+                       vell_midi::MidiStreamCollection& streams, vell_midi::HowToPlayWithMidiClock& howToPlay,
+                       std::function<bool()> attacca, std::function<bool()> caesuraStop);
+    // The topic handlers reach this object's overrides: they stop first.
+    ~TessalyShowControl() override;
+
+protected:
+    vell_midi::MidiStreamCollection& GetMidiStreamCollection() override { return streams_; }
+    vell_midi::HowToPlayWithMidiClock& GetHowToPlayWithMidiClock() override { return howToPlay_; }
+
+private:
+    // Each buffer carries the clock time at its end, so that a tempo change of the song
+    // reaches the running clock one clock later at most.
+    void DoExtraBufferSettings_(vell_midi::MidiBuffer& buffer) override;
+
+    vell_midi::MidiStreamCollection& streams_;
+    vell_midi::HowToPlayWithMidiClock& howToPlay_;
+};
+
+} // namespace vell

@@ -1,0 +1,103 @@
+// showtool play: a song rendered through the built-in synthesizer, or logged as MIDI.
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+// Runs showtool with arguments; its standard output is kept, its standard error passes.
+Outcome Showtool(const std::string& arguments)
+{
+    Outcome run;
+    FILE* pipe = popen((std::string(SHOWTOOL) + " " + arguments).c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char chunk[4096];
+    size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        run.out.append(chunk, count);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+uint32_t Read32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+uint16_t Read16(const std::string& bytes, size_t at)
+{
+    uint16_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 2);
+    return value;
+}
+
+TEST(ShowtoolPlay, RendersASongDeterministicallyIntoAWav)
+{
+    TempFolder folder;
+    const std::string wav = folder / "s2.wav";
+    const Outcome run = Showtool("play fixtures/shows/midi-flow 2 --render " + wav);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("playing song 2 \"Finale\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("rendered 10.000 s to " + wav + "\n"), std::string::npos) << run.out;
+
+    const std::string bytes = ReadWholeFile(wav);
+    constexpr uint32_t kFrames = 441000; // four bars at 120 beats per minute, two seconds of tail
+    ASSERT_EQ(bytes.size(), 44u + kFrames * 4);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(Read16(bytes, 20), 1) << "PCM";
+    EXPECT_EQ(Read16(bytes, 22), 2) << "stereo";
+    EXPECT_EQ(Read32(bytes, 24), 44100u);
+    EXPECT_EQ(Read16(bytes, 34), 16) << "bits per sample";
+    EXPECT_EQ(Read32(bytes, 40), kFrames * 4);
+
+    std::vector<int16_t> samples(8 * 44100 * 2);
+    std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+    double sum = 0.0;
+    for (int16_t sample : samples)
+        sum += (sample / 32768.0) * (sample / 32768.0);
+    EXPECT_GT(10.0 * std::log10(sum / static_cast<double>(samples.size())), -50.0);
+
+    const std::string again = folder / "again.wav";
+    ASSERT_EQ(Showtool("play fixtures/shows/midi-flow 2 --render " + again).status, 0);
+    EXPECT_TRUE(ReadWholeFile(again) == bytes) << "a second render differs";
+}
+
+TEST(ShowtoolPlay, LogsTheMidiMessagesWithTheirTimes)
+{
+    TempFolder folder;
+    const std::string log = folder / "s2.log";
+    const Outcome run = Showtool("play fixtures/shows/midi-flow 2 --midi-log " + log);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("logged 31 messages to " + log + "\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadWholeFile(log), ReadWholeFile("golden/play-2.midilog"));
+}
+
+// Nothing is left where the render was to go.
+TEST(ShowtoolPlay, AnUnknownSongWritesNoFile)
+{
+    TempFolder folder;
+    const std::string wav = folder / "s7.wav";
+    EXPECT_EQ(Showtool("play fixtures/shows/midi-flow 7 --render " + wav + " 2>/dev/null").status, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+} // namespace

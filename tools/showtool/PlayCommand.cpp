@@ -1,0 +1,174 @@
+#include "Commands.h"
+#include "PendingFile.h"
+#include "TemporarySettingsFolder.h"
+
+#include "vell_tessaly/Tessaly2Interface.h"
+
+#include "vell_midi/Destinations.h"
+#include "vell_midi/SoundFont.h"
+#include "vell_midi/TimeSource.h"
+
+#include "endpoints/Endpoints.h"
+#include "pcm/VirtualDevices.h"
+#include "sys/VirtualClock.h"
+#include "vell_core/CallbackDispatcher.h"
+#include "vell_core/WriteFileAtomically.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace showtool {
+namespace {
+
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
+// The virtual sound device that the built-in synthesizer renders into.
+const char* const kRenderDevice = "render";
+constexpr double kDefaultTailSeconds = 2.0;
+// The --midi-log steps of virtual time.
+constexpr int64_t kLogStep = 10 * 1000000;
+// A song that waits for the operator (a caesura, a vamp) never ends by itself.
+constexpr int64_t kLongestPlay = 600 * kNanosecondsPerSecond;
+
+double ParseTail(const std::string& text)
+{
+    size_t used = 0;
+    double value = -1.0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || !std::isfinite(value) || value < 0.0 || value > 600.0)
+        throw UsageError("tail \"" + text + "\" is not a number of seconds from 0 to 600");
+    return value;
+}
+
+std::string Seconds(int64_t nanoseconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(nanoseconds) / kNanosecondsPerSecond);
+    return text;
+}
+
+// The virtual time at which the song ended, noted on the output's timing thread, which
+// cannot move the clock on meanwhile. Made after the player, so that the player's own
+// handler has gone on to the next song first. A render then ends after the tail.
+struct SongEnd {
+    SongEnd(sys::VirtualClock& clock, std::optional<int64_t> renderTail)
+    {
+        notify::callbackDispatcher.AddCallback(this, notify::names::stopped_at_end_of_song, [this, &clock,
+                                                                                               renderTail](void*) {
+            const int64_t now = clock.Now();
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                time = now;
+            }
+            if (renderTail)
+                pcm::VirtualDevices::StopAt(kRenderDevice, now + *renderTail);
+        });
+    }
+    ~SongEnd() { notify::callbackDispatcher.RemoveCallbacksForTarget(this); }
+    SongEnd(const SongEnd&) = delete;
+    SongEnd& operator=(const SongEnd&) = delete;
+
+    std::optional<int64_t> Get()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return time;
+    }
+
+    std::mutex mutex;
+    std::optional<int64_t> time;
+};
+
+uint8_t RecorderIndex()
+{
+    for (const vell_midi::MidiEndPoint& destination : vell_midi::Destinations::List()) {
+        if (destination.id == "recorder")
+            return destination.index;
+    }
+    throw std::runtime_error("the MIDI recorder is not among the MIDI destinations");
+}
+
+// Opens the show, loads and plays the song and runs until it has ended: the lockstep
+// device moves time while it renders, else this thread moves it. Returns when playback
+// and rendering have stopped, with the player shut down, at the time rendering ended.
+int64_t Play(sys::VirtualClock& clock, const std::string& showFolder, const std::string& song, bool render,
+             int64_t tail)
+{
+    TemporarySettingsFolder settings;
+    vell::Tessaly2Interface show(showFolder, settings.Path(), nullptr);
+    SongEnd end(clock, render ? std::optional<int64_t>(tail) : std::nullopt);
+
+    show.LoadSong(song);
+    std::cout << "playing song " << song << " \"" << show.GetSongNamesBySongNumber()[song] << "\"" << std::endl;
+    show.Play();
+    if (render) {
+        pcm::VirtualDevices::StopAt(kRenderDevice, kLongestPlay);
+        pcm::VirtualDevices::Release(kRenderDevice);
+        pcm::VirtualDevices::WaitStopped(kRenderDevice);
+    } else {
+        while (!end.Get() && clock.Now() < kLongestPlay)
+            clock.AdvanceTo(clock.Now() + kLogStep);
+    }
+    const std::optional<int64_t> ended = end.Get();
+    if (!ended)
+        throw std::runtime_error("no end after " + std::to_string(kLongestPlay / kNanosecondsPerSecond) +
+                                 " s of playback");
+    show.Shutdown();
+    return render ? *ended + tail : *ended;
+}
+
+} // namespace
+
+int RunPlay(Arguments& args)
+{
+    const std::optional<std::string> wav = args.Option("--render");
+    const std::optional<std::string> tailOption = args.Option("--tail");
+    const std::optional<std::string> log = args.Option("--midi-log");
+    args.CheckNoneLeft(2);
+    const std::string showFolder = args.Positional(0, "show folder");
+    const std::string song = args.Positional(1, "song");
+    if (wav.has_value() == log.has_value())
+        throw UsageError("give either --render or --midi-log");
+    if (tailOption && !wav)
+        throw UsageError("--tail goes with --render");
+    const auto tail = static_cast<int64_t>(
+        std::llround((tailOption ? ParseTail(*tailOption) : kDefaultTailSeconds) * kNanosecondsPerSecond));
+
+    sys::VirtualClock clock;
+    vell_midi::SetTimeSource(clock);
+    if (wav) {
+        if (!vell_midi::HasGeneralMidiSoundFont())
+            throw std::runtime_error("no General MIDI sound font found");
+        PendingFile capture(*wav);
+        pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
+        options.capturePath = capture.TemporaryPath();
+        pcm::VirtualDevices::Configure(kRenderDevice, options);
+        endpoints::SetDefaultRenderEndpointId(std::string("virtual:") + kRenderDevice);
+        vell::TessalyInterface::SetMidiDestinationIndex(0);
+        const int64_t rendered = Play(clock, showFolder, song, true, tail);
+        capture.Commit();
+        std::cout << "rendered " << Seconds(rendered) << " s to " << *wav << std::endl;
+        return 0;
+    }
+    vell_midi::Destinations::EnableRecorder();
+    vell::TessalyInterface::SetMidiDestinationIndex(RecorderIndex());
+    Play(clock, showFolder, song, false, 0);
+    const std::shared_ptr<vell_midi::Recorder> recorder = vell_midi::Destinations::GetRecorder();
+    std::ostringstream text;
+    recorder->DumpText(text);
+    vell::WriteFileAtomically(*log, text.str());
+    std::cout << "logged " << recorder->GetMessages().size() << " messages to " << *log << std::endl;
+    return 0;
+}
+
+} // namespace showtool
