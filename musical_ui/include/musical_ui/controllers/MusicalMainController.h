@@ -77,6 +77,10 @@ public slots:
     void onInformation(std::string message, std::string title);
 
 private:
+    // Construction after the window exists.
+    void Build_();
+    // Stops the player and shuts it down; swallows and reports what that throws.
+    void ShutDownPlayer_();
     void RegisterPlayerEvents_();
     void SetFlowControlStatus_(int value, QString text);
     void OnSongLoaded_();
