@@ -1,12 +1,14 @@
 #include "MainControllerHarness.h"
 
 #include <QColor>
+#include <QEventLoop>
 #include <QQmlExtensionPlugin>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -46,28 +48,53 @@ public:
         QQmlProperty(window, "songTitle").connectNotifySignal(this, SLOT(Record()));
     }
 
+    // Handles events as they come until `expected` titles arrived; false when the time
+    // ran out first.
+    bool WaitFor(int expected, int timeoutMs)
+    {
+        expected_ = expected;
+        if (count >= expected_)
+            return true;
+        QTimer::singleShot(timeoutMs, &loop_, &QEventLoop::quit);
+        loop_.exec();
+        return count >= expected_;
+    }
+
+    // Sorts the titles seen by their sender; what is not one of theirs is malformed.
+    void Parse()
+    {
+        for (const QString& title : titles_) {
+            int sender = -1;
+            int number = -1;
+            if (std::sscanf(title.toUtf8().constData(), "sender %d event %d", &sender, &number) == 2 &&
+                title == QString("sender %1 event %2").arg(sender).arg(number))
+                received[sender].push_back(number);
+            else
+                malformed << title;
+        }
+    }
+
     int count = 0;
     bool offGuiThread = false;
     QStringList malformed;
     std::map<int, std::vector<int>> received;
 
 public slots:
+    // Only keeps the title: the sanitizers make every allocation here costly.
     void Record()
     {
         ++count;
         offGuiThread = offGuiThread || QThread::currentThread() != qApp->thread();
-        const QString title = window_->property("songTitle").toString();
-        int sender = -1;
-        int number = -1;
-        if (std::sscanf(title.toUtf8().constData(), "sender %d event %d", &sender, &number) == 2 &&
-            title == QString("sender %1 event %2").arg(sender).arg(number))
-            received[sender].push_back(number);
-        else
-            malformed << title;
+        titles_.append(window_->property("songTitle").toString());
+        if (count == expected_)
+            loop_.quit();
     }
 
 private:
     QObject* window_;
+    QEventLoop loop_;
+    int expected_ = -1;
+    QStringList titles_;
 };
 
 class PlayerEventBridgeTest : public QObject {
@@ -161,6 +188,9 @@ private slots:
         MainControllerHarness& harness = *shared_;
         MusicalMainController& controller = harness.Controller();
         TitleRecorder titles(harness.Window());
+        // A hidden window lays out and draws none of the 20,000 titles: the case stays
+        // short under the sanitizers.
+        harness.Window()->setProperty("visible", false);
         constexpr int kSenders = 4;
         constexpr int kEvents = 5000;
 
@@ -176,11 +206,13 @@ private slots:
                     buffer[sizeof buffer - 1] = '\0';
                 }
             });
-        const bool all = QTest::qWaitFor([&] { return titles.count == kSenders * kEvents; }, 60000);
+        const bool all = titles.WaitFor(kSenders * kEvents, 60000);
         for (auto& sender : senders)
             sender.join();
+        harness.Window()->setProperty("visible", true);
         QVERIFY(all);
         QVERIFY(!titles.offGuiThread);
+        titles.Parse();
         QVERIFY(titles.malformed.isEmpty());
         QCOMPARE(int(titles.received.size()), kSenders);
         for (const auto& [sender, numbers] : titles.received) {
