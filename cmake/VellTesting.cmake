@@ -68,11 +68,15 @@ endfunction()
 
 # Qt Quick tests in the AddressSanitizer build: Qt is built without frame pointers, so
 # the suppressions of Qt's own exit-time leaks need full stacks to match their call sites.
+# In the ThreadSanitizer build: the races it reports inside Qt's uninstrumented libraries.
 set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT "")
 if(VELL_SANITIZE STREQUAL "address")
     set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
         "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0"
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_leaks.supp")
+elseif(VELL_SANITIZE STREQUAL "thread")
+    set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
+        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
 endif()
 
 # vell_add_qttest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])

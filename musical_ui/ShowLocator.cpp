@@ -1,0 +1,80 @@
+#include "musical_ui/ShowLocator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace vell {
+
+namespace {
+
+constexpr char kGeneralSettingsFile[] = "general_settings.vell";
+constexpr char kShowFolderKey[] = "Show/folder";
+
+std::filesystem::path ToPath(const QString& folder)
+{
+    return std::filesystem::path(folder.toStdString());
+}
+
+} // namespace
+
+ShowLocator::ShowLocator(QString commandLineShow, QString dataFolder, QString bundledShow)
+    : commandLineShow_(std::move(commandLineShow)), dataFolder_(std::move(dataFolder)),
+      bundledShow_(std::move(bundledShow))
+{
+}
+
+QString ShowLocator::Locate() const
+{
+    if (!commandLineShow_.isEmpty())
+        return QDir::cleanPath(QDir::current().absoluteFilePath(commandLineShow_));
+    const QString fromSettings = SettingsShow_();
+    if (!fromSettings.isEmpty())
+        return QDir::cleanPath(QDir(dataFolder_).absoluteFilePath(fromSettings));
+    return DemoCopy_();
+}
+
+QString ShowLocator::SettingsShow_() const
+{
+    const QString path = QDir(dataFolder_).filePath(QLatin1String(kGeneralSettingsFile));
+    if (!QFileInfo::exists(path))
+        return {};
+    // Read only: nothing is set, so nothing is written back.
+    const QSettings settings(path, QSettings::IniFormat);
+    return settings.value(QLatin1String(kShowFolderKey)).toString();
+}
+
+QString ShowLocator::DemoCopy_() const
+{
+    const QString target = QDir(dataFolder_).filePath(QFileInfo(bundledShow_).fileName());
+    if (QFileInfo(target).isDir())
+        return QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    if (!QFileInfo(bundledShow_).isDir())
+        throw std::runtime_error("The bundled demo show is missing: " + bundledShow_.toStdString());
+
+    // Copied beside its place and renamed into it, so that an interrupted copy never
+    // counts as a show.
+    QTemporaryDir staging(QDir(dataFolder_).filePath(QStringLiteral(".demo-show-XXXXXX")));
+    if (!staging.isValid())
+        throw std::runtime_error("Cannot copy the demo show into " + dataFolder_.toStdString() + ": " +
+                                 staging.errorString().toStdString());
+    std::error_code error;
+    std::filesystem::copy(ToPath(bundledShow_), ToPath(staging.path()), std::filesystem::copy_options::recursive,
+                          error);
+    if (error)
+        throw std::filesystem::filesystem_error("Cannot copy the demo show", ToPath(bundledShow_),
+                                                ToPath(staging.path()), error);
+    std::filesystem::rename(ToPath(staging.path()), ToPath(target), error);
+    if (error)
+        throw std::filesystem::filesystem_error("Cannot copy the demo show", ToPath(staging.path()), ToPath(target),
+                                                error);
+    staging.setAutoRemove(false);
+    return QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+}
+
+} // namespace vell

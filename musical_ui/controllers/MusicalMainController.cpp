@@ -1,0 +1,312 @@
+#include "musical_ui/controllers/MusicalMainController.h"
+
+#include "musical_ui/AppSettings.h"
+#include "musical_ui/PlayerFactory.h"
+#include "musical_ui/ShowManager.h"
+#include "musical_ui/controllers/ConnectBySignature.h"
+#include "musical_ui/controllers/MusicalMainQml.h"
+#include "musical_ui/controllers/ResponsiveMenuController.h"
+#include "vell_paths/Paths.h"
+#include "vell_ui/AboutWindowController.h"
+#include "vell_ui/DialogController.h"
+
+#include "player_core/Interface.h"
+#include "vell_core/MakeDirectoryIfNeeded.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QSettings>
+#include <QUrl>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace vell::qt {
+
+namespace window = musical_main;
+
+namespace {
+
+constexpr char kGeneralSettingsFile[] = "general_settings.vell";
+constexpr char kOscSettingsFile[] = "osc_settings.vell";
+constexpr char kAlbumArtworkFile[] = "AlbumArtwork.jpg";
+constexpr char kRehearsalNoticeKey[] = "ShowRehearsalNotice";
+constexpr char kRehearsalNoticeText[] =
+    "Tessaly is for REHEARSAL PURPOSES ONLY. If you are using Pellmora for your performances, you will receive "
+    "your access codes 30 days before your opening night. Edits made in Tessaly will transfer automatically to "
+    "Pellmora.";
+
+enum DialogKind { kErrorDialog = 0, kInformationDialog = 2 };
+
+// The names come from the change log and become part of a proposed file name.
+QString FileNamePart(QString name)
+{
+    for (QChar& c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    return name;
+}
+
+} // namespace
+
+MusicalMainController::MusicalMainController(QQmlApplicationEngine* engine, PlayerFactory* productDescription,
+                                             const QString& showFolder)
+    : QmlController(engine, QUrl(QLatin1String(window::kUrl)), nullptr, true,
+                    QVariantMap{{window::kShowAlbumArtImage, productDescription->showAlbumArtImage},
+                                {window::kShowFade, productDescription->showFade}}),
+      productDescription_(productDescription), showFolder_(showFolder.toStdString())
+{
+    if (!qmlObject_)
+        throw std::runtime_error("The main window could not be created");
+    connect(qmlObject_, &QObject::destroyed, this, [this] { windowPresent_ = false; });
+    try {
+        Build_();
+    } catch (...) {
+        // No destructor runs for a controller that failed to build: its player must
+        // stop here, and its window must go at once, not stay on screen as the window
+        // that keeps the run alive.
+        windowPresent_ = false;
+        ShutDownPlayer_();
+        SetWindowProperty_(window::kVisible, false);
+        throw;
+    }
+}
+
+void MusicalMainController::Build_()
+{
+    RegisterPlayerEvents_();
+
+    SetWindowProperty_(window::kShowMixer, productDescription_->showMixer);
+    SetWindowProperty_(window::kShowScore, productDescription_->showScore);
+    LoadShow_();
+    SetWindowProperty_(window::kCornerLogoSource, productDescription_->cornerLogoUrl);
+
+    const QString acknowledgements = QStringLiteral(":/qt/qml/com/marrowlane/") + productDescription_->shortName +
+                                     QStringLiteral("2_ui/resources/text/acknowledgements.txt");
+    aboutWindow_ = std::make_unique<AboutWindowController>(
+        WindowObject_(window::kAboutWindow), engine_, productDescription_->GetVersionString(),
+        productDescription_->longLogoUrl, acknowledgements, productDescription_->buildTag);
+    menu_ = std::make_unique<ResponsiveMenuController>(
+        productDescription_->showAudioManager, productDescription_->appName,
+        qobject_cast<QQuickItem*>(WindowObject_(window::kMenu)), engine_, productDescription_->oscEnabled,
+        productDescription_->showPerformanceEssentials);
+    windowReady_ = true;
+    ConnectQml();
+
+    SetWindowProperty_(window::kOscEnable, productDescription_->oscEnabled);
+    SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
+    ApplyGeneralSettings_();
+    ShowRehearsalNotice_();
+}
+
+// The player's threads call into the feed and the output: they must be gone before the
+// window and the engine. Nothing queued for the window runs any more.
+MusicalMainController::~MusicalMainController()
+{
+    windowPresent_ = false;
+    ShutDownPlayer_();
+}
+
+void MusicalMainController::ShutDownPlayer_()
+{
+    try {
+        if (playerInterface_ && !playerInterface_->IsStopped())
+            playerInterface_->Stop();
+    } catch (const std::exception& e) {
+        std::cerr << "Stopping the player failed: " << e.what() << "\n";
+    }
+    if (showHolder_) {
+        showHolder_->Shutdown();
+    } else if (playerInterface_) {
+        try {
+            playerInterface_->Shutdown();
+        } catch (const std::exception& e) {
+            std::cerr << "Shutting the player down failed: " << e.what() << "\n";
+        }
+    }
+}
+
+void MusicalMainController::LoadShow_()
+{
+    if (showHolder_)
+        showHolder_->Shutdown();
+    SetWindowProperty_(window::kVisible, true);
+    MakeDirectoryIfNeeded(SettingsFolderPath().toStdString());
+
+    mixer_.reset();
+    showHolder_.reset();
+    if (playerInterface_) {
+        try {
+            playerInterface_->Shutdown();
+        } catch (const std::exception& e) {
+            std::cerr << "Shutting the player down failed: " << e.what() << "\n";
+        }
+        playerInterface_.reset();
+    }
+
+    const QString folder = QString::fromStdString(showFolder_);
+    playerInterface_ = productDescription_->CreatePlayerInterface(folder, nullptr);
+    // Only the opened change log knows the names; nothing before this point needs them.
+    showName_ = QString::fromStdString(playerInterface_->GetShowName());
+    if (showName_.isEmpty())
+        showName_ = QDir(folder).dirName();
+    customerName_ = QString::fromStdString(playerInterface_->GetCustomerName());
+    SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
+    showHolder_ = std::make_shared<ShowManager>(playerInterface_, engine_);
+
+    SetWindowProperty_(window::kTitle, productDescription_->appName + QStringLiteral(" - ") + showName_ +
+                                           QStringLiteral(" - ") + customerName_);
+    LoadAndDisplayAlbumArtwork_();
+    ConnectQml();
+
+    // The product's interface loads no song; without one the window would show nothing.
+    const Interface::SongNames songs = playerInterface_->GetSongNamesBySongNumber();
+    if (!songs.empty())
+        playerInterface_->LoadSong(songs.begin()->first);
+}
+
+void MusicalMainController::ConnectQml()
+{
+    if (!windowReady_ || !qmlObject_)
+        return;
+    QObject* mainWindow = qmlObject_;
+    const struct {
+        QObject* sender;
+        const char* signal;
+        QObject* receiver;
+        const char* method;
+    } rows[] = {
+        {mainWindow, window::kPlay, this, "Play_()"},
+        {mainWindow, window::kStop, this, "Stop_()"},
+        {this, "PlayStarted()", mainWindow, window::kPlayStarted},
+        {this, "Stopped()", mainWindow, window::kStopped},
+        {this, "Paused()", mainWindow, window::kPaused},
+        {this, "Fading()", mainWindow, window::kFading},
+        {mainWindow, window::kClosing, this, "Closing()"},
+    };
+    for (const auto& row : rows)
+        ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
+}
+
+void MusicalMainController::LoadAndDisplayAlbumArtwork_()
+{
+    if (!productDescription_->showAlbumArtImage)
+        return;
+    const QString path = QDir(QString::fromStdString(showFolder_)).filePath(QLatin1String(kAlbumArtworkFile));
+    if (QFileInfo::exists(path)) {
+        SetWindowProperty_(window::kAlbumArtImageUrl, QUrl::fromLocalFile(path));
+        return;
+    }
+    qDebug() << "Artwork file not found at:" << path;
+    SetWindowProperty_(window::kAlbumArtImageUrl, QUrl());
+    SetWindowProperty_(window::kShowAlbumArtImage, false);
+}
+
+void MusicalMainController::ShowMessageDialog(const std::string& message, const std::string& title, int type)
+{
+    messageDialog_ = std::make_unique<DialogController>(message, title, type, qmlObject_.data(), engine_);
+}
+
+// The edit state that knows of unsaved edits comes with the editing controllers.
+bool MusicalMainController::HasUnsavedChanges() const
+{
+    return false;
+}
+
+QString MusicalMainController::SettingsFolderPath() const
+{
+    const QString folder = QDir(paths::UserDataBasePath()).filePath(productDescription_->shortName);
+    QDir().mkpath(folder);
+    return QFileInfo(folder).absoluteFilePath();
+}
+
+QString MusicalMainController::GeneralSettingsPath() const
+{
+    return QDir(SettingsFolderPath()).filePath(QLatin1String(kGeneralSettingsFile));
+}
+
+QString MusicalMainController::OscSettingsPath() const
+{
+    return QDir(SettingsFolderPath()).filePath(QLatin1String(kOscSettingsFile));
+}
+
+void MusicalMainController::Play_()
+{
+    if (!playerInterface_)
+        return;
+    try {
+        playerInterface_->Play();
+    } catch (const std::exception& e) {
+        onError(e.what(), "Playback Error");
+    }
+}
+
+void MusicalMainController::Stop_()
+{
+    if (!playerInterface_)
+        return;
+    try {
+        playerInterface_->Stop();
+    } catch (const std::exception& e) {
+        onError(e.what(), "Playback Error");
+    }
+}
+
+void MusicalMainController::onError(std::string message, std::string title)
+{
+    ShowMessageDialog(message, title, kErrorDialog);
+}
+
+void MusicalMainController::onInformation(std::string message, std::string title)
+{
+    ShowMessageDialog(message, title, kInformationDialog);
+}
+
+// The player keeps its own output device and volume unless the user chose others.
+void MusicalMainController::ApplyGeneralSettings_()
+{
+    try {
+        const QString path = GeneralSettingsPath();
+        generalSettings_ = std::make_shared<AppSettings>(std::make_unique<QSettings>(path, QSettings::IniFormat));
+        if (!QFileInfo::exists(path))
+            return;
+        generalSettings_->Load();
+        playerInterface_->SetOutputDeviceUid(generalSettings_->GetDefaultOutputDeviceString().toUtf8().constData());
+        playerInterface_->SetVolume(generalSettings_->GetDefaultVolume(), vell_audio::FirstGain);
+    } catch (const std::exception& e) {
+        onError(e.what(), "Error Setting Audio");
+    }
+}
+
+void MusicalMainController::ShowRehearsalNotice_()
+{
+    if (!productDescription_->showRehearsalNotice)
+        return;
+    rehearsalNotice_ = std::make_unique<DialogController>(
+        kRehearsalNoticeText, ("Welcome to " + productDescription_->appName).toStdString(), kInformationDialog,
+        qmlObject_.data(), engine_, generalSettings_, true, kRehearsalNoticeKey, false, false, false,
+        "Acknowledge");
+}
+
+void MusicalMainController::SetWindowProperty_(const char* name, const QVariant& value)
+{
+    if (qmlObject_)
+        qmlObject_->setProperty(name, value);
+}
+
+QObject* MusicalMainController::WindowObject_(const char* property) const
+{
+    return qmlObject_ ? qmlObject_->property(property).value<QObject*>() : nullptr;
+}
+
+QString MusicalMainController::ExportBaseName_() const
+{
+    return QStringLiteral("Export - ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(" - ") + FileNamePart(showName_) + QStringLiteral(" - ") + FileNamePart(customerName_);
+}
+
+} // namespace vell::qt

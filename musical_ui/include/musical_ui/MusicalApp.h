@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class QGuiApplication;
+class QQmlApplicationEngine;
+
+namespace vell {
+class PlayerFactory;
+}
+
+namespace vell::qt {
+
+class Launcher;
+
+// The application object: its constructor runs the whole program, event loop included.
+// Options: "-c" / "--console" (accepted; the streams already are the terminal here) and
+// "--show <folder>". A start-up failure writes the error log into the data folder (else
+// the working directory), says why on standard error and makes the exit status 1.
+class MusicalApp : public QObject {
+public:
+    MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> productDescription);
+    ~MusicalApp() override;
+
+    // For main to return: 0 after a normal close, 1 after a failed start.
+    int ExitStatus() const;
+
+private:
+    std::unique_ptr<QGuiApplication> application_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<Launcher> launcher_;
+    int exitStatus_ = 0;
+};
+
+} // namespace vell::qt

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "musical_ui/controllers/QmlController.h"
+
+#include "vell_core/EventObserver.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class Interface;
+class QQmlApplicationEngine;
+
+namespace vell {
+class AppSettings;
+class PlayerFactory;
+class ShowManager;
+} // namespace vell
+
+namespace vell::qt {
+
+class AboutWindowController;
+class DialogController;
+class ResponsiveMenuController;
+
+// The controller of the main window: builds MusicalMain.qml, carries the player's events
+// to it, opens the show (player interface and show holder), applies the general settings
+// to the player and connects the window's requests with its slots. GUI thread only,
+// except the player-event callback.
+class MusicalMainController : public QmlController {
+    Q_OBJECT
+
+public:
+    // Opens the show in showFolder. What the product's player interface throws for the
+    // folder passes to the caller; so does a main window that cannot be created.
+    MusicalMainController(QQmlApplicationEngine* engine, PlayerFactory* productDescription,
+                          const QString& showFolder);
+    // Stops and shuts the player down, so that its threads are gone before the window.
+    ~MusicalMainController() override;
+
+    void LoadShow_();
+    // Makes the window's connections once; does nothing before the window is ready.
+    void ConnectQml();
+    void LoadAndDisplayAlbumArtwork_();
+    // Shows one dialog (0 error, 1 warning, 2 information) in place of the one before.
+    void ShowMessageDialog(const std::string& message, const std::string& title, int type);
+    // Asked by the close query by name.
+    Q_INVOKABLE bool HasUnsavedChanges() const;
+    QString SettingsFolderPath() const;
+    QString GeneralSettingsPath() const;
+    QString OscSettingsPath() const;
+
+    // The player-event bridge. The callback and PostPlayerEvent run on the sender's
+    // thread and only copy and queue; the handling runs on the GUI thread.
+    static void PlayerEventCallback(int id, int value, const char* text, void* context);
+    void PostPlayerEvent(int id, int value, const char* text);
+    void HandlePlayerEvent(int id, int value, const QString& text);
+    void SetContinueHighlight(bool highlight);
+    void HighlightMidiNotice();
+
+signals:
+    void Closing();
+    void SaveCompleted();
+    void PlayStarted();
+    void Stopped();
+    void Paused();
+    void Fading();
+    void MidiLearned(int commandId, int midiStatus, int channel, int note);
+    void MidiUnlearned(int commandId);
+
+public slots:
+    void Play_();
+    void Stop_();
+    void onError(std::string message, std::string title);
+    void onInformation(std::string message, std::string title);
+
+private:
+    // Construction after the window exists.
+    void Build_();
+    // Stops the player and shuts it down; swallows and reports what that throws.
+    void ShutDownPlayer_();
+    void RegisterPlayerEvents_();
+    void SetFlowControlStatus_(int value, QString text);
+    void OnSongLoaded_();
+    void ApplyGeneralSettings_();
+    void ShowRehearsalNotice_();
+    void SetWindowProperty_(const char* name, const QVariant& value);
+    QObject* WindowObject_(const char* property) const;
+    QString ExportBaseName_() const;
+
+    // Set once the menu exists; ConnectQml waits for it.
+    std::atomic<bool> windowReady_{false};
+    PlayerFactory* productDescription_;
+    std::unique_ptr<DialogController> messageDialog_;
+    // Apart from the message dialog, so that it never hides an error of the start.
+    std::unique_ptr<DialogController> rehearsalNotice_;
+    std::shared_ptr<Interface> playerInterface_;
+    std::shared_ptr<ShowManager> showHolder_;
+    std::unique_ptr<AboutWindowController> aboutWindow_;
+    std::unique_ptr<QmlController> mixer_;
+    std::unique_ptr<ResponsiveMenuController> menu_;
+    std::string showFolder_;
+    // Read by the senders of player events: set before the registration, cleared first
+    // on destruction and when the window goes. Declared before the observer, whose
+    // destructor waits for deliveries in flight.
+    std::atomic<bool> windowPresent_{false};
+    notify::EventObserver eventObserver_;
+    std::shared_ptr<AppSettings> generalSettings_;
+    QString showName_;
+    QString customerName_;
+};
+
+} // namespace vell::qt

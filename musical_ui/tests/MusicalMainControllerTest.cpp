@@ -1,0 +1,170 @@
+#include "MainControllerHarness.h"
+
+#include <QDate>
+#include <QFile>
+#include <QQmlExtensionPlugin>
+#include <QSettings>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
+Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
+
+namespace {
+
+constexpr char kRehearsalText[] =
+    "Tessaly is for REHEARSAL PURPOSES ONLY. If you are using Pellmora for your performances, you will receive your "
+    "access codes 30 days before your opening night. Edits made in Tessaly will transfer automatically to Pellmora.";
+
+QWindow* DialogTitled(const QString& title)
+{
+    for (QWindow* dialog : MainControllerHarness::Dialogs())
+        if (dialog->property("title").toString() == title)
+            return dialog;
+    return nullptr;
+}
+
+int CountDialogsTitled(const QString& title)
+{
+    int count = 0;
+    for (QWindow* dialog : MainControllerHarness::Dialogs())
+        count += dialog->property("title").toString() == title ? 1 : 0;
+    return count;
+}
+
+void Click(QObject* button)
+{
+    QVERIFY(button);
+    QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
+}
+
+void WriteGeneralSettings(const QString& dataFolder, const QByteArray& text)
+{
+    QDir().mkpath(dataFolder);
+    QFile file(QDir(dataFolder).filePath("general_settings.vell"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+class MusicalMainControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namesComeFromTheChangeLogAndAreSafeInFileNames_data()
+    {
+        QTest::addColumn<QString>("showName");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QString>("fileNamePart");
+        QTest::newRow("slash") << "A/B" << "A/B" << "A_B";
+        QTest::newRow("backslash and tab") << "A\\B\tC" << "A\\B\tC" << "A_B_C";
+        QTest::newRow("empty: the folder's name") << "" << "Demo Show" << "Demo Show";
+    }
+    void namesComeFromTheChangeLogAndAreSafeInFileNames()
+    {
+        QFETCH(QString, showName);
+        QFETCH(QString, shownName);
+        QFETCH(QString, fileNamePart);
+        MainControllerHarness harness;
+        harness.show.EditChangeLog([&](QJsonObject& log) { log["showName"] = showName; });
+        harness.Open();
+        QCOMPARE(harness.Property("title").toString(), "Tessaly - " + shownName + " - Demo Theatre");
+        QCOMPARE(harness.Property("exportBaseName").toString(),
+                 "Export - " + QDate::currentDate().toString("yyyy-MM-dd") + " - " + fileNamePart +
+                     " - Demo Theatre");
+    }
+
+    void withoutAlbumArtTheImageIsHidden()
+    {
+        MainControllerHarness harness;
+        QVERIFY(QFile::remove(harness.show.FilePath("AlbumArtwork.jpg")));
+        harness.Open();
+        QCOMPARE(harness.Property("albumArtImageUrl").toUrl(), QUrl());
+        QCOMPARE(harness.Property("showAlbumArtImage").toBool(), false);
+    }
+
+    void generalSettingsReachThePlayerOnlyWhenStored_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<int>("volumeCalls");
+        QTest::newRow("no file") << QByteArray() << QStringList() << 0;
+        QTest::newRow("stored") << QByteArray("[General]\ndefaultVolume=0.5\ndefaultOutputDeviceString=virtual\n")
+                                << QStringList{"virtual"} << 1;
+    }
+    void generalSettingsReachThePlayerOnlyWhenStored()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, devices);
+        QFETCH(int, volumeCalls);
+        MainControllerHarness harness;
+        if (!file.isEmpty())
+            WriteGeneralSettings(harness.DataFolder(), file);
+        harness.Open();
+        QStringList applied;
+        for (const std::string& device : harness.product.last->devices)
+            applied << QString::fromStdString(device);
+        QCOMPARE(applied, devices);
+        QCOMPARE(int(harness.product.last->volumes.size()), volumeCalls);
+        if (volumeCalls) {
+            QCOMPARE(harness.product.last->volumes.front().first, 0.5);
+            QCOMPARE(int(harness.product.last->volumes.front().second), 1);
+        }
+        QCOMPARE(QFile::exists(QDir(harness.DataFolder()).filePath("general_settings.vell")), !file.isEmpty());
+    }
+
+    void aFailingOutputDeviceIsShownOnceAndTheWindowStillWorks()
+    {
+        MainControllerHarness harness;
+        WriteGeneralSettings(harness.DataFolder(), "[General]\ndefaultOutputDeviceString=gone\n");
+        harness.product.deviceFails = true;
+        harness.Open();
+        QCOMPARE(CountDialogsTitled("Error Setting Audio"), 1);
+        QCOMPARE(DialogTitled("Error Setting Audio")->property("text").toString(), QString("no device"));
+        QVERIFY(DialogTitled("Welcome to Tessaly"));
+
+        QVERIFY(QMetaObject::invokeMethod(harness.Window(), "play"));
+        QVERIFY(harness.product.last->GetIsPlaying());
+
+        // The next message replaces the error.
+        harness.Controller().onInformation("Saved", "Information");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(CountDialogsTitled("Error Setting Audio"), 0);
+        QCOMPARE(CountDialogsTitled("Information"), 1);
+    }
+
+    void theRehearsalNoticeCanBeToldNotToShowAgain()
+    {
+        MainControllerHarness harness;
+        harness.Open();
+        QWindow* notice = DialogTitled("Welcome to Tessaly");
+        QVERIFY(notice);
+        QCOMPARE(notice->property("text").toString(), QString(kRehearsalText));
+        QVERIFY(notice->findChild<QObject*>("neverShowCheckbox")->setProperty("checked", true));
+        Click(notice->findChild<QObject*>("okButton"));
+
+        QSettings settings(QDir(harness.DataFolder()).filePath("general_settings.vell"), QSettings::IniFormat);
+        QCOMPARE(settings.value("Dialogs/ShowRehearsalNotice").toString(), QString("false"));
+        harness.Close();
+        harness.Open();
+        QVERIFY(!DialogTitled("Welcome to Tessaly"));
+    }
+
+    void connectingTwiceKeepsOnePlayPerRequest()
+    {
+        MainControllerHarness harness;
+        harness.Open();
+        harness.Controller().ConnectQml();
+        harness.Controller().ConnectQml();
+        RecordingInterface& player = *harness.product.last;
+        const int before = player.playerCalls;
+        QVERIFY(QMetaObject::invokeMethod(harness.Window(), "play"));
+        QCOMPARE(player.playerCalls, before + 1);
+        QVERIFY(QMetaObject::invokeMethod(harness.Window(), "stop"));
+        QCOMPARE(player.playerCalls, before + 2);
+        QVERIFY(player.GetIsStopped());
+    }
+};
+
+QTEST_MAIN(MusicalMainControllerTest)
+#include "MusicalMainControllerTest.moc"

@@ -1,0 +1,96 @@
+#include "musical_ui/ShowLocator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using vell::ShowLocator;
+
+namespace {
+
+// A data folder, a bundled show with one file, and a working directory, all temporary.
+class ShowLocatorTest : public ::testing::Test {
+protected:
+    ShowLocatorTest()
+    {
+        QDir(root_.path()).mkpath("data");
+        QDir(root_.path()).mkpath("program/demo-show/Demo Show/data");
+        Write(Bundled() + "/Demo Show.showdata", "show");
+        Write(Bundled() + "/data/1.mid", "midi");
+    }
+
+    QString Path(const QString& relative) const { return QDir(root_.path()).filePath(relative); }
+    QString Data() const { return Path("data"); }
+    QString Bundled() const { return Path("program/demo-show/Demo Show"); }
+
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    void WriteSetting(const QByteArray& folder) const
+    {
+        Write(QDir(Data()).filePath("general_settings.vell"), "[Show]\nfolder=" + folder + "\n");
+    }
+
+    QString Locate(const QString& commandLine) const { return ShowLocator(commandLine, Data(), Bundled()).Locate(); }
+
+    QTemporaryDir root_;
+};
+
+TEST_F(ShowLocatorTest, TheCommandLineBeatsTheSettingWhichBeatsTheDemo)
+{
+    const QString working = QDir::currentPath();
+    WriteSetting("Shows/Configured");
+    ASSERT_TRUE(QDir::setCurrent(root_.path()));
+    const QString fromCommandLine = Locate("elsewhere/../Given");
+    const QString fromSetting = Locate("");
+    WriteSetting(Path("Absolute").toUtf8());
+    const QString absoluteSetting = Locate("");
+    QDir::setCurrent(working);
+
+    EXPECT_EQ(fromCommandLine, Path("Given"));
+    EXPECT_EQ(fromSetting, Path("data/Shows/Configured"));
+    EXPECT_EQ(absoluteSetting, Path("Absolute"));
+    EXPECT_FALSE(QFileInfo::exists(Path("data/Demo Show")));
+}
+
+TEST_F(ShowLocatorTest, TheFirstRunCopiesTheDemoAndLaterRunsKeepTheCopy)
+{
+    EXPECT_EQ(Locate(""), Path("data/Demo Show"));
+    EXPECT_EQ(Read(Path("data/Demo Show/Demo Show.showdata")), "show");
+    EXPECT_EQ(Read(Path("data/Demo Show/data/1.mid")), "midi");
+    // Only the copy is left in the data folder, no staging folder.
+    EXPECT_EQ(QDir(Data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Demo Show"});
+
+    Write(Path("data/Demo Show/Demo Show-1.1.logdata"), "edited");
+    Write(Bundled() + "/Demo Show.showdata", "newer");
+    EXPECT_EQ(Locate(""), Path("data/Demo Show"));
+    EXPECT_EQ(Read(Path("data/Demo Show/Demo Show-1.1.logdata")), "edited");
+    EXPECT_EQ(Read(Path("data/Demo Show/Demo Show.showdata")), "show");
+}
+
+TEST_F(ShowLocatorTest, AMissingBundledShowIsAnErrorNamingIt)
+{
+    const QString missing = Path("program/demo-show/Gone");
+    try {
+        ShowLocator("", Data(), missing).Locate();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(missing.toStdString()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(QDir(Data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+} // namespace
