@@ -182,7 +182,10 @@ int main(int, char** argv)
     Require(status == 0, QString("the run ended with status %1").arg(status));
     Require(before.size() == 7, QString("the bundled show has %1 files").arg(before.size()));
     Require(Contents(bundled) == before, "the bundled show changed");
-    Require(Contents(QDir(data).filePath("Demo Show")) == before, "the copy differs from the bundled show");
+    // Closing the show stores the operator's mix beside the copied files; every bundled file stays as it was.
+    QMap<QString, QByteArray> copy = Contents(QDir(data).filePath("Demo Show"));
+    Require(copy.remove("mixersettings") == 1, "closing the show wrote no mixersettings");
+    Require(copy == before, "the copy differs from the bundled show");
     Require(!QFileInfo::exists(QDir(data).filePath("general_settings.vell")), "general settings were written");
     for (const QString& failure : failures)
         std::cerr << "FAIL: " << failure.toStdString() << "\n";
