@@ -22,10 +22,12 @@ MidiPlayer::MidiPlayer(const std::string& showFolder)
 }
 
 // The feed goes only while it is this player's: a newer player's feed stays in force.
+// The output goes before the lock it was handed.
 MidiPlayer::~MidiPlayer()
 {
     notify::callbackDispatcher.RemoveCallbacksForTarget(this);
     gui::ResetGuiUpdateIfInstalled(GetOwnGuiUpdate_());
+    ReleaseOutput_();
 }
 
 gui::MidiAppGuiUpdate* MidiPlayer::GetOwnGuiUpdate_()
@@ -63,12 +65,17 @@ void MidiPlayer::DisarmOutputForShutdown()
 }
 
 // The feed's tick source reads the output, so the feed stops before the output goes.
-// The output is taken out under both locks, with no callback running, and destroyed
-// after them: its thread may be waiting for either while it is joined.
 void MidiPlayer::Shutdown()
 {
     if (gui::MidiAppGuiUpdate* feed = GetOwnGuiUpdate_())
         feed->Quit();
+    ReleaseOutput_();
+}
+
+// The output is taken out under both locks, with no callback running, and destroyed
+// after them: its thread may be waiting for either while it is joined.
+void MidiPlayer::ReleaseOutput_()
+{
     std::unique_ptr<vell_midi::MidiOutput> output;
     {
         std::unique_lock<std::recursive_mutex> outputLock(outputLock_, std::defer_lock);

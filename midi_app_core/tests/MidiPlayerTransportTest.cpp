@@ -143,6 +143,8 @@ TEST_F(MidiPlayerTransport, StopAfterANewChangeLogSeeksOnlyWithoutIt)
     for (const bool flagged : {true, false}) {
         SCOPED_TRACE(flagged ? "flag set" : "flag clear");
         Show().Seek(0);
+        // Else the last round's playhead, still shown, would pass for this round's.
+        WaitForPlayhead(0);
         Show().Play();
         Advance(100 * kMillisecond);
         WaitForPlayhead(160);

@@ -13,14 +13,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char* const kScoreFile = "fixtures/shows/midi-flow/MidiFlow.score";
+
+std::vector<vell_midi::Recorder::Message> NoteOns(const std::vector<vell_midi::Recorder::Message>& messages)
+{
+    std::vector<vell_midi::Recorder::Message> noteOns;
+    std::copy_if(messages.begin(), messages.end(), std::back_inserter(noteOns), IsNoteOn);
+    return noteOns;
+}
 
 std::string ReadAll(std::istream& stream)
 {
@@ -117,17 +126,20 @@ TEST_F(ProductInterface, GoesCleanlyWhilePlayingWithOrWithoutShutdown)
     }
 }
 
-class ProductInterfaceWithoutScore : public ProductFixture {
-protected:
-    ProductInterfaceWithoutScore() : ProductFixture(CopyWithoutScore()) {}
-
-    static std::string CopyWithoutScore()
+// A copy of the show for one test, made before the show opens.
+struct ShowCopy {
+    explicit ShowCopy(bool withScore)
     {
-        static TempFolder copy;
         std::filesystem::copy(kShowFolder, copy.Path(), std::filesystem::copy_options::recursive);
-        std::filesystem::remove(copy / "MidiFlow.score");
-        return copy.Path().string();
+        if (!withScore)
+            std::filesystem::remove(copy / "MidiFlow.score");
     }
+    TempFolder copy;
+};
+
+class ProductInterfaceWithoutScore : private ShowCopy, public ProductFixture {
+protected:
+    ProductInterfaceWithoutScore() : ShowCopy(false), ProductFixture(copy.Path().string()) {}
 };
 
 TEST_F(ProductInterfaceWithoutScore, HandsOutAFailedStream)
@@ -137,6 +149,42 @@ TEST_F(ProductInterfaceWithoutScore, HandsOutAFailedStream)
     std::istream& stream = score->GetStream();
     EXPECT_TRUE(stream.fail());
     EXPECT_TRUE(ReadAll(stream).empty());
+}
+
+// A copy of the show, whose change-log versions a test may save and switch.
+class ProductInterfaceVersions : private ShowCopy, public ProductFixture {
+protected:
+    ProductInterfaceVersions() : ShowCopy(true), ProductFixture(copy.Path().string()) {}
+};
+
+// The song playing was loaded from the change log that the switch destroys: the player,
+// its flow control, the position model and the GUI feed must hold nothing of it.
+TEST_F(ProductInterfaceVersions, PlayingOnAfterAVersionSwitchWithoutReloadingUsesNothingOfTheOldLog)
+{
+    Show().LoadSong("1");
+    Show().Play();
+    Advance(700 * kMillisecond); // inside the vamp
+    ASSERT_EQ(Show().SaveChangelog(false), "1.1");
+    Show().SetChangelogFilename("MidiFlow-1.0.logdata");
+    ASSERT_EQ(Show().GetLogVersion(), "1.0");
+    TakeMessages();
+
+    Show().Play();
+    for (int step = 0; step < 30; ++step) {
+        Advance(kSecond);
+        if (Show().GetIsPaused())
+            Show().Continue(); // at the caesura
+    }
+    EXPECT_FALSE(NoteOns(TakeMessages()).empty());
+    Show().Seek(3840);
+    Show().Play();
+    Advance(2 * kSecond);
+    Show().Pause(false);
+    Show().Seek(16320);
+    Show().Continue();
+    Advance(2 * kSecond);
+    Show().Stop();
+    EXPECT_FALSE(NoteOns(TakeMessages()).empty());
 }
 
 } // namespace

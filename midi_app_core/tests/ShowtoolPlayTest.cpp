@@ -91,13 +91,22 @@ TEST(ShowtoolPlay, LogsTheMidiMessagesWithTheirTimes)
     EXPECT_EQ(ReadWholeFile(log), ReadWholeFile("golden/play-2.midilog"));
 }
 
-// Nothing is left where the render was to go.
-TEST(ShowtoolPlay, AnUnknownSongWritesNoFile)
+// The reason goes to standard error, and nothing is left where the render was to go.
+TEST(ShowtoolPlay, RefusesAnUnknownSongOrAFolderWithoutShowDataWritingNoFile)
 {
-    TempFolder folder;
-    const std::string wav = folder / "s7.wav";
-    EXPECT_EQ(Showtool("play fixtures/shows/midi-flow 7 --render " + wav + " 2>/dev/null").status, 1);
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    struct Case {
+        std::string arguments;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{{"fixtures/shows/midi-flow 7", "showtool: No song 7 in the show data\n"},
+                                           {"fixtures/shows/midi-flow/data 2", "showtool: Cannot locate showdata file\n"}}) {
+        SCOPED_TRACE(c.arguments);
+        TempFolder folder;
+        const Outcome run = Showtool("play " + c.arguments + " --render " + (folder / "out.wav") + " 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find(c.error), std::string::npos) << run.out;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    }
 }
 
 } // namespace

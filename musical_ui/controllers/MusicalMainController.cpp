@@ -65,6 +65,21 @@ MusicalMainController::MusicalMainController(QQmlApplicationEngine* engine, Play
     if (!qmlObject_)
         throw std::runtime_error("The main window could not be created");
     connect(qmlObject_, &QObject::destroyed, this, [this] { windowPresent_ = false; });
+    try {
+        Build_();
+    } catch (...) {
+        // No destructor runs for a controller that failed to build: its player must
+        // stop here, and its window must go at once, not stay on screen as the window
+        // that keeps the run alive.
+        windowPresent_ = false;
+        ShutDownPlayer_();
+        SetWindowProperty_(window::kVisible, false);
+        throw;
+    }
+}
+
+void MusicalMainController::Build_()
+{
     RegisterPlayerEvents_();
 
     SetWindowProperty_(window::kShowMixer, productDescription_->showMixer);
@@ -95,6 +110,11 @@ MusicalMainController::MusicalMainController(QQmlApplicationEngine* engine, Play
 MusicalMainController::~MusicalMainController()
 {
     windowPresent_ = false;
+    ShutDownPlayer_();
+}
+
+void MusicalMainController::ShutDownPlayer_()
+{
     try {
         if (playerInterface_ && !playerInterface_->IsStopped())
             playerInterface_->Stop();

@@ -73,7 +73,20 @@ private:
 class PlayerEventBridgeTest : public QObject {
     Q_OBJECT
 
+private:
+    // One window for the cases that leave it in place: each takes a while to build.
+    std::unique_ptr<MainControllerHarness> shared_;
+    QQuickItem mixerItem_;
+
 private slots:
+    void initTestCase()
+    {
+        shared_ = std::make_unique<MainControllerHarness>();
+        shared_->Open();
+        shared_->QuietFeed();
+    }
+    void cleanupTestCase() { shared_.reset(); }
+
     void eventsBecomeWindowProperties_data()
     {
         QTest::addColumn<int>("id");
@@ -105,9 +118,9 @@ private slots:
         QFETCH(int, value);
         QFETCH(QString, text);
         QFETCH(Properties, expected);
-        MainControllerHarness harness;
-        harness.Open();
-        harness.QuietFeed();
+        MainControllerHarness& harness = *shared_;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            harness.Window()->setProperty(it.key().toUtf8().constData(), QVariant());
         if (id == 20)
             harness.Window()->setProperty("highlightContinueButton", true);
         Send(harness.Controller(), id, value, text.toUtf8().constData());
@@ -123,9 +136,8 @@ private slots:
 
     void midiCommandsBecomeSignalsAndUnknownIdsNothing()
     {
-        MainControllerHarness harness;
-        MusicalMainController& controller = harness.Open();
-        harness.QuietFeed();
+        MainControllerHarness& harness = *shared_;
+        MusicalMainController& controller = harness.Controller();
         QSignalSpy learned(&controller, &MusicalMainController::MidiLearned);
         QSignalSpy unlearned(&controller, &MusicalMainController::MidiUnlearned);
         QSignalSpy started(&controller, &MusicalMainController::PlayStarted);
@@ -146,9 +158,8 @@ private slots:
 
     void sendersOnManyThreadsReachTheGuiThreadInTheirOrder()
     {
-        MainControllerHarness harness;
-        MusicalMainController& controller = harness.Open();
-        harness.QuietFeed();
+        MainControllerHarness& harness = *shared_;
+        MusicalMainController& controller = harness.Controller();
         TitleRecorder titles(harness.Window());
         constexpr int kSenders = 4;
         constexpr int kEvents = 5000;
@@ -211,20 +222,17 @@ private slots:
 
     void everyLoadedSongMakesTheMixerAnew()
     {
-        MainControllerHarness harness;
-        MusicalMainController& controller = harness.Open();
-        harness.QuietFeed();
+        MainControllerHarness& harness = *shared_;
+        MusicalMainController& controller = harness.Controller();
         harness.product.mixers.clear();
-        QQuickItem mixerItem;
-        harness.Window()->setProperty("mixerControl", QVariant::fromValue(&mixerItem));
+        harness.Window()->setProperty("mixerControl", QVariant::fromValue(&mixerItem_));
         Send(controller, 15, 0, "1");
         Send(controller, 15, 0, "2");
         Deliver();
         QCOMPARE(int(harness.product.mixers.size()), 2);
         QVERIFY(harness.product.mixers[0].isNull());
         QVERIFY(!harness.product.mixers[1].isNull());
-        QCOMPARE(harness.product.mixers[1]->GetQmlObject(), &mixerItem);
-        harness.Close();
+        QCOMPARE(harness.product.mixers[1]->GetQmlObject(), &mixerItem_);
     }
 };
 

@@ -140,6 +140,8 @@ private:
     void ProcessJumpToCaesura();
     // This player's feed when it is the installed one.
     gui::MidiAppGuiUpdate* GetOwnGuiUpdate_();
+    // Disarms and destroys the output, if any.
+    void ReleaseOutput_();
 
     std::unique_ptr<vell_midi::MidiOutput> midiOutput_;
     bool hasConductBeat_ = false; // under outputLock_

@@ -115,6 +115,10 @@ public slots:
     void onClearOscQueue();
 
 private:
+    // Construction after the window exists.
+    void Build_();
+    // Stops the player and shuts it down; swallows and reports what that throws.
+    void ShutDownPlayer_();
     void RegisterPlayerEvents_();
     void SetFlowControlStatus_(int value, QString text);
     void OnSongLoaded_();

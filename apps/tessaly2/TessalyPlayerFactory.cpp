@@ -1,0 +1,51 @@
+#include "tessaly2/TessalyPlayerFactory.h"
+
+#include "vell_paths/Paths.h"
+#include "vell_tessaly/Tessaly2Interface.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vell::qt {
+
+namespace {
+
+// Set by the build; empty in this one.
+constexpr char kBuildTag[] = VELL_BUILD_TAG;
+
+} // namespace
+
+TessalyPlayerFactory::TessalyPlayerFactory()
+{
+    appName = QStringLiteral("Tessaly");
+    shortName = QStringLiteral("tessaly");
+    productCode = 2;
+    versionMajor = 2;
+    versionMinor = 5;
+    versionPatch = 0;
+    buildTag = QString::fromUtf8(kBuildTag);
+    longLogoUrl = QStringLiteral("qrc:/images/ty_app_logo_long.png");
+    cornerLogoUrl = QStringLiteral("qrc:/images/tessaly");
+    showAlbumArtImage = true;
+    showAudioManager = false;
+    showFade = false;
+    showScore = true;
+    showMixer = true;
+    timelineAudioRegions = false;
+    oscEnabled = false;
+    showRehearsalNotice = true;
+    showPerformanceEssentials = false;
+    hasAudibleClick = true;
+}
+
+std::unique_ptr<Interface> TessalyPlayerFactory::CreatePlayerInterface(const QString& showFolder,
+                                                                       std::shared_ptr<PlayerOscCallback> osc)
+{
+    const QString settingsFolder = QDir(paths::UserDataBasePath()).filePath(shortName);
+    QDir().mkpath(settingsFolder);
+    return std::make_unique<Tessaly2Interface>(showFolder.toStdString(),
+                                               QFileInfo(settingsFolder).absoluteFilePath().toStdString(),
+                                               std::move(osc));
+}
+
+} // namespace vell::qt

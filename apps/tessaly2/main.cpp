@@ -1,0 +1,13 @@
+#include "tessaly2/TessalyApp.h"
+
+#include <QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
+Q_IMPORT_QML_PLUGIN(com_marrowlane_tessaly2_uiPlugin)
+Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
+
+int main(int argc, char** argv)
+{
+    vell::qt::TessalyApp app(argc, argv);
+    return app.ExitStatus();
+}

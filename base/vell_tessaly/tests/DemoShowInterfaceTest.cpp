@@ -1,0 +1,56 @@
+// The bundled demo show, opened through the interface the program constructs.
+#include "TempFolder.h"
+
+#include "vell_tessaly/Tessaly2Interface.h"
+
+#include "vell_midi/Destinations.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Plays to the recorder: the test needs no synthesizer.
+uint8_t RecorderIndex()
+{
+    vell_midi::Destinations::EnableRecorder();
+    for (const vell_midi::MidiEndPoint& destination : vell_midi::Destinations::List()) {
+        if (destination.id == "recorder")
+            return destination.index;
+    }
+    throw std::runtime_error("no recorder among the MIDI destinations");
+}
+
+TEST(DemoShowInterface, OpensACopyWithItsSongsPagesAndCleanChangeLog)
+{
+    TempFolder show;
+    TempFolder settings;
+    std::filesystem::copy(DEMO_SHOW_FOLDER, show.Path(), std::filesystem::copy_options::recursive);
+    vell::TessalyInterface::SetMidiDestinationIndex(RecorderIndex());
+    vell::Tessaly2Interface demo(show.Path().string(), settings.Path().string(), nullptr);
+
+    std::vector<std::string> numbers;
+    for (const auto& [number, title] : demo.GetSongNamesBySongNumber())
+        numbers.push_back(number);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "10"}));
+    EXPECT_EQ(demo.GetLogVersion(), "1.0");
+
+    const std::vector<std::string> songOfPage = {"1", "1", "2", "2", "10", "10"};
+    for (uint32_t page = 1; page <= songOfPage.size(); ++page)
+        EXPECT_EQ(demo.LookupPage(page).first, songOfPage[page - 1]) << "page " << page;
+    EXPECT_THROW(demo.LookupPage(7), std::out_of_range);
+
+    EXPECT_EQ(demo.GetInvertedLoopEventCount(), 0u);
+    EXPECT_EQ(demo.GetTempoScaleWarnings(), "");
+    EXPECT_EQ(demo.GetModifiedClickEditLog(), "");
+
+    for (const std::string& number : numbers)
+        EXPECT_NO_THROW(demo.LoadSong(number)) << "song " << number;
+    demo.Shutdown();
+}
+
+} // namespace
