@@ -63,8 +63,9 @@ void ScoreViewController::LoadPages()
     BuildImageList();
     if (!qmlObject_)
         return;
-    qmlObject_->setProperty(view::kImageListModel, imageList_);
+    // Queued before the list is set: the view's images start their loader thread then.
     QMetaObject::invokeMethod(qmlObject_, view::kUpdateImages, Qt::QueuedConnection);
+    qmlObject_->setProperty(view::kImageListModel, imageList_);
 }
 
 int ScoreViewController::PageNumberFromName(const QString& name)

@@ -68,7 +68,8 @@ public slots:
     void RecordQueueAtOpen() { queuedAtOpen_.push_back(Queue().Size()); }
 
 private slots:
-    void init()
+    // One engine for all cases; each case gets a controller of its own.
+    void initTestCase()
     {
         harness_ = std::make_unique<MainControllerHarness>();
         harness_->product.showRehearsalNotice = false;
@@ -77,6 +78,11 @@ private slots:
             player_ = player.get();
             return player;
         };
+    }
+    void cleanupTestCase() { harness_.reset(); }
+
+    void init()
+    {
         harness_->Open();
         QCoreApplication::processEvents();
         Recorder().Forget();
@@ -86,7 +92,7 @@ private slots:
     {
         if (player_)
             Recorder().onCall = nullptr;
-        harness_.reset();
+        harness_->Close();
         player_ = nullptr;
     }
 
