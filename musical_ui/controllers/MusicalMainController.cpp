@@ -6,6 +6,8 @@
 #include "musical_ui/controllers/ConnectBySignature.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ResponsiveMenuController.h"
+#include "musical_ui/controllers/ScoreViewController.h"
+#include "musical_ui/controllers/SongListController.h"
 #include "vell_paths/Paths.h"
 #include "vell_ui/AboutWindowController.h"
 #include "vell_ui/DialogController.h"
@@ -138,7 +140,9 @@ void MusicalMainController::LoadShow_()
     MakeDirectoryIfNeeded(SettingsFolderPath().toStdString());
 
     mixer_.reset();
+    songList_.reset();
     showHolder_.reset();
+    scoreViewer_.reset();
     if (playerInterface_) {
         try {
             playerInterface_->Shutdown();
@@ -157,10 +161,12 @@ void MusicalMainController::LoadShow_()
     customerName_ = QString::fromStdString(playerInterface_->GetCustomerName());
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     showHolder_ = std::make_shared<ShowManager>(playerInterface_, engine_);
+    CreateSongList_();
 
     SetWindowProperty_(window::kTitle, productDescription_->appName + QStringLiteral(" - ") + showName_ +
                                            QStringLiteral(" - ") + customerName_);
     LoadAndDisplayAlbumArtwork_();
+    CreateScoreViewer_();
     ConnectQml();
 
     // The product's interface loads no song; without one the window would show nothing.
@@ -182,14 +188,49 @@ void MusicalMainController::ConnectQml()
     } rows[] = {
         {mainWindow, window::kPlay, this, "Play_()"},
         {mainWindow, window::kStop, this, "Stop_()"},
+        {mainWindow, window::kPause, this, "PauseToggle_()"},
+        {mainWindow, window::kFade, this, "Fade_(int)"},
+        {mainWindow, window::kContinueFlow, this, "ContinueFlow_()"},
+        {mainWindow, window::kNextSong, this, "NextSong_()"},
+        {mainWindow, window::kPrevSong, this, "PrevSong_()"},
+        {mainWindow, window::kJumpToBar, this, "JumpToBar_(QString)"},
         {this, "PlayStarted()", mainWindow, window::kPlayStarted},
         {this, "Stopped()", mainWindow, window::kStopped},
         {this, "Paused()", mainWindow, window::kPaused},
         {this, "Fading()", mainWindow, window::kFading},
+        {this, "JumpToBarResult(bool)", mainWindow, window::kJumpToBarResult},
+        {this, "FadeComplete(bool)", this, "FadeComplete_(bool)"},
         {mainWindow, window::kClosing, this, "Closing()"},
     };
     for (const auto& row : rows)
         ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
+
+    // Where one request has two receivers, the seek runs before the queue is emptied.
+    QObject* menu = menu_.get();
+    if (!menu)
+        return;
+    const struct {
+        const char* signal;
+        const char* method;
+    } menuRows[] = {
+        {"StopRequested()", "Stop_()"},
+        {"PlayPauseRequested()", "PauseToggleSlot_()"},
+        {"ContinuePlayRequested()", "ContinuePlay_()"},
+        {"JumpToBarStartRequested()", "JumpToBarStartRequested()"},
+        {"JumpToBarStartRequested()", "onClearOscQueue()"},
+        {"SeekNextMarkerRequested()", "SeekNextMarkerRequested_()"},
+        {"SeekNextMarkerRequested()", "onClearOscQueue()"},
+        {"SeekPrevMarkerRequested()", "SeekPrevMarkerRequested_()"},
+        {"SeekPrevMarkerRequested()", "onClearOscQueue()"},
+        {"SeekNextBarRequested()", "SeekNextBarRequested_()"},
+        {"SeekNextBarRequested()", "onClearOscQueue()"},
+        {"SeekPrevBarRequested()", "SeekPrevBarRequested_()"},
+        {"SeekPrevBarRequested()", "onClearOscQueue()"},
+        {"ZoomInRequested()", "ZoomInRequested_()"},
+        {"ZoomOutRequested()", "ZoomOutRequested_()"},
+    };
+    for (const auto& row : menuRows)
+        ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);
 }
 
 void MusicalMainController::LoadAndDisplayAlbumArtwork_()
@@ -240,6 +281,7 @@ void MusicalMainController::Play_()
         return;
     try {
         playerInterface_->Play();
+        PlayQueuedOscCommands();
     } catch (const std::exception& e) {
         onError(e.what(), "Playback Error");
     }

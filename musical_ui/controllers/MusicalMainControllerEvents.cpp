@@ -4,6 +4,8 @@
 
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
+#include "musical_ui/controllers/ScoreViewController.h"
+#include "musical_ui/controllers/SongListController.h"
 
 #include <QMetaObject>
 
@@ -138,7 +140,13 @@ void MusicalMainController::HandlePlayerEvent(int id, int value, const QString& 
         case kSongTitle:
             SetWindowProperty_(window::kSongTitle, text);
             break;
+        case kPageNum:
+            if (scoreViewer_)
+                scoreViewer_->SetCurrentPage(static_cast<uint32_t>(value));
+            break;
         case kSongLoaded:
+            if (songList_)
+                songList_->SelectSong(text.toStdString());
             OnSongLoaded_();
             break;
         case kLearnedMidiCommand: {
@@ -162,8 +170,8 @@ void MusicalMainController::HandlePlayerEvent(int id, int value, const QString& 
             SetWindowProperty_(window::kVolumeLevelPercent, value / 1000.0);
             break;
         default:
-            // Marker, page and playhead go to the editing panels, the score viewer and the
-            // timeline, which do not exist yet; other ids are not ours.
+            // Marker and playhead go to the editing panels and the timeline, which do not
+            // exist yet; other ids are not ours.
             break;
         }
     } catch (const std::exception& e) {

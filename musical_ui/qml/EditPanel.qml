@@ -2,11 +2,12 @@ import QtQuick
 import com.marrowlane.vell_ui
 
 // Placeholder of the editing panel under its final name: the properties, child names and
-// signals that the main window and its controller use, without the lists and tools yet.
+// signals that the main window and its controller use, with the playlist in its left
+// third and without the other lists and tools yet.
 Rectangle {
     id: panel
 
-    property Item songListControl: null
+    property alias songListControl: songList
     property Item markerListControl: null
     property Item eventListControl: null
     property alias editBarControl: editBar
@@ -35,6 +36,15 @@ Rectangle {
     VellTheme { id: theme }
 
     BasicBevel {}
+
+    SongListView {
+        id: songList
+        objectName: "songListView"
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        width: parent.width / 3
+    }
 
     Item {
         id: editBar

@@ -1,19 +1,158 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import com.marrowlane.vell_ui
 
-// Placeholder of the score page view under its final name: the model, page and layout
-// properties, the refresh function and the page signal that its controller uses.
+// The score pages of the show, one at a time or two side by side, with page turning and
+// zoom. The page shown is set by the player's position; turning a page only asks for it.
 Rectangle {
+    id: root
+
     property var imageListModel: []
     property int currentIndex: 0
     property bool twoUpMode: false
+    readonly property int count: imageListModel ? imageListModel.length : 0
+    // Two-up pairs an odd index with the following even one: page 1 alone on the right,
+    // then pages 2 and 3, and so on.
+    readonly property int leftPageIndex: twoUpMode ? (currentIndex % 2 === 0 ? currentIndex - 1 : currentIndex)
+                                                   : currentIndex
+    readonly property int rightPageIndex: twoUpMode ? (currentIndex % 2 === 1 ? currentIndex + 1 : currentIndex) : -1
+    readonly property real zoom: zoomSlider.value
+    property int revision: 0
 
     signal pageChanged(int value)
 
     function updateImages() {
+        revision = revision + 1
+    }
+    function sourceAt(index, revisionSeen) {
+        return revisionSeen >= 0 && index >= 0 && index < count ? imageListModel[index] : ""
+    }
+    function step() {
+        return twoUpMode ? 2 : 1
+    }
+    function previousPage() {
+        if (count === 0)
+            return
+        pageChanged(Math.max(0, currentIndex - step()) + 1)
+    }
+    function nextPage() {
+        if (count === 0)
+            return
+        pageChanged(Math.min(count - 1, currentIndex + step()) + 1)
     }
 
     color: theme.default_bg_color
 
     VellTheme { id: theme }
+
+    Flickable {
+        id: flick
+        objectName: "scoreFlickable"
+
+        // The pages at zoom 1 fill the height, or the width when a pair is too wide.
+        readonly property real pagesAspect: leftPage.shownAspect + rightPage.shownAspect
+        readonly property real pageHeight: (pagesAspect > 0 ? Math.min(height, width / pagesAspect) : height) * root.zoom
+        property real lastZoom: 1.0
+
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: controls.top
+        clip: true
+        // Only the pages scroll, not the blank around them.
+        contentWidth: Math.max(width, pages.width)
+        contentHeight: Math.max(height, pages.height)
+        boundsBehavior: Flickable.StopAtBounds
+
+        // The point at the centre of the view stays there.
+        function rezoom() {
+            const ratio = root.zoom / lastZoom
+            lastZoom = root.zoom
+            const maxX = Math.max(0, contentWidth - width)
+            const maxY = Math.max(0, contentHeight - height)
+            contentX = Math.min(maxX, Math.max(0, (contentX + width / 2) * ratio - width / 2))
+            contentY = Math.min(maxY, Math.max(0, (contentY + height / 2) * ratio - height / 2))
+        }
+
+        Row {
+            id: pages
+            x: (flick.contentWidth - width) / 2
+            y: (flick.contentHeight - height) / 2
+
+            ScorePage {
+                id: leftPage
+                objectName: "leftPage"
+                readonly property real shownAspect: visible ? aspect : 0
+                pageIndex: root.leftPageIndex
+                pageSource: root.sourceAt(pageIndex, root.revision)
+                visible: root.twoUpMode || pageSource !== ""
+                height: flick.pageHeight
+                width: height * aspect
+            }
+            ScorePage {
+                id: rightPage
+                objectName: "rightPage"
+                readonly property real shownAspect: visible ? aspect : 0
+                pageIndex: root.rightPageIndex
+                pageSource: root.sourceAt(pageIndex, root.revision)
+                visible: root.twoUpMode
+                height: flick.pageHeight
+                width: height * aspect
+            }
+        }
+    }
+
+    Connections {
+        target: zoomSlider
+        function onValueChanged() {
+            flick.rezoom()
+        }
+    }
+
+    Row {
+        id: controls
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottomMargin: 5
+        height: 35
+        spacing: 10
+
+        FlatButton {
+            objectName: "scorePreviousButton"
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Previous"
+            onClicked: root.previousPage()
+        }
+        Text {
+            objectName: "pageLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.count > 0 ? "Page " + (root.currentIndex + 1) + " of " + root.count : "No Score"
+            color: theme.default_text_color
+            font: theme.default_font
+        }
+        FlatButton {
+            objectName: "scoreNextButton"
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Next"
+            onClicked: root.nextPage()
+        }
+        FlatButton {
+            objectName: "twoUpButton"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.twoUpMode ? "Single Page" : "Double Page"
+            onClicked: {
+                root.twoUpMode = !root.twoUpMode
+                root.updateImages()
+            }
+        }
+        Slider {
+            id: zoomSlider
+            objectName: "zoomSlider"
+            anchors.verticalCenter: parent.verticalCenter
+            from: 1.0
+            to: 3.0
+            stepSize: 0.01
+            value: 1.0
+        }
+    }
 }

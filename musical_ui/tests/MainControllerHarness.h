@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -80,6 +81,8 @@ public:
     std::unique_ptr<Interface> CreatePlayerInterface(const QString& showFolder,
                                                      std::shared_ptr<vell::PlayerOscCallback>) override
     {
+        if (makeInterface)
+            return makeInterface(showFolder.toStdString(), GetDataFolder());
         auto player =
             std::make_unique<RecordingInterface>(showFolder.toStdString(), GetDataFolder(), deviceFails);
         last = player.get();
@@ -96,6 +99,9 @@ public:
     }
 
     bool deviceFails = false;
+    // Makes the player interface in place of the recording one when set.
+    std::function<std::unique_ptr<Interface>(const std::string& showFolder, const std::string& settingsFolder)>
+        makeInterface;
     RecordingInterface* last = nullptr;
     std::vector<QPointer<vell::qt::QmlController>> mixers;
 };

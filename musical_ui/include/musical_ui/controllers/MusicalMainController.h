@@ -1,5 +1,7 @@
 #pragma once
 
+#include "musical_ui/UInt8.h"
+#include "musical_ui/controllers/OscCommandQueue.h"
 #include "musical_ui/controllers/QmlController.h"
 
 #include "vell_core/EventObserver.h"
@@ -7,6 +9,8 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +28,8 @@ namespace vell::qt {
 class AboutWindowController;
 class DialogController;
 class ResponsiveMenuController;
+class ScoreViewController;
+class SongListController;
 
 // The controller of the main window: builds MusicalMain.qml, carries the player's events
 // to it, opens the show (player interface and show holder), applies the general settings
@@ -60,6 +66,11 @@ public:
     void SetContinueHighlight(bool highlight);
     void HighlightMidiNotice();
 
+    // Sends the queued OSC events that belong to the song now playing.
+    void PlayQueuedOscCommands();
+    OscCommandQueue& GetOscCommandQueue();
+    ResponsiveMenuController* GetMenuController() const;
+
 signals:
     void Closing();
     void SaveCompleted();
@@ -69,12 +80,39 @@ signals:
     void Fading();
     void MidiLearned(int commandId, int midiStatus, int channel, int note);
     void MidiUnlearned(int commandId);
+    void FadeComplete(bool gotoNextSong);
+    void JumpToBarResult(bool success);
 
 public slots:
     void Play_();
     void Stop_();
     void onError(std::string message, std::string title);
     void onInformation(std::string message, std::string title);
+
+    // Transport and navigation. Each does nothing without a show and shows what the
+    // player throws in a dialog titled "Playback Error".
+    void ContinuePlay_();
+    void ContinueFlow_();
+    void PauseToggleSlot_();
+    void PauseToggle_(bool fadeCompleted = false);
+    void Fade_(int fadeTimeMs);
+    void FadeToStop_(int fadeTimeMs);
+    void FadeTo_(int fadeTimeMs, double targetVolumerPercent);
+    void FadeComplete_(bool gotoNextSong);
+    void NextSong_();
+    void PrevSong_();
+    void JumpToBar_(QString barNum);
+    void JumpToBarStartRequested();
+    void SeekNextBarRequested_();
+    void SeekPrevBarRequested_();
+    void SeekNextMarkerRequested_();
+    void SeekPrevMarkerRequested_();
+    void JumpPlayheadByTicks_(int tickDelta);
+    void ZoomInRequested_();
+    void ZoomOutRequested_();
+    void onAttaccaStageChanged(std::string songNumber, UInt8 state);
+    void onEnqueueOscCommand(CL::Osc osc, uint32_t delayMs);
+    void onClearOscQueue();
 
 private:
     // Construction after the window exists.
@@ -89,6 +127,15 @@ private:
     void SetWindowProperty_(const char* name, const QVariant& value);
     QObject* WindowObject_(const char* property) const;
     QString ExportBaseName_() const;
+    // Runs action on the player of the open show; a failure becomes the error dialog.
+    void WithPlayer_(const std::function<void(Interface& player)>& action);
+    // The fade's completion, which the player calls on the thread that ends the fade:
+    // it only posts to the GUI thread, and a controller gone by then drops the post.
+    std::function<void()> FadeCompletion_(bool gotoNextSong, bool stopAfterwards);
+    void FinishFade_(bool gotoNextSong, bool stopAfterwards);
+    void Zoom_(const char* function);
+    void CreateSongList_();
+    void CreateScoreViewer_();
 
     // Set once the menu exists; ConnectQml waits for it.
     std::atomic<bool> windowReady_{false};
@@ -110,6 +157,10 @@ private:
     std::shared_ptr<AppSettings> generalSettings_;
     QString showName_;
     QString customerName_;
+    OscCommandQueue oscCommands_;
+    // Both use the player interface: they go before it.
+    std::unique_ptr<SongListController> songList_;
+    std::unique_ptr<ScoreViewController> scoreViewer_;
 };
 
 } // namespace vell::qt

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "musical_ui/controllers/QmlController.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Interface;
+class QQuickItem;
+struct archive;
+
+namespace vell::qt {
+
+// The score pages of the show: reads the show folder's score archive (a tar of PNG
+// pages, possibly compressed) once, hands the pages to the view as data URLs, turns the
+// view to the page the player reports, and moves the player to a page the operator
+// turns to. GUI thread only.
+class ScoreViewController : public QmlController {
+    Q_OBJECT
+
+public:
+    ScoreViewController(QQuickItem* scoreView, std::shared_ptr<Interface> player, QQmlApplicationEngine* engine);
+    ~ScoreViewController() override;
+
+    // Once: reads the archive and publishes its pages; without a score, or with one
+    // that cannot be read, the view gets no pages.
+    void LoadPages();
+    // The digits before the last extension ("p12.png" is 12); 0 without.
+    static int PageNumberFromName(const QString& name);
+    // page counts from 1.
+    void SetCurrentPage(uint32_t page);
+
+    // An entry larger than this is skipped: a show file may come from anywhere.
+    static constexpr int64_t kMaxPageBytes = int64_t{64} * 1024 * 1024;
+
+public slots:
+    // A page the show does not have does nothing.
+    void currentPageChanged_(int page);
+
+private:
+    bool GenerateArchive(const QString& scoreFile);
+    void ReadPages_();
+    void BuildImageList();
+    QString FindScoreFile_() const;
+
+    std::shared_ptr<Interface> player_;
+    // The reader reads from these bytes: they live as long as it does.
+    QByteArray scoreBytes_;
+    std::vector<std::pair<int, QString>> pages_;
+    QStringList imageList_;
+    std::unique_ptr<archive, int (*)(archive*)> archive_;
+};
+
+} // namespace vell::qt

@@ -1,0 +1,221 @@
+// The score viewer over score archives written here with libarchive, and its page turns
+// against a player that records where it is sent.
+#include "DemoShowCopy.h"
+#include "RecordingPlayer.h"
+
+#include "musical_ui/controllers/ScoreViewController.h"
+#include "musical_ui/controllers/ScoreViewQml.h"
+
+#include "player_core/PlayerState.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+using vell::qt::ScoreViewController;
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, QByteArray>>;
+
+la_ssize_t Append(archive*, void* target, const void* buffer, size_t length)
+{
+    static_cast<QByteArray*>(target)->append(static_cast<const char*>(buffer), static_cast<qsizetype>(length));
+    return static_cast<la_ssize_t>(length);
+}
+
+QByteArray Tar(const Entries& entries, bool gzip = false)
+{
+    QByteArray bytes;
+    archive* writer = archive_write_new();
+    archive_write_set_format_ustar(writer);
+    if (gzip)
+        archive_write_add_filter_gzip(writer);
+    else
+        archive_write_add_filter_none(writer);
+    archive_write_open(writer, &bytes, nullptr, Append, nullptr);
+    for (const auto& [name, data] : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name.c_str());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, data.size());
+        archive_write_header(writer, entry);
+        archive_write_data(writer, data.constData(), static_cast<size_t>(data.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    return bytes;
+}
+
+// A small image whose width tells the pages apart.
+QByteArray Png(int width)
+{
+    QImage image(width, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString Url(const QByteArray& png)
+{
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+} // namespace
+
+class ScoreViewControllerTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settings_;
+    QQmlApplicationEngine engine_;
+    std::unique_ptr<DemoShowCopy> show_;
+    std::shared_ptr<RecordingPlayerInterface> player_;
+    std::unique_ptr<QQuickItem> view_;
+
+    void UseScore(const QByteArray* bytes)
+    {
+        for (const QString& name : QDir(show_->Folder()).entryList({QStringLiteral("*.score")}, QDir::Files))
+            QFile::remove(show_->FilePath(name));
+        if (bytes) {
+            QFile file(show_->FilePath(QStringLiteral("Test.score")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(*bytes);
+        }
+    }
+    QStringList Load()
+    {
+        player_ = std::make_shared<RecordingPlayerInterface>(show_->Folder().toStdString(),
+                                                             settings_.path().toStdString());
+        ScoreViewController controller(view_.get(), player_, &engine_);
+        controller.LoadPages();
+        return view_->property(vell::qt::score_view::kImageListModel).toStringList();
+    }
+
+private slots:
+    void init()
+    {
+        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        show_ = std::make_unique<DemoShowCopy>();
+        QQmlComponent component(&engine_,
+                                QUrl(QStringLiteral("qrc:/qt/qml/com/marrowlane/musical_ui/qml/ScoreView.qml")));
+        view_.reset(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY2(view_, qPrintable(component.errorString()));
+    }
+    void cleanup()
+    {
+        view_.reset();
+        player_.reset();
+        show_.reset();
+    }
+
+    void pagesComeInPageOrder()
+    {
+        const QByteArray p1 = Png(1), p2 = Png(2), p10 = Png(10), cover = Png(3);
+        const Entries entries{{"p10.png", p10}, {"p2.png", p2}, {"._p1.png", Png(4)}, {"notes.txt", "text"},
+                              {"p1.png", p1}, {"cover.png", cover}};
+        const QStringList expected{Url(cover), Url(p1), Url(p2), Url(p10)};
+        for (const bool gzip : {false, true}) {
+            const QByteArray tar = Tar(entries, gzip);
+            UseScore(&tar);
+            QCOMPARE(Load(), expected);
+        }
+    }
+
+    void aCutOffArchiveKeepsTheWholeEntries()
+    {
+        const QByteArray p1 = Png(1), p2 = Png(2);
+        // Each small entry is one header block and one data block.
+        const QByteArray tar = Tar({{"p1.png", p1}, {"p2.png", p2}, {"p3.png", Png(3)}}).left(2 * 1024 + 100);
+        UseScore(&tar);
+        QCOMPARE(Load(), (QStringList{Url(p1), Url(p2)}));
+    }
+
+    void aHugeEntryIsSkipped()
+    {
+        const QByteArray p1 = Png(1);
+        const QByteArray tar = Tar({{"huge.png", QByteArray(65 * 1024 * 1024, 'x')}, {"p1.png", p1}});
+        UseScore(&tar);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("huge\\.png"));
+        QCOMPARE(Load(), QStringList{Url(p1)});
+    }
+
+    void unreadableOrMissingScoresGiveNoPages()
+    {
+        const QByteArray junk("this is not an archive at all, not even close");
+        UseScore(&junk);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to open in-memory archive:"));
+        QVERIFY(Load().isEmpty());
+
+        UseScore(nullptr);
+        QTest::ignoreMessage(QtDebugMsg, "No .score file found.");
+        QVERIFY(Load().isEmpty());
+        QCOMPARE(view_->findChild<QObject*>("pageLabel")->property("text").toString(), QString("No Score"));
+    }
+
+    void onlyBuiltInFiltersAreEnabled()
+    {
+        archive* reader = archive_read_new();
+        QCOMPARE(archive_read_support_filter_gzip(reader), ARCHIVE_OK);
+        QCOMPARE(archive_read_support_filter_bzip2(reader), ARCHIVE_OK);
+        QCOMPARE(archive_read_support_filter_xz(reader), ARCHIVE_OK);
+        QCOMPARE(archive_read_support_filter_zstd(reader), ARCHIVE_OK);
+        archive_read_free(reader);
+    }
+
+    void pageNumbersAreTheDigitsBeforeTheExtension()
+    {
+        const std::map<QString, int> cases{{"p12.png", 12}, {"cover.png", 0}, {"a1b22.png", 22}, {"x.1.png", 1},
+                                           {"12", 0}};
+        for (const auto& [name, page] : cases)
+            QCOMPARE(ScoreViewController::PageNumberFromName(name), page);
+    }
+
+    void turningAPageMovesThePlayer()
+    {
+        player_ = std::make_shared<RecordingPlayerInterface>(show_->Folder().toStdString(),
+                                                             settings_.path().toStdString());
+        ScoreViewController controller(view_.get(), player_, &engine_);
+        RecordingPlayer& recorder = player_->Recorder();
+        const auto [firstSong, firstTick] = player_->LookupPage(2);
+        QCOMPARE(firstSong, player_->GetCurrentSongNumber());
+        const auto [otherSong, otherTick] = player_->LookupPage(3);
+        QVERIFY(otherSong != firstSong);
+
+        QVERIFY(QMetaObject::invokeMethod(view_.get(), "pageChanged", Q_ARG(int, 2)));
+        QCOMPARE(recorder.Calls(), std::vector<std::string>{"Seek(" + std::to_string(firstTick) + ")"});
+
+        recorder.Forget();
+        recorder.SetPlayerState(PlayerState::Playing);
+        controller.currentPageChanged_(3);
+        QCOMPARE(recorder.Calls(), (std::vector<std::string>{"Pause(false)", "LoadSong(" + otherSong + ")",
+                                                             "Seek(" + std::to_string(otherTick) + ")", "Play"}));
+
+        recorder.Forget();
+        controller.currentPageChanged_(999);
+        QVERIFY(recorder.Calls().empty());
+
+        controller.SetCurrentPage(5);
+        QCOMPARE(view_->property(vell::qt::score_view::kCurrentIndex).toInt(), 4);
+    }
+};
+
+QTEST_MAIN(ScoreViewControllerTest)
+#include "ScoreViewControllerTest.moc"

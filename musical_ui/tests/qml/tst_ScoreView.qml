@@ -1,0 +1,85 @@
+import QtQuick
+import QtTest
+import com.marrowlane.musical_ui
+
+Item {
+    id: stage
+    width: 800
+    height: 600
+
+    ScoreView {
+        id: view
+        anchors.fill: parent
+    }
+
+    SignalSpy { id: pages; target: view; signalName: "pageChanged" }
+
+    TestCase {
+        name: "ScoreView"
+        when: windowShown
+
+        function init() {
+            view.imageListModel = ["p0", "p1", "p2", "p3", "p4", "p5"]
+            view.twoUpMode = false
+            view.currentIndex = 0
+            view.updateImages()
+            pages.clear()
+        }
+
+        function test_twoUpPairs_data() {
+            return [
+                { tag: "index 3", index: 3, left: 3, right: 4 },
+                { tag: "index 2", index: 2, left: 1, right: 2 },
+                { tag: "index 0", index: 0, left: -1, right: 0 },
+            ]
+        }
+        function test_twoUpPairs(data) {
+            mouseClick(findChild(view, "twoUpButton"))
+            verify(view.twoUpMode)
+            view.currentIndex = data.index
+            compare(findChild(view, "leftPage").pageIndex, data.left)
+            compare(findChild(view, "rightPage").pageIndex, data.right)
+            compare(findChild(view, "leftPage").pageSource, data.left >= 0 ? "p" + data.left : "")
+            compare(findChild(view, "rightPage").pageSource, "p" + data.right)
+        }
+
+        function test_singlePageShowsTheCurrentIndex() {
+            view.currentIndex = 4
+            compare(findChild(view, "leftPage").pageSource, "p4")
+            verify(!findChild(view, "rightPage").visible)
+            compare(findChild(view, "twoUpButton").text, "Double Page")
+        }
+
+        function test_pageTurnsAskForAPage() {
+            view.currentIndex = 5
+            mouseClick(findChild(view, "scoreNextButton"))
+            view.currentIndex = 0
+            mouseClick(findChild(view, "scorePreviousButton"))
+            mouseClick(findChild(view, "twoUpButton"))
+            compare(findChild(view, "twoUpButton").text, "Single Page")
+            view.currentIndex = 1
+            mouseClick(findChild(view, "scoreNextButton"))
+            compare(pages.count, 3)
+            compare(pages.signalArguments[0][0], 6)
+            compare(pages.signalArguments[1][0], 1)
+            compare(pages.signalArguments[2][0], 4)
+            compare(view.currentIndex, 1)
+        }
+
+        function test_label() {
+            compare(findChild(view, "pageLabel").text, "Page 1 of 6")
+            view.imageListModel = []
+            compare(findChild(view, "pageLabel").text, "No Score")
+            mouseClick(findChild(view, "scoreNextButton"))
+            compare(pages.count, 0)
+        }
+
+        function test_zoomRange() {
+            const slider = findChild(view, "zoomSlider")
+            compare(slider.from, 1.0)
+            compare(slider.to, 3.0)
+            compare(slider.stepSize, 0.01)
+            compare(slider.value, 1.0)
+        }
+    }
+}
