@@ -26,6 +26,10 @@ Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
 
 namespace {
 
+// Upper bounds only: each wait ends as soon as its condition holds. They are generous because
+// the sanitizer builds run this on a loaded machine.
+constexpr int kPatience = 20000;
+
 constexpr char kMainTitle[] = "Tessaly - Demo Show - Demo Theatre";
 constexpr int kDriverFailed = 3;
 
@@ -73,7 +77,7 @@ void SaveScreenshot(QQuickWindow* window)
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     for (int frame = 1; frame <= 3; ++frame) {
         window->update();
-        if (!Require(QTest::qWaitFor([&frames, frame] { return frames.count() >= frame; }, 5000),
+        if (!Require(QTest::qWaitFor([&frames, frame] { return frames.count() >= frame; }, kPatience),
                      "the window draws no frame"))
             return;
     }
@@ -89,14 +93,14 @@ void Drive()
                  "no main window titled " + QString(kMainTitle)))
         return;
     QWindow* welcome = nullptr;
-    if (!Require(QTest::qWaitFor([&welcome] { return (welcome = Notice("Welcome to Tessaly")) != nullptr; }, 5000),
+    if (!Require(QTest::qWaitFor([&welcome] { return (welcome = Notice("Welcome to Tessaly")) != nullptr; }, kPatience),
                  "no welcome notice"))
         return;
     welcome->requestActivate();
-    if (!Require(QTest::qWaitForWindowActive(welcome), "the welcome notice does not take the keyboard"))
+    if (!Require(QTest::qWaitForWindowActive(welcome, kPatience), "the welcome notice does not take the keyboard"))
         return;
     QTest::keyClick(welcome, Qt::Key_Enter);
-    if (!Require(QTest::qWaitFor([] { return !Notice("Welcome to Tessaly"); }, 5000),
+    if (!Require(QTest::qWaitFor([] { return !Notice("Welcome to Tessaly"); }, kPatience),
                  "Enter does not confirm the welcome notice"))
         return;
 
@@ -104,7 +108,7 @@ void Drive()
         return window->property("songTitle").toString() + " " + window->property("measure").toString() + " | " +
                window->property("beat").toString();
     };
-    if (!Require(QTest::qWaitFor([&] { return banner() == "Overture 0001 | 01"; }, 5000),
+    if (!Require(QTest::qWaitFor([&] { return banner() == "Overture 0001 | 01"; }, kPatience),
                  "the banner shows " + banner()))
         return;
     SaveScreenshot(window);
@@ -125,13 +129,13 @@ void Drive()
             }
             return playControl->property("stopToggled").toBool() && changes >= 2;
         },
-        5000);
+        kPatience);
     if (!Require(moved, QString("Play: stop toggled %1, %2 changes of the position")
                             .arg(playControl->property("stopToggled").toBool())
                             .arg(changes)))
         return;
     Click(stop);
-    if (!Require(QTest::qWaitFor([&] { return !playControl->property("stopToggled").toBool(); }, 5000),
+    if (!Require(QTest::qWaitFor([&] { return !playControl->property("stopToggled").toBool(); }, kPatience),
                  "Stop does not stop"))
         return;
     window->close();
