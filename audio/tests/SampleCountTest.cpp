@@ -1,3 +1,5 @@
+#include "FormatOutput.h"
+
 #include "vell_audio/AudioSampleOutputInterface.h"
 #include "vell_audio/SampleCountBase.h"
 
@@ -84,36 +86,9 @@ TEST(SampleCountBase, ArithmeticAndComparisonNeedEqualScales)
     EXPECT_EQ(difference.GetScale(), 1.25);
 }
 
-namespace {
-
-// An output that implements only what every output must.
-class MinimalOutput final : public vell_audio::AudioSampleOutputInterface {
-public:
-    void FillOutputBuffers() override {}
-    int64_t GetElapsedSampleCount() const override { return 0; }
-    uint32_t GetSampleRateHz() const override { return 44100; }
-    bool GetOutputShouldRun() const override { return false; }
-    void Pause() override {}
-    void ResetOutput() override {}
-    void Start() override {}
-    bool Stop(bool) override { return true; }
-    kit::Flag& SetAndRetrieveSeekFlag() override { return seek_; }
-    void PrepareForExit() override {}
-    bool GetOutputIsRunning() const override { return false; }
-    bool IsCompatibleWithContent(const vell_audio::AudioSampleContent&, std::string&) const override { return true; }
-    uint8_t GetChannelCount() const override { return 2; }
-    uint8_t GetBitsPerChannel() const override { return 16; }
-    uint8_t GetBytesPerSample() const override { return 4; }
-
-private:
-    kit::Flag seek_{"seek"};
-};
-
-} // namespace
-
 TEST(AudioSampleOutputInterface, DefaultsOfTheVolumeAndDeviceOperations)
 {
-    MinimalOutput output;
+    FormatOutput output;
     EXPECT_FALSE(output.SetVolume(0.5));
     EXPECT_FALSE(output.SetVolume(0.5, vell_audio::SecondGain));
     EXPECT_EQ(output.GetVolume(), 1.0);

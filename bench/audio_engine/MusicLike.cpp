@@ -1,5 +1,7 @@
 #include "MusicLike.h"
 
+#include "Stretching.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,26 +21,8 @@ void Put(std::ofstream& out, uint32_t value, int bytes)
 
 std::vector<int16_t> MusicLike(uint32_t seconds)
 {
-    const uint32_t frames = kRate * seconds;
-    const double roots[] = {220.0, 246.9, 261.6, 293.7, 329.6, 349.2, 392.0};
-    uint32_t seed = 12345;
-    std::vector<int16_t> samples;
-    samples.reserve(static_cast<size_t>(frames) * 2);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double root = roots[(i / (kRate / 2)) % 7];
-        double left = 0;
-        double right = 0;
-        for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
-            left += std::sin(2 * M_PI * root * ratio * t);
-            right += std::sin(2 * M_PI * root * ratio * t + ratio);
-        }
-        seed = seed * 1664525u + 1013904223u;
-        const double noise = static_cast<int16_t>(seed >> 16) / 32768.0 * 0.05;
-        for (const double value : {left, right})
-            samples.push_back(static_cast<int16_t>(std::lround((value / 4 * 0.6 + noise) * 32767)));
-    }
-    return samples;
+    // The same music the stretch tests listen to.
+    return ::MusicLike(kRate * seconds, kRate);
 }
 
 void WriteWav(const std::string& path, const std::vector<int16_t>& samples)

@@ -4,6 +4,7 @@
 
 #include "DspBuffer.h"
 #include "DspHandler.h"
+#include "FormatOutput.h"
 
 #include "vell_audio/AudioSampleOutputInterface.h"
 
@@ -20,34 +21,11 @@ constexpr double kTempoScale = 1.25;
 constexpr int kHalfSteps = 2;
 constexpr int64_t kReadFrames = 1024;
 
-// The format of the DSP's output, which is all the DSP asks of an output.
-class StereoFormat final : public vell_audio::AudioSampleOutputInterface {
-public:
-    void FillOutputBuffers() override {}
-    int64_t GetElapsedSampleCount() const override { return 0; }
-    uint32_t GetSampleRateHz() const override { return kRate; }
-    bool GetOutputShouldRun() const override { return false; }
-    void Pause() override {}
-    void ResetOutput() override {}
-    void Start() override {}
-    bool Stop(bool) override { return true; }
-    kit::Flag& SetAndRetrieveSeekFlag() override { return flag_; }
-    void PrepareForExit() override {}
-    bool GetOutputIsRunning() const override { return false; }
-    bool IsCompatibleWithContent(const vell_audio::AudioSampleContent&, std::string&) const override { return true; }
-    uint8_t GetChannelCount() const override { return 2; }
-    uint8_t GetBitsPerChannel() const override { return 16; }
-    uint8_t GetBytesPerSample() const override { return 4; }
-
-private:
-    kit::Flag flag_{"benchFlag"};
-};
-
 // Stretches the whole input in reads of kReadFrames output frames, as the
 // filter does; returns the output frames.
 int64_t Stretch(const std::vector<int16_t>& input)
 {
-    StereoFormat format;
+    FormatOutput format(kRate);
     vell_audio::DspHandler handler;
     handler.SetOutput(&format);
     vell_audio::SampleCountBase<> count(0, kTempoScale);
