@@ -118,19 +118,22 @@ bool AudioSampleOutput::Stop(bool wait)
 {
     if (!stoppingFlag_.IsSet()) {
         AcquireFlag_(seekFlag_, startingFlag_, stoppingFlag_);
+        bool running = false;
         {
+            // Checked and marked in one step: a stop reported in between would
+            // leave the mark behind and keep every later fill out.
             std::lock_guard<std::recursive_mutex> lock(stateLock_);
             outputShouldRun_ = false;
             fillAllowed_ = false;
+            running = outputIsRunning_;
+            if (running) {
+                isStopping_ = true;
+                stopIsAsynchronous_ = !wait;
+            }
         }
-        if (!GetOutputIsRunning()) {
+        if (!running) {
             stoppingFlag_.Clear();
             return true;
-        }
-        {
-            std::lock_guard<std::recursive_mutex> lock(stateLock_);
-            isStopping_ = true;
-            stopIsAsynchronous_ = !wait;
         }
         try {
             StopAudioOutputQueue(wait);
@@ -240,7 +243,6 @@ void AudioSampleOutput::OnActualPlaybackStop()
 
     {
         std::lock_guard<std::recursive_mutex> lock(stateLock_);
-        outputIsRunning_ = false;
         isBuffered_ = false;
         isStopping_ = false;
     }

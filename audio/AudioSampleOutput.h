@@ -54,7 +54,8 @@ protected:
     void FillOutputBuffer(VellAudioBuffer& segment);
     // Called right after the device began to play.
     void OnActualPlaybackStart();
-    // Called when the device has really stopped.
+    // Called when the device has really stopped, by the one stop that marked
+    // the output not running together with stopping the device.
     void OnActualPlaybackStop();
     void OnCaesura(VellAudioBuffer& segment, uint32_t frames);
     void ClearFlagsForErrorHandling();

@@ -215,7 +215,7 @@ void AudioSampleOutputQueue::RunEventThread_(const sys::StopToken& stop)
             std::vector<uint32_t> ended;
             if (!WaitForSegmentEnds_(*events, ended) || ended.empty())
                 continue; // cancelled: the thread ends, or the ring was rewound
-            std::lock_guard<std::recursive_mutex> lock(lock_);
+            std::unique_lock<std::recursive_mutex> lock(lock_);
             // Segment ends from before a rewind would refill segments that are
             // about to play.
             if (events != segmentEndEvents_)
@@ -228,6 +228,15 @@ void AudioSampleOutputQueue::RunEventThread_(const sys::StopToken& stop)
                 return (a + kSegmentCount - last - 1) % kSegmentCount < (b + kSegmentCount - last - 1) % kSegmentCount;
             });
             lastEndedSegment_ = ended.back();
+            // The end of a stop's play-out is seen here, not by the fill
+            // thread: that one may wait for the player's seek lock, held by a
+            // seek that waits for this very stop to end.
+            if (fillWithSilence_ && std::find(ended.begin(), ended.end(), static_cast<uint32_t>(
+                                                  lastQueuedSegmentIndex_)) != ended.end()) {
+                lock.unlock();
+                QueueStop(false, true);
+                continue;
+            }
             {
                 std::lock_guard<std::mutex> queueLock(queueMutex_);
                 playedSegments_.insert(playedSegments_.end(), ended.begin(), ended.end());
@@ -281,8 +290,9 @@ void AudioSampleOutputQueue::HandleWorkerFailure_()
         if (buffer_)
             buffer_->Stop();
         fillWithSilence_ = true;
+        // With the ring's stop, as every stop does.
+        owner_.ClearFlagsForErrorHandling();
     }
-    owner_.ClearFlagsForErrorHandling();
     notify::guiDispatcher.SendUnrecoverablePlaybackError("Unrecoverable error in audio.");
 }
 
@@ -328,57 +338,60 @@ void AudioSampleOutputQueue::CopySegment_(VellAudioBufferImpl& segment, bool sil
 
 void AudioSampleOutputQueue::Play()
 {
-    {
-        std::lock_guard<std::recursive_mutex> lock(lock_);
-        if (destructorHasBegun_) {
-            kit::CoutBuffer out;
-            out << "Warning: " << "vell_audio::AudioSampleOutputQueue::Play" << " after destructor has begun. "
-                << __FILE_NAME__ << " " << __LINE__ << kit::endl;
-            return;
-        }
-        fillWithSilence_ = false;
+    // The ring and the owner's running state change together, as in a stop: a
+    // stop between the two would leave a running output on a silent ring, and
+    // an asynchronous stop waiting for a play-out that never comes.
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (destructorHasBegun_) {
+        kit::CoutBuffer out;
+        out << "Warning: " << "vell_audio::AudioSampleOutputQueue::Play" << " after destructor has begun. "
+            << __FILE_NAME__ << " " << __LINE__ << kit::endl;
+        return;
     }
+    fillWithSilence_ = false;
     LoggedStep play(__FILE_NAME__, __LINE__, "playing DirectSound buffer");
-    pcm::Result result = -ENODEV;
-    {
-        std::lock_guard<std::recursive_mutex> lock(lock_);
-        if (!buffer_)
-            play.Check(result);
-        result = buffer_->Play();
-    }
-    owner_.OnActualPlaybackStart();
+    const pcm::Result result = buffer_ ? buffer_->Play() : -ENODEV;
+    if (result == 0)
+        owner_.OnActualPlaybackStart();
     play.Check(result);
 }
 
 void AudioSampleOutputQueue::QueueStop(bool rewind, bool notify)
 {
-    bool hasDevice = false;
+    bool endedRunningOutput = false;
     {
+        // One step under the lock, so that no start slips in: a ring started
+        // again before its rewind refuses new events, and one started between
+        // the stop and the check of the running state would be left stopped
+        // while the owner believes it runs.
         std::lock_guard<std::recursive_mutex> lock(lock_);
-        hasDevice = buffer_ != nullptr;
-        if (hasDevice) {
+        if (buffer_) {
             LoggedStep stop(__FILE_NAME__, __LINE__, "stopping DirectSound buffer");
             stop.Check(buffer_->Stop());
         }
         fillWithSilence_ = true;
-    }
-    if (hasDevice) {
-        LockWholeBuffer_();
-        std::lock_guard<std::recursive_mutex> lock(lock_);
-        if (rewind) {
-            playedSegmentCount_ = 0;
-            {
-                std::lock_guard<std::mutex> queueLock(queueMutex_);
-                playedSegments_.clear();
+        if (buffer_) {
+            LockWholeBuffer_();
+            if (rewind) {
+                playedSegmentCount_ = 0;
+                {
+                    std::lock_guard<std::mutex> queueLock(queueMutex_);
+                    playedSegments_.clear();
+                }
+                // Segment ends still on their way belong to before the rewind:
+                // new events leave them behind.
+                SetNotifications_();
+                LoggedStep position(__FILE_NAME__, __LINE__, "resetting current buffer position");
+                position.Check(buffer_->SetPosition(0));
             }
-            // Segment ends still on their way belong to before the rewind: new
-            // events leave them behind.
-            SetNotifications_();
-            LoggedStep position(__FILE_NAME__, __LINE__, "resetting current buffer position");
-            position.Check(buffer_->SetPosition(0));
+        }
+        // Only the stop that ends a running output reports it, once.
+        if (notify && owner_.GetOutputIsRunning()) {
+            owner_.SetOutputIsRunning(false);
+            endedRunningOutput = true;
         }
     }
-    if (notify && owner_.GetOutputIsRunning())
+    if (endedRunningOutput)
         owner_.OnActualPlaybackStop();
 }
 

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 using vell_audio::AudioSampleOutputImpl;
@@ -284,6 +288,16 @@ TEST(AudioSampleOutput, SeeksStartsAndStopsFromThreeThreadsNeverDeadlock)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     const auto running = [&] { return std::chrono::steady_clock::now() < end; };
     std::atomic<int> seeks{0}, starts{0}, stops{0};
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    int done = 0;
+    const auto finished = [&] {
+        {
+            std::lock_guard<std::mutex> lock(doneMutex);
+            ++done;
+        }
+        doneChanged.notify_all();
+    };
 
     std::thread seeker([&] {
         for (int64_t frame = 0; running(); frame = (frame + 777) % (20 * kSegment)) {
@@ -294,6 +308,7 @@ TEST(AudioSampleOutput, SeeksStartsAndStopsFromThreeThreadsNeverDeadlock)
             flag.Clear();
             ++seeks;
         }
+        finished();
     });
     std::thread starter([&] {
         while (running()) {
@@ -301,13 +316,26 @@ TEST(AudioSampleOutput, SeeksStartsAndStopsFromThreeThreadsNeverDeadlock)
             output.Start();
             ++starts;
         }
+        finished();
     });
     std::thread stopper([&] {
         for (bool wait = false; running(); wait = !wait) {
             output.Stop(wait);
             ++stops;
         }
+        finished();
     });
+    {
+        // Two seconds of work: a minute means the threads wait for one another.
+        // They cannot be joined then, so the run ends here with a message
+        // rather than at the suite's time limit without one.
+        std::unique_lock<std::mutex> lock(doneMutex);
+        if (!doneChanged.wait_for(lock, std::chrono::minutes(1), [&] { return done == 3; })) {
+            std::fprintf(stderr, "deadlock: %d of 3 threads ended after %d seeks, %d starts, %d stops\n", done,
+                         seeks.load(), starts.load(), stops.load());
+            std::abort();
+        }
+    }
     seeker.join();
     starter.join();
     stopper.join();
