@@ -93,7 +93,8 @@ void Drive()
                  "no welcome notice"))
         return;
     welcome->requestActivate();
-    if (!Require(QTest::qWaitForWindowActive(welcome), "the welcome notice does not take the keyboard"))
+    // A sanitizer build on a loaded machine can take longer than the default 5 s to show it.
+    if (!Require(QTest::qWaitForWindowActive(welcome, 20000), "the welcome notice does not take the keyboard"))
         return;
     QTest::keyClick(welcome, Qt::Key_Enter);
     if (!Require(QTest::qWaitFor([] { return !Notice("Welcome to Tessaly"); }, 5000),
