@@ -206,7 +206,9 @@ private slots:
                     buffer[sizeof buffer - 1] = '\0';
                 }
             });
-        const bool all = titles.WaitFor(kSenders * kEvents, 60000);
+        // The wait ends as soon as the last title arrives; its limit only has to stay
+        // clear of a sanitizer build sharing a loaded machine (the test's own limit is 400 s there).
+        const bool all = titles.WaitFor(kSenders * kEvents, 300000);
         for (auto& sender : senders)
             sender.join();
         harness.Window()->setProperty("visible", true);
