@@ -151,7 +151,7 @@ void AudioSampleOutputImpl::StopAudioOutputQueue(bool wait)
     if (wait)
         queue_.QueueStop(true, true);
     else
-        queue_.SetFillWithSilence(true); // the device plays out what is queued; the fill thread stops it
+        queue_.PlayOut();
 }
 
 } // namespace vell_audio

@@ -123,6 +123,7 @@ void AudioSampleOutputQueue::ReleaseDevice_()
     std::lock_guard<std::recursive_mutex> lock(lock_);
     // The ring first: its notifications point at the events.
     buffer_.reset();
+    ringPlaying_ = false;
     segmentEndEvents_.reset();
     device_.reset();
 }
@@ -289,6 +290,7 @@ void AudioSampleOutputQueue::HandleWorkerFailure_()
         // Its own failure is not reported again: the one being handled is.
         if (buffer_)
             buffer_->Stop();
+        ringPlaying_ = false;
         fillWithSilence_ = true;
         // With the ring's stop, as every stop does.
         owner_.ClearFlagsForErrorHandling();
@@ -351,9 +353,26 @@ void AudioSampleOutputQueue::Play()
     fillWithSilence_ = false;
     LoggedStep play(__FILE_NAME__, __LINE__, "playing DirectSound buffer");
     const pcm::Result result = buffer_ ? buffer_->Play() : -ENODEV;
-    if (result == 0)
+    if (result == 0) {
+        ringPlaying_ = true;
         owner_.OnActualPlaybackStart();
+    }
     play.Check(result);
+}
+
+void AudioSampleOutputQueue::PlayOut()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        if (ringPlaying_) {
+            fillWithSilence_ = true; // the event thread sees the end of the play-out
+            return;
+        }
+    }
+    // Waiting for segment ends of a stopped ring would keep every later start,
+    // seek and waiting stop out for good. No start comes in between: the
+    // caller holds the output's stopping flag.
+    QueueStop(false, true);
 }
 
 void AudioSampleOutputQueue::QueueStop(bool rewind, bool notify)
@@ -369,6 +388,7 @@ void AudioSampleOutputQueue::QueueStop(bool rewind, bool notify)
             LoggedStep stop(__FILE_NAME__, __LINE__, "stopping DirectSound buffer");
             stop.Check(buffer_->Stop());
         }
+        ringPlaying_ = false;
         fillWithSilence_ = true;
         if (buffer_) {
             LockWholeBuffer_();
@@ -452,12 +472,6 @@ void AudioSampleOutputQueue::SetLastQueuedSegmentIndex(uint8_t index)
 {
     std::lock_guard<std::recursive_mutex> lock(lock_);
     lastQueuedSegmentIndex_ = index;
-}
-
-void AudioSampleOutputQueue::SetFillWithSilence(bool value)
-{
-    std::lock_guard<std::recursive_mutex> lock(lock_);
-    fillWithSilence_ = value;
 }
 
 pcm::Result AudioSampleOutputQueue::SetVolume(int32_t hundredthsDb)

@@ -42,6 +42,10 @@ public:
     sys::WaitSet* GetSegmentEndEvents();
 
     void Play();
+    // The ring plays out what is queued and is stopped at its end; a ring
+    // that is not playing (a paused output) has nothing to play out and is
+    // stopped at once.
+    void PlayOut();
     // Stops the ring, waits for segment writes in progress, optionally rewinds,
     // and tells the owner when it was running and notify is asked for.
     void QueueStop(bool rewind, bool notify);
@@ -50,7 +54,6 @@ public:
     // it into the ring, zeroing what the fill left empty.
     void WriteSegment(uint32_t index, bool silence);
     void SetLastQueuedSegmentIndex(uint8_t index);
-    void SetFillWithSilence(bool value);
     // The device's result; -ENODEV without a device.
     pcm::Result SetVolume(int32_t hundredthsDb);
     // Gives up the current device, joining its threads first, and opens id;
@@ -87,6 +90,9 @@ private:
     AudioSampleOutputImpl& owner_;
     const uint8_t bytesPerFrame_;
     bool fillWithSilence_ = true;
+    // Between a play and a stop of the ring: a paused output is running on a
+    // ring that is not.
+    bool ringPlaying_ = false;
     uint32_t playedSegmentCount_ = 0;
     // The segment whose end was handed on last: the first segment to end
     // after a rewind is segment 0.

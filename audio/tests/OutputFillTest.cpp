@@ -344,3 +344,98 @@ TEST(AudioSampleOutput, SeeksStartsAndStopsFromThreeThreadsNeverDeadlock)
     EXPECT_GT(starts.load(), 0);
     EXPECT_GT(stops.load(), 0);
 }
+
+TEST(AudioSampleOutput, APausedOutputStopsResumesAndSeeksWithoutHanging)
+{
+    enum class Then { PlayOutStop, WaitingStop, Resume, SeekAndResume };
+    const struct {
+        Then then;
+        const char* name;
+    } cases[] = {{Then::PlayOutStop, "stop(false)"},
+                 {Then::WaitingStop, "stop(true)"},
+                 {Then::Resume, "start"},
+                 {Then::SeekAndResume, "seek, start"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script script;
+        script.loop = true;
+        ScriptedPlayer player({Ramp(20 * kSegment)}, script);
+        OutputRig rig(std::string("paused_") + std::to_string(static_cast<int>(c.then)), Format(kRate), player,
+                      OutputRig::Clock::Real);
+        AudioSampleOutputImpl& output = rig.Output();
+        const auto playsOn = [&] {
+            const int64_t read = player.FramesRead();
+            player.WaitUntil([&] { return player.FramesRead() > read + kSegment; }); // a segment has played
+        };
+        std::mutex doneMutex;
+        std::condition_variable doneChanged;
+        const char* step = "start";
+        bool done = false;
+        const auto reach = [&](const char* next) {
+            {
+                std::lock_guard<std::mutex> lock(doneMutex);
+                step = next;
+            }
+            doneChanged.notify_all();
+        };
+        bool stoppedAtOnce = false;
+        int noticesOfPause = 0;
+        std::thread operatorThread([&] {
+            output.FillOutputBuffers();
+            output.Start();
+            playsOn();
+            reach("pause");
+            output.Pause();
+            EXPECT_TRUE(output.GetOutputIsRunning());
+            noticesOfPause = player.Count("NotifyOutputHasStopped");
+            reach(c.name);
+            switch (c.then) {
+            case Then::PlayOutStop:
+            case Then::WaitingStop:
+                stoppedAtOnce = output.Stop(c.then == Then::WaitingStop);
+                break;
+            case Then::SeekAndResume: {
+                std::lock_guard<std::recursive_mutex> seekLock(player.GetSeekLock());
+                kit::Flag& flag = output.SetAndRetrieveSeekFlag();
+                player.SeekTo(5 * kSegment);
+                flag.Clear();
+            }
+                [[fallthrough]];
+            case Then::Resume:
+                output.Start();
+                playsOn();
+                break;
+            }
+            // Whatever came before, the output stops, starts again and stops.
+            reach("stop after it");
+            output.Stop(false);
+            EXPECT_TRUE(output.Stop(true));
+            reach("start again");
+            output.FillOutputBuffers();
+            output.Start();
+            playsOn();
+            reach("last stop");
+            EXPECT_TRUE(output.Stop(true));
+            std::lock_guard<std::mutex> lock(doneMutex);
+            done = true;
+            doneChanged.notify_all();
+        });
+        {
+            // A few hundred milliseconds of work: a minute means a hang, which
+            // cannot be joined, so the run ends here with a message.
+            std::unique_lock<std::mutex> lock(doneMutex);
+            if (!doneChanged.wait_for(lock, std::chrono::minutes(1), [&] { return done; })) {
+                std::fprintf(stderr, "deadlock after pause, then %s: stuck at %s\n", c.name, step);
+                std::abort();
+            }
+        }
+        operatorThread.join();
+        EXPECT_EQ(noticesOfPause, 0);
+        if (c.then == Then::PlayOutStop || c.then == Then::WaitingStop) {
+            EXPECT_TRUE(stoppedAtOnce);
+        }
+        EXPECT_FALSE(output.GetOutputIsRunning());
+        EXPECT_EQ(player.Count("PauseAndClearApproachingStop"), 2);
+        EXPECT_EQ(player.Count("NotifyOutputHasStopped"), 2);
+    }
+}
