@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,17 @@ TEST(ShowtoolPlay, RendersASongDeterministicallyIntoAWav)
         sum += (sample / 32768.0) * (sample / 32768.0);
     EXPECT_GT(10.0 * std::log10(sum / static_cast<double>(samples.size())), -50.0);
 
+    // Closing a show stores its mix in it; playing from the command line leaves the show as it was.
+    const std::string mix = show + "/mixersettings";
+    EXPECT_FALSE(std::filesystem::exists(mix));
+    {
+        std::ofstream(mix, std::ios::binary) << "not a mix";
+    }
+
     const std::string again = folder / "again.wav";
     ASSERT_EQ(Showtool("play " + show + " 2 --render " + again).status, 0);
     EXPECT_TRUE(ReadWholeFile(again) == bytes) << "a second render differs";
+    EXPECT_EQ(ReadWholeFile(mix), "not a mix");
 }
 
 TEST(ShowtoolPlay, LogsTheMidiMessagesWithTheirTimes)

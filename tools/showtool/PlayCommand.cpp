@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "KeptFile.h"
 #include "PendingFile.h"
 #include "TemporarySettingsFolder.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -105,6 +107,7 @@ int64_t Play(sys::VirtualClock& clock, const std::string& showFolder, const std:
              int64_t tail)
 {
     TemporarySettingsFolder settings;
+    const KeptFile mix((std::filesystem::path(showFolder) / "mixersettings").string());
     vell::Tessaly2Interface show(showFolder, settings.Path(), nullptr);
     SongEnd end(clock, render ? std::optional<int64_t>(tail) : std::nullopt);
 
