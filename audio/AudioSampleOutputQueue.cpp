@@ -174,6 +174,7 @@ void AudioSampleOutputQueue::RunFillThread_(const sys::StopToken& stop)
 {
     for (;;) {
         uint32_t played = 0;
+        uint64_t rewinds = 0;
         {
             std::unique_lock<std::mutex> queueLock(queueMutex_);
             queueCondition_.wait(queueLock, [&] { return stop.StopRequested() || !playedSegments_.empty(); });
@@ -181,6 +182,7 @@ void AudioSampleOutputQueue::RunFillThread_(const sys::StopToken& stop)
                 return;
             played = playedSegments_.front();
             playedSegments_.pop_front();
+            rewinds = rewinds_;
         }
         try {
             bool lastQueuedHasPlayed = false;
@@ -190,10 +192,13 @@ void AudioSampleOutputQueue::RunFillThread_(const sys::StopToken& stop)
                 lastQueuedHasPlayed = static_cast<int32_t>(played) == lastQueuedSegmentIndex_;
                 silence = fillWithSilence_;
             }
+            // A stop, a refill and a start may come between taking the segment
+            // end and acting on it: the new playing must not be stopped or
+            // overwritten for it.
             if (lastQueuedHasPlayed)
-                QueueStop(false, true); // nothing newer is queued: the play-out is over
+                QueueStop(false, true, rewinds); // nothing newer is queued: the play-out is over
             else
-                WriteSegment(played, silence);
+                WriteSegment(played, silence, rewinds);
         } catch (const std::exception& e) {
             VellLogException(e.what(), __FILE_NAME__, __LINE__);
             HandleWorkerFailure_();
@@ -234,8 +239,13 @@ void AudioSampleOutputQueue::RunEventThread_(const sys::StopToken& stop)
             // seek that waits for this very stop to end.
             if (fillWithSilence_ && std::find(ended.begin(), ended.end(), static_cast<uint32_t>(
                                                   lastQueuedSegmentIndex_)) != ended.end()) {
+                uint64_t rewinds = 0;
+                {
+                    std::lock_guard<std::mutex> queueLock(queueMutex_);
+                    rewinds = rewinds_;
+                }
                 lock.unlock();
-                QueueStop(false, true);
+                QueueStop(false, true, rewinds);
                 continue;
             }
             {
@@ -298,25 +308,39 @@ void AudioSampleOutputQueue::HandleWorkerFailure_()
     notify::guiDispatcher.SendUnrecoverablePlaybackError("Unrecoverable error in audio.");
 }
 
-void AudioSampleOutputQueue::WriteSegment(uint32_t index, bool silence)
+bool AudioSampleOutputQueue::RewoundSince_(SeenRewinds seen)
+{
+    std::lock_guard<std::mutex> queueLock(queueMutex_);
+    return seen && *seen != rewinds_;
+}
+
+void AudioSampleOutputQueue::WriteSegment(uint32_t index, bool silence, SeenRewinds seen)
 {
     VellAudioBufferImpl& segment = segments_.at(index);
     if (silence) {
-        CopySegment_(segment, true);
+        CopySegment_(segment, true, seen);
         return;
     }
     // The player's seek lock also keeps a second writer of this segment's
     // memory out until the copy is done.
     std::lock_guard<std::recursive_mutex> seekLock(owner_.GetPlayerSeekLock());
+    // Checked under the seek lock, which a refill after a rewind waits for:
+    // the player's audio is not read for a segment that is filled anew.
+    if (RewoundSince_(seen))
+        return;
     // A fill that fails or is abandoned leaves nothing behind to be played again.
     segment.SetFilledBytes(0);
     owner_.FillOutputBuffer(segment);
-    CopySegment_(segment, false);
+    CopySegment_(segment, false, seen);
 }
 
-void AudioSampleOutputQueue::CopySegment_(VellAudioBufferImpl& segment, bool silence)
+void AudioSampleOutputQueue::CopySegment_(VellAudioBufferImpl& segment, bool silence, SeenRewinds seen)
 {
     std::lock_guard<std::mutex> writeLock(segmentWriteMutex_);
+    // A rewind counts itself after it has waited for this lock: a copy that
+    // finds no rewind since lands before the ring is filled anew.
+    if (RewoundSince_(seen))
+        return;
     void* part1 = nullptr;
     void* part2 = nullptr;
     uint32_t bytes1 = 0;
@@ -375,7 +399,7 @@ void AudioSampleOutputQueue::PlayOut()
     QueueStop(false, true);
 }
 
-void AudioSampleOutputQueue::QueueStop(bool rewind, bool notify)
+void AudioSampleOutputQueue::QueueStop(bool rewind, bool notify, SeenRewinds seen)
 {
     bool endedRunningOutput = false;
     {
@@ -384,6 +408,9 @@ void AudioSampleOutputQueue::QueueStop(bool rewind, bool notify)
         // the stop and the check of the running state would be left stopped
         // while the owner believes it runs.
         std::lock_guard<std::recursive_mutex> lock(lock_);
+        // Every rewind takes this lock, so none comes between the check and the stop.
+        if (RewoundSince_(seen))
+            return;
         if (buffer_) {
             LoggedStep stop(__FILE_NAME__, __LINE__, "stopping DirectSound buffer");
             stop.Check(buffer_->Stop());
@@ -397,6 +424,7 @@ void AudioSampleOutputQueue::QueueStop(bool rewind, bool notify)
                 {
                     std::lock_guard<std::mutex> queueLock(queueMutex_);
                     playedSegments_.clear();
+                    ++rewinds_;
                 }
                 // Segment ends still on their way belong to before the rewind:
                 // new events leave them behind.

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,18 @@ public:
     // that is not playing (a paused output) has nothing to play out and is
     // stopped at once.
     void PlayOut();
+    // The count of rewinds a worker saw when it took a segment end: what it
+    // does for that end is dropped once a rewind came in between, as it
+    // belongs to the ring before the rewind. Empty: done in any case.
+    using SeenRewinds = std::optional<uint64_t>;
+
     // Stops the ring, waits for segment writes in progress, optionally rewinds,
     // and tells the owner when it was running and notify is asked for.
-    void QueueStop(bool rewind, bool notify);
+    void QueueStop(bool rewind, bool notify, SeenRewinds seen = std::nullopt);
     int64_t GetElapsedSampleCount() const;
     // Fills segment index from the owner's player (or with silence) and copies
     // it into the ring, zeroing what the fill left empty.
-    void WriteSegment(uint32_t index, bool silence);
+    void WriteSegment(uint32_t index, bool silence, SeenRewinds seen = std::nullopt);
     void SetLastQueuedSegmentIndex(uint8_t index);
     // The device's result; -ENODEV without a device.
     pcm::Result SetVolume(int32_t hundredthsDb);
@@ -80,7 +86,8 @@ private:
     // New segment-end events for the ring, which must be stopped.
     void SetNotifications_();
     void WakeFillThread_();
-    void CopySegment_(VellAudioBufferImpl& segment, bool silence);
+    void CopySegment_(VellAudioBufferImpl& segment, bool silence, SeenRewinds seen);
+    bool RewoundSince_(SeenRewinds seen);
     void LockWholeBuffer_();
     // A worker whose loop failed: the ring is stopped so that it does not
     // repeat its last 300 ms, and the user hears of it.
@@ -99,6 +106,8 @@ private:
     uint32_t lastEndedSegment_ = 2;
     uint32_t segmentBytes_ = 0;
     std::deque<uint32_t> playedSegments_;
+    // Both under queueMutex_: a rewind empties the queue and counts itself in one step.
+    uint64_t rewinds_ = 0;
     std::unique_ptr<pcm::Device> device_;
     // Replaced at every rewind; the event thread holds on to the one it waits on.
     std::shared_ptr<sys::WaitSet> segmentEndEvents_;

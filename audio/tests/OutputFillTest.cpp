@@ -110,7 +110,7 @@ TEST(AudioSampleOutput, ACaesuraSilencesTheSegmentStopsAndSkipsTheNextStopNotice
         if (c.caesuraAt < 0)
             player.PendCaesura();
         output.Start();
-        player.WaitUntil([&] { return player.Count("OnCaesuraStop") == 1; });
+        player.WaitUntil([&] { return player.Count("OnCaesuraStop") == 1; }, "the caesura's stop");
         output.Stop(true);
         EXPECT_EQ(player.Count("PauseAndClearApproachingStop"), 1);
         EXPECT_EQ(player.Count("NotifyApproachingStop"), c.approaching);
@@ -123,7 +123,8 @@ TEST(AudioSampleOutput, ACaesuraSilencesTheSegmentStopsAndSkipsTheNextStopNotice
             const int64_t read = player.FramesRead();
             output.FillOutputBuffers();
             output.Start();
-            player.WaitUntil([&] { return player.FramesRead() > read + 3 * kSegment; }); // a segment has played
+            player.WaitUntil([&] { return player.FramesRead() > read + 3 * kSegment; },
+                             "a segment to play after the caesura");
             EXPECT_TRUE(output.Stop(true));
             EXPECT_EQ(player.Count("NotifyOutputHasStopped"), expected);
         }

@@ -3,6 +3,9 @@
 #include "vell_audio/RecoveryReachedEndOfSong.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -29,8 +32,9 @@ int64_t ScriptedPlayer::FramesRead()
     return framesRead_;
 }
 
-void ScriptedPlayer::WaitUntil(const std::function<bool()>& condition)
+void ScriptedPlayer::WaitUntil(const std::function<bool()>& condition, const std::string& what)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         // The condition may ask the player itself, so it runs unlocked; a
@@ -41,7 +45,14 @@ void ScriptedPlayer::WaitUntil(const std::function<bool()>& condition)
         lock.lock();
         if (met)
             return;
-        changed_.wait(lock, [&] { return generation_ != seen; });
+        if (!changed_.wait_until(lock, deadline, [&] { return generation_ != seen; })) {
+            std::string happened;
+            for (const std::string& event : events_)
+                happened += " " + event;
+            std::fprintf(stderr, "hang: waited a minute for %s; %lld frames read; events:%s\n", what.c_str(),
+                         static_cast<long long>(framesRead_), happened.c_str());
+            std::abort();
+        }
     }
 }
 

@@ -46,7 +46,9 @@ public:
     std::vector<std::string> Events();
     int Count(const std::string& event);
     int64_t FramesRead();
-    void WaitUntil(const std::function<bool()>& condition);
+    // A minute without the condition means a hang, which cannot be joined:
+    // the run ends with a message naming what was awaited and what happened.
+    void WaitUntil(const std::function<bool()>& condition, const std::string& what = "a condition");
 
     // The player's side of a seek: moves the read position.
     void SeekTo(int64_t frame);
