@@ -1,46 +1,18 @@
 #include "MidiFlowFixture.h"
+#include "TestThread.h"
 
 #include "midi_harness/HeadlessMidiOutput.h"
 
 #include "vell_core/CallbackDispatcher.h"
-#include "kit/ThreadNames.h"
 
 #include <atomic>
 #include <chrono>
-#include <exception>
-#include <functional>
 #include <random>
 #include <thread>
 
 namespace {
 
 constexpr std::chrono::seconds kRun{2};
-
-// Runs body on a named thread and hands back what it threw.
-class TestThread {
-public:
-    TestThread(const char* name, std::function<void()> body)
-        : thread_([this, name, body = std::move(body)] {
-              kit::threadNames.SetNameOfCurrentThread(name);
-              try {
-                  body();
-              } catch (...) {
-                  failure_ = std::current_exception();
-              }
-          })
-    {
-    }
-    void Join()
-    {
-        thread_.join();
-        if (failure_)
-            std::rethrow_exception(failure_);
-    }
-
-private:
-    std::exception_ptr failure_;
-    std::thread thread_;
-};
 
 // The output fills and plays buffers while the transport seeks, loads songs and sets
 // the tracks, and the MIDI library reports beats and caesuras.

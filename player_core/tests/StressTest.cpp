@@ -1,45 +1,17 @@
 #include "TestShow.h"
+#include "TestThread.h"
 
 #include "harness/RecordingOscCallback.h"
-
-#include "kit/ThreadNames.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <exception>
 #include <random>
 #include <thread>
 
 namespace {
 
 constexpr int kRounds = 400;
-
-// Runs body on a named thread and hands back what it threw.
-class TestThread {
-public:
-    TestThread(const char* name, std::function<void()> body)
-        : thread_([this, name, body = std::move(body)] {
-              kit::threadNames.SetNameOfCurrentThread(name);
-              try {
-                  body();
-              } catch (...) {
-                  failure_ = std::current_exception();
-              }
-          })
-    {
-    }
-    void Join()
-    {
-        thread_.join();
-        if (failure_)
-            std::rethrow_exception(failure_);
-    }
-
-private:
-    std::exception_ptr failure_;
-    std::thread thread_;
-};
 
 // Song "1" with every kind of flow event; song "2" follows it.
 void FillFlowEvents(TestShow& show)
