@@ -49,4 +49,23 @@ void Arguments::CheckNoneLeft(size_t maxPositionals) const
         throw UsageError("unexpected argument \"" + args_[maxPositionals] + "\"");
 }
 
+long long ParseWholeNumber(const std::string& text, const std::string& what, long long min,
+                           std::optional<long long> max)
+{
+    size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value < min || (max && value > *max)) {
+        std::string range = "from " + std::to_string(min);
+        if (max)
+            range += " to " + std::to_string(*max);
+        throw UsageError(what + " \"" + text + "\" is not a whole number " + range);
+    }
+    return value;
+}
+
 } // namespace showtool

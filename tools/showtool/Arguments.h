@@ -34,4 +34,9 @@ private:
     std::vector<std::string> args_;
 };
 
+// The whole number text spells, from min (up to max when given); otherwise a UsageError
+// naming what it is.
+long long ParseWholeNumber(const std::string& text, const std::string& what, long long min,
+                           std::optional<long long> max = std::nullopt);
+
 } // namespace showtool

@@ -21,20 +21,6 @@ namespace {
 
 constexpr long long kDefaultMaxBuffers = 100000;
 
-long long ParseMax(const std::string& text)
-{
-    size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value < 1)
-        throw UsageError("max \"" + text + "\" is not a whole number from 1");
-    return value;
-}
-
 // "<start> c<clock> cpc<clocks per click> tc<seconds>", the flags, then the events as
 // "<tick>:<bytes in hex>".
 std::string Describe(const vell_midi::MidiBuffer& buffer)
@@ -72,7 +58,7 @@ int RunBuffers(Arguments& args)
     const std::string showDataPath = args.Positional(0, "file.showdata");
     const std::string logPath = args.Positional(1, "file.logdata");
     const std::string songNumber = args.Positional(2, "song");
-    const long long maxBuffers = maxOption ? ParseMax(*maxOption) : kDefaultMaxBuffers;
+    const long long maxBuffers = maxOption ? ParseWholeNumber(*maxOption, "max", 1) : kDefaultMaxBuffers;
 
     MidiHeadlessShow show(showDataPath, logPath);
     // The engine queues its status again and again: only the changes are printed.

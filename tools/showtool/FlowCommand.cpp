@@ -18,20 +18,6 @@ namespace {
 
 constexpr long long kDefaultMaxSteps = 100000;
 
-long long ParseCount(const std::string& text, const std::string& what)
-{
-    size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value < 1)
-        throw UsageError(what + " \"" + text + "\" is not a whole number from 1");
-    return value;
-}
-
 // The names of the GUI event kinds, as the trace prints them.
 const char* KindName(notify::GuiEventKind kind)
 {
@@ -160,8 +146,8 @@ int RunFlow(Arguments& args)
     const std::string songNumber = args.Positional(2, "song");
     std::optional<long long> continueAtPass;
     if (continueOption)
-        continueAtPass = ParseCount(*continueOption, "pass");
-    const long long maxSteps = maxStepsOption ? ParseCount(*maxStepsOption, "steps") : kDefaultMaxSteps;
+        continueAtPass = ParseWholeNumber(*continueOption, "pass", 1);
+    const long long maxSteps = maxStepsOption ? ParseWholeNumber(*maxStepsOption, "steps", 1) : kDefaultMaxSteps;
 
     const std::unique_ptr<HeadlessShow> show = OpenHeadless(showDataPath, logPath);
     SteppingPlayer& player = show->GetPlayer();

@@ -18,21 +18,6 @@
 namespace showtool {
 namespace {
 
-long long ParseWhole(const std::string& text, const std::string& what, long long min, long long max)
-{
-    size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value < min || value > max)
-        throw UsageError(what + " \"" + text + "\" is not a whole number from " + std::to_string(min) + " to " +
-                         std::to_string(max));
-    return value;
-}
-
 double ParseScale(const std::string& text)
 {
     size_t used = 0;
@@ -83,11 +68,11 @@ int RunPosition(Arguments& args)
     std::vector<uint32_t> ticks;
     for (size_t i = 3; i < args.PositionalCount(); ++i)
         ticks.push_back(static_cast<uint32_t>(
-            ParseWhole(args.Positional(i, "tick"), "tick", 0, std::numeric_limits<uint32_t>::max())));
+            ParseWholeNumber(args.Positional(i, "tick"), "tick", 0, std::numeric_limits<uint32_t>::max())));
 
     vell_midi::UserControls userControls;
     if (transpose)
-        userControls.SetTransposition(static_cast<int>(ParseWhole(*transpose, "transposition", -127, 127)));
+        userControls.SetTransposition(static_cast<int>(ParseWholeNumber(*transpose, "transposition", -127, 127)));
     if (tempoScale)
         userControls.SetTempoScale(ParseScale(*tempoScale));
 
