@@ -97,7 +97,17 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
     // again once the loop has returned.
     std::exception_ptr callbackError;
 
+    // An idle limit: a large file on a slow link completes as long as bytes keep coming.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    const int idleMs = static_cast<int>(GetServiceSettings().downloadTimeout.count());
+
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        limit.start(idleMs);
         if (!writeFailed && !part.Write(reply->readAll())) {
             writeFailed = true;
             loop.quit();
@@ -119,12 +129,6 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
     }
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
     QTimer interruptionCheck;
     QObject::connect(&interruptionCheck, &QTimer::timeout, &loop, [&] {
         if (QThread::currentThread()->isInterruptionRequested()) {
@@ -132,7 +136,7 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
             loop.quit();
         }
     });
-    limit.start(static_cast<int>(GetServiceSettings().downloadTimeout.count()));
+    limit.start(idleMs);
     interruptionCheck.start(kInterruptionCheckMs);
 
     const std::string quoted = "\"" + destination + "\"";

@@ -88,16 +88,20 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
          {"Download failed with code 0: Timeout Error", "\tDownload timed out."}, Progress::None},
         {"reset half-way", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "reset"}, false,
          {"Download failed with code 2: .+", "\tDownload error: .+"}, Progress::Part},
+        // Slower overall than the time limit, never silent for as long: the limit is one of idle time.
+        {"slow but moving", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "trickle", 0, 250,
+                                                 static_cast<int>(kBigSize / 8)},
+         true, {kSummary}, Progress::Whole},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         service->reset();
         if (row.reply)
             service->script("GET", std::string("/files/") + row.file, {*row.reply});
-        // One second for the stall; the others must not run into the limit on a loaded
-        // machine under a sanitizer.
-        const bool stalls = row.reply && row.reply->mode == "stall";
-        SetDownloadTimeout(std::chrono::milliseconds(stalls ? 1000 : 60000));
+        // One second for the stall and the trickle; the others must not run into the limit
+        // on a loaded machine under a sanitizer.
+        const bool timed = row.reply && (row.reply->mode == "stall" || row.reply->mode == "trickle");
+        SetDownloadTimeout(std::chrono::milliseconds(timed ? 1000 : 60000));
         const std::string destination = OldDestination(row.label);
         RestartCapture();
         RecordingCallbacks recording;
