@@ -2,6 +2,8 @@
 
 #include "ConsoleLines.h"
 
+#include "vell_core/CheckChangeLogText.h"
+
 #include "vell_networking/ServiceSettings.h"
 
 #include <QEventLoop>
@@ -15,6 +17,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace vell::networking {
@@ -24,6 +27,7 @@ namespace {
 constexpr int kInterruptionCheckMs = 100;
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 const std::string kWriteFailed = "Failed to write output file";
+const std::string kChangeLogExtension = ".logdata";
 
 // The body as it arrives, in a file of its own beside the destination; removed unless
 // it has been renamed over the destination.
@@ -51,6 +55,19 @@ public:
 
     bool Write(const QByteArray& bytes) { return file.write(bytes) == bytes.size(); }
 
+    // The bytes written so far; empty when they cannot be read back.
+    std::optional<std::string> ReadBack()
+    {
+        if (!file.flush() || !file.seek(0))
+            return std::nullopt;
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return bytes.toStdString();
+    }
+
+    qint64 Size() const { return file.size(); }
+
     // Closes the file and renames it over the destination; false when either fails.
     bool Place(const std::string& destination)
     {
@@ -69,6 +86,33 @@ private:
     QTemporaryFile file;
     bool placed = false;
 };
+
+bool IsChangeLog(const std::string& destination)
+{
+    return destination.size() > kChangeLogExtension.size() &&
+           destination.compare(destination.size() - kChangeLogExtension.size(), std::string::npos,
+                               kChangeLogExtension) == 0;
+}
+
+// Why a complete status-200 body must not replace the destination; empty when it may.
+// An empty body is no file, and a change log that does not read as one would cost the
+// user the one that works.
+std::string BodyProblem(PartFile& part, const std::string& destination)
+{
+    if (part.Size() == 0)
+        return "The server sent an empty file";
+    if (!IsChangeLog(destination))
+        return {};
+    const std::optional<std::string> text = part.ReadBack();
+    if (!text)
+        return kWriteFailed;
+    try {
+        vell::CheckChangeLogText(*text, std::filesystem::path(destination).filename().string());
+    } catch (const std::exception& e) {
+        return std::string("The server sent no readable change log: ") + e.what();
+    }
+    return {};
+}
 
 } // namespace
 
@@ -179,7 +223,18 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
         PrintLine("\tDownload response code: " + std::to_string(status));
         return false;
     }
-    if (!part.Write(reply->readAll()) || !part.Place(destination)) {
+    if (!part.Write(reply->readAll())) {
+        if (progress)
+            progress->DownloadFailed(0, kWriteFailed);
+        return false;
+    }
+    const std::string bodyProblem = BodyProblem(part, destination);
+    if (!bodyProblem.empty()) {
+        if (progress)
+            progress->DownloadFailed(0, bodyProblem);
+        return false;
+    }
+    if (!part.Place(destination)) {
         if (progress)
             progress->DownloadFailed(0, kWriteFailed);
         return false;

@@ -7,8 +7,9 @@
 namespace vell::networking {
 
 // The transfer behind both downloaders: one GET into a temporary file beside the
-// destination, renamed over it only after a complete status-200 reply. Reports the
-// outcome to progress when there is one; true when the destination holds the body.
+// destination, renamed over it only after a complete, non-empty status-200 reply, which
+// for a change log (".logdata") must also read as one. Reports the outcome to progress
+// when there is one; true when the destination holds the body.
 bool TransferFile(const std::string& url, const std::string& destination, ProgressCallback* progress);
 
 } // namespace vell::networking
