@@ -1,6 +1,7 @@
 #include "FileTransfer.h"
 
 #include "ConsoleLines.h"
+#include "NameLengthProblem.h"
 
 #include "vell_core/CheckChangeLogText.h"
 
@@ -29,12 +30,14 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 const std::string kWriteFailed = "Failed to write output file";
 const std::string kChangeLogExtension = ".logdata";
 
-// The body as it arrives, in a file of its own beside the destination; removed unless
-// it has been renamed over the destination.
+// The body as it arrives, in a file of its own in the destination's folder; removed
+// unless it has been renamed over the destination. Its name is short and independent of
+// the destination's, which may already take the whole length a name may have; one left
+// behind by a killed process ends in ".tmp", which the show download's clean-up removes.
 class PartFile {
 public:
     explicit PartFile(const std::string& destination)
-        : file(QString::fromStdString(destination) + QStringLiteral(".XXXXXX.tmp"))
+        : file(QString::fromStdString(FolderOf(destination)) + QStringLiteral("/.part-XXXXXX.tmp"))
     {
         file.setAutoRemove(false);
     }
@@ -83,6 +86,12 @@ public:
     }
 
 private:
+    static std::string FolderOf(const std::string& destination)
+    {
+        const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
+        return folder.empty() ? "." : folder.string();
+    }
+
     QTemporaryFile file;
     bool placed = false;
 };
@@ -118,6 +127,12 @@ std::string BodyProblem(PartFile& part, const std::string& destination)
 
 bool TransferFile(const std::string& url, const std::string& destination, ProgressCallback* progress)
 {
+    const std::string nameProblem = NameLengthProblem(destination);
+    if (!nameProblem.empty()) {
+        if (progress)
+            progress->DownloadFailed(0, nameProblem);
+        return false;
+    }
     PartFile part(destination);
     if (!part.Open()) {
         if (progress)

@@ -244,6 +244,35 @@ TEST_F(DownloaderTest, AChangeLogIsReplacedOnlyByOneThatReads)
     }
 }
 
+TEST_F(DownloaderTest, NamesUpToTheSystemsLimitDownloadAndLongerOnesAreRefusedBeforeTheRequest)
+{
+    const struct {
+        size_t length;
+        bool succeeds;
+    } rows[] = {{255, true}, {256, false}, {300, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.length);
+        service->reset();
+        const std::string folder = target.filePath(QString::number(row.length)).toStdString();
+        std::filesystem::create_directories(folder);
+        const std::string destination = folder + "/" + std::string(row.length - 4, 'n') + ".mid";
+        RecordingCallbacks recording;
+        auto progress = std::make_unique<ProgressCallback>("song");
+        progress->SetGuiCallback(recording.callbacks);
+        EXPECT_EQ(SynchronousDownloader().Download(Url("big.bin"), destination, std::move(progress)), row.succeeds);
+        if (row.succeeds) {
+            EXPECT_EQ(ReadFile(destination), big);
+            continue;
+        }
+        EXPECT_EQ(recording.Get().failures,
+                  std::vector<std::string>{"Download failed with code 0: Cannot store \"" + destination +
+                                           "\": its name is " + std::to_string(row.length) +
+                                           " bytes long, more than the 255 the system allows"});
+        EXPECT_TRUE(service->log().empty());
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
+}
+
 TEST_F(DownloaderTest, CompletionsLeaveTheConsoleFormatAlone)
 {
     for (const char* folder : {"first", "second"}) {
