@@ -120,7 +120,7 @@ std::vector<uint8_t> OggVorbisDecoder::Decode()
     // Joined streams (links) report a hole at each join: a hole is held back until the
     // next read shows whether a new link followed it or audio was lost.
     bool heldHole = false;
-    int link = -1;
+    int link = 0;
     for (;;) {
         int bitstream = 0;
         const long result = ov_read(vorbisFile_.get(), decoded.get(), kReadBytes, 0, 2, 1, &bitstream);
@@ -128,11 +128,14 @@ std::vector<uint8_t> OggVorbisDecoder::Decode()
             heldHole = true;
             continue;
         }
-        if (result > 0 && bitstream != link) {
-            if (link != -1)
-                CheckLinkFormat_(written);
-            link = bitstream;
-            heldHole = false;
+        if (result > 0) {
+            // Checked at every read: a first link whose audio is lost entirely leaves
+            // the next one's data under the first one's header.
+            CheckFormat_(written);
+            if (bitstream != link) {
+                link = bitstream;
+                heldHole = false;
+            }
         }
         if (heldHole) {
             uint64_t unchanged = written;
@@ -152,7 +155,7 @@ std::vector<uint8_t> OggVorbisDecoder::Decode()
     return pcm;
 }
 
-void OggVorbisDecoder::CheckLinkFormat_(uint64_t writtenBytes) const
+void OggVorbisDecoder::CheckFormat_(uint64_t writtenBytes) const
 {
     const vorbis_info* info = ov_info(vorbisFile_.get(), -1);
     if (info->channels == channelCount_ && static_cast<uint32_t>(info->rate) == sampleRateHz_)

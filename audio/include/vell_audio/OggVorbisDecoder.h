@@ -39,9 +39,9 @@ private:
 
     static constexpr uint8_t TargetPCMBitsPerChannel_ = 16;
 
-    // A new link of joined streams must keep the first one's format; writtenBytes
-    // places the join in the error.
-    void CheckLinkFormat_(uint64_t writtenBytes) const;
+    // The audio being decoded must keep the format of the stream's first header, also
+    // in later links of joined streams; writtenBytes places a change in the error.
+    void CheckFormat_(uint64_t writtenBytes) const;
 
     uint8_t bitsPerChannel_ = TargetPCMBitsPerChannel_;
     uint16_t channelCount_ = 0;
