@@ -1,8 +1,8 @@
 #pragma once
 
+#include "musical_ui/ScoreArchive.h"
 #include "musical_ui/controllers/QmlController.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +13,6 @@
 
 class Interface;
 class QQuickItem;
-struct archive;
 
 namespace vell::qt {
 
@@ -36,9 +35,6 @@ public:
     // page counts from 1.
     void SetCurrentPage(uint32_t page);
 
-    // An entry larger than this is skipped: a show file may come from anywhere.
-    static constexpr int64_t kMaxPageBytes = int64_t{64} * 1024 * 1024;
-
 public slots:
     // A page the show does not have does nothing.
     void currentPageChanged_(int page);
@@ -50,11 +46,9 @@ private:
     QString FindScoreFile_() const;
 
     std::shared_ptr<Interface> player_;
-    // The reader reads from these bytes: they live as long as it does.
-    QByteArray scoreBytes_;
+    ScoreArchive archive_;
     std::vector<std::pair<int, QString>> pages_;
     QStringList imageList_;
-    std::unique_ptr<archive, int (*)(archive*)> archive_;
 };
 
 } // namespace vell::qt
