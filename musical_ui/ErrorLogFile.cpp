@@ -4,7 +4,9 @@
 
 #include "vell_core/WriteFileAtomically.h"
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -36,6 +38,22 @@ void ErrorLogFile::ReplaceWithException(const std::exception& error) const
         log.LogException(error);
     }
     Write_(text.str());
+}
+
+void ErrorLogFile::Append(const std::string& text) const
+{
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        std::ostringstream fresh;
+        ErrorLog log(fresh, application_, version_);
+        log.Log(text);
+        Write_(fresh.str());
+        return;
+    }
+    const std::string old{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string entry = ErrorLog::Entry(text);
+    Write_(old + entry);
+    std::cout << entry << std::flush;
 }
 
 void ErrorLogFile::Write_(const std::string& text) const

@@ -74,7 +74,7 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
         QObject::connect(engine_.get(), &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
                          Qt::DirectConnection);
         engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        versionText = productDescription->GetVersionString() + QStringLiteral(" - ") + productDescription->buildTag;
+        versionText = productDescription->GetVersionText();
         dataFolder = productDescription->GetDataFolder();
         applicationName = productDescription->appName.toStdString();
         if (commandLine.showFolderMissing)

@@ -24,6 +24,12 @@ bool EnableFilters(archive* reader)
            archive_read_support_filter_zstd(reader) == ARCHIVE_OK;
 }
 
+QString ReaderError(archive* reader)
+{
+    const char* text = archive_error_string(reader);
+    return text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
+}
+
 QString EntryPath(archive_entry* entry)
 {
     const char* utf8 = archive_entry_pathname_utf8(entry);
@@ -39,25 +45,29 @@ ScoreArchive::~ScoreArchive() = default;
 bool ScoreArchive::Open(QByteArray bytes)
 {
     bytes_ = std::move(bytes);
+    problem_.clear();
     reader_.reset(archive_read_new());
     if (!reader_) {
         qWarning() << "Failed to add TAR Support.";
+        problem_ = QStringLiteral("no archive reader");
         return false;
     }
     if (archive_read_support_format_tar(reader_.get()) != ARCHIVE_OK) {
         qWarning() << "Failed to add TAR Support.";
+        problem_ = ReaderError(reader_.get());
         reader_.reset();
         return false;
     }
     if (!EnableFilters(reader_.get())) {
         qWarning() << "Failed to add ALL Support.";
+        problem_ = ReaderError(reader_.get());
         reader_.reset();
         return false;
     }
     if (archive_read_open_memory(reader_.get(), bytes_.constData(), static_cast<size_t>(bytes_.size())) !=
         ARCHIVE_OK) {
-        const char* reason = archive_error_string(reader_.get());
-        qWarning() << "Failed to open in-memory archive:" << (reason ? reason : "");
+        problem_ = ReaderError(reader_.get());
+        qWarning() << "Failed to open in-memory archive:" << qUtf8Printable(problem_);
         reader_.reset();
         return false;
     }
@@ -70,7 +80,8 @@ std::vector<ScoreArchive::Page> ScoreArchive::ReadPages()
     if (!reader_)
         return pages;
     archive_entry* entry = nullptr;
-    while (archive_read_next_header(reader_.get(), &entry) == ARCHIVE_OK) {
+    int header = ARCHIVE_OK;
+    while ((header = archive_read_next_header(reader_.get(), &entry)) == ARCHIVE_OK) {
         const QString path = EntryPath(entry);
         if (!IsPage(path))
             continue;
@@ -92,11 +103,20 @@ std::vector<ScoreArchive::Page> ScoreArchive::ReadPages()
             qWarning() << "Skipped the score page" << path << "because it is larger than 64 MiB.";
             continue;
         }
-        if (status != ARCHIVE_EOF)
-            break;
+        if (status != ARCHIVE_EOF) {
+            problem_ = ReaderError(reader_.get());
+            return pages;
+        }
         pages.emplace_back(PageNumberFromName(path), std::move(page));
     }
+    if (header != ARCHIVE_EOF)
+        problem_ = ReaderError(reader_.get());
     return pages;
+}
+
+const QString& ScoreArchive::Problem() const
+{
+    return problem_;
 }
 
 int ScoreArchive::PageNumberFromName(const QString& name)

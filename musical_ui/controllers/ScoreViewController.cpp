@@ -43,11 +43,18 @@ void ScoreViewController::LoadPages()
     if (GenerateArchive(scoreFile))
         ReadPages_();
     BuildImageList();
+    NoteDamage_();
     if (!qmlObject_)
         return;
     // Queued before the list is set: the view's images start their loader thread then.
     QMetaObject::invokeMethod(qmlObject_, view::kUpdateImages, Qt::QueuedConnection);
     qmlObject_->setProperty(view::kImageListModel, imageList_);
+    qmlObject_->setProperty(view::kDamage, damage_);
+}
+
+const QString& ScoreViewController::Damage() const
+{
+    return damage_;
 }
 
 int ScoreViewController::PageNumberFromName(const QString& name)
@@ -86,6 +93,7 @@ bool ScoreViewController::GenerateArchive(const QString& scoreFile)
     QFile file(scoreFile);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Failed to open in-memory archive:" << file.errorString();
+        fileProblem_ = file.errorString();
         return false;
     }
     return archive_.Open(file.readAll());
@@ -95,6 +103,17 @@ void ScoreViewController::ReadPages_()
 {
     for (const ScoreArchive::Page& page : archive_.ReadPages())
         pages_.emplace_back(page.first, QLatin1String(kImagePrefix) + QString::fromLatin1(page.second.toBase64()));
+}
+
+// A score file that is there but gives no page, or stops early, is damaged; a show
+// without one simply has no score.
+void ScoreViewController::NoteDamage_()
+{
+    QString reason = !fileProblem_.isEmpty() ? fileProblem_ : archive_.Problem();
+    if (reason.isEmpty() && pages_.empty())
+        reason = QStringLiteral("it holds no page");
+    if (!reason.isEmpty())
+        damage_ = QStringLiteral("The score file is damaged: ") + reason;
 }
 
 void ScoreViewController::BuildImageList()

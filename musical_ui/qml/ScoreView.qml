@@ -10,6 +10,8 @@ Rectangle {
     property var imageListModel: []
     property int currentIndex: 0
     property bool twoUpMode: false
+    // Why the score file gave no page; shown under "No Score".
+    property string damage: ""
     readonly property int count: imageListModel ? imageListModel.length : 0
     // Two-up pairs an odd index with the following even one: page 1 alone on the right,
     // then pages 2 and 3, and so on.
@@ -129,24 +131,42 @@ Rectangle {
             objectName: "scorePreviousButton"
             anchors.verticalCenter: parent.verticalCenter
             text: "Previous"
+            enabled: root.count > 0
             onClicked: root.previousPage()
         }
-        Text {
-            objectName: "pageLabel"
+        Column {
             anchors.verticalCenter: parent.verticalCenter
-            text: root.count > 0 ? "Page " + (root.currentIndex + 1) + " of " + root.count : "No Score"
-            color: theme.default_text_color
-            font: theme.default_font
+
+            Text {
+                objectName: "pageLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.count > 0 ? "Page " + (root.currentIndex + 1) + " of " + root.count : "No Score"
+                color: theme.default_text_color
+                font: theme.default_font
+            }
+            Text {
+                objectName: "damageLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, root.width / 2)
+                text: root.damage
+                visible: root.count === 0 && text !== ""
+                color: theme.default_text_color
+                font: theme.small_font
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
         }
         FlatButton {
             objectName: "scoreNextButton"
             anchors.verticalCenter: parent.verticalCenter
             text: "Next"
+            enabled: root.count > 0
             onClicked: root.nextPage()
         }
         FlatButton {
             objectName: "twoUpButton"
             anchors.verticalCenter: parent.verticalCenter
+            enabled: root.count > 0
             text: root.twoUpMode ? "Single Page" : "Double Page"
             onClicked: {
                 root.twoUpMode = !root.twoUpMode
@@ -157,6 +177,7 @@ Rectangle {
             id: zoomSlider
             objectName: "zoomSlider"
             anchors.verticalCenter: parent.verticalCenter
+            enabled: root.count > 0
             from: 1.0
             to: 3.0
             stepSize: 0.01

@@ -6,8 +6,9 @@
 namespace vell {
 
 // The error log file of the data folder, "vell_pm_error_log.txt" (the working directory
-// when the data folder is unknown). A failed start replaces it. Every write replaces the
-// file atomically; a write that fails is reported on standard error and changes nothing.
+// when the data folder is unknown). A failed start replaces it; later problems of the
+// running program are added to it. Every write replaces the file atomically; a write that
+// fails is reported on standard error and changes nothing.
 class ErrorLogFile {
 public:
     ErrorLogFile(const std::string& dataFolder, std::string application, std::string version);
@@ -16,6 +17,8 @@ public:
     const std::string& Path() const;
     // A fresh header and the exception's entry.
     void ReplaceWithException(const std::exception& error) const;
+    // One more entry; a missing file gets its header first.
+    void Append(const std::string& text) const;
 
 private:
     void Write_(const std::string& text) const;

@@ -30,6 +30,9 @@ public:
     // The pages in archive order. An archive that ends in an error keeps the pages read
     // until then. Nothing before Open succeeded.
     std::vector<Page> ReadPages();
+    // Why the archive could not be opened or read to its end, in the reader's words;
+    // empty while nothing went wrong.
+    const QString& Problem() const;
 
     // The digits before the last extension ("p12.png" is 12); 0 without.
     static int PageNumberFromName(const QString& name);
@@ -41,6 +44,7 @@ private:
     // The reader reads from these bytes: they live as long as it does.
     QByteArray bytes_;
     std::unique_ptr<archive, int (*)(archive*)> reader_;
+    QString problem_;
 };
 
 } // namespace vell::qt

@@ -28,8 +28,12 @@ public:
     ~ScoreViewController() override;
 
     // Once: reads the archive and publishes its pages; without a score, or with one
-    // that cannot be read, the view gets no pages.
+    // that cannot be read, the view gets no pages. A damaged score's reason goes to the
+    // view as well.
     void LoadPages();
+    // "The score file is damaged: " and why, after LoadPages; empty for a whole score
+    // or none at all.
+    const QString& Damage() const;
     // The digits before the last extension ("p12.png" is 12); 0 without.
     static int PageNumberFromName(const QString& name);
     // page counts from 1.
@@ -43,12 +47,15 @@ private:
     bool GenerateArchive(const QString& scoreFile);
     void ReadPages_();
     void BuildImageList();
+    void NoteDamage_();
     QString FindScoreFile_() const;
 
     std::shared_ptr<Interface> player_;
     ScoreArchive archive_;
     std::vector<std::pair<int, QString>> pages_;
     QStringList imageList_;
+    QString fileProblem_;
+    QString damage_;
 };
 
 } // namespace vell::qt
