@@ -1,7 +1,7 @@
 // Starts the program in this process, on a real screen (Xvfb), on a show folder that does
 // not exist: a message box says why and where the error log is, and its OK button ends
 // the run with status 1, the log written.
-#include "tessaly2/TessalyApp.h"
+#include "InProcessRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,11 +9,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <iostream>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 Q_IMPORT_QML_PLUGIN(com_marrowlane_tessaly2_uiPlugin)
@@ -21,26 +17,16 @@ Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
 
 namespace {
 
-QStringList failures;
+using in_process_run::Require;
+
 QString logPath;
 QString missingFolder;
 bool okClicked = false;
 
-bool Require(bool condition, const QString& what)
-{
-    if (!condition) {
-        failures << what;
-        QCoreApplication::exit(3);
-    }
-    return condition;
-}
-
 QQuickWindow* Box()
 {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->isExposed() && window->property("title").toString() == "Start-up Failed")
-            return qobject_cast<QQuickWindow*>(window);
-    return nullptr;
+    QWindow* box = in_process_run::WindowTitled("Start-up Failed");
+    return box && box->isExposed() ? qobject_cast<QQuickWindow*>(box) : nullptr;
 }
 
 void Drive()
@@ -67,38 +53,22 @@ void Drive()
     QTest::mouseClick(box, Qt::LeftButton, {}, ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
 }
 
-void StartDriver()
-{
-    QTimer::singleShot(0, qApp, Drive);
-}
-
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(StartDriver)
+IN_PROCESS_RUN_DRIVER(Drive)
 
 int main(int, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    logPath = QDir(home.path()).filePath("tessaly/vell_pm_error_log.txt");
-    missingFolder = QDir(home.path()).filePath("No Such Show");
-    QByteArray missing = missingFolder.toLocal8Bit();
+    const in_process_run::DataHome home;
+    logPath = QDir(home.Path()).filePath("tessaly/vell_pm_error_log.txt");
+    missingFolder = QDir(home.Path()).filePath("No Such Show");
 
-    char option[] = "--show";
-    char* arguments[] = {argv[0], option, missing.data(), nullptr};
-    int argc = 3;
-    int status = -1;
-    {
-        vell::qt::TessalyApp app(argc, arguments);
-        status = app.ExitStatus();
-    }
+    const int status = in_process_run::StartOnShow(argv[0], missingFolder);
     // Without a box there is no event loop, and the driver never runs.
     Require(okClicked, "the run ended without a message box");
     Require(status == 1, QString("the run ended with status %1").arg(status));
     QFile log(logPath);
     Require(log.open(QIODevice::ReadOnly) && log.readAll().contains("\tException: Cannot list folder"),
             "the error log has no line for the failure");
-    for (const QString& failure : failures)
-        std::cerr << "FAIL: " << failure.toStdString() << "\n";
-    return failures.isEmpty() ? 0 : 1;
+    return in_process_run::Report();
 }
