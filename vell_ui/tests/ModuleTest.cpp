@@ -6,12 +6,14 @@
 #include <QQmlExtensionPlugin>
 #include <QTest>
 
+#include <iterator>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 
 namespace {
 
+// The types whose files lie in the module's qml/ folder.
 const char* const kTypes[] = {
     "AboutWindow",
     "AcknowledgementsWindow",
@@ -22,6 +24,8 @@ const char* const kTypes[] = {
     "CustomCheckbox",
     "CustomContextMenu",
     "CustomScrollBar",
+    "CustomSpinBox",
+    "CustomTextInput",
     "CustomTwoColumnListView",
     "FlatButton",
     "FlatDialogWindow",
@@ -32,12 +36,19 @@ const char* const kTypes[] = {
     "MessageBox",
     "ModeTabButton",
     "RecessedBevel",
+    "RecessedSpinBox",
     "RecessedTextInput",
     "VellCustomMenu",
     "VellCustomMenuSeparator",
     "VellTheme",
     "VellToolTip",
     "VolumeIndicatorSegmented",
+};
+
+// The types whose files lie in qml/molecules/.
+const char* const kMoleculeTypes[] = {
+    "RecessedTextArea",
+    "TextInputControl",
 };
 
 QStringList ReadLines(const QString& path)
@@ -82,6 +93,10 @@ private slots:
             const QString line = QStringLiteral("%1 1.0 qml/%1.qml").arg(QLatin1String(type));
             QVERIFY2(lines.contains(line), qPrintable(line));
         }
+        for (const char* type : kMoleculeTypes) {
+            const QString line = QStringLiteral("%1 1.0 qml/molecules/%1.qml").arg(QLatin1String(type));
+            QVERIFY2(lines.contains(line), qPrintable(line));
+        }
     }
 
     void everyTypeCreatesFromTheResources()
@@ -93,7 +108,9 @@ private slots:
         connect(engine.get(), &QQmlEngine::warnings, this,
                 [&warnings](const QList<QQmlError>& list) { warnings += list; });
 
-        for (const char* type : kTypes) {
+        QList<const char*> types(std::begin(kTypes), std::end(kTypes));
+        types.append(QList<const char*>(std::begin(kMoleculeTypes), std::end(kMoleculeTypes)));
+        for (const char* type : types) {
             // The placing file supplies what some types read from it: theme, statusLabel.
             const QByteArray source = QByteArray("import QtQuick\nimport com.marrowlane.vell_ui\n"
                                                  "Rectangle { width: 200; height: 100; color: '#202020'\n"
