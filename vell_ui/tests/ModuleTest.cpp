@@ -30,6 +30,7 @@ const char* const kTypes[] = {
     "FlatButton",
     "FlatDialogWindow",
     "FlatInputWindow",
+    "FlatProgressBar",
     "FocusHighlight",
     "GraphicButton",
     "HeaderLabelDrag",
@@ -40,9 +41,11 @@ const char* const kTypes[] = {
     "RecessedTextInput",
     "VellCustomMenu",
     "VellCustomMenuSeparator",
+    "VellMenuItem",
     "VellTheme",
     "VellToolTip",
     "VolumeIndicatorSegmented",
+    "WaitIndicator",
 };
 
 // The types whose files lie in qml/molecules/.
