@@ -22,6 +22,7 @@ const char* const kTypes[] = {
     "BubbleButtonBar",
     "CustomBevel",
     "CustomCheckbox",
+    "CustomComboBox",
     "CustomContextMenu",
     "CustomScrollBar",
     "CustomSpinBox",
