@@ -2,6 +2,8 @@
 // until the next start, and the song list and score viewer of the open show.
 #include "musical_ui/controllers/MusicalMainController.h"
 
+#include "musical_ui/ErrorLogFile.h"
+#include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ScoreViewController.h"
@@ -279,6 +281,11 @@ void MusicalMainController::CreateScoreViewer_()
     auto* view = qobject_cast<QQuickItem*>(WindowObject_(window::kScoreControl));
     scoreViewer_ = std::make_unique<ScoreViewController>(view, playerInterface_, engine_);
     scoreViewer_->LoadPages();
+    // The score is read once per show, so a damaged one is logged once.
+    if (!scoreViewer_->Damage().isEmpty())
+        ErrorLogFile(productDescription_->GetDataFolder(), productDescription_->appName.toStdString(),
+                     productDescription_->GetVersionText().toStdString())
+            .Append(scoreViewer_->Damage().toStdString());
 }
 
 } // namespace vell::qt

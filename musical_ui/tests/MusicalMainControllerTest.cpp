@@ -133,6 +133,31 @@ private slots:
         QCOMPARE(CountDialogsTitled("Information"), 1);
     }
 
+    // The score is read once per show: one line in the error log, however the songs change.
+    void aDamagedScoreIsLoggedOnce()
+    {
+        MainControllerHarness harness;
+        QFile score(harness.show.FilePath("Demo Show.score"));
+        QVERIFY(score.open(QIODevice::ReadWrite));
+        QVERIFY(score.resize(600));
+        score.close();
+        harness.Open();
+        auto* view = harness.Property("scoreControl").value<QObject*>();
+        const QString damage = view->property("damage").toString();
+        QVERIFY2(damage.startsWith("The score file is damaged: Truncated tar archive"), qPrintable(damage));
+
+        harness.product.last->LoadSong("2");
+        harness.product.last->LoadSong("10");
+        QCoreApplication::processEvents();
+        QFile log(QDir(harness.DataFolder()).filePath("vell_pm_error_log.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.startsWith("Marrow Lane Services Error Log\n"), qPrintable(text));
+        QVERIFY(text.contains("Application: Tessaly\n"));
+        QCOMPARE(text.count("The score file is damaged: "), 1);
+        QVERIFY(text.endsWith(": " + damage + "\n"));
+    }
+
     void theRehearsalNoticeCanBeToldNotToShowAgain()
     {
         MainControllerHarness harness;
