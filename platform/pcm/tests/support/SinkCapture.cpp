@@ -1,0 +1,42 @@
+#include "SinkCapture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+namespace pcm_test {
+
+SinkCapture::SinkCapture(const PulseNullSink& sink, std::string path) : path_(std::move(path))
+{
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
+    recorder_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"parec", "-s", sink.Server(), "-d", std::string(PulseNullSink::kSinkName) + ".monitor",
+                                 "--raw", "--format=s16le", "--rate=" + std::to_string(PulseNullSink::kRate),
+                                 "--channels=2", "--latency-msec=10"},
+        sink.Environment(), path_, "");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::error_code error;
+    while (std::filesystem::file_size(path_, error) == 0 || error) {
+        if (recorder_->Ended() || std::chrono::steady_clock::now() > until)
+            throw std::runtime_error("the recorder of the PulseAudio test server did not start");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+SinkCapture::~SinkCapture() = default;
+
+std::vector<int16_t> SinkCapture::Stop()
+{
+    recorder_->End();
+    std::ifstream in(path_, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 4 * 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+    return samples;
+}
+
+}  // namespace pcm_test
