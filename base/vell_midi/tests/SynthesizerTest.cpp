@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <mutex>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vell_midi;
@@ -174,9 +176,38 @@ TEST(Synthesizer, OutputPlaysThroughItIntoALockstepRender)
     EXPECT_GT(loudest(0.5, 0.9), 500);  // second beat
 }
 
+// Sends each message at its due time on the virtual clock, from a thread that
+// takes part in it, as the MIDI output does.
+class VirtualSender {
+public:
+    struct Message {
+        int64_t due;
+        std::array<uint8_t, 3> bytes;
+    };
+
+    VirtualSender(sys::VirtualClock& clock, Sink& sink, std::vector<Message> messages)
+        : parker_(clock.CreateParker()), thread_([this, &clock, &sink, messages] {
+              for (const Message& message : messages) {
+                  while (clock.Now() < message.due)
+                      parker_->Park(message.due);
+                  sink.Send(message.bytes.data(), 3, message.due);
+              }
+              parker_.reset();
+          })
+    {
+    }
+    ~VirtualSender() { thread_.join(); }
+
+private:
+    std::unique_ptr<sys::Parker> parker_;
+    std::thread thread_;
+};
+
 // A card whose clock runs 0.1% fast gains a millisecond a second on the system's
 // clock: unless the synthesizer's time line follows the card, its notes drift
-// from their due times by that much.
+// from their due times by that much. The messages arrive at their due times,
+// after the card has rendered the sound of those times: only the constant
+// latency puts them where they belong.
 TEST(Synthesizer, OnACardALittleFastOrSlowNotesSoundOneLatencyAfterTheirDueTimesWithoutDrift)
 {
     for (const double clockRate : {1.001, 0.999}) {
@@ -195,20 +226,20 @@ TEST(Synthesizer, OnACardALittleFastOrSlowNotesSoundOneLatencyAfterTheirDueTimes
         EXPECT_EQ(synthesizer->GetLatency(), 50 * kMs);
         // Claves on the drum channel, half a second apart and off every 10 ms and 64-frame grid.
         std::vector<int64_t> due;
-        for (int k = 0; k < 40; ++k)
+        std::vector<VirtualSender::Message> messages;
+        for (int k = 0; k < 40; ++k) {
             due.push_back(1000 * kMs + k * 500 * kMs + (k * 1370000) % (10 * kMs));
-        for (const int64_t t : due) {
-            const uint8_t on[3] = {0x99, 75, 127};
-            const uint8_t off[3] = {0x89, 75, 0};
-            synthesizer->Send(on, 3, t);
-            synthesizer->Send(off, 3, t + 50 * kMs);
+            messages.push_back({due.back(), {0x99, 75, 127}});
+            messages.push_back({due.back() + 50 * kMs, {0x89, 75, 0}});
         }
-        pcm::VirtualDevices::StopAt(name, 21000 * kMs);
-        pcm::VirtualDevices::Release(name);
-        pcm::VirtualDevices::WaitStopped(name);
+        {
+            VirtualSender sender(clock, *synthesizer, messages);
+            pcm::VirtualDevices::StopAt(name, 21000 * kMs);
+            pcm::VirtualDevices::Release(name);
+            pcm::VirtualDevices::WaitStopped(name);
+        }
         EXPECT_EQ(synthesizer->GetUnderruns().count, 0u);
         synthesizer->Close();
-
         const std::vector<size_t> onsets = pcm_test::FindOnsets(Samples(ReadFile(wav)), 1000, 2000);
         ASSERT_EQ(onsets.size(), due.size());
         // When the card plays each onset, on the virtual clock, against its due time.
