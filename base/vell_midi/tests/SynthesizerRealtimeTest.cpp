@@ -1,6 +1,7 @@
 // The built-in synthesizer on a real sound server, in real time: every note
 // sounds one constant latency after its due time, also between the sound
 // device's periods.
+#include "NoteTiming.h"
 #include "OnsetFinder.h"
 #include "PulseNullSink.h"
 #include "SinkCapture.h"
@@ -18,10 +19,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <iostream>
 #include <future>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -65,22 +64,6 @@ int64_t SendNotes(vell_midi::Sink& sink, const std::vector<int64_t>& due)
     return latest.get_future().get();
 }
 
-// Every note from some note on heard the same amount later, the notes on each
-// side within the limit of one latency: silence the server put in without
-// reporting an underrun.
-std::string Step(const std::vector<double>& late)
-{
-    for (size_t j = 1; j < late.size(); ++j) {
-        const auto [beforeLeast, beforeMost] = std::minmax_element(late.begin(), late.begin() + j);
-        const auto [afterLeast, afterMost] = std::minmax_element(late.begin() + j, late.end());
-        if (*afterLeast - *beforeMost > kStep && *beforeMost - *beforeLeast <= 2 * kSpreadLimit &&
-            *afterMost - *afterLeast <= 2 * kSpreadLimit)
-            return "every note from note " + std::to_string(j) + " on was heard " +
-                   std::to_string((*afterLeast - *beforeMost) / kMs) + " ms later";
-    }
-    return "";
-}
-
 }  // namespace
 
 TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenClockTicks)
@@ -106,39 +89,24 @@ TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenC
         SleepUntil(due.back() + 300 * kMs);
         const pcm::Underruns underruns = synthesizer->GetUnderruns();
         synthesizer->Close();
-
         const std::vector<int16_t> samples = capture.Stop();
-        int peak = 0;
-        for (const int16_t sample : samples)
-            peak = std::max(peak, std::abs(static_cast<int>(sample)));
         if (underruns.count > 0)
             return std::to_string(underruns.count) + " underruns";
         if (lateSend > kLateSend)
             return "a note was sent " + std::to_string(lateSend / kMs) + " ms late";
-        const std::vector<size_t> onsets = pcm_test::FindOnsets(samples, peak / 4, 2000);
-        EXPECT_EQ(onsets.size(), due.size());
-        if (onsets.size() != due.size())
-            return "";
-        late.clear();
-        for (size_t k = 0; k < due.size(); ++k)
-            late.push_back(static_cast<double>(onsets[k] - onsets[0]) * 1e9 / pcm_test::PulseNullSink::kRate -
-                           static_cast<double>(due[k] - due[0]));
-        return Step(late);
+        int peak = 0;
+        for (const int16_t sample : samples)
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        late = pcm_test::HeardLate(pcm_test::FindOnsets(samples, peak / 4, 2000), due, pcm_test::PulseNullSink::kRate);
+        EXPECT_EQ(late.size(), due.size()) << "notes not heard";
+        return pcm_test::FindStep(late, kSpreadLimit, kStep);
     });
     ASSERT_EQ(disturbed, "");
     ASSERT_EQ(late.size(), static_cast<size_t>(kNotes));
-    std::vector<double> sorted = late;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    std::vector<double> spread;
+    const double spread = pcm_test::SpreadP99(late);
     std::string notes;
-    for (const double l : late) {
-        spread.push_back(std::fabs(l - median));
-        notes += " " + std::to_string((l - median) / kMs);
-    }
-    std::sort(spread.begin(), spread.end());
-    const double p99 = spread[(spread.size() * 99 + 99) / 100 - 1];
-    std::cout << "spread p99 " << p99 / kMs << " ms, from least to most " << (sorted.back() - sorted.front()) / kMs
-              << " ms" << std::endl;
-    EXPECT_LE(p99, kSpreadLimit) << "heard after due, in ms, against the median:" << notes;
+    for (const double l : late)
+        notes += " " + std::to_string(l / kMs);
+    std::cout << "spread p99 " << spread / kMs << " ms" << std::endl;
+    EXPECT_LE(spread, kSpreadLimit) << "heard after due, in ms, against the first note:" << notes;
 }
