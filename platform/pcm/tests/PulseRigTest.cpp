@@ -97,12 +97,16 @@ TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
         const pcm::Underruns underruns = device->GetUnderruns();
         device.reset();
         onsets = pcm_test::FindOnsets(capture.Stop(), 3000, kBurstSpacing / 2);
-        return underruns.count > 0 ? std::to_string(underruns.count) + " underruns" : "";
+        if (underruns.count > 0)
+            return std::to_string(underruns.count) + " underruns";
+        // The device's clock sets the pace: a second of frames a second, give or take
+        // where each end fell in the 40 ms buffer. A server that falls behind takes less.
+        if (std::fabs(static_cast<double>(rendered) / kRate - seconds) > 0.05)
+            return "the server took " + std::to_string(static_cast<double>(rendered) / kRate) + " s of sound in " +
+                   std::to_string(seconds) + " s";
+        return "";
     });
     ASSERT_EQ(disturbed, "");
-    // The device's clock sets the pace: a second of frames a second, give or take
-    // where each end fell in the 40 ms buffer.
-    EXPECT_NEAR(static_cast<double>(rendered) / kRate, seconds, 0.05);
     ASSERT_GE(onsets.size(), 12u);
     for (size_t i = 1; i < onsets.size(); ++i)
         EXPECT_EQ(onsets[i] - onsets[i - 1], kBurstSpacing) << "burst " << i;
@@ -123,7 +127,10 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
     std::unique_ptr<pcm::PullStream> stream;
     ASSERT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
     ASSERT_EQ(stream->Start(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    // Until a second after the last stall, however slow a busy server plays.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (source.Rendered() < 9 * kRate / 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(stream->Stop(), 0);
     kit::SetThreadExceptionLogPath("");
 

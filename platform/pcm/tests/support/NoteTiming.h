@@ -18,9 +18,10 @@ std::vector<double> HeardLate(const std::vector<size_t>& onsets, const std::vect
 double SpreadP99(const std::vector<double>& late);
 
 // Why late shows a step: every note from some note on heard more than step
-// later than all before it, the notes on each side within twice limit of each
-// other. That is silence a sound server put in without reporting an
-// underrun. Empty when there is none.
+// later (or earlier) than all before it, the notes on each side within twice
+// limit of each other. That is silence a sound server put in without
+// reporting an underrun (or time it lost while it could not run). Empty when
+// there is none.
 std::string FindStep(const std::vector<double>& late, double limit, double step);
 
 }  // namespace pcm_test

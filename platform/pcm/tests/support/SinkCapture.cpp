@@ -17,12 +17,20 @@ SinkCapture::SinkCapture(const PulseNullSink& sink, std::string path) : path_(st
         std::vector<std::string>{"parec", "-s", sink.Server(), "-d", std::string(PulseNullSink::kSinkName) + ".monitor",
                                  "--raw", "--format=s16le", "--rate=" + std::to_string(PulseNullSink::kRate),
                                  "--channels=2", "--latency-msec=10"},
-        sink.Environment(), path_, "");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        sink.Environment(), path_, path_ + ".err");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::error_code error;
     while (std::filesystem::file_size(path_, error) == 0 || error) {
-        if (recorder_->Ended() || std::chrono::steady_clock::now() > until)
-            throw std::runtime_error("the recorder of the PulseAudio test server did not start");
+        int status = 0;
+        const bool ended = recorder_->Ended(&status);
+        if (ended || std::chrono::steady_clock::now() > until) {
+            std::ifstream err(path_ + ".err");
+            const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+            throw std::runtime_error("the recorder of the PulseAudio test server did not start (" +
+                                     (ended ? "it ended with status " + std::to_string(status)
+                                            : std::string("no sound within 10 s")) +
+                                     "): " + text);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }

@@ -18,7 +18,7 @@ namespace pcm_test {
 // silence: measure from the first onset, never from its start.
 class SinkCapture {
 public:
-    // Throws std::runtime_error when the recorder does not start within five seconds.
+    // Throws std::runtime_error when the recorder does not start within ten seconds.
     SinkCapture(const PulseNullSink& sink, std::string path);
     ~SinkCapture();
     SinkCapture(const SinkCapture&) = delete;
