@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -152,6 +153,8 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
 
 TEST(PulseRig, AServerThatCannotStartFailsTheTestWithTheReason)
 {
+    const char* before = std::getenv("PULSE_SERVER");
+    const std::string server = before != nullptr ? before : "";
     try {
         pcm_test::PulseNullSink sink("sink_name=tessaly_test rate=0");
         FAIL() << "the server started";
@@ -161,5 +164,6 @@ TEST(PulseRig, AServerThatCannotStartFailsTheTestWithTheReason)
             << text;
         EXPECT_NE(text.find("Failed to load module \"module-null-sink\""), std::string::npos) << text;
     }
-    EXPECT_EQ(std::getenv("PULSE_SERVER"), nullptr);
+    const char* after = std::getenv("PULSE_SERVER");
+    EXPECT_EQ(after != nullptr ? after : "", server) << "the server's name is left behind";
 }
