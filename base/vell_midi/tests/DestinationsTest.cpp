@@ -1,6 +1,7 @@
 #include "vell_midi/Destinations.h"
 #include "vell_midi/TimeSource.h"
 
+#include "sys/SteadyTimeSource.h"
 #include "sys/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ TEST(Destinations, RecorderDumpsMicrosecondsAndHexBytes)
 
 TEST(Destinations, OnceEveryDestinationIsRecordedTheBuiltInSynthesizerAlsoGivesItsMessagesToTheRecorder)
 {
+    SetTimeSource(sys::SteadyTimeSource::Instance());
     Destinations::GetRecorder()->Clear();
     Destinations::RecordEveryDestination();
     const std::shared_ptr<Sink> synthesizer = Destinations::Open(0);
