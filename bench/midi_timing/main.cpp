@@ -2,7 +2,7 @@
 // sound server, against a bare loop that sleeps until absolute deadlines at the
 // same time, on a thread of the same priority, so both meet the same load.
 //
-// The MIDI output plays 1,250 chords of four notes (10,000 note-on and note-off
+// The MIDI output plays 625 chords of eight notes (10,000 note-on and note-off
 // events), 50 ms apart and between the MIDI clock's ticks, through the built-in
 // synthesizer and ALSA's "pulse" device into the null sink of a private
 // PulseAudio server, whose monitor is recorded. Each chord is a burst of a test
@@ -18,6 +18,7 @@
 #include "OnsetFinder.h"
 #include "PulseNullSink.h"
 #include "SinkCapture.h"
+#include "UndisturbedRun.h"
 
 #include "vell_midi/Destinations.h"
 #include "vell_midi/MidiOutputWin32.h"
@@ -43,12 +44,12 @@
 
 namespace {
 
-constexpr unsigned kChords = 1250;
+constexpr unsigned kChords = 625;
 constexpr unsigned kClocksPerChord = 5;
 constexpr unsigned kClocks = kChords * kClocksPerChord;
 constexpr unsigned kTicksPerClock = 40;
 constexpr double kClockTime = 60.0 / (24 * 250.0);  // 10 ms at 250 quarter notes per minute
-constexpr int kNotesPerChord = 4;
+constexpr int kNotesPerChord = 8;
 
 // The tick inside its clock at which the events of clock n lie: 0 to 9.75 ms
 // in, so that the chords fall between the clock's ticks and the 10 ms periods.
@@ -72,6 +73,7 @@ double Spread(std::vector<double> values, unsigned p)
 std::vector<int64_t> PlayChords()
 {
     vell_midi::Destinations::RecordEveryDestination();
+    vell_midi::Destinations::GetRecorder()->Clear();
     std::mutex mutex;
     std::condition_variable done;
     bool stopped = false;
@@ -156,32 +158,39 @@ int main()
         pcm_test::WriteBurstSoundFont(soundFont);
         ::setenv("TESSALY_SOUNDFONT", soundFont.c_str(), 1);
         endpoints::SetDefaultRenderEndpointId("pulse");
-        pcm_test::SinkCapture capture(server, folder + "/monitor.raw");
 
         std::vector<double> bare;
-        std::vector<int64_t> due;
-        {
-            std::promise<void> slept;
-            sys::WorkerThread sleeper("bare_sleep", sys::WorkerThread::Priority::High,
-                                      [&](const sys::StopToken& stop) {
-                                          std::this_thread::sleep_for(std::chrono::seconds(2));
-                                          bare = SleepLateness(stop);
-                                          slept.set_value();
-                                      });
-            due = PlayChords();
-            slept.get_future().wait();
-        }
-        const std::vector<int16_t> samples = capture.Stop();
-        std::vector<int64_t> chords;
-        for (size_t i = 0; i < due.size(); i += kNotesPerChord)
-            chords.push_back(due[i]);
-        const std::vector<size_t> onsets = pcm_test::FindOnsets(samples, 0, 1000);
-        const std::vector<double> late = pcm_test::HeardLate(onsets, chords, pcm_test::PulseNullSink::kRate);
-        if (chords.size() != kChords || late.size() != chords.size() || bare.size() != kClocks) {
-            std::fprintf(stderr,
-                         "midi_timing: %zu chords sent, %zu sounds recorded, not all one latency after their due "
-                         "times; %zu bare deadlines: the sound ran out or the machine was too busy\n",
-                         chords.size(), onsets.size(), bare.size());
+        std::vector<double> late;
+        // A run the machine disturbed (the sound ran out, the server fell behind) measures the machine.
+        const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int) -> std::string {
+            pcm_test::SinkCapture capture(server, folder + "/monitor.raw");
+            std::vector<int64_t> due;
+            {
+                std::promise<void> slept;
+                sys::WorkerThread sleeper("bare_sleep", sys::WorkerThread::Priority::High,
+                                          [&](const sys::StopToken& stop) {
+                                              std::this_thread::sleep_for(std::chrono::seconds(2));
+                                              bare = SleepLateness(stop);
+                                              slept.set_value();
+                                          });
+                due = PlayChords();
+                slept.get_future().wait();
+            }
+            const std::vector<int16_t> samples = capture.Stop();
+            std::vector<int64_t> chords;
+            for (size_t i = 0; i < due.size(); i += kNotesPerChord)
+                chords.push_back(due[i]);
+            const std::vector<size_t> onsets = pcm_test::FindOnsets(samples, 0, 1000);
+            late = pcm_test::HeardLate(onsets, chords, pcm_test::PulseNullSink::kRate);
+            if (chords.size() != kChords || bare.size() != kClocks)
+                return std::to_string(chords.size()) + " chords sent, " + std::to_string(bare.size()) + " deadlines";
+            if (late.size() != chords.size())
+                return std::to_string(onsets.size()) + " sounds recorded for " + std::to_string(chords.size()) +
+                       " chords, not all at one latency";
+            return pcm_test::FindStep(late, 1.5e6, 5e6);
+        });
+        if (!disturbed.empty()) {
+            std::fprintf(stderr, "midi_timing: %s\n", disturbed.c_str());
             return 1;
         }
         const double p50 = Spread(late, 50);
