@@ -13,6 +13,10 @@ constexpr double kNominalSeconds = 0.5;
 // The line fits about this much of the past, so that a change of the card's
 // rate (it warms up) is followed within it.
 constexpr double kMemorySeconds = 30;
+// Room is never seen before it appears, only after: a thread (ours, or a sound
+// server's client thread) that runs late sees it late. Such a time counts as
+// at most this much after the line, so one late wake-up cannot bend it.
+constexpr double kMostLateNanoseconds = 1e6;
 
 }  // namespace
 
@@ -42,7 +46,7 @@ void DeviceTimeline::Observe(int64_t roomTime)
     const double alpha = 2 * (2 * n - 1) / (n * (n + 1));
     const double beta = 6 / (n * (n + 1));
     current_ += period_;
-    const double error = static_cast<double>(roomTime - origin_) - current_;
+    const double error = std::min(static_cast<double>(roomTime - origin_) - current_, kMostLateNanoseconds);
     current_ += alpha * error;
     period_ += beta * error;
 }

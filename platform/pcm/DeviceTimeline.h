@@ -9,7 +9,7 @@ namespace pcm {
 // squares, over the last half minute). The line's slope is the device's own
 // period on the system's clock, so the times follow a card a little fast or
 // slow without lagging behind it, while the jitter of single wake-ups and of
-// the device's reports averages away.
+// the device's reports averages away and a time seen far too late counts little.
 class DeviceTimeline {
 public:
     DeviceTimeline(uint32_t rate, uint32_t periodFrames);
