@@ -101,6 +101,8 @@ TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes
         text << errors.rdbuf();
         if (text.str().find("ran out of sound") != std::string::npos)
             return "an underrun";
+        if (capture.Overruns() > 0)
+            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
         // The last notes may be cut off when the play stops.
         const std::vector<int64_t> due = NoteTimes(log, (kPlaySeconds - 1) * 1000 * kMs);
         late = pcm_test::HeardLate(pcm_test::FindOnsets(samples, 0, 4410), due, pcm_test::PulseNullSink::kRate);

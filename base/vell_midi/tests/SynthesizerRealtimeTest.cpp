@@ -94,6 +94,8 @@ TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenC
             return std::to_string(underruns.count) + " underruns";
         if (lateSend > kLateSend)
             return "a note was sent " + std::to_string(lateSend / kMs) + " ms late";
+        if (capture.Overruns() > 0)
+            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
         int peak = 0;
         for (const int16_t sample : samples)
             peak = std::max(peak, std::abs(static_cast<int>(sample)));

@@ -100,6 +100,8 @@ TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
         onsets = pcm_test::FindOnsets(capture.Stop(), 3000, kBurstSpacing / 2);
         if (underruns.count > 0)
             return std::to_string(underruns.count) + " underruns";
+        if (capture.Overruns() > 0)
+            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
         // The device's clock sets the pace: a second of frames a second, give or take
         // where each end fell in the 40 ms buffer. A server that falls behind takes less.
         if (std::fabs(static_cast<double>(rendered) / kRate - seconds) > 0.05)

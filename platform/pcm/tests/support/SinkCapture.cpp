@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace pcm_test {
@@ -16,7 +17,7 @@ SinkCapture::SinkCapture(const PulseNullSink& sink, std::string path) : path_(st
     recorder_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"parec", "-s", sink.Server(), "-d", std::string(PulseNullSink::kSinkName) + ".monitor",
                                  "--raw", "--format=s16le", "--rate=" + std::to_string(PulseNullSink::kRate),
-                                 "--channels=2", "--latency-msec=10"},
+                                 "--channels=2", "--latency-msec=10", "--verbose"},
         sink.Environment(), path_, path_ + ".err");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::error_code error;
@@ -29,13 +30,23 @@ SinkCapture::SinkCapture(const PulseNullSink& sink, std::string path) : path_(st
             throw std::runtime_error("the recorder of the PulseAudio test server did not start (" +
                                      (ended ? "it ended with status " + std::to_string(status)
                                             : std::string("no sound within 10 s")) +
-                                     "): " + text);
+                                     "): " + text.substr(0, 500));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
 SinkCapture::~SinkCapture() = default;
+
+int SinkCapture::Overruns() const
+{
+    std::ifstream err(path_ + ".err");
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    int overruns = 0;
+    for (size_t at = text.find("Stream overrun"); at != std::string::npos; at = text.find("Stream overrun", at + 1))
+        ++overruns;
+    return overruns;
+}
 
 std::vector<int16_t> SinkCapture::Stop()
 {

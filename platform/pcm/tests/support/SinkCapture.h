@@ -26,6 +26,9 @@ public:
 
     // Ends the recording; the interleaved stereo samples recorded.
     std::vector<int16_t> Stop();
+    // After Stop: how often the recorder did not keep up and the server dropped
+    // sound from the recording (a busy machine).
+    int Overruns() const;
 
 private:
     std::string path_;
