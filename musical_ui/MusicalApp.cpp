@@ -4,6 +4,7 @@
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/controllers/Launcher.h"
 
+#include "vell_core/IgnoreFileSizeSignal.h"
 #include "vell_core/WriteFileAtomically.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,7 @@ void WriteStartupErrorLog(const std::exception& error, const std::string& dataFo
 
 MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> productDescription)
 {
+    IgnoreFileSizeSignal();
     InitImageResources();
     const CommandLine commandLine = ScanArguments(argc, argv);
 
