@@ -75,7 +75,9 @@ endfunction()
 
 # Qt Quick tests in the AddressSanitizer build: Qt is built without frame pointers, so
 # the suppressions of Qt's own exit-time leaks need full stacks to match their call sites.
-# In the ThreadSanitizer build: the races it reports inside Qt's uninstrumented libraries.
+# In the ThreadSanitizer build: Qt, glib and Mesa are not instrumented, so a race seen only
+# inside them is left out (ignore_noninstrumented_modules); every report left has our
+# code on both sides, apart from the handoffs of Qt's own that the suppressions name.
 set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT "")
 if(VELL_SANITIZE STREQUAL "address")
     set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
@@ -83,7 +85,7 @@ if(VELL_SANITIZE STREQUAL "address")
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_leaks.supp")
 elseif(VELL_SANITIZE STREQUAL "thread")
     set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
-        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
+        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
 endif()
 
 # vell_add_qttest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])

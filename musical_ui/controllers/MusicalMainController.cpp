@@ -14,6 +14,7 @@
 
 #include "player_core/Interface.h"
 #include "vell_core/MakeDirectoryIfNeeded.h"
+#include "vell_core/VellLogException.h"
 
 #include <QDate>
 #include <QDebug>
@@ -110,6 +111,7 @@ void MusicalMainController::Build_()
 MusicalMainController::~MusicalMainController()
 {
     windowPresent_ = false;
+    SaveMixerSettings_();
     ShutDownPlayer_();
 }
 
@@ -132,8 +134,22 @@ void MusicalMainController::ShutDownPlayer_()
     }
 }
 
+void MusicalMainController::SaveMixerSettings_()
+{
+    if (!playerInterface_)
+        return;
+    try {
+        playerInterface_->SaveMixerSettings();
+    } catch (const std::exception& e) {
+        VellLogException(e.what(), __FILE__, __LINE__);
+        if (windowPresent_)
+            onError(e.what(), "Error Saving Mixer Settings");
+    }
+}
+
 void MusicalMainController::LoadShow_()
 {
+    SaveMixerSettings_();
     if (showHolder_)
         showHolder_->Shutdown();
     SetWindowProperty_(window::kVisible, true);

@@ -37,6 +37,18 @@ void Click(QObject* button)
     QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
 }
 
+// The lines of a text file that hold the text.
+int CountLines(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        count += QString::fromUtf8(line).contains(text) ? 1 : 0;
+    return count;
+}
+
 void WriteGeneralSettings(const QString& dataFolder, const QByteArray& text)
 {
     QDir().mkpath(dataFolder);
@@ -173,6 +185,26 @@ private slots:
         harness.Close();
         harness.Open();
         QVERIFY(!DialogTitled("Welcome to Tessaly"));
+    }
+
+    // Before a show closes its mix is stored; a failure reaches the error log, and the
+    // user while the window is there. The show closes all the same.
+    void aMixThatCannotBeSavedIsReportedWhenTheShowCloses()
+    {
+        MainControllerHarness harness;
+        harness.product.mixerSaveFails = true;
+        harness.Open();
+        const QString log = QDir(harness.DataFolder()).filePath("vell.threaderr");
+        QCOMPARE(CountLines(log, RecordingInterface::kMixerSaveFailure), 0);
+
+        harness.Controller().LoadShow_();
+        QCOMPARE(CountDialogsTitled("Error Saving Mixer Settings"), 1);
+        QCOMPARE(DialogTitled("Error Saving Mixer Settings")->property("text").toString(),
+                 QString(RecordingInterface::kMixerSaveFailure));
+        QCOMPARE(CountLines(log, RecordingInterface::kMixerSaveFailure), 1);
+
+        harness.Close();
+        QCOMPARE(CountLines(log, RecordingInterface::kMixerSaveFailure), 2);
     }
 
     void connectingTwiceKeepsOnePlayPerRequest()

@@ -115,7 +115,8 @@ uint8_t RecorderIndex()
 
 // Opens the show, loads and plays the song and runs until it has ended: the lockstep
 // device moves time while it renders, else this thread moves it. Returns when playback
-// and rendering have stopped, with the player shut down, at the time rendering ended.
+// and rendering have stopped, with the player shut down and the mix stored, at the time
+// rendering ended. A mix that cannot be stored throws, naming the file and the reason.
 int64_t Play(sys::VirtualClock& clock, const std::string& showFolder, const std::string& song, bool render,
              int64_t tail)
 {
@@ -140,6 +141,7 @@ int64_t Play(sys::VirtualClock& clock, const std::string& showFolder, const std:
         throw std::runtime_error("no end after " + std::to_string(kLongestPlay / kNanosecondsPerSecond) +
                                  " s of playback");
     show.Shutdown();
+    show.SaveMixerSettings();
     return render ? *ended + tail : *ended;
 }
 

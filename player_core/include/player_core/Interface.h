@@ -59,6 +59,7 @@ public:
     // Scans the show folder; NoShowData or NoChangeLog when it lacks the show data or a
     // change log, CL::ChangeLogVersionError (with the file name in front) when a change
     // log's name holds no readable version. Nothing stays registered after a failure.
+    // Temporary files that a killed save left in the show and settings folders go first.
     Interface(const std::string& showFolder, const std::string& settingsFolder);
     virtual ~Interface();
     Interface(const Interface&) = delete;
@@ -93,6 +94,10 @@ public:
     // the player's mutex: removing the callbacks waits for a command in flight.
     void Shutdown();
     void PrepareForExit();
+    // Stores the show's mix in the show folder now, so that the caller learns whether it
+    // was kept: a failure throws, naming the file and the reason. Nothing to store here;
+    // a product with a mixer stores it.
+    virtual void SaveMixerSettings();
 
     // Transport.
     void Play();

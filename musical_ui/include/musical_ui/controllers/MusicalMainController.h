@@ -43,7 +43,8 @@ public:
     // folder passes to the caller; so does a main window that cannot be created.
     MusicalMainController(QQmlApplicationEngine* engine, PlayerFactory* productDescription,
                           const QString& showFolder);
-    // Stops and shuts the player down, so that its threads are gone before the window.
+    // Stores the show's mix, then stops and shuts the player down, so that its threads
+    // are gone before the window.
     ~MusicalMainController() override;
 
     void LoadShow_();
@@ -119,6 +120,9 @@ private:
     void Build_();
     // Stops the player and shuts it down; swallows and reports what that throws.
     void ShutDownPlayer_();
+    // Before a show closes: a mix that cannot be stored goes to the error log and, while
+    // the window is there, to an error dialog. The show closes all the same.
+    void SaveMixerSettings_();
     void RegisterPlayerEvents_();
     void SetFlowControlStatus_(int value, QString text);
     void OnSongLoaded_();
