@@ -4,10 +4,11 @@
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
 #include "musical_ui/controllers/ConnectBySignature.h"
+#include "musical_ui/controllers/EditController.h"
+#include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/ScoreViewController.h"
-#include "musical_ui/controllers/SongListController.h"
 #include "vell_paths/Paths.h"
 #include "vell_ui/AboutWindowController.h"
 #include "vell_ui/DialogController.h"
@@ -140,7 +141,7 @@ void MusicalMainController::LoadShow_()
     MakeDirectoryIfNeeded(SettingsFolderPath().toStdString());
 
     mixer_.reset();
-    songList_.reset();
+    ReleaseEditing_();
     showHolder_.reset();
     scoreViewer_.reset();
     if (playerInterface_) {
@@ -161,7 +162,7 @@ void MusicalMainController::LoadShow_()
     customerName_ = QString::fromStdString(playerInterface_->GetCustomerName());
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     showHolder_ = std::make_shared<ShowManager>(playerInterface_, engine_);
-    CreateSongList_();
+    CreateEditing_();
 
     SetWindowProperty_(window::kTitle, productDescription_->appName + QStringLiteral(" - ") + showName_ +
                                            QStringLiteral(" - ") + customerName_);
@@ -173,6 +174,24 @@ void MusicalMainController::LoadShow_()
     const Interface::SongNames songs = playerInterface_->GetSongNamesBySongNumber();
     if (!songs.empty())
         playerInterface_->LoadSong(songs.begin()->first);
+}
+
+void MusicalMainController::CreateEditing_()
+{
+    editModel_ = std::make_shared<EditModel>(showHolder_, productDescription_->oscEnabled);
+    auto* editPanel = qobject_cast<QQuickItem*>(WindowObject_(window::kEditPanelControl));
+    editController_ = std::make_unique<EditController>(engine_, showHolder_, editModel_, playerInterface_, editPanel,
+                                                       productDescription_->oscEnabled);
+    connect(editController_.get(), &QmlController::information, this, &MusicalMainController::onInformation);
+    connect(editController_.get(), &QmlController::error, this, &MusicalMainController::onError);
+}
+
+void MusicalMainController::ReleaseEditing_()
+{
+    if (editController_)
+        disconnect(editController_.get(), nullptr, this, nullptr);
+    editController_.reset();
+    editModel_.reset();
 }
 
 void MusicalMainController::ConnectQml()
@@ -205,6 +224,13 @@ void MusicalMainController::ConnectQml()
     for (const auto& row : rows)
         ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
 
+    QObject* edit = editController_.get();
+    if (edit) {
+        ConnectBySignature(edit, "AttaccaStateChanged(std::string,UInt8)", this,
+                           "onAttaccaStageChanged(std::string,UInt8)", Qt::UniqueConnection);
+        ConnectBySignature(this, "SignalAttaccaUpdate()", edit, "TriggerAttaccaUpdate()", Qt::UniqueConnection);
+    }
+
     // Where one request has two receivers, the seek runs before the queue is emptied.
     QObject* menu = menu_.get();
     if (!menu)
@@ -231,6 +257,22 @@ void MusicalMainController::ConnectQml()
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);
+
+    if (!edit)
+        return;
+    const struct {
+        QObject* sender;
+        const char* signal;
+        QObject* receiver;
+        const char* method;
+    } editRows[] = {
+        {edit, "UpdateUndoRedoState(bool,bool,bool,bool)", menu, "UpdateUndoRedoState(bool,bool,bool,bool)"},
+        {menu, "UndoRequested()", edit, "UndoRequested()"},
+        {menu, "RedoRequested()", edit, "RedoRequested()"},
+        {menu, "DeleteRequested()", edit, "DeleteRequested()"},
+    };
+    for (const auto& row : editRows)
+        ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
 }
 
 void MusicalMainController::LoadAndDisplayAlbumArtwork_()
@@ -252,10 +294,9 @@ void MusicalMainController::ShowMessageDialog(const std::string& message, const 
     messageDialog_ = std::make_unique<DialogController>(message, title, type, qmlObject_.data(), engine_);
 }
 
-// The edit state that knows of unsaved edits comes with the editing controllers.
 bool MusicalMainController::HasUnsavedChanges() const
 {
-    return false;
+    return editController_ && editModel_->changeLogNeedsSave;
 }
 
 QString MusicalMainController::SettingsFolderPath() const

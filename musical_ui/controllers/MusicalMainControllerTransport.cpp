@@ -3,9 +3,9 @@
 #include "musical_ui/controllers/MusicalMainController.h"
 
 #include "musical_ui/ShowManager.h"
+#include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ScoreViewController.h"
-#include "musical_ui/controllers/SongListController.h"
 
 #include "player_core/Interface.h"
 
@@ -58,6 +58,11 @@ OscCommandQueue& MusicalMainController::GetOscCommandQueue()
 ResponsiveMenuController* MusicalMainController::GetMenuController() const
 {
     return menu_.get();
+}
+
+EditController* MusicalMainController::GetEditController() const
+{
+    return editController_.get();
 }
 
 void MusicalMainController::ContinuePlay_()
@@ -205,6 +210,8 @@ void MusicalMainController::ZoomOutRequested_()
 void MusicalMainController::onAttaccaStageChanged(std::string songNumber, UInt8 state)
 {
     WithPlayer_([&songNumber, state](Interface& player) { player.SetAttacca(songNumber, state); });
+    if (editController_)
+        editController_->SetChangeLogModified();
 }
 
 void MusicalMainController::onEnqueueOscCommand(CL::Osc osc, uint32_t delayMs)
@@ -262,16 +269,6 @@ void MusicalMainController::Zoom_(const char* function)
 {
     QObject* timeline = WindowObject_(window::kTimelineControl);
     InvokeBySignature(timeline, function, Q_ARG(QVariant, QVariant(kZoomStep)), Q_ARG(QVariant, QVariant(true)));
-}
-
-void MusicalMainController::CreateSongList_()
-{
-    QObject* editPanel = WindowObject_(window::kEditPanelControl);
-    auto* view = editPanel ? editPanel->property(window::kSongListControl).value<QQuickItem*>() : nullptr;
-    songList_ = std::make_unique<SongListController>(view, playerInterface_.get());
-    connect(songList_.get(), &SongListController::AttaccaStateChanged, this,
-            &MusicalMainController::onAttaccaStageChanged);
-    connect(songList_.get(), &QmlController::error, this, &MusicalMainController::onError);
 }
 
 void MusicalMainController::CreateScoreViewer_()

@@ -1,0 +1,114 @@
+// Closing the whole main window asks first when the change log has unsaved edits, with the
+// close query wired as the launcher wires it. Ending the run is QCoreApplication::exit,
+// which stays in force for the process, so each case runs in a process of its own.
+#include "MainControllerHarness.h"
+
+#include "musical_ui/controllers/CloseQuery.h"
+#include "musical_ui/controllers/EditController.h"
+#include "vell_tessaly/Tessaly2Interface.h"
+
+#include "vell_core/Cut.h"
+#include "vell_midi/Destinations.h"
+
+#include <QEventLoop>
+#include <QQuickItem>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kStillRunning = 7;
+
+uint8_t RecorderIndex()
+{
+    vell_midi::Destinations::EnableRecorder();
+    for (const vell_midi::MidiEndPoint& destination : vell_midi::Destinations::List()) {
+        if (destination.id == "recorder")
+            return destination.index;
+    }
+    throw std::runtime_error("no recorder among the MIDI destinations");
+}
+
+// What a turn of the event loop ends with: the exit code of a close, or kStillRunning.
+int RunLoop(const std::function<void()>& during)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        during();
+        QTimer::singleShot(0, &loop, [&loop] { loop.exit(kStillRunning); });
+    });
+    return loop.exec();
+}
+
+QWindow* Prompt()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && window->property("title").toString() == "Unsaved Changes")
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+class MainWindowCloseTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainControllerHarness> harness_;
+    std::unique_ptr<vell::qt::CloseQuery> query_;
+
+private slots:
+    void init()
+    {
+        vell::TessalyInterface::SetMidiDestinationIndex(RecorderIndex());
+        harness_ = std::make_unique<MainControllerHarness>();
+        harness_->product.showRehearsalNotice = false;
+        harness_->product.makeInterface = [](const std::string& folder, const std::string& settings) {
+            return std::make_unique<vell::Tessaly2Interface>(folder, settings, nullptr);
+        };
+        vell::qt::MusicalMainController& main = harness_->Open();
+        query_ = std::make_unique<vell::qt::CloseQuery>(&harness_->Engine());
+        connect(&main, &vell::qt::MusicalMainController::Closing, query_.get(), [this] {
+            query_->Ask(&harness_->Controller());
+        });
+        connect(&main, &vell::qt::MusicalMainController::SaveCompleted, query_.get(),
+                &vell::qt::CloseQuery::CloseAfterSave);
+        QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QWindow*>(harness_->Window())));
+    }
+    void cleanup()
+    {
+        query_.reset();
+        harness_.reset();
+    }
+
+    void unsavedEditsAskBeforeTheRunEnds()
+    {
+        harness_->Controller().GetEditController()->onVellMakeEvent(CL::Cut(9600, 11520));
+        auto* window = qobject_cast<QWindow*>(harness_->Window());
+        QCOMPARE(RunLoop([window] { window->close(); }), kStillRunning);
+        QWindow* prompt = Prompt();
+        QVERIFY(prompt);
+        QVERIFY(window->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        auto* closeWithoutSaving = prompt->findChild<QQuickItem*>(QStringLiteral("cancelButton"));
+        QVERIFY(closeWithoutSaving);
+        QCOMPARE(RunLoop([prompt, closeWithoutSaving] {
+                     QTest::mouseClick(
+                         prompt, Qt::LeftButton, {},
+                         closeWithoutSaving->mapToScene(closeWithoutSaving->boundingRect().center()).toPoint());
+                 }),
+                 0);
+    }
+
+    void withoutEditsTheRunEndsAtOnce()
+    {
+        auto* window = qobject_cast<QWindow*>(harness_->Window());
+        QCOMPARE(RunLoop([window] { window->close(); }), 0);
+        QVERIFY(!Prompt());
+    }
+};
+
+QTEST_MAIN(MainWindowCloseTest)
+#include "MainWindowCloseTest.moc"
