@@ -193,27 +193,13 @@ void EditController::onVellMakeEvent(const cmn::VellEvent& event)
 void EditController::onVellMoveEvent(const cmn::VellEvent& event, UInt32 startValue, UInt32 endValue,
                                      bool adjustLeft, bool adjustRight)
 {
-    CL::Editor* editor = Editor_();
-    if (!editor)
-        return;
-    try {
-        editor->EditEventStartEndValues(event, startValue, endValue, adjustLeft, adjustRight);
-    } catch (const CL::EditorError& e) {
-        emit error(std::string("The edit could not be completed because: ") + e.what(), kEditFailed);
-    }
+    ChangeRange_(event, startValue, endValue, adjustLeft, adjustRight, "The edit could not be completed because: ");
 }
 
 void EditController::onVellEditEventStartEndValues(const cmn::VellEvent& event, UInt32 startValue, UInt32 endValue)
 {
-    CL::Editor* editor = Editor_();
-    if (!editor)
-        return;
-    try {
-        editor->EditEventStartEndValues(event, startValue, endValue, false, false);
-    } catch (const CL::EditorError& e) {
-        emit error(std::string("A change to the start or end time could not be completed: ") + e.what(),
-                   kEditFailed);
-    }
+    ChangeRange_(event, startValue, endValue, false, false,
+                 "A change to the start or end time could not be completed: ");
 }
 
 void EditController::onVellEditEventStringValues(const cmn::VellEvent& event, const std::string& value)
@@ -300,6 +286,19 @@ void EditController::OnMarkerSelected_(int index)
 void EditController::onVellEditSelectedEvent()
 {
     emit EditButtonSignal(editModel_->selectedVellEvent);
+}
+
+void EditController::ChangeRange_(const cmn::VellEvent& event, uint32_t start, uint32_t end, bool adjustLeft,
+                                  bool adjustRight, const char* refusal)
+{
+    CL::Editor* editor = Editor_();
+    if (!editor)
+        return;
+    try {
+        editor->EditEventStartEndValues(event, start, end, adjustLeft, adjustRight);
+    } catch (const CL::EditorError& e) {
+        emit error(refusal + std::string(e.what()), kEditFailed);
+    }
 }
 
 CL::Editor* EditController::Editor_()

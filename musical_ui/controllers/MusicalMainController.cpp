@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <initializer_list>
 #include <iostream>
 #include <stdexcept>
 
@@ -52,6 +53,20 @@ QString FileNamePart(QString name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             c = QLatin1Char('_');
     return name;
+}
+
+// One connection of the window's table, made once however often the table is connected.
+struct Connection {
+    QObject* sender;
+    const char* signal;
+    QObject* receiver;
+    const char* method;
+};
+
+void ConnectUnique(std::initializer_list<Connection> rows)
+{
+    for (const Connection& row : rows)
+        ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
 }
 
 } // namespace
@@ -199,12 +214,7 @@ void MusicalMainController::ConnectQml()
     if (!windowReady_ || !qmlObject_)
         return;
     QObject* mainWindow = qmlObject_;
-    const struct {
-        QObject* sender;
-        const char* signal;
-        QObject* receiver;
-        const char* method;
-    } rows[] = {
+    ConnectUnique({
         {mainWindow, window::kPlay, this, "Play_()"},
         {mainWindow, window::kStop, this, "Stop_()"},
         {mainWindow, window::kPause, this, "PauseToggle_()"},
@@ -220,15 +230,14 @@ void MusicalMainController::ConnectQml()
         {this, "JumpToBarResult(bool)", mainWindow, window::kJumpToBarResult},
         {this, "FadeComplete(bool)", this, "FadeComplete_(bool)"},
         {mainWindow, window::kClosing, this, "Closing()"},
-    };
-    for (const auto& row : rows)
-        ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
+    });
 
     QObject* edit = editController_.get();
     if (edit) {
-        ConnectBySignature(edit, "AttaccaStateChanged(std::string,UInt8)", this,
-                           "onAttaccaStageChanged(std::string,UInt8)", Qt::UniqueConnection);
-        ConnectBySignature(this, "SignalAttaccaUpdate()", edit, "TriggerAttaccaUpdate()", Qt::UniqueConnection);
+        ConnectUnique({
+            {edit, "AttaccaStateChanged(std::string,UInt8)", this, "onAttaccaStageChanged(std::string,UInt8)"},
+            {this, "SignalAttaccaUpdate()", edit, "TriggerAttaccaUpdate()"},
+        });
     }
 
     // Where one request has two receivers, the seek runs before the queue is emptied.
@@ -260,19 +269,12 @@ void MusicalMainController::ConnectQml()
 
     if (!edit)
         return;
-    const struct {
-        QObject* sender;
-        const char* signal;
-        QObject* receiver;
-        const char* method;
-    } editRows[] = {
+    ConnectUnique({
         {edit, "UpdateUndoRedoState(bool,bool,bool,bool)", menu, "UpdateUndoRedoState(bool,bool,bool,bool)"},
         {menu, "UndoRequested()", edit, "UndoRequested()"},
         {menu, "RedoRequested()", edit, "RedoRequested()"},
         {menu, "DeleteRequested()", edit, "DeleteRequested()"},
-    };
-    for (const auto& row : editRows)
-        ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
+    });
 }
 
 void MusicalMainController::LoadAndDisplayAlbumArtwork_()

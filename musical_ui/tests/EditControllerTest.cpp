@@ -1,6 +1,7 @@
 // The edit model and the edit controller over the placeholder edit panel, with the
 // product's player interface on a copy of the demo show.
 #include "DemoShowCopy.h"
+#include "RecorderDestination.h"
 
 #include "musical_ui/ShowManager.h"
 #include "musical_ui/controllers/BarsBeatsEventSequence.h"
@@ -16,7 +17,6 @@
 #include "vell_core/MarkerListSelection.h"
 #include "vell_core/Osc.h"
 #include "vell_core/Vamp.h"
-#include "vell_midi/Destinations.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -57,17 +57,6 @@ public:
 
     std::vector<std::string> texts;
 };
-
-// Plays to the recorder: the tests need no synthesizer.
-uint8_t RecorderIndex()
-{
-    vell_midi::Destinations::EnableRecorder();
-    for (const vell_midi::MidiEndPoint& destination : vell_midi::Destinations::List()) {
-        if (destination.id == "recorder")
-            return destination.index;
-    }
-    throw std::runtime_error("no recorder among the MIDI destinations");
-}
 
 int32_t Row(int row)
 {
@@ -142,7 +131,7 @@ class EditControllerTest : public QObject {
 private slots:
     void initTestCase()
     {
-        vell::TessalyInterface::SetMidiDestinationIndex(RecorderIndex());
+        UseRecorderDestination();
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
 

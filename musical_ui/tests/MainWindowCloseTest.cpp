@@ -1,57 +1,19 @@
 // Closing the whole main window asks first when the change log has unsaved edits, with the
 // close query wired as the launcher wires it. Ending the run is QCoreApplication::exit,
 // which stays in force for the process, so each case runs in a process of its own.
+#include "CloseQuestion.h"
 #include "MainControllerHarness.h"
+#include "RecorderDestination.h"
 
 #include "musical_ui/controllers/CloseQuery.h"
 #include "musical_ui/controllers/EditController.h"
 #include "vell_tessaly/Tessaly2Interface.h"
 
 #include "vell_core/Cut.h"
-#include "vell_midi/Destinations.h"
 
-#include <QEventLoop>
-#include <QQuickItem>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
-
-namespace {
-
-constexpr int kStillRunning = 7;
-
-uint8_t RecorderIndex()
-{
-    vell_midi::Destinations::EnableRecorder();
-    for (const vell_midi::MidiEndPoint& destination : vell_midi::Destinations::List()) {
-        if (destination.id == "recorder")
-            return destination.index;
-    }
-    throw std::runtime_error("no recorder among the MIDI destinations");
-}
-
-// What a turn of the event loop ends with: the exit code of a close, or kStillRunning.
-int RunLoop(const std::function<void()>& during)
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        during();
-        QTimer::singleShot(0, &loop, [&loop] { loop.exit(kStillRunning); });
-    });
-    return loop.exec();
-}
-
-QWindow* Prompt()
-{
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->isVisible() && window->property("title").toString() == "Unsaved Changes")
-            return window;
-    return nullptr;
-}
-
-} // namespace
 
 class MainWindowCloseTest : public QObject {
     Q_OBJECT
@@ -62,7 +24,7 @@ class MainWindowCloseTest : public QObject {
 private slots:
     void init()
     {
-        vell::TessalyInterface::SetMidiDestinationIndex(RecorderIndex());
+        UseRecorderDestination();
         harness_ = std::make_unique<MainControllerHarness>();
         harness_->product.showRehearsalNotice = false;
         harness_->product.makeInterface = [](const std::string& folder, const std::string& settings) {
@@ -88,25 +50,18 @@ private slots:
         harness_->Controller().GetEditController()->onVellMakeEvent(CL::Cut(9600, 11520));
         auto* window = qobject_cast<QWindow*>(harness_->Window());
         QCOMPARE(RunLoop([window] { window->close(); }), kStillRunning);
-        QWindow* prompt = Prompt();
+        QWindow* prompt = UnsavedChangesPrompt();
         QVERIFY(prompt);
         QVERIFY(window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(prompt));
-        auto* closeWithoutSaving = prompt->findChild<QQuickItem*>(QStringLiteral("cancelButton"));
-        QVERIFY(closeWithoutSaving);
-        QCOMPARE(RunLoop([prompt, closeWithoutSaving] {
-                     QTest::mouseClick(
-                         prompt, Qt::LeftButton, {},
-                         closeWithoutSaving->mapToScene(closeWithoutSaving->boundingRect().center()).toPoint());
-                 }),
-                 0);
+        QCOMPARE(RunLoop([prompt] { ClickPromptButton(prompt, "cancelButton"); }), 0);
     }
 
     void withoutEditsTheRunEndsAtOnce()
     {
         auto* window = qobject_cast<QWindow*>(harness_->Window());
         QCOMPARE(RunLoop([window] { window->close(); }), 0);
-        QVERIFY(!Prompt());
+        QVERIFY(!UnsavedChangesPrompt());
     }
 };
 

@@ -3,6 +3,8 @@
 // log, the edited song follows the player, and a second load leaves one of each
 // controller.
 #include "MainControllerHarness.h"
+#include "QuickItems.h"
+#include "RecorderDestination.h"
 
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditPanelQml.h"
@@ -14,7 +16,6 @@
 
 #include "vell_core/Cut.h"
 #include "vell_core/Editor.h"
-#include "vell_midi/Destinations.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -28,38 +29,6 @@
 
 using vell::qt::EditController;
 namespace window = vell::qt::musical_main;
-
-namespace {
-
-uint8_t RecorderIndex()
-{
-    vell_midi::Destinations::EnableRecorder();
-    for (const vell_midi::MidiEndPoint& destination : vell_midi::Destinations::List()) {
-        if (destination.id == "recorder")
-            return destination.index;
-    }
-    throw std::runtime_error("no recorder among the MIDI destinations");
-}
-
-// Items of a list view are parented visually only, so the search walks the item tree.
-QQuickItem* FindItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = FindItem(child, name))
-            return found;
-    return nullptr;
-}
-
-void Click(QQuickItem* item)
-{
-    QTest::mouseClick(item->window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-}
-
-} // namespace
 
 class MainWindowEditingTest : public QObject {
     Q_OBJECT
@@ -103,7 +72,7 @@ class MainWindowEditingTest : public QObject {
 private slots:
     void initTestCase()
     {
-        vell::TessalyInterface::SetMidiDestinationIndex(RecorderIndex());
+        UseRecorderDestination();
         harness_ = std::make_unique<MainControllerHarness>();
         harness_->product.showRehearsalNotice = false;
         harness_->product.makeInterface = [this](const std::string& folder, const std::string& settings) {

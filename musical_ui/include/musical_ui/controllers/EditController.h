@@ -101,6 +101,9 @@ private slots:
 private:
     // The editor behind the show manager, after pausing playback; null without one.
     CL::Editor* Editor_();
+    // A refusal of the editor becomes "Edit Failed" with the text after refusal.
+    void ChangeRange_(const cmn::VellEvent& event, uint32_t start, uint32_t end, bool adjustLeft, bool adjustRight,
+                      const char* refusal);
     void HistoryStep_(bool redo);
     // Reports a refused change and shows the log as it stands, without marking it.
     void EditFailed_(const std::exception& e);
