@@ -209,9 +209,12 @@ void MusicalMainController::ZoomOutRequested_()
 
 void MusicalMainController::onAttaccaStageChanged(std::string songNumber, UInt8 state)
 {
-    WithPlayer_([&songNumber, state](Interface& player) { player.SetAttacca(songNumber, state); });
-    if (editController_)
-        editController_->SetChangeLogModified();
+    // A state the player refused leaves the log as it was.
+    WithPlayer_([this, &songNumber, state](Interface& player) {
+        player.SetAttacca(songNumber, state);
+        if (editController_)
+            editController_->SetChangeLogModified();
+    });
 }
 
 void MusicalMainController::onEnqueueOscCommand(CL::Osc osc, uint32_t delayMs)

@@ -170,6 +170,19 @@ private slots:
         QVERIFY(player.GetIsStopped());
     }
 
+    void anAttaccaChangeMarksTheLogOnlyWhenThePlayerTakesIt()
+    {
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        vell::qt::MusicalMainController& main = harness.Open();
+        main.onAttaccaStageChanged("1", 3);
+        QVERIFY(!main.HasUnsavedChanges());
+        QVERIFY(DialogTitled("Playback Error"));
+        main.onAttaccaStageChanged("1", 2);
+        QCOMPARE(harness.product.last->GetAttacca("1"), uint8_t(2));
+        QVERIFY(main.HasUnsavedChanges());
+    }
+
     void connectingTwiceKeepsOneUndoPerRequest()
     {
         MainControllerHarness harness;
