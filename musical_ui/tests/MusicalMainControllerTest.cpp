@@ -1,5 +1,10 @@
 #include "MainControllerHarness.h"
 
+#include "musical_ui/controllers/EditController.h"
+#include "musical_ui/controllers/ResponsiveMenuController.h"
+#include "vell_core/Cut.h"
+#include "vell_core/Editor.h"
+
 #include <QDate>
 #include <QFile>
 #include <QQmlExtensionPlugin>
@@ -220,6 +225,37 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(harness.Window(), "stop"));
         QCOMPARE(player.playerCalls, before + 2);
         QVERIFY(player.GetIsStopped());
+    }
+
+    void anAttaccaChangeMarksTheLogOnlyWhenThePlayerTakesIt()
+    {
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        vell::qt::MusicalMainController& main = harness.Open();
+        main.onAttaccaStageChanged("1", 3);
+        QVERIFY(!main.HasUnsavedChanges());
+        QVERIFY(DialogTitled("Playback Error"));
+        main.onAttaccaStageChanged("1", 2);
+        QCOMPARE(harness.product.last->GetAttacca("1"), uint8_t(2));
+        QVERIFY(main.HasUnsavedChanges());
+    }
+
+    void connectingTwiceKeepsOneUndoPerRequest()
+    {
+        MainControllerHarness harness;
+        harness.Open();
+        harness.Controller().ConnectQml();
+        harness.Controller().ConnectQml();
+        vell::qt::EditController* edit = harness.Controller().GetEditController();
+        QVERIFY(edit);
+        edit->onVellMakeEvent(CL::Cut(9600, 11520));
+        edit->onVellMakeEvent(CL::Cut(11520, 13440));
+        CL::Editor& editor = *harness.product.last->GetChangeLogEditor();
+        emit harness.Controller().GetMenuController()->UndoRequested();
+        QVERIFY(editor.CanUndo());
+        QVERIFY(editor.CanRedo());
+        emit harness.Controller().GetMenuController()->UndoRequested();
+        QVERIFY(!editor.CanUndo());
     }
 };
 
