@@ -127,4 +127,22 @@ std::vector<std::vector<uint8_t>> SplitOggPages(const std::vector<uint8_t>& stre
     return pages;
 }
 
+void SetOggGranule(std::vector<uint8_t>& page, uint64_t granule)
+{
+    for (int i = 0; i < 8; ++i)
+        page[6 + i] = static_cast<uint8_t>(granule >> (8 * i));
+    // The checksum covers the page with its own field zeroed: CRC-32, polynomial
+    // 0x04C11DB7, no reflection, starting at 0.
+    for (int i = 22; i < 26; ++i)
+        page[i] = 0;
+    uint32_t crc = 0;
+    for (const uint8_t byte : page) {
+        crc ^= static_cast<uint32_t>(byte) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
 } // namespace audio_test

@@ -31,5 +31,7 @@ void Run(const std::string& command);
 
 // The pages of an Ogg stream, each with its header.
 std::vector<std::vector<uint8_t>> SplitOggPages(const std::vector<uint8_t>& stream);
+// Rewrites the granule position of one whole page and its checksum to match.
+void SetOggGranule(std::vector<uint8_t>& page, uint64_t granule);
 
 } // namespace audio_test

@@ -82,6 +82,8 @@ void FakeService::script(const std::string& method, const std::string& path, con
             {"delay_ms", reply.delayMs},
             {"mode", QString::fromStdString(reply.mode)},
             {"await_in_flight", reply.awaitInFlight},
+            {"interval_ms", reply.intervalMs},
+            {"piece_bytes", reply.pieceBytes},
         };
         if (reply.body)
             item.insert("body_b64", QString::fromLatin1(reply.body->toBase64()));

@@ -367,6 +367,29 @@ TEST_F(ShowDownloadTest, AFolderAtTheDestinationFailsThatFile)
     EXPECT_EQ(ReadFile(ShowFolder() + "data/4.mid/inside"), "kept");
 }
 
+TEST_F(ShowDownloadTest, ANameAtTheSystemsLimitDownloadsAndALongerOneIsRefusedWithItsReason)
+{
+    FileInfoList listing = ServeShow(2);
+    const std::string longest = std::string(251, 'a') + ".mid";
+    const std::string tooLong = std::string(296, 'b') + ".mid";
+    for (FileInfo& file : listing.files)
+        file.file_type = "SONG";
+    listing.files[0].recommended_filename = longest;
+    listing.files[1].recommended_filename = tooLong;
+    List(listing);
+
+    const Outcome outcome = Run();
+    const std::string text = "Cannot store \"" + ShowFolder() + "data/" + tooLong +
+                             "\": its name is 300 bytes long, more than the 255 the system allows";
+    EXPECT_EQ(outcome.Thrown<DownloadException>(), text);
+    EXPECT_NE(console->Err().find(text + "\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(ShowFolder() + "data/" + longest), ReadFile(served.filePath("1.bin").toStdString()));
+    EXPECT_EQ(FilesUnder(ShowFolder()), std::vector<std::string>{"data/" + longest});
+    const std::vector<LoggedRequest> requests = FileRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/files/1.bin");
+}
+
 TEST_F(ShowDownloadTest, NoNameFromTheServerOrThePlanLeavesTheShowFolder)
 {
     FileInfoList listing = ServeShow(3);

@@ -13,7 +13,8 @@ scripts, POST /_control/script sets the replies of one method and path:
     {"method": "POST", "path": "/getshowinfo", "replies": [{"status": 404, "body": "..."}]}
 A reply has status, body (text) or body_b64, content_type, delay_ms, await_in_flight (it
 is held until that many requests are in flight at once, up to WAIT_LIMIT_S) and mode
-("length", "chunked", "stall" or "reset"). Replies are used in order; the last one repeats.
+("length", "chunked", "stall", "reset" or "trickle": the body in pieces of piece_bytes,
+default 1, interval_ms apart). Replies are used in order; the last one repeats.
 """
 import argparse
 import base64
@@ -222,6 +223,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 if chunk:
                     self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
             self.wfile.write(b"0\r\n\r\n")
+        elif mode == "trickle":
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            piece = max(1, reply.get("piece_bytes", 1))
+            for at in range(0, len(body), piece):
+                if at > 0:
+                    time.sleep(reply.get("interval_ms", 0) / 1000.0)
+                try:
+                    self.wfile.write(body[at:at + piece])
+                except OSError:  # the client gave up
+                    self.close_connection = True
+                    break
         elif mode == "reset":
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
