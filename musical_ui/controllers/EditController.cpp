@@ -4,6 +4,8 @@
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/EditPanelQml.h"
 #include "musical_ui/controllers/SongListController.h"
+#include "musical_ui/controllers/TimelineController.h"
+#include "musical_ui/controllers/TimelineEditController.h"
 
 #include "player_core/Interface.h"
 #include "vell_core/CallbackDispatcher.h"
@@ -48,9 +50,9 @@ bool IsRowOf(const void* data, size_t size, int32_t& row)
 
 EditController::EditController(QQmlApplicationEngine* engine, std::shared_ptr<ShowManager> showManager,
                                std::shared_ptr<EditModel> editModel, std::shared_ptr<Interface> player,
-                               QQuickItem* editPanel, bool enableOsc)
+                               QQuickItem* editPanel, TimelineController& timeline, bool enableOsc)
     : QmlController(editPanel, engine), showManager_(std::move(showManager)), player_(std::move(player)),
-      editModel_(std::move(editModel)), enableOsc_(enableOsc)
+      editModel_(std::move(editModel)), timeline_(timeline), enableOsc_(enableOsc)
 {
     qRegisterMetaType<UInt8>("UInt8");
     qRegisterMetaType<UInt32>("UInt32");
@@ -64,12 +66,22 @@ EditController::EditController(QQmlApplicationEngine* engine, std::shared_ptr<Sh
     songList_ = std::make_unique<SongListController>(songListView, player_.get());
     connect(songList_.get(), &SongListController::AttaccaStateChanged, this, &EditController::AttaccaStateChanged);
     connect(songList_.get(), &QmlController::error, this, &QmlController::error);
+
+    auto* editBar = qmlObject_ ? qmlObject_->property(panel::kEditBarControl).value<QQuickItem*>() : nullptr;
+    editBar_ = std::make_unique<TimelineEditController>(editModel_.get(), editBar, engine);
+    connect(editBar_.get(), &TimelineEditController::DeleteRequested, this, &EditController::DeleteRequested);
+    connect(editBar_.get(), &TimelineEditController::UndoRequested, this, &EditController::UndoRequested);
+    connect(editBar_.get(), &TimelineEditController::RedoRequested, this, &EditController::RedoRequested);
+    connect(editBar_.get(), &TimelineEditController::UndoRedoStateUpdated, this,
+            &EditController::UpdateUndoRedoState);
+    connect(editBar_.get(), &TimelineEditController::EditButtonSignal, this, &EditController::EditButtonSignal);
     Subscribe_();
 }
 
 EditController::~EditController()
 {
     notify::callbackDispatcher.RemoveCallbacksForTarget(this);
+    editBar_.reset();
 }
 
 void EditController::Subscribe_()
@@ -93,6 +105,11 @@ void EditController::Subscribe_()
         int32_t row = -1;
         if (IsRowOf(data, editModel_->markers.size(), row))
             editModel_->SetSelectedVellEvent(editModel_->markers[row]);
+    });
+    // A selection rebuilds nothing, but what it sets off may: the strip stays put.
+    dispatcher.AddCallback(this, notify::names::editModelUpdatedSelectedVellEvent, [this](void*) {
+        timeline_.PauseViewStartSync(250);
+        OnUpdatedSelectedVellEvent_();
     });
 }
 
@@ -137,6 +154,7 @@ void EditController::ReloadChangeLog(std::vector<int> codes, bool logLoaded)
         if (events)
             editModel_->GetChangeLogPanelEvents();
         editModel_->GetMarkers();
+        timeline_.ReloadItems();
     }
     RefreshEditState_();
 }
@@ -150,23 +168,18 @@ void EditController::LoadEditedChangeLog()
 
 void EditController::SetChangeLogModified()
 {
-    editModel_->SetChangeLogNeedsSave(true);
-    editModel_->SetChangeLogNeedsUpload(true);
-    RefreshEditState_();
+    editBar_->SetChangeLogModified();
 }
 
 void EditController::OnChangeLogSaved()
 {
-    editModel_->SetChangeLogNeedsSave(false);
-    RefreshEditState_();
+    editBar_->OnChangeLogSaved();
     UpdateLogVersionText();
 }
 
 void EditController::OnChangeLogSavedAndUploaded()
 {
-    editModel_->SetChangeLogNeedsSave(false);
-    editModel_->SetChangeLogNeedsUpload(false);
-    RefreshEditState_();
+    editBar_->OnChangeLogSavedAndUploaded();
     UpdateLogVersionText();
 }
 
@@ -177,12 +190,20 @@ void EditController::UpdateLogVersionText()
                                 QStringLiteral("Log v") + QString::fromStdString(showManager_->GetLogVersion()));
 }
 
+TimelineEditController* EditController::GetEditBar() const
+{
+    return editBar_.get();
+}
+
 void EditController::onVellMakeEvent(const cmn::VellEvent& event)
 {
+    timeline_.PauseViewStartSync(250);
     CL::Editor* editor = Editor_();
     if (!editor)
         return;
     try {
+        // The items point into the log that the edit replaces.
+        timeline_.ClearItems();
         editor->AddEvent(event);
         ReloadChangeLog({}, false);
     } catch (const std::exception& e) {
@@ -244,9 +265,11 @@ void EditController::RedoRequested()
 
 void EditController::DeleteRequested()
 {
+    timeline_.PauseViewStartSync(250);
     if (!editModel_->selectedVellEvent || !showManager_ || !showManager_->GetEditor())
         return;
     try {
+        timeline_.ClearItems();
         editModel_->DeleteSelectedEvent();
         ReloadChangeLog({}, false);
     } catch (const std::exception& e) {
@@ -288,6 +311,11 @@ void EditController::onVellEditSelectedEvent()
     emit EditButtonSignal(editModel_->selectedVellEvent);
 }
 
+void EditController::OnUpdatedSelectedVellEvent_()
+{
+    editBar_->UpdateEditDeleteButtons();
+}
+
 void EditController::ChangeRange_(const cmn::VellEvent& event, uint32_t start, uint32_t end, bool adjustLeft,
                                   bool adjustRight, const char* refusal)
 {
@@ -308,6 +336,7 @@ CL::Editor* EditController::Editor_()
 
 void EditController::HistoryStep_(bool redo)
 {
+    timeline_.PauseViewStartSync(100);
     CL::Editor* editor = Editor_();
     if (!editor || !(redo ? editor->CanRedo() : editor->CanUndo()))
         return;
@@ -330,13 +359,11 @@ void EditController::EditFailed_(const std::exception& e)
     }
 }
 
-// The four states the menu's Undo, Redo, Save Edits and Share Edits follow.
+// The edit bar's buttons, and through its report the menu's Undo, Redo, Save Edits and
+// Share Edits.
 void EditController::RefreshEditState_()
 {
-    CL::Editor* editor = showManager_ ? showManager_->GetEditor() : nullptr;
-    if (editor)
-        emit UpdateUndoRedoState(editor->CanUndo(), editor->CanRedo(), editModel_->changeLogNeedsSave,
-                                 editModel_->changeLogNeedsUpload);
+    editBar_->UpdateButtonStates();
 }
 
 } // namespace vell::qt

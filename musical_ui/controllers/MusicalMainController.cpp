@@ -9,6 +9,7 @@
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/ScoreViewController.h"
+#include "musical_ui/controllers/TimelineController.h"
 #include "vell_paths/Paths.h"
 #include "vell_ui/AboutWindowController.h"
 #include "vell_ui/DialogController.h"
@@ -123,12 +124,14 @@ void MusicalMainController::Build_()
 }
 
 // The player's threads call into the feed and the output: they must be gone before the
-// window and the engine. Nothing queued for the window runs any more.
+// window and the engine. Nothing queued for the window runs any more. The edit
+// controller goes before the timeline it uses.
 MusicalMainController::~MusicalMainController()
 {
     windowPresent_ = false;
     SaveMixerSettings_();
     ShutDownPlayer_();
+    ReleaseEditing_();
 }
 
 void MusicalMainController::ShutDownPlayer_()
@@ -210,9 +213,14 @@ void MusicalMainController::LoadShow_()
 void MusicalMainController::CreateEditing_()
 {
     editModel_ = std::make_shared<EditModel>(showHolder_, productDescription_->oscEnabled);
+    timeline_ = std::make_unique<TimelineController>(WindowObject_(window::kTimelineControl), engine_,
+                                                     playerInterface_, showHolder_, editModel_,
+                                                     productDescription_->timelineAudioRegions,
+                                                     productDescription_->oscEnabled);
+    connect(timeline_.get(), &TimelineController::timelineClicked, this, &MusicalMainController::onClearOscQueue);
     auto* editPanel = qobject_cast<QQuickItem*>(WindowObject_(window::kEditPanelControl));
     editController_ = std::make_unique<EditController>(engine_, showHolder_, editModel_, playerInterface_, editPanel,
-                                                       productDescription_->oscEnabled);
+                                                       *timeline_, productDescription_->oscEnabled);
     connect(editController_.get(), &QmlController::information, this, &MusicalMainController::onInformation);
     connect(editController_.get(), &QmlController::error, this, &MusicalMainController::onError);
 }
@@ -222,6 +230,7 @@ void MusicalMainController::ReleaseEditing_()
     if (editController_)
         disconnect(editController_.get(), nullptr, this, nullptr);
     editController_.reset();
+    timeline_.reset();
     editModel_.reset();
 }
 

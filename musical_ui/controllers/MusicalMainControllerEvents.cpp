@@ -6,6 +6,7 @@
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ScoreViewController.h"
+#include "musical_ui/controllers/TimelineController.h"
 
 #include <QMetaObject>
 
@@ -144,7 +145,13 @@ void MusicalMainController::HandlePlayerEvent(int id, int value, const QString& 
             if (scoreViewer_)
                 scoreViewer_->SetCurrentPage(static_cast<uint32_t>(value));
             break;
+        case kPlayhead:
+            if (timeline_)
+                timeline_->SetPlayheadPosition(value);
+            break;
         case kSongLoaded:
+            if (timeline_)
+                timeline_->LoadSong(text.toStdString());
             if (editController_)
                 editController_->OnSongLoaded(text.toStdString());
             OnSongLoaded_();
@@ -170,8 +177,8 @@ void MusicalMainController::HandlePlayerEvent(int id, int value, const QString& 
             SetWindowProperty_(window::kVolumeLevelPercent, value / 1000.0);
             break;
         default:
-            // Marker and playhead go to the editing panels and the timeline, which do not
-            // exist yet; other ids are not ours.
+            // The marker goes to the marker list, which does not exist yet; other ids are
+            // not ours.
             break;
         }
     } catch (const std::exception& e) {

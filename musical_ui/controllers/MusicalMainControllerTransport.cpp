@@ -67,6 +67,11 @@ EditController* MusicalMainController::GetEditController() const
     return editController_.get();
 }
 
+TimelineController* MusicalMainController::GetTimelineController() const
+{
+    return timeline_.get();
+}
+
 void MusicalMainController::ContinuePlay_()
 {
     WithPlayer_([this](Interface& player) {

@@ -9,6 +9,7 @@
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/EditPanelQml.h"
 #include "musical_ui/controllers/SongListQml.h"
+#include "musical_ui/controllers/TimelineController.h"
 #include "vell_tessaly/Tessaly2Interface.h"
 
 #include "vell_core/CallbackDispatcher.h"
@@ -75,6 +76,8 @@ class EditControllerTest : public QObject {
     std::shared_ptr<vell::ShowManager> manager_;
     std::shared_ptr<EditModel> model_;
     std::unique_ptr<QQuickItem> panel_;
+    std::unique_ptr<QQuickItem> timelinePanel_;
+    std::unique_ptr<vell::qt::TimelineController> timeline_;
     std::unique_ptr<EditController> controller_;
     std::unique_ptr<TopicRecorder> topics_;
     std::unique_ptr<QSignalSpy> errors_;
@@ -92,7 +95,11 @@ class EditControllerTest : public QObject {
     void OpenEditing(bool oscEnabled = false)
     {
         model_ = std::make_shared<EditModel>(manager_, oscEnabled);
-        controller_ = std::make_unique<EditController>(&engine_, manager_, model_, player_, panel_.get(), oscEnabled);
+        timeline_ = std::make_unique<vell::qt::TimelineController>(
+            timelinePanel_->property("timelineControl").value<QObject*>(), &engine_, player_, manager_, model_, false,
+            oscEnabled);
+        controller_ = std::make_unique<EditController>(&engine_, manager_, model_, player_, panel_.get(), *timeline_,
+                                                       oscEnabled);
         errors_ = std::make_unique<QSignalSpy>(controller_.get(), &vell::qt::QmlController::error);
         states_ = std::make_unique<QSignalSpy>(controller_.get(), &EditController::UpdateUndoRedoState);
         controller_->OnSongLoaded("1");
@@ -142,17 +149,23 @@ private slots:
                                 QUrl(QStringLiteral("qrc:/qt/qml/com/marrowlane/musical_ui/qml/EditPanel.qml")));
         panel_.reset(qobject_cast<QQuickItem*>(component.create()));
         QVERIFY2(panel_, qPrintable(component.errorString()));
+        QQmlComponent timeline(&engine_,
+                               QUrl(QStringLiteral("qrc:/qt/qml/com/marrowlane/musical_ui/qml/TimeLineEditPanel.qml")));
+        timelinePanel_.reset(qobject_cast<QQuickItem*>(timeline.create()));
+        QVERIFY2(timelinePanel_, qPrintable(timeline.errorString()));
         topics_ = std::make_unique<TopicRecorder>();
     }
     void cleanup()
     {
         controller_.reset();
+        timeline_.reset();
         model_.reset();
         if (manager_)
             manager_->Shutdown();
         manager_.reset();
         player_.reset();
         panel_.reset();
+        timelinePanel_.reset();
         topics_.reset();
         errors_.reset();
         states_.reset();

@@ -1,7 +1,7 @@
 // Editing in the whole main window over this product's player interface on a copy of the
 // demo show: the menu follows the edit state, Ctrl+Z undoes, the attacca icon marks the
-// log, the edited song follows the player, and a second load leaves one of each
-// controller.
+// log, the edited song follows the player, the timeline strip follows playback, songs
+// and zoom, and a second load leaves one of each controller.
 #include "MainControllerHarness.h"
 #include "QuickItems.h"
 #include "RecorderDestination.h"
@@ -12,6 +12,9 @@
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/ResponsiveMenuQml.h"
 #include "musical_ui/controllers/SongListQml.h"
+#include "musical_ui/controllers/TimeLineMarkerController.h"
+#include "musical_ui/controllers/TimeLineQml.h"
+#include "musical_ui/controllers/TimelineController.h"
 #include "vell_tessaly/Tessaly2Interface.h"
 
 #include "vell_core/Cut.h"
@@ -39,6 +42,7 @@ class MainWindowEditingTest : public QObject {
     vell::qt::MusicalMainController& Main() { return harness_->Controller(); }
     QQuickWindow* Window() { return qobject_cast<QQuickWindow*>(harness_->Window()); }
     QObject* Menu() { return Main().GetMenuController()->GetQmlObject(); }
+    QObject* Timeline() { return harness_->Property(window::kTimelineControl).value<QObject*>(); }
     bool MenuFlag(const char* name) { return Menu()->property(name).toBool(); }
     QQuickItem* SongList()
     {
@@ -126,11 +130,33 @@ private slots:
         QVERIFY(Main().HasUnsavedChanges());
     }
 
+    void thePlayheadFollowsPlayback()
+    {
+        QObject* playhead = Timeline()->property(vell::qt::time_line::kPlayheadItem).value<QObject*>();
+        QCOMPARE(playhead->property("basePos").toInt(), 0);
+        Click(harness_->Window()->findChild<QQuickItem*>(QLatin1String(window::kPlayButton)));
+        QTRY_VERIFY_WITH_TIMEOUT(playhead->property("basePos").toInt() > 0, 5000);
+        Main().Stop_();
+    }
+
+    void theZoomKeyScalesTheStrip()
+    {
+        QCOMPARE(Timeline()->property(vell::qt::time_line::kViewScale).toDouble(), 1.0);
+        QTest::keyClick(Window(), Qt::Key_Equal);
+        QTRY_COMPARE_WITH_TIMEOUT(Timeline()->property(vell::qt::time_line::kViewScale).toDouble(), 1.6, 500);
+        QCOMPARE(Main().GetTimelineController()->GetViewScale(), 1.6);
+    }
+
     void theEditedSongFollowsThePlayerIntoTheNextSong()
     {
         Click(harness_->Window()->findChild<QQuickItem*>(QLatin1String(window::kNextButton)));
         QTRY_COMPARE(SongList()->property(vell::qt::song_list_view::kCurrentIndex).toInt(), 1);
         QCOMPARE(player_->GetCurrentSongNumber(), std::string("2"));
+        // The strip shows the new song: its two meters.
+        const auto& meters = Main().GetTimelineController()->GetMeterLabels();
+        QCOMPARE(meters.size(), size_t(2));
+        QCOMPARE(meters[0]->GetQmlObject()->property("labelText").toString(), QString(" 4/4"));
+        QCOMPARE(meters[1]->GetQmlObject()->property("labelText").toString(), QString(" 3/4"));
         // The edit model and the editor now edit song "2".
         const size_t before = PanelEvents("2").size();
         Main().GetEditController()->onVellMakeEvent(CL::Cut(1920, 3840));
@@ -141,12 +167,19 @@ private slots:
     void loadingTheShowAgainLeavesOneOfEachController()
     {
         QPointer<EditController> first = Main().GetEditController();
-        QVERIFY(first);
+        QPointer<vell::qt::TimelineController> firstTimeline = Main().GetTimelineController();
+        QVERIFY(first && firstTimeline);
+        QVERIFY(!firstTimeline->GetRegions().empty());
+        // A view-start pause of the old strip is running when the show goes.
+        firstTimeline->PauseViewStartSync(250);
         Main().LoadShow_();
         QVERIFY(first.isNull());
+        QVERIFY(firstTimeline.isNull());
         EditController* edit = Main().GetEditController();
         QVERIFY(edit);
         QTRY_COMPARE(SongList()->property(vell::qt::song_list_view::kCurrentIndex).toInt(), 0);
+        QTRY_VERIFY(!Main().GetTimelineController()->GetRegions().empty());
+        QTest::qWait(300);
 
         // One song list controller: one click advances the state once.
         QSignalSpy relayed(edit, &EditController::AttaccaStateChanged);

@@ -258,14 +258,15 @@ private slots:
         QVERIFY(Timeline()->property("selectionActive").toBool());
         QCOMPARE(Call(window, "getSelectionStart").toDouble(), 1000.0);
         QCOMPARE(Call(window, "getSelectionEnd").toDouble(), 5000.0);
+        // Animated: the scale arrives at its end value.
         Call(Timeline(), "zoomin", {0.6, true});
-        QCOMPARE(Timeline()->property("viewScale").toDouble(), 1.1);
+        QTRY_COMPARE(Timeline()->property("viewScale").toDouble(), 1.1);
         Timeline()->setProperty("viewScale", 0.5);
         Call(Timeline(), "zoomout", {0.6, true});
-        QCOMPARE(Timeline()->property("viewScale").toDouble(), 0.15);
+        QTRY_COMPARE(Timeline()->property("viewScale").toDouble(), 0.15);
         Timeline()->setProperty("viewScale", 3.5);
         Call(Timeline(), "zoomin", {0.6, true});
-        QCOMPARE(Timeline()->property("viewScale").toDouble(), 4.0);
+        QTRY_COMPARE(Timeline()->property("viewScale").toDouble(), 4.0);
     }
 
     void jumpToBar()

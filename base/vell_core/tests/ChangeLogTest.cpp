@@ -329,6 +329,25 @@ TEST(FixInvertedPairedEvents, SwapsInvertedRangesAndGivesEverySongALog)
     EXPECT_EQ(songs, (std::vector<std::string>{"1", "2", "10", "99"}));
 }
 
+TEST(SongLog, DisplaysTheCaesurasThisProductPlaysInTickOrder)
+{
+    CL::SongLog song("1");
+    const cmn::VellEvent& late = song.Add(CL::Caesura(900, 0));
+    song.Add(CL::Caesura(500, 2, "other"));
+    const cmn::VellEvent& mine = song.Add(CL::Caesura(700, 1));
+    const cmn::VellEvent& first = song.Add(CL::Caesura(100, 0));
+    // Without a product every caesura shows.
+    EXPECT_EQ(song.GetDisplayCaesurasRef().size(), size_t(4));
+    CL::SetCaesuraVersionTarget(1);
+    EXPECT_EQ(song.GetDisplayCaesurasRef(),
+              (std::vector<const CL::Caesura*>{static_cast<const CL::Caesura*>(&first),
+                                               static_cast<const CL::Caesura*>(&mine),
+                                               static_cast<const CL::Caesura*>(&late)}));
+    CL::SetCaesuraVersionTarget(2);
+    ASSERT_EQ(song.GetDisplayCaesurasRef().size(), size_t(3));
+    EXPECT_EQ(song.GetDisplayCaesurasRef()[1]->EventId(), "other");
+}
+
 TEST(CaesuraVersionTarget, IgnoresTheOtherProductsCaesuras)
 {
     EXPECT_EQ(CL::GetCaesuraIgnoredVersionTarget(), 0xFFFFFFFFu);

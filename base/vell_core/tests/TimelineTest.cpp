@@ -1,5 +1,6 @@
 #include "vell_core/ClickAdjustedBarsBeats.h"
 #include "vell_core/CreateBeatTicks.h"
+#include "vell_core/Keys.h"
 #include "vell_core/Timeline.h"
 #include "kit/CoutBuffer.h"
 
@@ -26,8 +27,12 @@ TEST(TimelineElements, ShowTheirValuesAsText)
         const char* text;
     } keys[] = {{0, false, "C"}, {3, true, "F#m"}, {-2, false, "Bb"}, {-6, true, "Ebm"},
                 {-7, false, "Cb"}, {7, true, "A#m"}, {0, true, "Am"}, {8, false, ""}};
-    for (const auto& row : keys)
+    for (const auto& row : keys) {
         EXPECT_EQ(TL::Key(0, row.sharps, row.minor).as_string(), row.text) << row.sharps << " " << row.minor;
+        // The timeline strip names keys from the two stored numbers, the mode first.
+        EXPECT_EQ(Keys::keyNameFromSig(row.minor ? 1 : 0, static_cast<int16_t>(row.sharps)), row.text)
+            << row.sharps << " " << row.minor;
+    }
 
     EXPECT_EQ(TL::Meter(0, 6, 3).as_string(), "6/8");
     EXPECT_EQ(TL::Meter(0, 4, 2).as_string(), "4/4");

@@ -28,12 +28,15 @@ namespace vell::qt {
 
 class EditModel;
 class SongListController;
+class TimelineController;
+class TimelineEditController;
 
 // The hub of editing for the edit panel of the main window: it carries each change of
 // the current song's change log to the change-log editor (which pauses playback
 // first), hands the edited log to the player, marks it as needing save and upload,
-// reads again what the changed kinds touch, and runs undo and redo. It owns the panel's
-// song list and follows the selection published by the panels. A refused add, delete,
+// reads again what the changed kinds touch and rebuilds the timeline strip without
+// moving its visible range, and runs undo and redo. It owns the panel's song list and
+// edit bar and follows the selection published by the panels. A refused add, delete,
 // undo or redo becomes the error "Edit Failed" and a reload that marks nothing. GUI
 // thread only; a recursive mutex serialises song loads, reloads and selection changes,
 // whose publications come back into it on the same thread.
@@ -42,11 +45,11 @@ class EditController : public QmlController {
     Q_PROPERTY(bool enableOsc READ GetEnableOsc CONSTANT)
 
 public:
-    // Wraps the panel item, never deleting it. What the song list's construction throws
-    // passes on.
+    // Wraps the panel item, never deleting it; the timeline outlives the controller.
+    // What the song list's construction throws passes on.
     EditController(QQmlApplicationEngine* engine, std::shared_ptr<ShowManager> showManager,
                    std::shared_ptr<EditModel> editModel, std::shared_ptr<Interface> player, QQuickItem* editPanel,
-                   bool enableOsc);
+                   TimelineController& timeline, bool enableOsc);
     ~EditController() override;
 
     bool GetEnableOsc() const { return enableOsc_; }
@@ -59,7 +62,7 @@ public:
     // modified) and reads again what the codes touch: 'E' the markers, 'L' also the
     // bars, any other code the panel events. No codes: those of the editor's last
     // action, or every code when it made none. The markers are read again whatever the
-    // codes, as the old ones belong to the replaced log.
+    // codes, as the old ones belong to the replaced log; so is the timeline strip, last.
     void ReloadChangeLog(std::vector<int> codes, bool logLoaded);
     void LoadEditedChangeLog();
     // After an attacca change.
@@ -69,6 +72,8 @@ public:
     // After a share.
     void OnChangeLogSavedAndUploaded();
     void UpdateLogVersionText();
+    // The panel's edit bar, which the main window enables Save on.
+    TimelineEditController* GetEditBar() const;
 
 signals:
     void AttaccaStateChanged(std::string songNum, UInt8 status);
@@ -97,6 +102,8 @@ private slots:
     // A marker row picked in the panel: seeks there, selects it and publishes its tick.
     void OnMarkerSelected_(int index);
     void onVellEditSelectedEvent();
+    // The selection changed: Edit and Delete follow it.
+    void OnUpdatedSelectedVellEvent_();
 
 private:
     // The editor behind the show manager, after pausing playback; null without one.
@@ -115,6 +122,8 @@ private:
     std::shared_ptr<Interface> player_;
     std::shared_ptr<EditModel> editModel_;
     std::unique_ptr<SongListController> songList_;
+    std::unique_ptr<TimelineEditController> editBar_;
+    TimelineController& timeline_;
     bool enableOsc_;
 };
 

@@ -8,9 +8,12 @@ namespace vell::qt::edit_panel {
 inline constexpr char kSongListControl[] = "songListControl";
 // "Log v" and the change log's version.
 inline constexpr char kLogVersionText[] = "logVersionText";
+// The edit bar the panel places (a TimeLineEditorBar).
+inline constexpr char kEditBarControl[] = "editBarControl";
 inline constexpr const char* kProperties[] = {
     kSongListControl,
     kLogVersionText,
+    kEditBarControl,
 };
 
 } // namespace vell::qt::edit_panel

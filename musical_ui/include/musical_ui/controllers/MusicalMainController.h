@@ -31,6 +31,7 @@ class EditController;
 class EditModel;
 class ResponsiveMenuController;
 class ScoreViewController;
+class TimelineController;
 
 // The controller of the main window: builds MusicalMain.qml, carries the player's events
 // to it, opens the show (player interface and show holder), applies the general settings
@@ -74,6 +75,7 @@ public:
     ResponsiveMenuController* GetMenuController() const;
     // Null until a show is loaded.
     EditController* GetEditController() const;
+    TimelineController* GetTimelineController() const;
 
 signals:
     void Closing();
@@ -143,9 +145,10 @@ private:
     std::function<void()> FadeCompletion_(bool gotoNextSong, bool stopAfterwards);
     void FinishFade_(bool gotoNextSong, bool stopAfterwards);
     void Zoom_(const char* function);
-    // The edit model and the edit controller of the loaded show.
+    // The edit model, the timeline and the edit controller of the loaded show.
     void CreateEditing_();
-    // Disconnects the edit controller from this one, then destroys it and the model.
+    // Disconnects the edit controller from this one, then destroys it, the timeline it
+    // uses and the model.
     void ReleaseEditing_();
     void CreateScoreViewer_();
 
@@ -172,6 +175,7 @@ private:
     OscCommandQueue oscCommands_;
     // These use the player interface: they go before it.
     std::shared_ptr<EditModel> editModel_;
+    std::unique_ptr<TimelineController> timeline_;
     std::unique_ptr<EditController> editController_;
     std::unique_ptr<ScoreViewController> scoreViewer_;
 };
