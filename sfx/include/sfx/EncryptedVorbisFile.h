@@ -1,0 +1,51 @@
+#pragma once
+
+#include "sfx/SfxFileInterface.h"
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QFuture>
+#include <QObject>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace vell::audio {
+
+// A shipped effect: an Ogg Vorbis stream scrambled with the process's scramble key,
+// decoded to 16-bit PCM on Qt's global thread pool as soon as it is made. A file
+// that cannot be read or decoded says so in one warning line and stays empty.
+class EncryptedVorbisFile : public QObject, public SfxFileInterface {
+    Q_OBJECT
+public:
+    explicit EncryptedVorbisFile(std::string path);
+    // Waits for the decoding task, which uses this object.
+    ~EncryptedVorbisFile() override;
+
+    std::pair<const char*, const char*> Read() const override;
+    float Duration() const override;
+    unsigned ChannelCount() const override;
+    double SampleRate() const override;
+    std::string Path() const override { return path_; }
+    int BitsPerSample() const override;
+    bool Decoded() const override;
+
+signals:
+    // Emitted once, on the pool thread, when the data is there.
+    void isReady();
+
+private:
+    void LoadBuffer_();
+
+    const std::string path_;
+    const uint8_t key_;
+    mutable std::mutex lock_;
+    bool decoded_ = false;
+    float duration_ = 0.0f;
+    QByteArray pcm_;
+    QAudioFormat format_;
+    QFuture<void> task_;
+};
+
+} // namespace vell::audio
