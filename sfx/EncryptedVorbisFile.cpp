@@ -39,10 +39,14 @@ EncryptedVorbisFile::EncryptedVorbisFile(std::string path)
 EncryptedVorbisFile::~EncryptedVorbisFile()
 {
     task_.waitForFinished();
+    // The task has ended; taking its lock makes that plain to the thread checker too,
+    // which cannot see the wait inside Qt.
+    const std::lock_guard<std::mutex> ended(taskLock_);
 }
 
 void EncryptedVorbisFile::LoadBuffer_()
 {
+    const std::lock_guard<std::mutex> running(taskLock_);
     try {
         const std::vector<uint8_t> ogg = ReadUnscrambled(path_, key_);
         vell_audio::OggVorbisDecoder decoder(ogg.data(), static_cast<int64_t>(ogg.size()));
@@ -54,59 +58,17 @@ void EncryptedVorbisFile::LoadBuffer_()
         format.setChannelCount(static_cast<int>(channels));
         format.setChannelConfig(QAudioFormat::ChannelConfigUnknown);
         format.setSampleRate(static_cast<int>(rate));
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            pcm_ = QByteArray(reinterpret_cast<const char*>(pcm.data()), static_cast<qsizetype>(pcm.size()));
-            format_ = format;
-            duration_ = channels && rate ? static_cast<float>(double(pcm.size()) / (channels * double(rate) * 2)) : 0.0f;
-            decoded_ = true;
-        }
+        audio_.SetFormat(format);
+        audio_.Publish(QByteArray(reinterpret_cast<const char*>(pcm.data()), static_cast<qsizetype>(pcm.size())),
+                       channels && rate ? static_cast<float>(double(pcm.size()) / (channels * double(rate) * 2)) : 0.0f);
         emit isReady();
+        return;
     } catch (const SfxException& e) {
         qWarning().noquote() << e.what();
     } catch (const std::exception& e) {
         qWarning().noquote() << "SFX File Failed to Decode:" << QString::fromStdString(path_) << e.what();
     }
-    std::lock_guard<std::mutex> guard(lock_);
-    decoded_ = true;
-}
-
-std::pair<const char*, const char*> EncryptedVorbisFile::Read() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    if (!decoded_)
-        return {nullptr, nullptr};
-    return {pcm_.constData(), pcm_.constData() + pcm_.size()};
-}
-
-float EncryptedVorbisFile::Duration() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return duration_;
-}
-
-unsigned EncryptedVorbisFile::ChannelCount() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return static_cast<unsigned>(format_.channelCount());
-}
-
-double EncryptedVorbisFile::SampleRate() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return format_.sampleRate();
-}
-
-int EncryptedVorbisFile::BitsPerSample() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return format_.sampleFormat() == QAudioFormat::Int16 ? 16 : 0;
-}
-
-bool EncryptedVorbisFile::Decoded() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return decoded_;
+    audio_.EndEmpty();
 }
 
 } // namespace vell::audio

@@ -58,16 +58,16 @@ void UserAudioFile::onBufferReady_()
     if (!buffer.isValid() || Decoded())
         return;
     const QAudioFormat format = buffer.format();
+    const QAudioFormat kept = audio_.Format();
     bool changed = false;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (!format_.isValid()) {
-            format_.setSampleFormat(QAudioFormat::Int16);
-            format_.setChannelCount(format.channelCount());
-            format_.setSampleRate(format.sampleRate());
-        } else {
-            changed = format_.channelCount() != format.channelCount() || format_.sampleRate() != format.sampleRate();
-        }
+    if (!kept.isValid()) {
+        QAudioFormat first;
+        first.setSampleFormat(QAudioFormat::Int16);
+        first.setChannelCount(format.channelCount());
+        first.setSampleRate(format.sampleRate());
+        audio_.SetFormat(first);
+    } else {
+        changed = kept.channelCount() != format.channelCount() || kept.sampleRate() != format.sampleRate();
     }
     // One stream of one shape: a later change of channels or rate cannot be played.
     if (changed || !AppendAsInt16(buffer, pending_))
@@ -84,10 +84,7 @@ void UserAudioFile::Fail_(int code)
     if (Decoded())
         return;
     decoder_.stop();
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        decoded_ = true;
-    }
+    audio_.EndEmpty();
     pending_.clear();
     const QString message = ErrorText(code);
     QMetaObject::invokeMethod(
@@ -98,63 +95,17 @@ void UserAudioFile::onFinished_()
 {
     if (Decoded())
         return;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        const qint64 milliseconds = decoder_.duration();
-        const double bytesPerSecond = double(format_.sampleRate()) * 2 * format_.channelCount();
-        if (milliseconds >= 0)
-            duration_ = static_cast<float>(milliseconds / 1000.0);
-        else
-            duration_ = bytesPerSecond > 0 ? static_cast<float>(pending_.size() / bytesPerSecond) : 0.0f;
-        pcm_ = std::move(pending_);
-        decoded_ = true;
-        qDebug() << "Duration is:" << duration_ << "inside the UserAudioFile::onFinished_()";
-    }
+    const qint64 milliseconds = decoder_.duration();
+    const QAudioFormat format = audio_.Format();
+    const double bytesPerSecond = double(format.sampleRate()) * 2 * format.channelCount();
+    float duration = 0.0f;
+    if (milliseconds >= 0)
+        duration = static_cast<float>(milliseconds / 1000.0);
+    else if (bytesPerSecond > 0)
+        duration = static_cast<float>(pending_.size() / bytesPerSecond);
+    qDebug() << "Duration is:" << duration << "inside the UserAudioFile::onFinished_()";
+    audio_.Publish(std::move(pending_), duration);
     emit isReady();
-}
-
-std::pair<const char*, const char*> UserAudioFile::Read() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    if (!decoded_)
-        return {nullptr, nullptr};
-    return {pcm_.constData(), pcm_.constData() + pcm_.size()};
-}
-
-float UserAudioFile::Duration() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return duration_;
-}
-
-unsigned UserAudioFile::ChannelCount() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return static_cast<unsigned>(format_.channelCount());
-}
-
-double UserAudioFile::SampleRate() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return format_.sampleRate();
-}
-
-int UserAudioFile::BitsPerSample() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return format_.isValid() ? 16 : 0;
-}
-
-bool UserAudioFile::Decoded() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return decoded_;
-}
-
-QAudioFormat UserAudioFile::Format() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return format_;
 }
 
 } // namespace vell::audio

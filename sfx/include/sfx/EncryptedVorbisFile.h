@@ -1,9 +1,8 @@
 #pragma once
 
+#include "sfx/DecodedAudio.h"
 #include "sfx/SfxFileInterface.h"
 
-#include <QAudioFormat>
-#include <QByteArray>
 #include <QFuture>
 #include <QObject>
 
@@ -23,13 +22,13 @@ public:
     // Waits for the decoding task, which uses this object.
     ~EncryptedVorbisFile() override;
 
-    std::pair<const char*, const char*> Read() const override;
-    float Duration() const override;
-    unsigned ChannelCount() const override;
-    double SampleRate() const override;
+    std::pair<const char*, const char*> Read() const override { return audio_.Read(); }
+    float Duration() const override { return audio_.Duration(); }
+    unsigned ChannelCount() const override { return audio_.ChannelCount(); }
+    double SampleRate() const override { return audio_.SampleRate(); }
     std::string Path() const override { return path_; }
-    int BitsPerSample() const override;
-    bool Decoded() const override;
+    int BitsPerSample() const override { return audio_.BitsPerSample(); }
+    bool Decoded() const override { return audio_.Decoded(); }
 
 signals:
     // Emitted once, on the pool thread, when the data is there.
@@ -40,11 +39,9 @@ private:
 
     const std::string path_;
     const uint8_t key_;
-    mutable std::mutex lock_;
-    bool decoded_ = false;
-    float duration_ = 0.0f;
-    QByteArray pcm_;
-    QAudioFormat format_;
+    DecodedAudio audio_;
+    // Held by the decoding task from start to end.
+    std::mutex taskLock_;
     QFuture<void> task_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sfx/DecodedAudio.h"
 #include "sfx/SfxFileInterface.h"
 
 #include <QAudioDecoder>
@@ -8,7 +9,6 @@
 #include <QObject>
 #include <QUrl>
 
-#include <mutex>
 #include <string>
 
 namespace vell::audio {
@@ -26,15 +26,15 @@ public:
     explicit UserAudioFile(std::string path);
     ~UserAudioFile() override;
 
-    std::pair<const char*, const char*> Read() const override;
-    float Duration() const override;
-    unsigned ChannelCount() const override;
-    double SampleRate() const override;
+    std::pair<const char*, const char*> Read() const override { return audio_.Read(); }
+    float Duration() const override { return audio_.Duration(); }
+    unsigned ChannelCount() const override { return audio_.ChannelCount(); }
+    double SampleRate() const override { return audio_.SampleRate(); }
     std::string Path() const override { return path_; }
-    int BitsPerSample() const override;
-    bool Decoded() const override;
+    int BitsPerSample() const override { return audio_.BitsPerSample(); }
+    bool Decoded() const override { return audio_.Decoded(); }
     // The format of the data: 16-bit, with the first buffer's channels and rate.
-    QAudioFormat Format() const;
+    QAudioFormat Format() const { return audio_.Format(); }
 
     // The address the decoder reads: a text with a scheme as it is, a local path
     // made absolute.
@@ -57,11 +57,7 @@ private:
     const std::string path_;
     // Filled on this object's thread only; published when decoding ends.
     QByteArray pending_;
-    mutable std::mutex lock_;
-    bool decoded_ = false;
-    float duration_ = 0.0f;
-    QByteArray pcm_;
-    QAudioFormat format_;
+    DecodedAudio audio_;
 };
 
 } // namespace vell::audio
