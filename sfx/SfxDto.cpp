@@ -88,23 +88,8 @@ SfxDto::SfxDto(SfxDto&& other) noexcept
 
 SfxDto& SfxDto::operator=(const SfxDto& other)
 {
-    if (this == &other)
-        return *this;
-    name_ = other.name_;
-    outputPath_ = other.outputPath_;
-    effectId_ = other.effectId_;
-    effectPath_ = other.effectPath_;
-    eventId_ = other.eventId_;
-    activeIntervals_.clear();
-    copyIntervals_(other.activeIntervals_);
-    type_ = other.type_;
-    effectIdIndex_ = other.effectIdIndex_;
-    repeats_ = other.repeats_;
-    fadeIn_ = other.fadeIn_;
-    fadeOut_ = other.fadeOut_;
-    volume_ = other.volume_;
-    reverb_ = other.reverb_;
-    pan_ = other.pan_;
+    if (this != &other)
+        *this = SfxDto(other);
     return *this;
 }
 
