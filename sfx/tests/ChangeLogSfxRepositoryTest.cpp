@@ -188,6 +188,21 @@ TEST_F(ChangeLogSfxRepositoryTest, TheFirstEventOfAnIdIsTheOneChanged)
     EXPECT_EQ(twice(), (std::vector<std::string>{"click/2"}));
 }
 
+TEST_F(ChangeLogSfxRepositoryTest, AnUpdateKeepsTheEventsCodeAndId)
+{
+    Open();
+    editor_->SelectSongLogForEditing("2");
+    testing::internal::CaptureStdout();
+    repository_->Update(std::string("sfx.2"), SfxDto::builder().eventId("other").effectId("room").repeats(2).build());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "event id other\n");
+    CL::ActiveChangeLogExclusive access;
+    const auto& sfxs = access.Get().GetSongLog("2").GetSfxs();
+    ASSERT_EQ(sfxs.size(), 1u);
+    EXPECT_EQ(sfxs.front().code(), CL::Sfx::kAmbientCode);
+    EXPECT_EQ(sfxs.front().EventId(), "sfx.2");
+    EXPECT_EQ(sfxs.front().sfx_properties().effectId(), "room");
+}
+
 TEST_F(ChangeLogSfxRepositoryTest, DeletingAnUnknownIdChangesNothing)
 {
     Open();
