@@ -11,13 +11,15 @@ set(VELL_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "TESSALY_AUDIO_DEVICE=virtual")
 
-# vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [OWN_MAIN] [RUN_SERIAL])
+# vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>]
+#                [ENVIRONMENT <NAME=value...>] [OWN_MAIN] [RUN_SERIAL])
 # Builds a GoogleTest program beside its sources' build folder and registers
 # every test case with CTest as its own process. OWN_MAIN: the sources bring
 # their own main (for example one that creates a QCoreApplication). RUN_SERIAL:
-# no other test runs beside these (real-time measurements).
+# no other test runs beside these (real-time measurements). ENVIRONMENT: more
+# variables for these tests only, beside the common ones.
 function(vell_add_gtest target)
-    cmake_parse_arguments(ARG "OWN_MAIN;RUN_SERIAL" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN;RUN_SERIAL" "" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock Threads::Threads)
     if(NOT ARG_OWN_MAIN)
@@ -26,7 +28,8 @@ function(vell_add_gtest target)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     # The environment goes in through a launcher: gtest_discover_tests flattens
     # list-valued test properties such as ENVIRONMENT.
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${VELL_TEST_ENVIRONMENT}")
+    set(_environment env ${VELL_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${_environment}")
     set(_props "")
     if(ARG_LABELS)
         list(JOIN ARG_LABELS "\\;" _labels)

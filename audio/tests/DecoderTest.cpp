@@ -1,7 +1,9 @@
 #include "AudioTestFiles.h"
 #include "OggStreamLength.h"
 #include "PcmEstimate.h"
+#include "Signals.h"
 #include "VorbisReadResult.h"
+#include "WriteWav.h"
 
 #include "vell_audio/AudioSampleContentError.h"
 #include "vell_audio/CreateAudioSampleContent.h"
@@ -40,13 +42,13 @@ class EncodedSine : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::vector<int16_t> samples = audio_test::Sine(44100 * 4, 2, 44100, 440, 12000);
+        std::vector<int16_t> samples = sfx_catalogue::Sine(44100 * 4, 2, 44100, 440, 12000, 0);
         uint32_t seed = 1;
         for (int16_t& sample : samples) {
             seed = seed * 1664525u + 1013904223u;
             sample = static_cast<int16_t>(sample + static_cast<int16_t>(seed >> 16) / 8);
         }
-        audio_test::WriteWav(folder_ + "/sine.wav", 44100, 2, samples);
+        sfx_catalogue::WriteWav(folder_ + "/sine.wav", samples, 2, 44100);
         audio_test::Run("oggenc -Q -o " + ogg_ + " " + folder_ + "/sine.wav");
         bytes_ = audio_test::ReadBytes(ogg_);
     }

@@ -91,12 +91,12 @@ void RequireEditableCode(unsigned char code)
 }
 
 void CheckEditedEvent(const CL::ChangeLog& log, const std::string& song, const TL::Timeline& timeline,
-                      const cmn::VellEvent& event)
+                      const cmn::VellEvent& event, bool newId)
 {
     CheckRange(timeline, event);
     if (const char* kind = OverlappedKind(log.GetSongLog(song), event))
         throw CL::EditorError(std::string("Another ") + kind + " already covers part of this range.");
-    if (!event.EventId().empty() && IsEventIdInUse(log, event.EventId()))
+    if (newId && !event.EventId().empty() && IsEventIdInUse(log, event.EventId()))
         throw CL::EditorError("The event id \"" + event.EventId() + "\" is already in use.");
     CheckValue(log, timeline, event);
 }

@@ -144,6 +144,28 @@ std::string Editor::GetSuggestedEventIdAtTick(uint32_t tick, unsigned char code)
     return vell_core_detail::SuggestEventId(access.Get(), tick, code);
 }
 
+unsigned long Editor::NextSfxNumber_() const
+{
+    ActiveChangeLogShared access;
+    const std::set<std::string> used = vell_core_detail::EventIdsInUse(access.Get());
+    for (unsigned long n = 1;; ++n) {
+        if (handedOutSfxIds_.count(n) == 0 && used.count("sfx." + std::to_string(n)) == 0)
+            return n;
+    }
+}
+
+std::string Editor::PreviewNextSfxEventId() const
+{
+    return std::to_string(NextSfxNumber_());
+}
+
+std::string Editor::GetNextSfxEventIdSuffix()
+{
+    const unsigned long n = NextSfxNumber_();
+    handedOutSfxIds_.insert(n);
+    return std::to_string(n);
+}
+
 cmn::VELLVersion Editor::GetVersion() const
 {
     ActiveChangeLogShared access;

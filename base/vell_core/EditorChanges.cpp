@@ -85,6 +85,17 @@ void Editor::EditEventSFXPropertyValues(const cmn::VellEvent& event, const SfxPr
                  [&properties](const cmn::VellEvent& stored) { return vell_core_detail::WithSfx(stored, properties); });
 }
 
+Sfx Editor::AddSoundEffect(const Sfx& sfx)
+{
+    AddEvent(sfx);
+    return sfx;
+}
+
+void Editor::EditSoundEffectSFXPropertyValues(const Sfx& sfx, const SfxProperties& properties)
+{
+    EditEventSFXPropertyValues(sfx, properties);
+}
+
 bool Editor::CanUndo() const
 {
     return history_->CanUndo();
@@ -156,8 +167,10 @@ void Editor::Apply_(ActiveChangeLogExclusive& access, const std::list<HistoryIte
             song.Remove(stored);
         }
         if (item.after) {
+            // An edit that keeps its event's id brings in no id that was not there.
+            const bool newId = !item.before || item.before->EventId() != item.after->EventId();
             vell_core_detail::CheckEditedEvent(*log, item.song, showData_.GetSongData(item.song).GetTimeline(),
-                                               *item.after);
+                                               *item.after, newId);
             song.Add(*item.after);
         }
     }

@@ -10,18 +10,6 @@
 namespace vell_core_detail {
 namespace {
 
-std::set<std::string> IdsInUse(const CL::ChangeLog& log)
-{
-    std::set<std::string> ids;
-    for (const auto& [number, song] : log.GetSongLogs()) {
-        ForEachEvent(song, [&ids](const cmn::VellEvent& event) {
-            if (!event.EventId().empty())
-                ids.insert(event.EventId());
-        });
-    }
-    return ids;
-}
-
 std::string IdName(const std::string& editName)
 {
     std::string name;
@@ -34,9 +22,21 @@ std::string IdName(const std::string& editName)
 
 } // namespace
 
+std::set<std::string> EventIdsInUse(const CL::ChangeLog& log)
+{
+    std::set<std::string> ids;
+    for (const auto& [number, song] : log.GetSongLogs()) {
+        ForEachEvent(song, [&ids](const cmn::VellEvent& event) {
+            if (!event.EventId().empty())
+                ids.insert(event.EventId());
+        });
+    }
+    return ids;
+}
+
 bool IsEventIdInUse(const CL::ChangeLog& log, const std::string& id)
 {
-    return IdsInUse(log).count(id) != 0;
+    return EventIdsInUse(log).count(id) != 0;
 }
 
 std::string SuggestEventId(const CL::ChangeLog& log, uint32_t tick, unsigned char code)
@@ -44,7 +44,7 @@ std::string SuggestEventId(const CL::ChangeLog& log, uint32_t tick, unsigned cha
     const std::string editName = codes::EditName(code);
     if (editName.empty())
         return {};
-    const std::set<std::string> used = IdsInUse(log);
+    const std::set<std::string> used = EventIdsInUse(log);
     if (code == CL::Sfx::kCode || code == CL::Sfx::kAmbientCode) {
         for (unsigned long n = 1;; ++n) {
             std::string id = "sfx." + std::to_string(n);

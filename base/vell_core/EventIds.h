@@ -3,9 +3,13 @@
 #include "vell_core/ChangeLog.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace vell_core_detail {
+
+// The ids that events of the log's songs carry.
+std::set<std::string> EventIdsInUse(const CL::ChangeLog& log);
 
 // Whether some event of any song of the log carries the id.
 bool IsEventIdInUse(const CL::ChangeLog& log, const std::string& id);

@@ -7,6 +7,7 @@
 #include "vell_core/NetworkPath.h"
 #include "vell_core/OscProperties.h"
 #include "vell_core/OutputPath.h"
+#include "vell_core/Sfx.h"
 #include "vell_core/SfxProperties.h"
 #include "vell_core/TimelineSequence.h"
 #include "vell_core/VELLVersion.h"
@@ -16,6 +17,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,10 @@ public:
     void EditEventFloatValue(const cmn::VellEvent& event, double value);
     void EditEventOscPropertyValues(const cmn::VellEvent& event, const OscProperties& properties);
     void EditEventSFXPropertyValues(const cmn::VellEvent& event, const SfxProperties& properties);
+    // A sound effect added to the selected song; the copy returned stays valid after
+    // later changes replace the change log.
+    Sfx AddSoundEffect(const Sfx& sfx);
+    void EditSoundEffectSFXPropertyValues(const Sfx& sfx, const SfxProperties& properties);
 
     // Undo and redo step through whole actions (one change, or one action group) and
     // return the changes applied, in order; with nothing to step an empty list. They
@@ -101,6 +107,11 @@ public:
     // "sfx.3"); it is not reserved until such an event is added. CL::EditorError for
     // a code that cannot be edited.
     std::string GetSuggestedEventIdAtTick(uint32_t tick, unsigned char code) const;
+    // The n of the next sound-effect id "sfx.n": the smallest positive number that no
+    // event of any song uses and that this editor has not handed out. Previewing
+    // hands nothing out; getting it does, so two gets in a row differ.
+    std::string PreviewNextSfxEventId() const;
+    std::string GetNextSfxEventIdSuffix();
     cmn::VELLVersion GetVersion() const;
     std::vector<NetworkPath> GetNetworks() const;
     // The tick of the last entry at or below the tick of the song's click-adjusted bar
@@ -142,12 +153,14 @@ private:
     void Apply_(ActiveChangeLogExclusive& access, const std::list<HistoryItem>& items);
     void Do_(ActiveChangeLogExclusive& access, std::list<HistoryItem> items);
     std::list<HistoryItem> Step_(bool back);
+    unsigned long NextSfxNumber_() const;
 
     const vell_midi::ShowData& showData_;
     std::string selectedSong_;
     std::map<std::string, std::vector<ModifiedClick>> modifiedClicks_;
     std::unique_ptr<vell_core_detail::EditHistory> history_;
     mutable HandedOutChangeLogs outputPathLogs_;
+    std::set<unsigned long> handedOutSfxIds_;
 };
 
 } // namespace CL
