@@ -196,6 +196,12 @@ void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
         const int64_t blockEnd = timeOf(first + count);
         while (next < due_.size() && due_[next].first < blockEnd)
             Apply_(due_[next++].second);
+        // Without a sounding voice the synthesizer gives exact zeros (no reverb, chorus or
+        // dither): a device that pulls silence all the time costs next to nothing then.
+        if (fluid_synth_get_active_voice_count(synth_) == 0) {
+            std::fill(dst + first * kChannels, dst + (first + count) * kChannels, int16_t{0});
+            continue;
+        }
         fluid_synth_write_float(synth_, static_cast<int>(count), left_.data(), 0, 1, right_.data(), 0, 1);
         for (uint32_t i = 0; i < count; ++i) {
             dst[(first + i) * kChannels] = ToSample(left_[i]);
