@@ -1,9 +1,11 @@
 // How late the MIDI output sends its messages on the real clock, against a
 // bare loop that sleeps until the same deadlines at the same time, on a thread
-// of the same priority, so both meet the same load on the machine.
+// of the same priority, so both meet the same load on the machine: 10,000 notes,
+// one a millisecond.
 //
-// Prints midi_timing_p99_vs_sleep_until: max(output p99 lateness, 0.25 ms) /
-// max(bare p99 lateness, 0.25 ms); at most 2.0 is good.
+// Prints the median and the 99th percentile of the lateness of each, and their
+// ratios, with no floor under either; a p99 ratio of at most 2.0 is the goal.
+#include "BenchReport.h"
 
 #include "vell_midi/Destinations.h"
 #include "vell_midi/MidiOutputWin32.h"
@@ -23,15 +25,17 @@
 
 namespace {
 
-constexpr unsigned kClocks = 1000;
+constexpr unsigned kClocks = 10000;
 constexpr unsigned kTicksPerClock = 40;
-constexpr double kClockTime = 60.0 / (24 * 250.0);  // 10 ms at 250 quarter notes per minute
-constexpr double kFloorNanoseconds = 250000.0;
+constexpr double kClockTime = 0.001;
+constexpr double kGoal = 2.0;
 
-double Percentile99(std::vector<int64_t> lateness)
+std::vector<double> Microseconds(const std::vector<int64_t>& nanoseconds)
 {
-    std::sort(lateness.begin(), lateness.end());
-    return static_cast<double>(lateness[lateness.size() * 99 / 100]);
+    std::vector<double> values;
+    for (const int64_t value : nanoseconds)
+        values.push_back(static_cast<double>(value) / 1000.0);
+    return values;
 }
 
 std::vector<int64_t> OutputLateness()
@@ -118,8 +122,14 @@ int main()
                      bare.size(), kClocks);
         return 1;
     }
-    const double ratio =
-        std::max(Percentile99(output), kFloorNanoseconds) / std::max(Percentile99(bare), kFloorNanoseconds);
-    std::printf("midi_timing_p99_vs_sleep_until: %.3f\n", ratio);
+    for (const double percent : {50.0, 99.0}) {
+        const double ours = bench::Percentile(Microseconds(output), percent);
+        const double reference = bench::Percentile(Microseconds(bare), percent);
+        const double ratio = ours / reference;
+        const bool hasGoal = percent == 99.0;
+        bench::Report(percent == 50.0 ? "midi_timing p50" : "midi_timing p99", bench::Figure(ours, 1, "us late"),
+                      bench::Figure(reference, 1, "us (sleep_until)"), bench::Figure(ratio, 3),
+                      hasGoal ? "<= 2.0" : "-", hasGoal ? bench::Verdict(ratio <= kGoal) : "info");
+    }
     return 0;
 }

@@ -1,0 +1,66 @@
+// Five minutes of music-like stereo sound at 44.1 kHz, encoded by oggenc, decoded into a
+// raw 16-bit PCM file by our whole program (the audio engine's decoder) and by
+// "oggdec -Q -R", taking turns, 9 runs each; the ratio of the median times, at most 1.05
+// is the goal. The two PCM files must be equal byte for byte, or the benchmark fails.
+#include "BenchReport.h"
+#include "Processes.h"
+#include "Wav.h"
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSeconds = 300;
+constexpr int kRuns = 9;
+constexpr double kGoal = 1.05;
+
+int Run()
+{
+    const bench::TemporaryFolder folder;
+    const std::string wav = folder.Path() + "/music.wav";
+    const std::string ogg = folder.Path() + "/music.ogg";
+    const std::string ours = folder.Path() + "/ours.raw";
+    const std::string reference = folder.Path() + "/oggdec.raw";
+    bench::WriteWav(wav, bench::MusicLike(kSeconds));
+    if (bench::RunProgram({"oggenc", "-Q", "-o", ogg, wav}).status != 0)
+        throw std::runtime_error("oggenc failed");
+
+    std::vector<double> oursSeconds;
+    std::vector<double> referenceSeconds;
+    for (int run = 0; run <= kRuns; ++run) {
+        const bench::Finished a = bench::RunProgram({OGG_DECODE_RAW, ogg, ours});
+        const bench::Finished b = bench::RunProgram({"oggdec", "-Q", "-R", "-o", reference, ogg});
+        if (a.status != 0 || b.status != 0)
+            throw std::runtime_error("a decoder failed");
+        // The first pair warms the caches.
+        if (run > 0) {
+            oursSeconds.push_back(a.seconds);
+            referenceSeconds.push_back(b.seconds);
+        }
+    }
+    const bool same = bench::SameBytes(ours, reference);
+    if (!same)
+        std::fprintf(stderr, "ogg_decode: our PCM differs from oggdec's\n");
+    const double oursMedian = bench::Median(oursSeconds);
+    const double referenceMedian = bench::Median(referenceSeconds);
+    const double ratio = oursMedian / referenceMedian;
+    bench::Report("ogg_decode", bench::Figure(oursMedian, 3, "s"), bench::Figure(referenceMedian, 3, "s (oggdec)"),
+                  bench::Figure(ratio, 3), "<= 1.05, same PCM", bench::Verdict(same && ratio <= kGoal));
+    return same ? 0 : 1;
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        return Run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "ogg_decode: %s\n", error.what());
+        return 1;
+    }
+}
