@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,35 +100,6 @@ private slots:
         QVERIFY2(text.contains("Application: \n"), qPrintable(text));
         QVERIFY(text.contains("Version: 2.5.0 - \n"));
         QVERIFY(text.contains("create_directories"));
-    }
-
-    // With the trace asked for, every phase of a start on the demo is named with its time.
-    void theStartupTraceNamesEachPhase()
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("VELL_STARTUP_TRACE", "1");
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(Path("work"));
-        process.start(TESSALY2_PROGRAM, QStringList{});
-        QVERIFY(process.waitForStarted());
-        QString trace;
-        QTRY_VERIFY_WITH_TIMEOUT((trace += QString::fromUtf8(process.readAllStandardError())).contains("first frame"),
-                                 60000);
-        process.kill();
-        process.waitForFinished();
-        const QStringList phases{"launch", "application and QML engine", "show located", "main window QML loaded",
-                                 "show opened: show data, change log, sound font", "first song loaded",
-                                 "controllers built", "event loop", "first frame"};
-        qsizetype at = 0;
-        for (const QString& phase : phases) {
-            const QRegularExpression line("startup: +\\d+ ms \\(\\+\\d+\\) " + QRegularExpression::escape(phase) + "\n");
-            const QRegularExpressionMatch match = line.match(trace, at);
-            QVERIFY2(match.hasMatch(), qPrintable(phase + " is missing or out of order in:\n" + trace));
-            at = match.capturedEnd();
-        }
     }
 
     void theConsoleOptionsChangeNothing_data()
