@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <stdexcept>
 
 namespace bench {
@@ -42,6 +43,16 @@ std::string Figure(double value, int decimals, const std::string& unit)
 std::string Verdict(bool met)
 {
     return met ? "pass" : "fail";
+}
+
+int Guarded(const char* name, const std::function<int()>& run)
+{
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", name, error.what());
+        return 1;
+    }
 }
 
 } // namespace bench

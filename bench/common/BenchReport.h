@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,9 @@ void Report(const std::string& name, const std::string& ours, const std::string&
 // A figure with its unit, at the given number of decimals.
 std::string Figure(double value, int decimals, const std::string& unit = {});
 std::string Verdict(bool met);
+
+// What main returns: run's status, or 1 after "<name>: <text>" on standard error when it
+// throws.
+int Guarded(const char* name, const std::function<int()>& run);
 
 } // namespace bench

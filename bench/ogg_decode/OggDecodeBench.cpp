@@ -7,7 +7,6 @@
 #include "Wav.h"
 
 #include <cstdio>
-#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,10 +56,5 @@ int Run()
 
 int main()
 {
-    try {
-        return Run();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "ogg_decode: %s\n", error.what());
-        return 1;
-    }
+    return bench::Guarded("ogg_decode", Run);
 }

@@ -7,7 +7,6 @@
 #include "Wav.h"
 
 #include <cstdio>
-#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,10 +36,5 @@ int Run()
 
 int main()
 {
-    try {
-        return Run();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "render: %s\n", error.what());
-        return 1;
-    }
+    return bench::Guarded("render", Run);
 }

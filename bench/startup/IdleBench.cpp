@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <map>
 #include <fstream>
 #include <stdexcept>
@@ -83,10 +82,5 @@ int Run()
 
 int main()
 {
-    try {
-        return Run();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "idle: %s\n", error.what());
-        return 1;
-    }
+    return bench::Guarded("idle", Run);
 }

@@ -8,7 +8,6 @@
 #include "Wav.h"
 
 #include <cstdio>
-#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,10 +59,5 @@ int Run()
 
 int main()
 {
-    try {
-        return Run();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "stretch: %s\n", error.what());
-        return 1;
-    }
+    return bench::Guarded("stretch", Run);
 }
