@@ -11,12 +11,13 @@ set(VELL_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "TESSALY_AUDIO_DEVICE=virtual")
 
-# vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [OWN_MAIN])
+# vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [OWN_MAIN] [RUN_SERIAL])
 # Builds a GoogleTest program beside its sources' build folder and registers
 # every test case with CTest as its own process. OWN_MAIN: the sources bring
-# their own main (for example one that creates a QCoreApplication).
+# their own main (for example one that creates a QCoreApplication). RUN_SERIAL:
+# no other test runs beside these (real-time measurements).
 function(vell_add_gtest target)
-    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN;RUN_SERIAL" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock Threads::Threads)
     if(NOT ARG_OWN_MAIN)
@@ -29,7 +30,13 @@ function(vell_add_gtest target)
     set(_props "")
     if(ARG_LABELS)
         list(JOIN ARG_LABELS "\\;" _labels)
-        set(_props PROPERTIES LABELS "${_labels}")
+        list(APPEND _props LABELS "${_labels}")
+    endif()
+    if(ARG_RUN_SERIAL)
+        list(APPEND _props RUN_SERIAL TRUE)
+    endif()
+    if(_props)
+        list(PREPEND _props PROPERTIES)
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
@@ -68,7 +75,9 @@ endfunction()
 
 # Qt Quick tests in the AddressSanitizer build: Qt is built without frame pointers, so
 # the suppressions of Qt's own exit-time leaks need full stacks to match their call sites.
-# In the ThreadSanitizer build: the races it reports inside Qt's uninstrumented libraries.
+# In the ThreadSanitizer build: Qt, glib and Mesa are not instrumented, so a race seen only
+# inside them is left out (ignore_noninstrumented_modules); every report left has our
+# code on both sides, apart from the handoffs of Qt's own that the suppressions name.
 set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT "")
 if(VELL_SANITIZE STREQUAL "address")
     set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
@@ -76,7 +85,7 @@ if(VELL_SANITIZE STREQUAL "address")
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_leaks.supp")
 elseif(VELL_SANITIZE STREQUAL "thread")
     set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
-        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
+        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
 endif()
 
 # vell_add_qttest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])

@@ -6,6 +6,8 @@
 #include "musical_ui/controllers/Launcher.h"
 #include "vell_ui/DialogController.h"
 
+#include "vell_core/IgnoreFileSizeSignal.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -60,6 +62,7 @@ bool HasScreen()
 
 MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> productDescription)
 {
+    IgnoreFileSizeSignal();
     InitImageResources();
     const CommandLine commandLine = ScanArguments(argc, argv);
 

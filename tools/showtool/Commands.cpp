@@ -22,7 +22,8 @@ const std::vector<Command>& AllCommands()
         {"save", "save <show folder> (--new-major | --new-minor | --copy | --version M.m)", RunSave},
         {"bars", "bars <show folder> <song> [--written]", RunBars},
         {"timeline", "timeline <show folder> <song>", RunTimeline},
-        {"play", "play <show folder> <song> (--render <wav> [--tail <seconds>] | --midi-log <file>)", RunPlay},
+        {"play", "play <show folder> <song> (--render <wav> [--tail <seconds>] | --midi-log <file> [--live <seconds>])",
+         RunPlay},
     };
     return commands;
 }

@@ -11,11 +11,14 @@
 
 #include "endpoints/Endpoints.h"
 #include "pcm/VirtualDevices.h"
+#include "sys/SteadyTimeSource.h"
 #include "sys/VirtualClock.h"
 #include "vell_core/CallbackDispatcher.h"
 #include "vell_core/WriteFileAtomically.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -60,11 +63,11 @@ std::string Seconds(int64_t nanoseconds)
     return text;
 }
 
-// The virtual time at which the song ended, noted on the output's timing thread, which
-// cannot move the clock on meanwhile. Made after the player, so that the player's own
+// The time at which the song ended, noted on the output's timing thread, which cannot
+// move a virtual clock on meanwhile. Made after the player, so that the player's own
 // handler has gone on to the next song first. A render then ends after the tail.
 struct SongEnd {
-    SongEnd(sys::VirtualClock& clock, std::optional<int64_t> renderTail)
+    SongEnd(sys::TimeSource& clock, std::optional<int64_t> renderTail)
     {
         notify::callbackDispatcher.AddCallback(this, notify::names::stopped_at_end_of_song, [this, &clock,
                                                                                                renderTail](void*) {
@@ -73,6 +76,7 @@ struct SongEnd {
                 std::lock_guard<std::mutex> lock(mutex);
                 time = now;
             }
+            ended.notify_all();
             if (renderTail)
                 pcm::VirtualDevices::StopAt(kRenderDevice, now + *renderTail);
         });
@@ -87,7 +91,16 @@ struct SongEnd {
         return time;
     }
 
+    // In real time: until the song has ended or the steady clock reaches deadline.
+    void WaitUntil(int64_t deadline)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        const std::chrono::steady_clock::time_point until{std::chrono::nanoseconds(deadline)};
+        ended.wait_until(lock, until, [this] { return time.has_value(); });
+    }
+
     std::mutex mutex;
+    std::condition_variable ended;
     std::optional<int64_t> time;
 };
 
@@ -102,7 +115,8 @@ uint8_t RecorderIndex()
 
 // Opens the show, loads and plays the song and runs until it has ended: the lockstep
 // device moves time while it renders, else this thread moves it. Returns when playback
-// and rendering have stopped, with the player shut down, at the time rendering ended.
+// and rendering have stopped, with the player shut down and the mix stored, at the time
+// rendering ended. A mix that cannot be stored throws, naming the file and the reason.
 int64_t Play(sys::VirtualClock& clock, const std::string& showFolder, const std::string& song, bool render,
              int64_t tail)
 {
@@ -127,7 +141,27 @@ int64_t Play(sys::VirtualClock& clock, const std::string& showFolder, const std:
         throw std::runtime_error("no end after " + std::to_string(kLongestPlay / kNanosecondsPerSecond) +
                                  " s of playback");
     show.Shutdown();
+    show.SaveMixerSettings();
     return render ? *ended + tail : *ended;
+}
+
+// Plays the song in real time on the built-in synthesizer into the default sound device
+// until it ends, at most for seconds; returns the steady time at which it started.
+int64_t PlayLive(const std::string& showFolder, const std::string& song, int64_t seconds)
+{
+    TemporarySettingsFolder settings;
+    const KeptFile mix((std::filesystem::path(showFolder) / "mixersettings").string());
+    vell::Tessaly2Interface show(showFolder, settings.Path(), nullptr);
+    sys::SteadyTimeSource& clock = sys::SteadyTimeSource::Instance();
+    SongEnd end(clock, std::nullopt);
+
+    show.LoadSong(song);
+    std::cout << "playing song " << song << " \"" << show.GetSongNamesBySongNumber()[song] << "\" live" << std::endl;
+    const int64_t start = clock.Now();
+    show.Play();
+    end.WaitUntil(start + seconds * kNanosecondsPerSecond);
+    show.Shutdown();
+    return start;
 }
 
 } // namespace
@@ -137,6 +171,7 @@ int RunPlay(Arguments& args)
     const std::optional<std::string> wav = args.Option("--render");
     const std::optional<std::string> tailOption = args.Option("--tail");
     const std::optional<std::string> log = args.Option("--midi-log");
+    const std::optional<std::string> live = args.Option("--live");
     args.CheckNoneLeft(2);
     const std::string showFolder = args.Positional(0, "show folder");
     const std::string song = args.Positional(1, "song");
@@ -144,9 +179,23 @@ int RunPlay(Arguments& args)
         throw UsageError("give either --render or --midi-log");
     if (tailOption && !wav)
         throw UsageError("--tail goes with --render");
+    if (live && !log)
+        throw UsageError("--live goes with --midi-log");
     const auto tail = static_cast<int64_t>(
         std::llround((tailOption ? ParseTail(*tailOption) : kDefaultTailSeconds) * kNanosecondsPerSecond));
 
+    if (live) {
+        const long long seconds = ParseWholeNumber(*live, "seconds", 1, 600);
+        vell_midi::Destinations::RecordEveryDestination();
+        vell::TessalyInterface::SetMidiDestinationIndex(0);
+        const int64_t start = PlayLive(showFolder, song, seconds);
+        const std::shared_ptr<vell_midi::Recorder> recorder = vell_midi::Destinations::GetRecorder();
+        std::ostringstream text;
+        recorder->DumpDueTimes(text, start);
+        vell::WriteFileAtomically(*log, text.str());
+        std::cout << "logged " << recorder->GetMessages().size() << " messages to " << *log << std::endl;
+        return 0;
+    }
     sys::VirtualClock clock;
     vell_midi::SetTimeSource(clock);
     if (wav) {
