@@ -1,5 +1,7 @@
 #include "SynthesizerSink.h"
 
+#include "SynthesizerPreload.h"
+
 #include "vell_midi/SoundFont.h"
 
 #include "endpoints/Endpoints.h"
@@ -84,6 +86,31 @@ int16_t ToSample(float value)
     return static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
 }
 
+LoadedSynthesizer LoadSynthesizer()
+{
+    RouteFluidLog();
+    LoadedSynthesizer loaded;
+    loaded.settings = new_fluid_settings();
+    if (loaded.settings == nullptr)
+        return loaded;
+    fluid_settings_setnum(loaded.settings, "synth.sample-rate", kRate);
+    fluid_settings_setint(loaded.settings, "synth.reverb.active", 0);
+    fluid_settings_setint(loaded.settings, "synth.chorus.active", 0);
+    loaded.synth = new_fluid_synth(loaded.settings);
+    if (loaded.synth == nullptr)
+        return loaded;
+    // The sound font library loads samples with OpenMP; more threads gain
+    // nothing measurable here, and their pool would live on in the process.
+    omp_set_num_threads(1);
+    for (const std::string& path : SoundFontCandidates(loaded.settings)) {
+        if (IsFile(path) && fluid_synth_sfload(loaded.synth, path.c_str(), 1) != FLUID_FAILED)
+            return loaded;
+    }
+    delete_fluid_synth(loaded.synth);
+    loaded.synth = nullptr;
+    return loaded;
+}
+
 }  // namespace
 
 bool HasGeneralMidiSoundFont()
@@ -95,6 +122,11 @@ bool HasGeneralMidiSoundFont()
     const std::vector<std::string> candidates = SoundFontCandidates(settings);
     delete_fluid_settings(settings);
     return std::any_of(candidates.begin(), candidates.end(), IsFile);
+}
+
+void PreloadGeneralMidiSoundFont()
+{
+    SynthesizerPreload::Start(LoadSynthesizer);
 }
 
 std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
@@ -117,27 +149,14 @@ SynthesizerSink::~SynthesizerSink()
 bool SynthesizerSink::LoadSoundFont_()
 {
     static std::atomic<bool> saidNoFont{false};
-    RouteFluidLog();
-    settings_ = new_fluid_settings();
-    if (settings_ != nullptr) {
-        fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
-        fluid_settings_setint(settings_, "synth.reverb.active", 0);
-        fluid_settings_setint(settings_, "synth.chorus.active", 0);
-        synth_ = new_fluid_synth(settings_);
-    }
-    if (synth_ != nullptr) {
-        // The sound font library loads samples with OpenMP; more threads gain
-        // nothing measurable here, and their pool would live on in the process.
-        omp_set_num_threads(1);
-        for (const std::string& path : SoundFontCandidates(settings_)) {
-            if (IsFile(path) && fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
-                return true;
-        }
-    }
-    SayOnce(saidNoFont, "Built-in GM Synthesizer: no General MIDI sound font found; it plays silently");
+    LoadedSynthesizer loaded;
+    if (!SynthesizerPreload::Take(loaded))
+        loaded = LoadSynthesizer();
+    settings_ = loaded.settings;
+    synth_ = loaded.synth;
     if (synth_ != nullptr)
-        delete_fluid_synth(synth_);
-    synth_ = nullptr;
+        return true;
+    SayOnce(saidNoFont, "Built-in GM Synthesizer: no General MIDI sound font found; it plays silently");
     return false;
 }
 

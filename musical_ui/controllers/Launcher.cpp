@@ -32,6 +32,7 @@ Launcher::Launcher(QQmlApplicationEngine* engine, std::unique_ptr<PlayerFactory>
                               bundledShow)
                       .Locate();
     StartupTrace::Mark("show located");
+    productDescription_->StartSlowLoads();
     try {
         LaunchPmMainController();
     } catch (const CL::ChangeLogVersionError& e) {
