@@ -1,5 +1,7 @@
 #include "Processes.h"
 
+#include "BenchReport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -48,6 +50,24 @@ double Seconds(const timeval& time)
 }
 
 } // namespace
+
+Medians TimeInTurns(const std::vector<std::string>& ours, const std::vector<std::string>& reference, int runs,
+                    const std::string& what)
+{
+    std::vector<double> oursSeconds;
+    std::vector<double> referenceSeconds;
+    for (int run = 0; run <= runs; ++run) {
+        const Finished a = RunProgram(ours);
+        const Finished b = RunProgram(reference);
+        if (a.status != 0 || b.status != 0)
+            throw std::runtime_error(what + " failed");
+        if (run > 0) {
+            oursSeconds.push_back(a.seconds);
+            referenceSeconds.push_back(b.seconds);
+        }
+    }
+    return {Median(oursSeconds), Median(referenceSeconds)};
+}
 
 Finished RunProgram(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment)
 {

@@ -17,6 +17,17 @@ struct Finished {
 // and error sent to /dev/null, and extra variables added to the environment; waits.
 Finished RunProgram(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment = {});
 
+// The median wall-clock seconds of two programs doing the same work, ours first.
+struct Medians {
+    double ours = 0.0;
+    double reference = 0.0;
+};
+
+// Runs the two commands in turns, runs + 1 times each (the first pair only warms the
+// caches); a failed run throws, naming what failed.
+Medians TimeInTurns(const std::vector<std::string>& ours, const std::vector<std::string>& reference, int runs,
+                    const std::string& what);
+
 // A program started in the background; stopped (SIGTERM, then SIGKILL) and reaped when
 // this goes.
 class Started {

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -28,26 +27,13 @@ int Run()
     if (bench::RunProgram({"oggenc", "-Q", "-o", ogg, wav}).status != 0)
         throw std::runtime_error("oggenc failed");
 
-    std::vector<double> oursSeconds;
-    std::vector<double> referenceSeconds;
-    for (int run = 0; run <= kRuns; ++run) {
-        const bench::Finished a = bench::RunProgram({OGG_DECODE_RAW, ogg, ours});
-        const bench::Finished b = bench::RunProgram({"oggdec", "-Q", "-R", "-o", reference, ogg});
-        if (a.status != 0 || b.status != 0)
-            throw std::runtime_error("a decoder failed");
-        // The first pair warms the caches.
-        if (run > 0) {
-            oursSeconds.push_back(a.seconds);
-            referenceSeconds.push_back(b.seconds);
-        }
-    }
+    const bench::Medians medians = bench::TimeInTurns({OGG_DECODE_RAW, ogg, ours},
+                                                      {"oggdec", "-Q", "-R", "-o", reference, ogg}, kRuns, "a decoder");
     const bool same = bench::SameBytes(ours, reference);
     if (!same)
         std::fprintf(stderr, "ogg_decode: our PCM differs from oggdec's\n");
-    const double oursMedian = bench::Median(oursSeconds);
-    const double referenceMedian = bench::Median(referenceSeconds);
-    const double ratio = oursMedian / referenceMedian;
-    bench::Report("ogg_decode", bench::Figure(oursMedian, 3, "s"), bench::Figure(referenceMedian, 3, "s (oggdec)"),
+    const double ratio = medians.ours / medians.reference;
+    bench::Report("ogg_decode", bench::Figure(medians.ours, 3, "s"), bench::Figure(medians.reference, 3, "s (oggdec)"),
                   bench::Figure(ratio, 3), "<= 1.05, same PCM", bench::Verdict(same && ratio <= kGoal));
     return same ? 0 : 1;
 }

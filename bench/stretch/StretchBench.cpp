@@ -8,9 +8,7 @@
 #include "Wav.h"
 
 #include <cstdio>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -28,29 +26,18 @@ int Run()
     const std::string reference = folder.Path() + "/rubberband.wav";
     bench::WriteWav(wav, bench::MusicLike(kSeconds));
 
-    std::vector<double> oursSeconds;
-    std::vector<double> referenceSeconds;
-    for (int run = 0; run <= kRuns; ++run) {
-        const bench::Finished a = bench::RunProgram({STRETCH_WAV, wav, ours, kTempo, kHalfSteps});
-        const bench::Finished b = bench::RunProgram({"rubberband", "-R", "-3", "--centre-focus", "--no-threads",
-                                                     "-T" + kTempo, "-p" + kHalfSteps, "-q", wav, reference});
-        if (a.status != 0 || b.status != 0)
-            throw std::runtime_error("a stretcher failed");
-        // The first pair warms the caches.
-        if (run > 0) {
-            oursSeconds.push_back(a.seconds);
-            referenceSeconds.push_back(b.seconds);
-        }
-    }
+    const bench::Medians medians =
+        bench::TimeInTurns({STRETCH_WAV, wav, ours, kTempo, kHalfSteps},
+                           {"rubberband", "-R", "-3", "--centre-focus", "--no-threads", "-T" + kTempo, "-p" + kHalfSteps,
+                            "-q", wav, reference},
+                           kRuns, "a stretcher");
     const size_t oursFrames = bench::ReadWav(ours).size() / 2;
     const size_t referenceFrames = bench::ReadWav(reference).size() / 2;
     const bool sameLength = oursFrames == referenceFrames;
     if (!sameLength)
         std::fprintf(stderr, "stretch: %zu frames from us, %zu from rubberband\n", oursFrames, referenceFrames);
-    const double oursMedian = bench::Median(oursSeconds);
-    const double referenceMedian = bench::Median(referenceSeconds);
-    const double ratio = oursMedian / referenceMedian;
-    bench::Report("stretch", bench::Figure(oursMedian, 3, "s"), bench::Figure(referenceMedian, 3, "s (rubberband)"),
+    const double ratio = medians.ours / medians.reference;
+    bench::Report("stretch", bench::Figure(medians.ours, 3, "s"), bench::Figure(medians.reference, 3, "s (rubberband)"),
                   bench::Figure(ratio, 3), "<= 1.2, same length", bench::Verdict(sameLength && ratio <= kGoal));
     return sameLength ? 0 : 1;
 }
