@@ -1,5 +1,7 @@
 #include "SynthesizerSink.h"
 
+#include "SynthesizerPreload.h"
+
 #include "vell_midi/SoundFont.h"
 
 #include "endpoints/Endpoints.h"
@@ -84,6 +86,31 @@ int16_t ToSample(float value)
     return static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
 }
 
+LoadedSynthesizer LoadSynthesizer()
+{
+    RouteFluidLog();
+    LoadedSynthesizer loaded;
+    loaded.settings = new_fluid_settings();
+    if (loaded.settings == nullptr)
+        return loaded;
+    fluid_settings_setnum(loaded.settings, "synth.sample-rate", kRate);
+    fluid_settings_setint(loaded.settings, "synth.reverb.active", 0);
+    fluid_settings_setint(loaded.settings, "synth.chorus.active", 0);
+    loaded.synth = new_fluid_synth(loaded.settings);
+    if (loaded.synth == nullptr)
+        return loaded;
+    // The sound font library loads samples with OpenMP; more threads gain
+    // nothing measurable here, and their pool would live on in the process.
+    omp_set_num_threads(1);
+    for (const std::string& path : SoundFontCandidates(loaded.settings)) {
+        if (IsFile(path) && fluid_synth_sfload(loaded.synth, path.c_str(), 1) != FLUID_FAILED)
+            return loaded;
+    }
+    delete_fluid_synth(loaded.synth);
+    loaded.synth = nullptr;
+    return loaded;
+}
+
 }  // namespace
 
 bool HasGeneralMidiSoundFont()
@@ -95,6 +122,11 @@ bool HasGeneralMidiSoundFont()
     const std::vector<std::string> candidates = SoundFontCandidates(settings);
     delete_fluid_settings(settings);
     return std::any_of(candidates.begin(), candidates.end(), IsFile);
+}
+
+void PreloadGeneralMidiSoundFont()
+{
+    SynthesizerPreload::Start(LoadSynthesizer);
 }
 
 std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
@@ -117,27 +149,14 @@ SynthesizerSink::~SynthesizerSink()
 bool SynthesizerSink::LoadSoundFont_()
 {
     static std::atomic<bool> saidNoFont{false};
-    RouteFluidLog();
-    settings_ = new_fluid_settings();
-    if (settings_ != nullptr) {
-        fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
-        fluid_settings_setint(settings_, "synth.reverb.active", 0);
-        fluid_settings_setint(settings_, "synth.chorus.active", 0);
-        synth_ = new_fluid_synth(settings_);
-    }
-    if (synth_ != nullptr) {
-        // The sound font library loads samples with OpenMP; more threads gain
-        // nothing measurable here, and their pool would live on in the process.
-        omp_set_num_threads(1);
-        for (const std::string& path : SoundFontCandidates(settings_)) {
-            if (IsFile(path) && fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
-                return true;
-        }
-    }
-    SayOnce(saidNoFont, "Built-in GM Synthesizer: no General MIDI sound font found; it plays silently");
+    LoadedSynthesizer loaded;
+    if (!SynthesizerPreload::Take(loaded))
+        loaded = LoadSynthesizer();
+    settings_ = loaded.settings;
+    synth_ = loaded.synth;
     if (synth_ != nullptr)
-        delete_fluid_synth(synth_);
-    synth_ = nullptr;
+        return true;
+    SayOnce(saidNoFont, "Built-in GM Synthesizer: no General MIDI sound font found; it plays silently");
     return false;
 }
 
@@ -209,6 +228,15 @@ void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
         ApplyUntil_(blockStart, periodFrame, startTime);
         const uint64_t untilBlockEnd = rendered_ == blockStart ? kBlockFrames : blockStart - rendered_;
         const auto count = static_cast<uint32_t>(std::min<uint64_t>(untilBlockEnd, frames - done));
+        // Without a sounding voice the synthesizer gives exact zeros (no reverb, chorus or dither):
+        // a device that pulls silence all the time costs next to nothing then. Only a whole block
+        // is skipped, so that the synthesizer's own blocks stay where rendered_ puts them.
+        if (count == kBlockFrames && rendered_ == blockStart && fluid_synth_get_active_voice_count(synth_) == 0) {
+            std::fill(dst + done * kChannels, dst + (done + count) * kChannels, int16_t{0});
+            done += count;
+            rendered_ += count;
+            continue;
+        }
         fluid_synth_write_float(synth_, static_cast<int>(count), left_.data(), 0, 1, right_.data(), 0, 1);
         for (uint32_t i = 0; i < count; ++i) {
             dst[(done + i) * kChannels] = ToSample(left_[i]);

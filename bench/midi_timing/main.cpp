@@ -8,11 +8,11 @@
 // PulseAudio server, whose monitor is recorded. Each chord is a burst of a test
 // sound font, found in the recording to the frame. The spread of a chord is how
 // far its (onset - due time) lies from the median; that of a deadline, how far
-// its lateness lies from the median. Prints, with no floor,
-//   midi_timing_p50_vs_sleep_until: synthesizer p50 spread / bare p50 spread
-//   midi_timing_p99_vs_sleep_until: synthesizer p99 spread / bare p99 spread
-// The goals are at most 1.2 and 1.5.
+// its lateness lies from the median. Prints two rows of the table, with no floor:
+// the synthesizer's p50 and p99 spread against the bare loop's; the goals are at
+// most 1.2 and 1.5.
 
+#include "BenchReport.h"
 #include "BurstSoundFont.h"
 #include "NoteTiming.h"
 #include "OnsetFinder.h"
@@ -40,6 +40,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -151,7 +152,7 @@ std::vector<double> SleepLateness(const sys::StopToken& stop)
 
 int main()
 {
-    try {
+    return bench::Guarded("midi_timing", [] {
         pcm_test::PulseNullSink server;
         const std::string folder = server.Folder();
         const std::string soundFont = folder + "/bursts.sf2";
@@ -202,11 +203,13 @@ int main()
         std::fprintf(stderr, "midi_timing: onset spread p50 %.3f ms, p99 %.3f ms; clock_nanosleep spread p50 %.3f ms, "
                              "p99 %.3f ms\n",
                      p50 / 1e6, p99 / 1e6, bareP50 / 1e6, bareP99 / 1e6);
-        std::printf("midi_timing_p50_vs_sleep_until: %.3f\n", p50 / bareP50);
-        std::printf("midi_timing_p99_vs_sleep_until: %.3f\n", p99 / bareP99);
+        for (const auto& [name, ours, reference, goal] :
+             {std::tuple{"midi_timing p50", p50, bareP50, 1.2}, std::tuple{"midi_timing p99", p99, bareP99, 1.5}}) {
+            const double ratio = ours / reference;
+            bench::Report(name, bench::Figure(ours / 1e6, 3, "ms spread"),
+                          bench::Figure(reference / 1e6, 3, "ms (clock_nanosleep)"), bench::Figure(ratio, 3),
+                          "<= " + bench::Figure(goal, 1), bench::Verdict(ratio <= goal));
+        }
         return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "midi_timing: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -3,6 +3,7 @@
 #include "musical_ui/AppSettings.h"
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
+#include "musical_ui/StartupTrace.h"
 #include "musical_ui/controllers/ConnectBySignature.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditModel.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QUrl>
 
@@ -82,6 +84,8 @@ MusicalMainController::MusicalMainController(QQmlApplicationEngine* engine, Play
 {
     if (!qmlObject_)
         throw std::runtime_error("The main window could not be created");
+    StartupTrace::Mark("main window QML loaded");
+    StartupTrace::MarkFirstFrame(qobject_cast<QQuickWindow*>(qmlObject_));
     connect(qmlObject_, &QObject::destroyed, this, [this] { windowPresent_ = false; });
     try {
         Build_();
@@ -121,6 +125,7 @@ void MusicalMainController::Build_()
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     ApplyGeneralSettings_();
     ShowRehearsalNotice_();
+    StartupTrace::Mark("controllers built");
 }
 
 // The player's threads call into the feed and the output: they must be gone before the
@@ -189,6 +194,7 @@ void MusicalMainController::LoadShow_()
 
     const QString folder = QString::fromStdString(showFolder_);
     playerInterface_ = productDescription_->CreatePlayerInterface(folder, nullptr);
+    StartupTrace::Mark("show opened: show data, change log, sound font");
     // Only the opened change log knows the names; nothing before this point needs them.
     showName_ = QString::fromStdString(playerInterface_->GetShowName());
     if (showName_.isEmpty())
@@ -208,6 +214,7 @@ void MusicalMainController::LoadShow_()
     const Interface::SongNames songs = playerInterface_->GetSongNamesBySongNumber();
     if (!songs.empty())
         playerInterface_->LoadSong(songs.begin()->first);
+    StartupTrace::Mark("first song loaded");
 }
 
 void MusicalMainController::CreateEditing_()

@@ -140,6 +140,13 @@ void FakeService::reset()
     Control_("POST", "/_control/reset");
 }
 
+void FakeService::setLinkBytesPerSecond(double bytesPerSecond)
+{
+    QJsonObject link;
+    link.insert("bytes_per_second", bytesPerSecond);
+    Control_("POST", "/_control/link", QJsonDocument(link).toJson(QJsonDocument::Compact));
+}
+
 QByteArray FakeService::Control_(const char* method, const char* path, const QByteArray& body)
 {
     QNetworkAccessManager manager;

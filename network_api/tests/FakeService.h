@@ -64,6 +64,9 @@ public:
     void waitForRequests(const std::string& pathPrefix, int count);
     // Clears the log, the counters and the scripts.
     void reset();
+    // Caps the bytes per second of all file bodies together, as one slow link would;
+    // 0 lifts the cap. Kept across reset().
+    void setLinkBytesPerSecond(double bytesPerSecond);
 
 private:
     QByteArray Control_(const char* method, const char* path, const QByteArray& body = {});

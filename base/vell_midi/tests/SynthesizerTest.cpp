@@ -1,9 +1,11 @@
 #include "vell_midi/Destinations.h"
 #include "vell_midi/MidiOutputWin32.h"
+#include "vell_midi/SoundFont.h"
 #include "vell_midi/StandardMidiClockImpl.h"
 #include "vell_midi/TimeSource.h"
 
 #include "OnsetFinder.h"
+#include "SynthesizerPreload.h"
 #include "SynthesizerSink.h"
 
 #include "endpoints/Endpoints.h"
@@ -86,6 +88,20 @@ TEST(Synthesizer, RendersAGeneralMidiNoteDeterministicallyWithExactSilenceAfterI
     EXPECT_GT(rmsDb, -50.0);
     EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + frame(0.098), [](int16_t s) { return s == 0; }));
     EXPECT_TRUE(std::all_of(samples.begin() + frame(3.6), samples.end(), [](int16_t s) { return s == 0; }));
+}
+
+// The program starts loading the sound font before its window; the show's synthesizer
+// takes that load and sounds as one that loaded its own.
+TEST(Synthesizer, TheNextSynthesizerTakesAPreloadedSoundFontAndSoundsTheSame)
+{
+    const std::vector<uint8_t> ownLoad = RenderMiddleC("synthesizer-c4-own-load");
+    PreloadGeneralMidiSoundFont();
+    PreloadGeneralMidiSoundFont();  // the second waits for the first to be taken
+    ASSERT_TRUE(SynthesizerPreload::Pending());
+    const std::vector<uint8_t> preloaded = RenderMiddleC("synthesizer-c4-preloaded");
+    EXPECT_FALSE(SynthesizerPreload::Pending()) << "the synthesizer loaded its own sound font";
+    ASSERT_EQ(preloaded.size(), 44u + 4 * 44100 * 4);
+    EXPECT_TRUE(preloaded == ownLoad);
 }
 
 TEST(Synthesizer, PlaysIntoASilentDeviceWhenTheSoundDeviceIsMissing)
