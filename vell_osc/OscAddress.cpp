@@ -1,7 +1,9 @@
 #include "vell_osc/OscAddress.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace vell::osc {
 
@@ -19,17 +21,26 @@ OscAddressParts ParseOscAddress(const std::string& address)
     if (address.compare(0, kPrefixLength, kPrefix) != 0)
         throw std::runtime_error("OSC commands to VELL software must start with /vell/");
 
+    // The parts after "/vell/" one by one, as SplitOscAddress gives them, without copies:
+    // two adjacent slashes give an empty part, a trailing slash none.
+    const std::string_view rest = std::string_view(address).substr(kPrefixLength);
+    std::size_t start = 0;
+    const auto more = [&rest, &start] { return start < rest.size(); };
+    const auto take = [&rest, &start] {
+        const std::size_t slash = std::min(rest.find('/', start), rest.size());
+        const std::string_view part = rest.substr(start, slash - start);
+        start = slash + 1;
+        return part;
+    };
+
     OscAddressParts parts;
-    const std::vector<std::string> words = SplitOscAddress(address);
-    // words[0] is the empty text before the first slash, words[1] "vell".
-    std::size_t i = 2;
-    while (i < words.size()) {
-        if (i + 1 == words.size()) {
-            parts.command = words[i];
+    while (more()) {
+        const std::string_view keyword = take();
+        if (!more()) {
+            parts.command = keyword;
             break;
         }
-        const std::string& keyword = words[i];
-        const std::string& value = words[i + 1];
+        const std::string_view value = take();
         if (keyword == "show") {
             parts.show = value;
         } else if (keyword == "song") {
@@ -41,9 +52,8 @@ OscAddressParts ParseOscAddress(const std::string& address)
             parts.target = value;
             parts.isSfx = true;
         } else {
-            throw std::runtime_error("Unknown OSC command part: " + keyword);
+            throw std::runtime_error("Unknown OSC command part: " + std::string(keyword));
         }
-        i += 2;
     }
     return parts;
 }
@@ -51,17 +61,14 @@ OscAddressParts ParseOscAddress(const std::string& address)
 std::vector<std::string> SplitOscAddress(const std::string& text)
 {
     std::vector<std::string> parts;
-    std::string part;
-    for (char c : text) {
-        if (c == '/') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
+    parts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '/')) + 1);
+    std::size_t start = 0;
+    for (std::size_t slash = text.find('/'); slash != std::string::npos; slash = text.find('/', start)) {
+        parts.emplace_back(text, start, slash - start);
+        start = slash + 1;
     }
-    if (text.empty() || text.back() != '/')
-        parts.push_back(part);
+    if (start < text.size() || text.empty())
+        parts.emplace_back(text, start);
     return parts;
 }
 

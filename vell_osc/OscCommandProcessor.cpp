@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vell::osc {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -73,7 +76,7 @@ void OscCommandProcessor::Dispatch_(const OscAddressParts& parts, const OscMessa
 {
     const std::string& show = parts.show;
     const std::string& song = parts.song;
-    const std::string& word = parts.command;
+    const std::string_view word = parts.command;
     const auto& args = message.arguments;
     const std::size_t count = args.size();
 
@@ -81,12 +84,12 @@ void OscCommandProcessor::Dispatch_(const OscAddressParts& parts, const OscMessa
         if (word != "advance" && word != "go")
             throw std::runtime_error("Unknown command for OSC event command.");
         sink_->AdvanceEvent(show, song, parts.target);
-    } else if (word == "advance" || word == "go") {
+    } else if (word == "advance"sv || word == "go"sv) {
         sink_->Advance(show, song);
-    } else if (word == "fadeout") {
+    } else if (word == "fadeout"sv) {
         const float seconds = count > 0 && IsNumber(*args[0]) ? FiniteNumber(*args[0]) : kDefaultFadeSeconds;
         sink_->FadeOut(show, song, seconds);
-    } else if (word == "fadeto") {
+    } else if (word == "fadeto"sv) {
         float level = kDefaultFadeLevel;
         float seconds = kDefaultFadeSeconds;
         if (count == 2) {
@@ -94,59 +97,60 @@ void OscCommandProcessor::Dispatch_(const OscAddressParts& parts, const OscMessa
             seconds = FiniteNumber(*args[1]);
         }
         sink_->FadeTo(show, song, seconds, level, false);
-    } else if (word == "stop") {
+    } else if (word == "stop"sv) {
         sink_->Stop(show, song);
-        DispatchSfx_(ParseOscAddress("/vell/sfx/*/stop"), OscMessage{});
-    } else if (word == "play") {
+        static const OscAddressParts kStopAllSfx = ParseOscAddress("/vell/sfx/*/stop");
+        DispatchSfx_(kStopAllSfx, OscMessage{});
+    } else if (word == "play"sv) {
         sink_->Play(show, song);
-    } else if (word == "pause") {
+    } else if (word == "pause"sv) {
         sink_->Pause(show, song);
-    } else if (word == "nextsong") {
+    } else if (word == "nextsong"sv) {
         sink_->NextSong(show, song);
-    } else if (word == "prevsong") {
+    } else if (word == "prevsong"sv) {
         sink_->PrevSong(show, song);
-    } else if (word == "nextmarker") {
+    } else if (word == "nextmarker"sv) {
         sink_->NextMarker(show, song);
-    } else if (word == "prevmarker") {
+    } else if (word == "prevmarker"sv) {
         sink_->PrevMarker(show, song);
-    } else if (word == "prevbar") {
+    } else if (word == "prevbar"sv) {
         sink_->PrevBar(show, song);
-    } else if (word == "nextbar") {
+    } else if (word == "nextbar"sv) {
         sink_->NextBar(show, song);
-    } else if (word == "playheadfwd" || word == "playheadback") {
+    } else if (word == "playheadfwd"sv || word == "playheadback"sv) {
         const bool given = count > 0 && args[0]->type == OscParamType::Int32;
         const int ticks = given ? args[0]->AsInt32() : kDefaultPlayheadTicks;
-        if (word == "playheadfwd")
+        if (word == "playheadfwd"sv)
             sink_->PlayheadForward(show, song, ticks);
         else
             sink_->PlayheadBack(show, song, ticks);
-    } else if (word == "volume") {
+    } else if (word == "volume"sv) {
         // The exact decibels, not whole ones as the fades take.
         const float level =
             count > 0 && IsNumber(*args[0]) ? static_cast<float>(std::pow(10.0, Decibels(*args[0]) / 20.0)) : 1.0f;
         sink_->SetVolume(level);
-    } else if (word == "volumeup" || word == "volumedown") {
+    } else if (word == "volumeup"sv || word == "volumedown"sv) {
         const float db = count == 1 && IsNumber(*args[0]) ? Decibels(*args[0]) : kDefaultVolumeStepDb;
-        sink_->ChangeVolume(show, song, word == "volumeup" ? db : -db);
+        sink_->ChangeVolume(show, song, word == "volumeup"sv ? db : -db);
     }
 }
 
 // The song part does not reach the sound-effect operations.
 void OscCommandProcessor::DispatchSfx_(const OscAddressParts& parts, const OscMessage& message)
 {
-    const std::string& word = parts.command;
+    const std::string_view word = parts.command;
     const auto& args = message.arguments;
     if (args.empty()) {
-        if (word == "play")
+        if (word == "play"sv)
             sink_->PlaySfx(parts.show, parts.target);
-        else if (word == "stop" && parts.target == "*")
+        else if (word == "stop"sv && parts.target == "*"sv)
             sink_->StopAllSfx(parts.show);
-        else if (word == "stop")
+        else if (word == "stop"sv)
             sink_->StopSfx(parts.show, parts.target);
         return;
     }
     // A fade needs its level and its time: with one argument it does nothing, as without.
-    if (word == "fadeto" && args.size() >= 2) {
+    if (word == "fadeto"sv && args.size() >= 2) {
         const double level = WholeDecibelLevel(*args[0]);
         const float milliseconds = FiniteNumber(*args[1]) * 1000.0f;
         sink_->FadeSfxTo(parts.show, parts.target, level, milliseconds);

@@ -1,5 +1,7 @@
 #include "vell_osc/ReadOscMessage.h"
 
+#include "ReadOscString.h"
+
 #include "vell_osc/OscFloat32.h"
 #include "vell_osc/OscInt32.h"
 #include "vell_osc/OscString.h"
@@ -12,7 +14,7 @@ OscMessage ReadOscMessage(const uint8_t* data, std::size_t size, std::size_t& co
 {
     OscMessage message;
     std::size_t addressBytes = 0;
-    message.address = OscString(data, size, addressBytes).AsString();
+    message.address = detail::ReadOscString(data, size, addressBytes);
     if (message.address == "#bundle")
         throw std::runtime_error("OSC Bundle detected. OSC Bundles unsupported at this time.");
     if (addressBytes == size || data[addressBytes] != ',') {
@@ -22,7 +24,7 @@ OscMessage ReadOscMessage(const uint8_t* data, std::size_t size, std::size_t& co
 
     std::size_t tagBytes = 0;
     const std::vector<OscParamType> types =
-        ParseTypeTags(OscString(data + addressBytes, size - addressBytes, tagBytes).AsString());
+        ParseTypeTags(detail::ReadOscString(data + addressBytes, size - addressBytes, tagBytes));
     const std::size_t offset = addressBytes + tagBytes;
     std::size_t argumentBytes = 0;
     message.arguments = ReadOscArguments(types, data + offset, size - offset, argumentBytes);
@@ -63,6 +65,7 @@ std::vector<std::unique_ptr<OscParam>> ReadOscArguments(const std::vector<OscPar
                                                         std::size_t& consumed)
 {
     std::vector<std::unique_ptr<OscParam>> arguments;
+    arguments.reserve(types.size());
     std::size_t offset = 0;
     for (OscParamType type : types) {
         std::size_t bytes = 0;
