@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <lo/lo.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 using namespace osc_test;
@@ -39,19 +41,25 @@ std::string LibloRead(const Bytes& packet)
         return "liblo refused the packet: " + std::to_string(result);
     std::string text = std::string(lo_get_path(bytes.data(), static_cast<ssize_t>(bytes.size()))) + " ";
     const char* types = lo_message_get_types(message);
+    // liblo's arguments point into its copy of the packet, aligned to 4 bytes only: the
+    // values are copied out, not read through its union.
     lo_arg** argv = lo_message_get_argv(message);
     for (int i = 0; i < lo_message_get_argc(message); ++i) {
         if (i > 0)
             text += ' ';
         text += std::string(1, types[i]) + ":";
         if (types[i] == 'i') {
-            text += std::to_string(argv[i]->i);
+            int32_t value = 0;
+            std::memcpy(&value, argv[i], sizeof value);
+            text += std::to_string(value);
         } else if (types[i] == 'f') {
+            float value = 0;
+            std::memcpy(&value, argv[i], sizeof value);
             char number[64];
-            std::snprintf(number, sizeof number, "%f", static_cast<double>(argv[i]->f));
+            std::snprintf(number, sizeof number, "%f", static_cast<double>(value));
             text += number;
         } else if (types[i] == 's') {
-            text += &argv[i]->s;
+            text += reinterpret_cast<const char*>(argv[i]);
         }
     }
     lo_message_free(message);
