@@ -3,9 +3,11 @@
 #include "EditHistory.h"
 #include "EditRules.h"
 #include "EventIds.h"
+#include "ForEachEvent.h"
 #include "vell_core/ActiveChangeLogExclusive.h"
 #include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/ClickAdjustedBarsBeats.h"
+#include "vell_core/CopyVellEvent.h"
 #include "vell_core/CreateBeatTicks.h"
 #include "vell_core/ShowData.h"
 
@@ -47,6 +49,15 @@ TL::TimelineSequence<TL::BarsBeats>::const_iterator AfterTick(const TL::Timeline
 {
     return std::upper_bound(grid.begin(), grid.end(), tick,
                             [](uint32_t t, const TL::BarsBeats& entry) { return t < entry.tick(); });
+}
+
+// Copies of the song's events with an id that events lacks yet.
+void AddEventsById(const SongLog& song, Editor::EventsById& events)
+{
+    vell_core_detail::ForEachEvent(song, [&events](const cmn::VellEvent& event) {
+        if (!event.EventId().empty() && events.count(event.EventId()) == 0)
+            events.emplace(event.EventId(), CopyVellEvent(event));
+    });
 }
 
 bool Covers(const Cut& cut, uint32_t tick)
@@ -170,6 +181,25 @@ cmn::VELLVersion Editor::GetVersion() const
 {
     ActiveChangeLogShared access;
     return access.Get().GetVersion();
+}
+
+Editor::EventsById Editor::GetEventsByEventId(const std::string& songNumber) const
+{
+    ActiveChangeLogShared access;
+    EventsById events;
+    const auto found = access.Get().GetSongLogs().find(songNumber);
+    if (found != access.Get().GetSongLogs().end())
+        AddEventsById(found->second, events);
+    return events;
+}
+
+Editor::EventsById Editor::GetEventsByEventId() const
+{
+    ActiveChangeLogShared access;
+    EventsById events;
+    for (const auto& [number, song] : access.Get().GetSongLogs())
+        AddEventsById(song, events);
+    return events;
 }
 
 std::vector<NetworkPath> Editor::GetNetworks() const

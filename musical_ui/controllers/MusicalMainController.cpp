@@ -11,6 +11,7 @@
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/ScoreViewController.h"
 #include "musical_ui/controllers/TimelineController.h"
+#include "vell_osc/OscServer.h"
 #include "vell_paths/Paths.h"
 #include "vell_ui/AboutWindowController.h"
 #include "vell_ui/DialogController.h"
@@ -121,6 +122,10 @@ void MusicalMainController::Build_()
     windowReady_ = true;
     ConnectQml();
 
+    if (QFileInfo::exists(OscSettingsPath()))
+        oscSettings_.Read(OscSettingsPath().toStdString());
+    StartOscServer();
+
     SetWindowProperty_(window::kOscEnable, productDescription_->oscEnabled);
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     ApplyGeneralSettings_();
@@ -173,6 +178,7 @@ void MusicalMainController::SaveMixerSettings_()
 
 void MusicalMainController::LoadShow_()
 {
+    oscServer_.reset();
     SaveMixerSettings_();
     if (showHolder_)
         showHolder_->Shutdown();
@@ -192,6 +198,7 @@ void MusicalMainController::LoadShow_()
         playerInterface_.reset();
     }
 
+    oscSettings_.oscEnabled = productDescription_->oscEnabled;
     const QString folder = QString::fromStdString(showFolder_);
     playerInterface_ = productDescription_->CreatePlayerInterface(folder, nullptr);
     StartupTrace::Mark("show opened: show data, change log, sound font");
@@ -206,6 +213,10 @@ void MusicalMainController::LoadShow_()
 
     SetWindowProperty_(window::kTitle, productDescription_->appName + QStringLiteral(" - ") + showName_ +
                                            QStringLiteral(" - ") + customerName_);
+    // While the controller is built, the settings file is read only after this; the
+    // constructor then starts the OSC input on its port, so no other port is taken before.
+    if (windowReady_)
+        StartOscServer();
     LoadAndDisplayAlbumArtwork_();
     CreateScoreViewer_();
     ConnectQml();

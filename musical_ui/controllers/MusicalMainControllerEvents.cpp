@@ -197,6 +197,12 @@ void MusicalMainController::HighlightMidiNotice()
         QMetaObject::invokeMethod(banner, "highlightMidiNotice");
 }
 
+void MusicalMainController::HighlightOscNotice()
+{
+    if (QObject* banner = WindowObject_(window::kStatusBannerControl))
+        QMetaObject::invokeMethod(banner, "highlightOscNotice");
+}
+
 void MusicalMainController::SetFlowControlStatus_(int value, QString text)
 {
     if (text == QLatin1String(kClearPickupBeat))

@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -43,7 +44,23 @@ public:
     bool SetVolume(double volume, vell_audio::VolumeType type) override
     {
         volumes.emplace_back(volume, type);
+        if (type == vell_audio::FirstGain)
+            gain = volume;
         return true;
+    }
+    using HeadlessInterface::GetVolume;
+    // The first gain as last set (1.0 before); the other types stay at 1.0.
+    double GetVolume(vell_audio::VolumeType type) override { return type == vell_audio::FirstGain ? gain : 1.0; }
+
+    void SetOscControlDefaultPort(uint16_t port) override
+    {
+        oscPorts.push_back(port);
+        HeadlessInterface::SetOscControlDefaultPort(port);
+    }
+    void DoOscProcessing(bool on) override
+    {
+        oscProcessing.push_back(on);
+        HeadlessInterface::DoOscProcessing(on);
     }
 
     // Stores no mix; fails with kMixerSaveFailure when told to.
@@ -57,6 +74,9 @@ public:
     bool mixerSaveFails = false;
     std::vector<std::string> devices;
     std::vector<std::pair<double, vell_audio::VolumeType>> volumes;
+    double gain = 1.0;
+    std::vector<uint16_t> oscPorts;
+    std::vector<bool> oscProcessing;
     // Every transport call of the facade asks for the player once.
     int playerCalls = 0;
 

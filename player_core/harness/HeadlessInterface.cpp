@@ -1,5 +1,6 @@
 #include "harness/HeadlessInterface.h"
 
+#include "player_core/ShowControl.h"
 #include "player_core/gui/GuiUpdateInstance.h"
 
 #include "vell_core/CallbackDispatcher.h"
@@ -52,6 +53,13 @@ Interface::SongNames HeadlessInterface::GetSongNamesBySongNumber()
 uint32_t HeadlessInterface::GetCurrentStartTickIndex()
 {
     return GetSongStartTickIndex(GetCurrentSongNumber());
+}
+
+void HeadlessInterface::SetOscControlDefaultPort(uint16_t) {}
+
+void HeadlessInterface::DoOscProcessing(bool on)
+{
+    player_->GetShowControl().DoOscProcessing(on);
 }
 
 SteppingPlayer::Report HeadlessInterface::Step()

@@ -2,7 +2,7 @@
 // interface: the playlist, the transport keys and buttons, the bar entry, the score pages
 // and the error of a fade this player cannot do. On a real screen (Xvfb) it also saves
 // pictures of the playlist and of the score for people to look at.
-#include "tessaly2/TessalyPlayerFactory.h"
+#include "ObservedProduct.h"
 
 #include "DemoShowCopy.h"
 #include "QuickItems.h"
@@ -33,23 +33,6 @@ using vell::qt::MusicalMainController;
 namespace window = vell::qt::musical_main;
 
 namespace {
-
-// The product as it ships, keeping a view of the player interface it makes; without the
-// welcome notice, which would take the keyboard from the main window.
-class ObservedProduct : public vell::qt::TessalyPlayerFactory {
-public:
-    ObservedProduct() { showRehearsalNotice = false; }
-
-    std::unique_ptr<Interface> CreatePlayerInterface(const QString& showFolder,
-                                                     std::shared_ptr<vell::PlayerOscCallback> osc) override
-    {
-        auto player = TessalyPlayerFactory::CreatePlayerInterface(showFolder, std::move(osc));
-        last = player.get();
-        return player;
-    }
-
-    Interface* last = nullptr;
-};
 
 // The slot's visible image holds the page it was given, loaded.
 bool ShowsItsPage(QQuickItem* slot)

@@ -150,6 +150,35 @@ TEST_F(EditorTest, SuggestsSoundEffectIdsByTheSmallestFreeNumber)
     EXPECT_EQ(editor.GetSuggestedEventIdAtTick(480, CL::Sfx::kAmbientCode), "sfx.4");
 }
 
+TEST_F(EditorTest, FindsEventsByIdInOneSongOrInAll)
+{
+    CL::ChangeLog log;
+    CL::SongLog& first = log.AddSongLog("1");
+    first.Add(CL::Marker(100, "Earlier, but markers follow vamps", "shared"));
+    first.Add(CL::Vamp(1920, 3840, 2, "shared"));
+    first.Add(CL::Marker(960, "Top", "top"));
+    first.Add(CL::Marker(1000, "No id"));
+    CL::SongLog& second = log.AddSongLog("2");
+    second.Add(CL::Marker(0, "Also top", "top"));
+    second.Add(CL::Marker(480, "Bridge", "bridge"));
+    Activate(log);
+    const CL::Editor editor(show_);
+
+    const CL::Editor::EventsById song = editor.GetEventsByEventId("1");
+    ASSERT_EQ(song.size(), 2u);
+    EXPECT_EQ(song.at("shared")->code(), CL::Vamp::kCode);
+    EXPECT_NE(dynamic_cast<const CL::Vamp*>(song.at("shared").get()), nullptr) << "a copy of its own kind";
+    EXPECT_EQ(song.at("top")->start(), 960u);
+    EXPECT_EQ(song.count("bridge"), 0u) << "another song's id";
+    EXPECT_TRUE(editor.GetEventsByEventId("7").empty());
+
+    const CL::Editor::EventsById all = editor.GetEventsByEventId();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.at("top")->value(), "Top") << "the first song wins";
+    EXPECT_EQ(all.at("bridge")->start(), 480u);
+    EXPECT_EQ(all.at("shared")->code(), CL::Vamp::kCode);
+}
+
 TEST_F(EditorTest, AnEditOnASongTheLogLacksIsRefusedByTheLog)
 {
     CL::ChangeLog log;

@@ -46,6 +46,9 @@ class ActiveChangeLogExclusive;
 // with an id still finds it.
 class Editor {
 public:
+    // Owned copies of events, each of its own kind's class, keyed by event id.
+    using EventsById = std::map<std::string, std::unique_ptr<cmn::VellEvent>>;
+
     static constexpr const char* kEmptyRange = "Empty range";
     static constexpr const char* kValueNotAllowed = "Click value is not allowed in the meter at its start";
     static constexpr const char* kOverlapped = "Overlapped the following click edit";
@@ -113,6 +116,11 @@ public:
     std::string PreviewNextSfxEventId() const;
     std::string GetNextSfxEventIdSuffix();
     cmn::VELLVersion GetVersion() const;
+    // The song's events that have an id, keyed by it; where two share an id, the first
+    // in the song log's kind order. Empty for a song the log does not have.
+    EventsById GetEventsByEventId(const std::string& songNumber) const;
+    // The same over every song of the log, in song order.
+    EventsById GetEventsByEventId() const;
     std::vector<NetworkPath> GetNetworks() const;
     // The tick of the last entry at or below the tick of the song's click-adjusted bar
     // grid; the tick itself when none lies at or below it.

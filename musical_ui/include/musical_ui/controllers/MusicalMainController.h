@@ -5,6 +5,7 @@
 #include "musical_ui/controllers/QmlController.h"
 
 #include "vell_core/EventObserver.h"
+#include "vell_osc/OscSettings.h"
 
 #include <QString>
 
@@ -21,6 +22,9 @@ namespace vell {
 class AppSettings;
 class PlayerFactory;
 class ShowManager;
+namespace osc {
+class OscServer;
+}
 } // namespace vell
 
 namespace vell::qt {
@@ -60,6 +64,12 @@ public:
     QString SettingsFolderPath() const;
     QString GeneralSettingsPath() const;
     QString OscSettingsPath() const;
+    // The OSC settings in force (the listen port also goes into the event report).
+    const osc::OscSettings& GetOscSettings() const { return oscSettings_; }
+    // (Re)creates the OSC input, where the product has one, from the OSC settings: the
+    // server on their listen port with a new command sink connected to this controller.
+    // A failure is shown in a dialog titled "OSC Server Error"; OSC input is off then.
+    void StartOscServer();
 
     // The player-event bridge. The callback and PostPlayerEvent run on the sender's
     // thread and only copy and queue; the handling runs on the GUI thread.
@@ -68,6 +78,8 @@ public:
     void HandlePlayerEvent(int id, int value, const QString& text);
     void SetContinueHighlight(bool highlight);
     void HighlightMidiNotice();
+    // The status banner's OSC indicator flashes: a command came in.
+    void HighlightOscNotice();
 
     // Sends the queued OSC events that belong to the song now playing.
     void PlayQueuedOscCommands();
@@ -160,6 +172,8 @@ private:
     std::unique_ptr<DialogController> rehearsalNotice_;
     std::shared_ptr<Interface> playerInterface_;
     std::shared_ptr<ShowManager> showHolder_;
+    // Its sink shares the player interface, so it may go before or after it.
+    std::unique_ptr<osc::OscServer> oscServer_;
     std::unique_ptr<AboutWindowController> aboutWindow_;
     std::unique_ptr<QmlController> mixer_;
     std::unique_ptr<ResponsiveMenuController> menu_;
@@ -169,6 +183,7 @@ private:
     // destructor waits for deliveries in flight.
     std::atomic<bool> windowPresent_{false};
     notify::EventObserver eventObserver_;
+    osc::OscSettings oscSettings_;
     std::shared_ptr<AppSettings> generalSettings_;
     QString showName_;
     QString customerName_;

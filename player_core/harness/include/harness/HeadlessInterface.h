@@ -30,6 +30,10 @@ public:
 
     SongNames GetSongNamesBySongNumber() override;
     uint32_t GetCurrentStartTickIndex() override;
+    // There is no OSC callback for the port to go to.
+    void SetOscControlDefaultPort(uint16_t port) override;
+    // Switches the flow control's sending of the change log's OSC events.
+    void DoOscProcessing(bool on) override;
 
     using Interface::EnableRemoteCommands;
     using Interface::GetShowData;
