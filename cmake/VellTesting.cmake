@@ -11,12 +11,15 @@ set(VELL_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "TESSALY_AUDIO_DEVICE=virtual")
 
-# vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [OWN_MAIN])
+# vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [TIMEOUT <seconds>]
+#                [OWN_MAIN])
 # Builds a GoogleTest program beside its sources' build folder and registers
 # every test case with CTest as its own process. OWN_MAIN: the sources bring
-# their own main (for example one that creates a QCoreApplication).
+# their own main (for example one that creates a QCoreApplication). TIMEOUT: each
+# test case's own limit, so that a hang fails in that test rather than at the
+# limit of the whole run.
 function(vell_add_gtest target)
-    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "TIMEOUT" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock Threads::Threads)
     if(NOT ARG_OWN_MAIN)
@@ -29,7 +32,13 @@ function(vell_add_gtest target)
     set(_props "")
     if(ARG_LABELS)
         list(JOIN ARG_LABELS "\\;" _labels)
-        set(_props PROPERTIES LABELS "${_labels}")
+        list(APPEND _props LABELS "${_labels}")
+    endif()
+    if(ARG_TIMEOUT)
+        list(APPEND _props TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    if(_props)
+        list(PREPEND _props PROPERTIES)
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
