@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,6 +208,11 @@ private:
     bool caesuraPending_ = false;
     bool caesuraPosted_ = false;
     uint32_t skippedCaesuraTickIndex_ = 0;
+    // The tick of the caesura the operator has just resumed from. A caesura without a
+    // countdown is keyed by its own tick, so the advance from there would meet it again
+    // and hold at once; it is passed instead until the playhead moves elsewhere by a
+    // seek or a jump.
+    std::optional<uint32_t> resumedCaesuraTickIndex_;
     // A copy of the fermata inserted last: the change log it came from may be replaced
     // while the fermata is active.
     CL::Fermata fermata_;
