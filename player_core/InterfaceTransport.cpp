@@ -108,10 +108,13 @@ void Interface::PrevSong()
 void Interface::LoadSong(const std::string& songNumber)
 {
     Player& player = GetPlayer();
-    if (player.GetOutputShouldRun()) {
+    const bool running = player.GetOutputShouldRun();
+    if (running)
         PauseFeed();
+    // Held at a caesura the output has stopped, but the window still shows a pause that
+    // the new song does not have.
+    if (running || player.GetPlayerState() == PlayerState::Paused)
         notify::guiDispatcher.SendPlaybackStopped();
-    }
     player.LoadSong(songNumber);
 }
 
