@@ -47,11 +47,14 @@ function(vell_add_gtest target)
 endfunction()
 
 # vell_add_cli_test(NAME <name> COMMAND <program> <args...>
-#                   [EXPECT_EXIT <code>] [GOLDEN <file>] [STDOUT_CONTAINS <text>] [STDERR_CONTAINS <text>])
+#                   [EXPECT_EXIT <code>] [GOLDEN <file>] [STDOUT_CONTAINS <text>] [STDOUT_MATCHES <regex>]
+#                   [STDERR_CONTAINS <text>])
 # Runs a command-line program and checks its exit status, and optionally that its
-# standard output equals a golden file or that an output stream holds a text.
+# standard output equals a golden file, holds a text or as a whole matches a regular
+# expression (Python's), or that its standard error holds a text.
 function(vell_add_cli_test)
-    cmake_parse_arguments(ARG "" "NAME;EXPECT_EXIT;GOLDEN;STDOUT_CONTAINS;STDERR_CONTAINS" "COMMAND;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;EXPECT_EXIT;GOLDEN;STDOUT_CONTAINS;STDOUT_MATCHES;STDERR_CONTAINS"
+                          "COMMAND;LABELS" ${ARGN})
     if(NOT DEFINED ARG_EXPECT_EXIT)
         set(ARG_EXPECT_EXIT 0)
     endif()
@@ -62,6 +65,9 @@ function(vell_add_cli_test)
     endif()
     if(ARG_STDOUT_CONTAINS)
         list(APPEND _args --stdout-contains ${ARG_STDOUT_CONTAINS})
+    endif()
+    if(ARG_STDOUT_MATCHES)
+        list(APPEND _args --stdout-matches ${ARG_STDOUT_MATCHES})
     endif()
     if(ARG_STDERR_CONTAINS)
         list(APPEND _args --stderr-contains ${ARG_STDERR_CONTAINS})

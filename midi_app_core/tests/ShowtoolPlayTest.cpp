@@ -105,7 +105,8 @@ TEST(ShowtoolPlay, LogsTheMidiMessagesWithTheirTimes)
     const std::string log = folder / "s2.log";
     const Outcome run = Showtool("play " + ShowCopy(folder) + " 2 --midi-log " + log);
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("logged 51 messages to " + log + "\n"), std::string::npos) << run.out;
+    // The results alone: the libraries' console lines and diagnostics go to standard error.
+    EXPECT_EQ(run.out, "playing song 2 \"Finale\"\nlogged 51 messages to " + log + "\n");
     EXPECT_EQ(ReadWholeFile(log), ReadWholeFile("golden/play-2.midilog"));
 }
 
