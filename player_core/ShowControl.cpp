@@ -517,6 +517,17 @@ void ShowControl::SetDataOnGuiAndHowToPlay_(const std::string& songNumber, const
     timeCodeConverter_.UpdateToNewSong(songNumber, ticksPerQuarter);
 }
 
+std::optional<uint32_t> ShowControl::GetOpenVampStart()
+{
+    FlowLock lock(flowLock_);
+    if (!loopEvents_.GetHasVamp())
+        return std::nullopt;
+    const LoopEvent& vamp = loopEvents_.GetFirstVampLoopEvent();
+    if (vamp.maxCount != 0)
+        return std::nullopt;
+    return vamp.start;
+}
+
 bool ShowControl::GetFermata()
 {
     FlowLock lock(flowLock_);

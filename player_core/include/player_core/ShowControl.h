@@ -77,6 +77,11 @@ public:
     void FlowControlExit();
     // Sends the vamp indicator and queues the flow-control status at the current tick.
     void CheckForRemainingVampRepeatOrFermata();
+    // The start of the open vamp (one that loops until the operator lets it go) the flow
+    // control is in and that is not let go yet; none outside such a vamp.
+    std::optional<uint32_t> GetOpenVampStart();
+    // Inside a fermata, which the operator's Continue leaves.
+    bool GetFermata();
     // Loops back, or ends the loop, when the first loop ends at the current tick.
     void ProcessLoopEventsAtCurrentTickIndex();
     uint32_t GetTickIndex() const { return tickIndex_; }
@@ -183,7 +188,6 @@ private:
     void BuildPairedEventMap_(const CL::SongLog& songLog);
     void SetDataOnGuiAndHowToPlay_(const std::string& songNumber, const CL::SongLog& songLog);
     void BuildOscEventStructures_(const CL::SongLog& songLog);
-    bool GetFermata();
 
     void SetCaesuraPost_(bool posted);
     bool DetectCaesuraAtTickIndex_(uint32_t tick);
