@@ -24,6 +24,10 @@ constexpr uint32_t kRate = 44100;
 constexpr uint16_t kChannels = 2;
 constexpr uint32_t kBlockFrames = 64;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
+// The synthesizer's own level, under the tracks' volumes and the master volume: the
+// loudest demo song peaks near -2.5 dBFS with no clipped sample (the library's default,
+// 0.2, left renders near -20 dBFS).
+constexpr double kGain = 1.3;
 
 void SayOnce(std::atomic<bool>& said, const std::string& text)
 {
@@ -118,6 +122,7 @@ bool SynthesizerSink::LoadSoundFont_()
         fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
         fluid_settings_setint(settings_, "synth.reverb.active", 0);
         fluid_settings_setint(settings_, "synth.chorus.active", 0);
+        fluid_settings_setnum(settings_, "synth.gain", kGain);
         synth_ = new_fluid_synth(settings_);
     }
     if (synth_ != nullptr) {
