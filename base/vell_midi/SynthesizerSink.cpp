@@ -61,11 +61,13 @@ bool IsFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A sound font chosen through the environment is the only candidate: a wrong choice is
+// reported instead of quietly replaced by another font.
 std::vector<std::string> SoundFontCandidates(fluid_settings_t* settings)
 {
     std::vector<std::string> candidates;
-    if (const char* chosen = std::getenv("TESSALY_SOUNDFONT"))
-        candidates.emplace_back(chosen);
+    if (const char* chosen = std::getenv("TESSALY_SOUNDFONT"); chosen != nullptr && *chosen != '\0')
+        return {chosen};
     char* fromSettings = nullptr;
     if (fluid_settings_dupstr(settings, "synth.default-soundfont", &fromSettings) == FLUID_OK && fromSettings) {
         candidates.emplace_back(fromSettings);
@@ -85,15 +87,18 @@ int16_t ToSample(float value)
 
 }  // namespace
 
-bool HasGeneralMidiSoundFont()
+std::optional<std::string> MissingSoundFont()
 {
     RouteFluidLog();
     fluid_settings_t* settings = new_fluid_settings();
     if (settings == nullptr)
-        return false;
+        return "the synthesizer's settings cannot be made";
     const std::vector<std::string> candidates = SoundFontCandidates(settings);
     delete_fluid_settings(settings);
-    return std::any_of(candidates.begin(), candidates.end(), IsFile);
+    if (std::any_of(candidates.begin(), candidates.end(), IsFile))
+        return std::nullopt;
+    return "no General MIDI sound font at \"" + candidates.front() +
+           "\" (the Debian package fluid-soundfont-gm provides one)";
 }
 
 std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
@@ -134,7 +139,8 @@ bool SynthesizerSink::LoadSoundFont_()
                 return true;
         }
     }
-    SayOnce(saidNoFont, "Built-in GM Synthesizer: no General MIDI sound font found; it plays silently");
+    SayOnce(saidNoFont, "Built-in GM Synthesizer: " + MissingSoundFont().value_or("its sound font cannot be loaded") +
+                            "; it plays silently");
     if (synth_ != nullptr)
         delete_fluid_synth(synth_);
     synth_ = nullptr;

@@ -204,8 +204,8 @@ int RunPlay(Arguments& args)
     sys::VirtualClock clock;
     vell_midi::SetTimeSource(clock);
     if (wav) {
-        if (!vell_midi::HasGeneralMidiSoundFont())
-            throw std::runtime_error("no General MIDI sound font found");
+        if (const std::optional<std::string> missing = vell_midi::MissingSoundFont())
+            throw std::runtime_error(*missing);
         PendingFile capture(*wav);
         pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
         options.capturePath = capture.TemporaryPath();
