@@ -111,7 +111,6 @@ TEST_F(MidiPlayerConductor, TheConductBeatsSetTheSpacingOfTheirClicks)
     Advance(600 * kMillisecond);
     TakeEvents();
     PressConductBeat();
-    EXPECT_TRUE(Has(TakeEvents(), GuiEventKind::StatusActualTempo, 100));
     const struct {
         int64_t after; // since the second beat
         uint32_t clock; // the last one played
@@ -122,6 +121,8 @@ TEST_F(MidiPlayerConductor, TheConductBeatsSetTheSpacingOfTheirClicks)
         Advance(beat + row.after - Now());
         EXPECT_EQ(Player().GetMidiOutput().GetTickIndex(), row.clock * 40) << row.after;
     }
+    // The output's timing thread reports the tempo of the beat once it has taken it.
+    EXPECT_TRUE(Has(TakeEvents(), GuiEventKind::StatusActualTempo, 100));
 }
 
 // A caesura met outside conductor mode makes the next Play run by itself, once.
