@@ -12,14 +12,15 @@ set(VELL_TEST_ENVIRONMENT
     "TESSALY_AUDIO_DEVICE=virtual")
 
 # vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [TIMEOUT <seconds>]
-#                [OWN_MAIN])
+#                [OWN_MAIN] [RUN_SERIAL])
 # Builds a GoogleTest program beside its sources' build folder and registers
 # every test case with CTest as its own process. OWN_MAIN: the sources bring
 # their own main (for example one that creates a QCoreApplication). TIMEOUT: each
 # test case's own limit, so that a hang fails in that test rather than at the
-# limit of the whole run.
+# limit of the whole run. RUN_SERIAL: no other test runs beside these (real-time
+# measurements).
 function(vell_add_gtest target)
-    cmake_parse_arguments(ARG "OWN_MAIN" "TIMEOUT" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN;RUN_SERIAL" "TIMEOUT" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock Threads::Threads)
     if(NOT ARG_OWN_MAIN)
@@ -36,6 +37,9 @@ function(vell_add_gtest target)
     endif()
     if(ARG_TIMEOUT)
         list(APPEND _props TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    if(ARG_RUN_SERIAL)
+        list(APPEND _props RUN_SERIAL TRUE)
     endif()
     if(_props)
         list(PREPEND _props PROPERTIES)
@@ -83,7 +87,9 @@ endfunction()
 
 # Qt Quick tests in the AddressSanitizer build: Qt is built without frame pointers, so
 # the suppressions of Qt's own exit-time leaks need full stacks to match their call sites.
-# In the ThreadSanitizer build: the races it reports inside Qt's uninstrumented libraries.
+# In the ThreadSanitizer build: Qt, glib and Mesa are not instrumented, so a race seen only
+# inside them is left out (ignore_noninstrumented_modules); every report left has our
+# code on both sides, apart from the handoffs of Qt's own that the suppressions name.
 set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT "")
 if(VELL_SANITIZE STREQUAL "address")
     set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
@@ -91,7 +97,7 @@ if(VELL_SANITIZE STREQUAL "address")
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_leaks.supp")
 elseif(VELL_SANITIZE STREQUAL "thread")
     set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
-        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
+        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
 endif()
 
 # vell_add_qttest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])

@@ -92,11 +92,16 @@ void ErrorLog::WriteHeader_(const SystemFacts& facts)
         std::cerr << text;
 }
 
-void ErrorLog::Log(const std::string& text)
+std::string ErrorLog::Entry(const std::string& text)
 {
     const auto stamp =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
-    const std::string entry = std::to_string(stamp.count()) + ": " + text + "\n";
+    return std::to_string(stamp.count()) + ": " + text + "\n";
+}
+
+void ErrorLog::Log(const std::string& text)
+{
+    const std::string entry = Entry(text);
     std::lock_guard<std::mutex> guard(lock_);
     *out_ << entry;
     out_->flush();

@@ -1,13 +1,14 @@
 #include "musical_ui/MusicalApp.h"
 
-#include "musical_ui/ErrorLog.h"
+#include "musical_ui/ErrorLogFile.h"
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/controllers/Launcher.h"
+#include "vell_ui/DialogController.h"
 
-#include "vell_core/WriteFileAtomically.h"
+#include "vell_core/IgnoreFileSizeSignal.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -29,7 +29,7 @@ namespace vell::qt {
 
 namespace {
 
-constexpr char kErrorLogFile[] = "vell_pm_error_log.txt";
+constexpr int kErrorDialog = 0;
 
 struct CommandLine {
     QString showFolder;
@@ -50,27 +50,18 @@ CommandLine ScanArguments(int argc, char** argv)
     return commandLine;
 }
 
-// Replaces an old log whole, so that a reader never sees a log of two runs.
-void WriteStartupErrorLog(const std::exception& error, const std::string& dataFolder, const std::string& application,
-                          const std::string& version)
+// The platforms of tests and headless runs, where nobody could close a box.
+bool HasScreen()
 {
-    std::ostringstream text;
-    {
-        ErrorLog log(text, application, version);
-        log.LogException(error);
-    }
-    const std::string path = dataFolder.empty() ? std::string(kErrorLogFile) : dataFolder + "/" + kErrorLogFile;
-    try {
-        WriteFileAtomically(path, text.str());
-    } catch (const std::exception& e) {
-        std::cerr << "The error log could not be written: " << e.what() << "\n";
-    }
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 } // namespace
 
 MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> productDescription)
 {
+    IgnoreFileSizeSignal();
     InitImageResources();
     const CommandLine commandLine = ScanArguments(argc, argv);
 
@@ -78,9 +69,7 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
     std::string dataFolder;
     std::string applicationName;
     try {
-        versionText = productDescription->GetVersionString() + QStringLiteral(" - ") + productDescription->buildTag;
-        dataFolder = productDescription->GetDataFolder();
-        applicationName = productDescription->appName.toStdString();
+        // The application comes first, so that any failure after it can be shown.
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
         application_ = std::make_unique<QGuiApplication>(argc, argv);
@@ -88,6 +77,9 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
         QObject::connect(engine_.get(), &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
                          Qt::DirectConnection);
         engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        versionText = productDescription->GetVersionText();
+        dataFolder = productDescription->GetDataFolder();
+        applicationName = productDescription->appName.toStdString();
         if (commandLine.showFolderMissing)
             throw std::runtime_error("Missing folder after --show");
         launcher_ = std::make_unique<Launcher>(engine_.get(), std::move(productDescription), commandLine.showFolder);
@@ -95,10 +87,28 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
         if (launcher_->LaunchFailed())
             exitStatus_ = 1;
     } catch (const std::exception& e) {
-        WriteStartupErrorLog(e, dataFolder, applicationName, versionText.toStdString());
+        const ErrorLogFile log(dataFolder, applicationName, versionText.toStdString());
+        log.ReplaceWithException(e);
         std::cerr << "Start-up failed: " << e.what() << "\n";
+        ShowStartupFailure_(e.what(), log.Path());
         exitStatus_ = 1;
     }
+}
+
+// Started from a desktop menu, the program has no terminal: without this box it would
+// silently not start. A half-opened main window is closed before the box shows.
+void MusicalApp::ShowStartupFailure_(const std::string& reason, const std::string& logPath)
+{
+    if (!engine_ || !HasScreen())
+        return;
+    launcher_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::string text = reason + "\n\nThe error log is in " +
+                             QFileInfo(QString::fromStdString(logPath)).absoluteFilePath().toStdString() + ".";
+    const DialogController box(text, "Start-up Failed", kErrorDialog, nullptr, engine_.get());
+    // Ends when the box, the only window, is closed.
+    if (box.GetQmlObject())
+        QGuiApplication::exec();
 }
 
 // The main window controller stops the player and schedules its window's deletion;

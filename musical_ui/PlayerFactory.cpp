@@ -25,6 +25,11 @@ QString PlayerFactory::GetVersionString() const
     return QStringLiteral("%1.%2.%3").arg(versionMajor).arg(versionMinor).arg(versionPatch);
 }
 
+QString PlayerFactory::GetVersionText() const
+{
+    return GetVersionString() + QStringLiteral(" - ") + buildTag;
+}
+
 std::string PlayerFactory::GetDataFolder() const
 {
     const std::filesystem::path folder =

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -19,6 +20,32 @@ constexpr char kShowFolderKey[] = "Show/folder";
 std::filesystem::path ToPath(const QString& folder)
 {
     return std::filesystem::path(folder.toStdString());
+}
+
+// Every folder and file is made anew rather than copied with its modes: the bundled show
+// may be read-only or private, and the user's copy gets the usual modes less the umask.
+void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (in && out)
+        out << in.rdbuf();
+    out.close();
+    if (!in || !out)
+        throw std::filesystem::filesystem_error("Cannot copy the demo show", from, to,
+                                                std::make_error_code(std::errc::io_error));
+}
+
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::create_directory(to);
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(from)) {
+        const std::filesystem::path target = to / entry.path().filename();
+        if (entry.is_directory())
+            CopyFolder(entry.path(), target);
+        else if (entry.is_regular_file())
+            CopyFile(entry.path(), target);
+    }
 }
 
 } // namespace
@@ -63,17 +90,12 @@ QString ShowLocator::DemoCopy_() const
     if (!staging.isValid())
         throw std::runtime_error("Cannot copy the demo show into " + dataFolder_.toStdString() + ": " +
                                  staging.errorString().toStdString());
+    const std::filesystem::path copy = ToPath(staging.path()) / "show";
+    CopyFolder(ToPath(bundledShow_), copy);
     std::error_code error;
-    std::filesystem::copy(ToPath(bundledShow_), ToPath(staging.path()), std::filesystem::copy_options::recursive,
-                          error);
+    std::filesystem::rename(copy, ToPath(target), error);
     if (error)
-        throw std::filesystem::filesystem_error("Cannot copy the demo show", ToPath(bundledShow_),
-                                                ToPath(staging.path()), error);
-    std::filesystem::rename(ToPath(staging.path()), ToPath(target), error);
-    if (error)
-        throw std::filesystem::filesystem_error("Cannot copy the demo show", ToPath(staging.path()), ToPath(target),
-                                                error);
-    staging.setAutoRemove(false);
+        throw std::filesystem::filesystem_error("Cannot copy the demo show", copy, ToPath(target), error);
     return QDir::cleanPath(QFileInfo(target).absoluteFilePath());
 }
 

@@ -1,5 +1,8 @@
 #include "vell_core/Editor.h"
 
+#include "EditHistory.h"
+#include "EditRules.h"
+#include "EventIds.h"
 #include "vell_core/ActiveChangeLogExclusive.h"
 #include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/ClickAdjustedBarsBeats.h"
@@ -38,6 +41,14 @@ const EventSequence<Cut>& CutsOf(const ChangeLog& log, const std::string& songNu
     return found == log.GetSongLogs().end() ? none : found->second.GetCuts();
 }
 
+// The first entry of the grid after the tick.
+TL::TimelineSequence<TL::BarsBeats>::const_iterator AfterTick(const TL::TimelineSequence<TL::BarsBeats>& grid,
+                                                              uint32_t tick)
+{
+    return std::upper_bound(grid.begin(), grid.end(), tick,
+                            [](uint32_t t, const TL::BarsBeats& entry) { return t < entry.tick(); });
+}
+
 bool Covers(const Cut& cut, uint32_t tick)
 {
     return cut.start() <= tick && tick < cut.end();
@@ -45,7 +56,8 @@ bool Covers(const Cut& cut, uint32_t tick)
 
 } // namespace
 
-Editor::Editor(const vell_midi::ShowData& showData) : showData_(showData)
+Editor::Editor(const vell_midi::ShowData& showData)
+    : showData_(showData), history_(std::make_unique<vell_core_detail::EditHistory>())
 {
     if (!showData_.GetSongs().empty())
         selectedSong_ = showData_.GetSongs().begin()->first;
@@ -127,23 +139,59 @@ uint32_t Editor::GetBarTickIndex(const std::string& songNumber, const std::strin
 
 std::string Editor::GetBarString(const std::string& songNumber, uint32_t tick) const
 {
+    const TL::TimelineSequence<TL::BarsBeats> grid = ClickAdjustedGrid_(songNumber);
+    if (grid.empty())
+        throw std::out_of_range("Song " + songNumber + " has no bars");
+    const auto after = AfterTick(grid, tick);
+    return (after == grid.begin() ? grid.front() : *(after - 1)).as_string();
+}
+
+std::string Editor::GetSuggestedEventIdAtTick(uint32_t tick, unsigned char code) const
+{
+    vell_core_detail::RequireEditableCode(code);
+    ActiveChangeLogShared access;
+    return vell_core_detail::SuggestEventId(access.Get(), tick, code);
+}
+
+cmn::VELLVersion Editor::GetVersion() const
+{
+    ActiveChangeLogShared access;
+    return access.Get().GetVersion();
+}
+
+std::vector<NetworkPath> Editor::GetNetworks() const
+{
+    ActiveChangeLogShared access;
+    return access.Get().GetNetworks();
+}
+
+uint32_t Editor::GetBarBeatFloorTick(const std::string& songNumber, uint32_t tick) const
+{
+    const TL::TimelineSequence<TL::BarsBeats> grid = ClickAdjustedGrid_(songNumber);
+    const auto after = AfterTick(grid, tick);
+    return after == grid.begin() ? tick : (after - 1)->tick();
+}
+
+TL::TimelineSequence<TL::BarsBeats> Editor::ClickAdjustedGrid_(const std::string& songNumber) const
+{
     const vell_midi::SongData& song = showData_.GetSongData(songNumber);
     const TL::Timeline& timeline = song.GetTimeline();
     ActiveChangeLogShared access;
-    const TL::TimelineSequence<TL::BarsBeats> grid = TL::ClickAdjustedBarsBeats(
-        timeline.GetBarsBeats(), ClicksOf(access.Get(), songNumber), timeline.GetMeters(),
-        timeline.GetEndTickIndex(), song.GetTicksPerQuarterNote());
-    if (grid.empty())
-        throw std::out_of_range("Song " + songNumber + " has no bars");
-    auto after = std::upper_bound(grid.begin(), grid.end(), tick,
-                                  [](uint32_t t, const TL::BarsBeats& entry) { return t < entry.tick(); });
-    return (after == grid.begin() ? grid.front() : *(after - 1)).as_string();
+    return TL::ClickAdjustedBarsBeats(timeline.GetBarsBeats(), ClicksOf(access.Get(), songNumber),
+                                      timeline.GetMeters(), timeline.GetEndTickIndex(),
+                                      song.GetTicksPerQuarterNote());
 }
 
 const std::map<std::string, OutputPath>& Editor::GetOutputPathMap() const
 {
     ActiveChangeLogShared access;
+    outputPathLogs_.Keep(access.Share());
     return access.Get().GetOutputPathMap();
+}
+
+void Editor::ReleaseHandedOutChangeLogs()
+{
+    outputPathLogs_.Release();
 }
 
 void Editor::SetOutputPath(const OutputPath& path)

@@ -22,12 +22,17 @@ namespace {
 
 constexpr uint32_t kRate = 44100;
 constexpr uint16_t kChannels = 2;
+// The synthesizer renders in blocks of this many frames; a message applied
+// between two calls takes effect at the start of its next block.
 constexpr uint32_t kBlockFrames = 64;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
 // The synthesizer's own level, under the tracks' volumes and the master volume: the
 // loudest demo song peaks near -2.5 dBFS with no clipped sample (the library's default,
 // 0.2, left renders near -20 dBFS).
 constexpr double kGain = 1.3;
+// How late a message may reach the synthesizer and still sound at its
+// constant latency, on a device that renders ahead.
+constexpr int64_t kSenderAllowance = 10000000;
 
 void SayOnce(std::atomic<bool>& said, const std::string& text)
 {
@@ -162,8 +167,17 @@ void SynthesizerSink::OpenDevice_()
         if (pcm::Device::Open("virtual", device_) == 0)
             device_->CreatePullStream(format, *this, stream_);
     }
+    if (device_) {
+        const int64_t lead = device_->GetRenderLead();
+        latency_ = lead > 0 ? lead + kSenderAllowance : 0;
+    }
     if (stream_)
         stream_->Start();
+}
+
+pcm::Underruns SynthesizerSink::GetUnderruns() const
+{
+    return device_ ? device_->GetUnderruns() : pcm::Underruns{};
 }
 
 void SynthesizerSink::Send(const uint8_t* bytes, std::size_t size, int64_t dueTime)
@@ -188,30 +202,45 @@ void SynthesizerSink::Close()
 
 void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
 {
-    const auto timeOf = [&](uint32_t frame) {
-        return startTime + static_cast<int64_t>(frame) * kNanosecondsPerSecond / kRate;
-    };
-    due_.clear();
+    // Everything that can take effect in this period, and a block beyond it.
+    const int64_t horizon =
+        startTime + static_cast<int64_t>(frames + kBlockFrames) * kNanosecondsPerSecond / kRate - latency_;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
-        const auto end = queue_.lower_bound(timeOf(frames));
-        due_.assign(queue_.begin(), end);
+        const auto end = queue_.lower_bound(horizon);
+        due_.insert(due_.end(), queue_.begin(), end);
         queue_.erase(queue_.begin(), end);
     }
     left_.resize(kBlockFrames);
     right_.resize(kBlockFrames);
-    std::size_t next = 0;
-    for (uint32_t first = 0; first < frames; first += kBlockFrames) {
-        const uint32_t count = std::min(kBlockFrames, frames - first);
-        // A message late for this period is applied in its first block.
-        const int64_t blockEnd = timeOf(first + count);
-        while (next < due_.size() && due_[next].first < blockEnd)
-            Apply_(due_[next++].second);
+    const uint64_t periodFrame = rendered_;
+    for (uint32_t done = 0; done < frames;) {
+        // Up to the synthesizer's next block start, so that each call renders at most one new block.
+        const uint64_t blockStart = (rendered_ + kBlockFrames - 1) / kBlockFrames * kBlockFrames;
+        ApplyUntil_(blockStart, periodFrame, startTime);
+        const uint64_t untilBlockEnd = rendered_ == blockStart ? kBlockFrames : blockStart - rendered_;
+        const auto count = static_cast<uint32_t>(std::min<uint64_t>(untilBlockEnd, frames - done));
         fluid_synth_write_float(synth_, static_cast<int>(count), left_.data(), 0, 1, right_.data(), 0, 1);
         for (uint32_t i = 0; i < count; ++i) {
-            dst[(first + i) * kChannels] = ToSample(left_[i]);
-            dst[(first + i) * kChannels + 1] = ToSample(right_[i]);
+            dst[(done + i) * kChannels] = ToSample(left_[i]);
+            dst[(done + i) * kChannels + 1] = ToSample(right_[i]);
         }
+        done += count;
+        rendered_ += count;
+    }
+    due_.erase(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(nextDue_));
+    nextDue_ = 0;
+}
+
+void SynthesizerSink::ApplyUntil_(uint64_t frame, uint64_t periodFrame, int64_t startTime)
+{
+    for (; nextDue_ < due_.size(); ++nextDue_) {
+        // The first frame at or after the message's time; a late message is applied at once.
+        const int64_t offset = std::max<int64_t>(due_[nextDue_].first + latency_ - startTime, 0);
+        const int64_t frames = (offset * kRate + kNanosecondsPerSecond - 1) / kNanosecondsPerSecond;
+        if (periodFrame + static_cast<uint64_t>(frames) > frame)
+            return;
+        Apply_(due_[nextDue_].second);
     }
 }
 

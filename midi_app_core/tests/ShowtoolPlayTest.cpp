@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,16 @@ std::string ShowCopy(const TempFolder& folder)
     const std::string show = folder / "show";
     std::filesystem::copy("fixtures/shows/midi-flow", show, std::filesystem::copy_options::recursive);
     return show;
+}
+
+// Every path under the folder, sorted.
+std::vector<std::string> Entries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 TEST(ShowtoolPlay, RendersASongDeterministicallyIntoAWav)
@@ -95,6 +106,49 @@ TEST(ShowtoolPlay, RefusesWhatItCannotPlayWritingNoFile)
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.out.find(c.error), std::string::npos) << run.out;
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    }
+}
+
+// The file and the reason reach standard error, the show stays as it was, and no
+// temporary file is left.
+TEST(ShowtoolPlay, AMixThatCannotBeSavedEndsWithTheFileAndTheReason)
+{
+    struct Case {
+        std::string name;
+        std::string prelude;
+        std::string reason;
+    };
+    for (const Case& c : std::vector<Case>{{"a folder at the name", "", "Is a directory"},
+                                           {"a file-size limit", "ulimit -f 0; exec ", "File too large"}}) {
+        SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_THREAD__)
+        // The thread sanitizer's runtime writes a file of 512 KiB into TMPDIR before main
+        // runs, and the kernel ends it there with SIGXFSZ under any smaller limit, before
+        // showtool can ignore the signal. The other builds run this row.
+        if (!c.prelude.empty())
+            continue;
+#endif
+        TempFolder folder;
+        const std::string show = ShowCopy(folder);
+        const std::string mix = show + "/mixersettings";
+        if (c.prelude.empty())
+            std::filesystem::create_directory(mix);
+        else
+            WriteWholeFile(mix, "the mix before");
+        const std::vector<std::string> before = Entries(folder.Path());
+
+        const ShowtoolRun run =
+            Showtool("play " + show + " 2 --midi-log " + (folder / "s2.log") + " 2>&1 >/dev/null", c.prelude);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find("showtool: Error occurred while writing mixer settings to file. Cannot write \"" + mix +
+                               "\": " + c.reason + "\n"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find("cannot put back"), std::string::npos) << run.out;
+        EXPECT_EQ(Entries(folder.Path()), before);
+        if (!c.prelude.empty()) {
+            EXPECT_EQ(ReadWholeFile(mix), "the mix before");
+        }
     }
 }
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-ShowtoolRun Showtool(const std::string& arguments, const std::string& environment)
+ShowtoolRun Showtool(const std::string& arguments, const std::string& prelude)
 {
     ShowtoolRun run;
-    FILE* pipe = popen((environment + SHOWTOOL + " " + arguments).c_str(), "r");
+    FILE* pipe = popen((prelude + SHOWTOOL + " " + arguments).c_str(), "r");
     if (pipe == nullptr)
         return run;
     char chunk[4096];

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-// Runs showtool (the path SHOWTOOL) with arguments, after environment assignments
-// ("NAME=value "), through the shell; its standard output is kept, its standard error
-// goes where the arguments send it.
+// Runs showtool (the path SHOWTOOL) with arguments through the shell, after prelude
+// (environment assignments "NAME=value ", or shell commands ending in "exec "); its
+// standard output is kept, its standard error goes where the arguments send it.
 struct ShowtoolRun {
     int status = -1;
     std::string out;
 };
-ShowtoolRun Showtool(const std::string& arguments, const std::string& environment = "");
+ShowtoolRun Showtool(const std::string& arguments, const std::string& prelude = "");
 
 // A path in single quotes for the shell.
 std::string Quoted(const std::string& path);

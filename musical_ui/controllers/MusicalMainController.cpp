@@ -4,16 +4,18 @@
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
 #include "musical_ui/controllers/ConnectBySignature.h"
+#include "musical_ui/controllers/EditController.h"
+#include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/ScoreViewController.h"
-#include "musical_ui/controllers/SongListController.h"
 #include "vell_paths/Paths.h"
 #include "vell_ui/AboutWindowController.h"
 #include "vell_ui/DialogController.h"
 
 #include "player_core/Interface.h"
 #include "vell_core/MakeDirectoryIfNeeded.h"
+#include "vell_core/VellLogException.h"
 
 #include <QDate>
 #include <QDebug>
@@ -24,6 +26,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <initializer_list>
 #include <iostream>
 #include <stdexcept>
 
@@ -51,6 +54,20 @@ QString FileNamePart(QString name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             c = QLatin1Char('_');
     return name;
+}
+
+// One connection of the window's table, made once however often the table is connected.
+struct Connection {
+    QObject* sender;
+    const char* signal;
+    QObject* receiver;
+    const char* method;
+};
+
+void ConnectUnique(std::initializer_list<Connection> rows)
+{
+    for (const Connection& row : rows)
+        ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
 }
 
 } // namespace
@@ -110,6 +127,7 @@ void MusicalMainController::Build_()
 MusicalMainController::~MusicalMainController()
 {
     windowPresent_ = false;
+    SaveMixerSettings_();
     ShutDownPlayer_();
 }
 
@@ -132,15 +150,29 @@ void MusicalMainController::ShutDownPlayer_()
     }
 }
 
+void MusicalMainController::SaveMixerSettings_()
+{
+    if (!playerInterface_)
+        return;
+    try {
+        playerInterface_->SaveMixerSettings();
+    } catch (const std::exception& e) {
+        VellLogException(e.what(), __FILE__, __LINE__);
+        if (windowPresent_)
+            onError(e.what(), "Error Saving Mixer Settings");
+    }
+}
+
 void MusicalMainController::LoadShow_()
 {
+    SaveMixerSettings_();
     if (showHolder_)
         showHolder_->Shutdown();
     SetWindowProperty_(window::kVisible, true);
     MakeDirectoryIfNeeded(SettingsFolderPath().toStdString());
 
     mixer_.reset();
-    songList_.reset();
+    ReleaseEditing_();
     showHolder_.reset();
     scoreViewer_.reset();
     if (playerInterface_) {
@@ -161,7 +193,7 @@ void MusicalMainController::LoadShow_()
     customerName_ = QString::fromStdString(playerInterface_->GetCustomerName());
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     showHolder_ = std::make_shared<ShowManager>(playerInterface_, engine_);
-    CreateSongList_();
+    CreateEditing_();
 
     SetWindowProperty_(window::kTitle, productDescription_->appName + QStringLiteral(" - ") + showName_ +
                                            QStringLiteral(" - ") + customerName_);
@@ -175,17 +207,30 @@ void MusicalMainController::LoadShow_()
         playerInterface_->LoadSong(songs.begin()->first);
 }
 
+void MusicalMainController::CreateEditing_()
+{
+    editModel_ = std::make_shared<EditModel>(showHolder_, productDescription_->oscEnabled);
+    auto* editPanel = qobject_cast<QQuickItem*>(WindowObject_(window::kEditPanelControl));
+    editController_ = std::make_unique<EditController>(engine_, showHolder_, editModel_, playerInterface_, editPanel,
+                                                       productDescription_->oscEnabled);
+    connect(editController_.get(), &QmlController::information, this, &MusicalMainController::onInformation);
+    connect(editController_.get(), &QmlController::error, this, &MusicalMainController::onError);
+}
+
+void MusicalMainController::ReleaseEditing_()
+{
+    if (editController_)
+        disconnect(editController_.get(), nullptr, this, nullptr);
+    editController_.reset();
+    editModel_.reset();
+}
+
 void MusicalMainController::ConnectQml()
 {
     if (!windowReady_ || !qmlObject_)
         return;
     QObject* mainWindow = qmlObject_;
-    const struct {
-        QObject* sender;
-        const char* signal;
-        QObject* receiver;
-        const char* method;
-    } rows[] = {
+    ConnectUnique({
         {mainWindow, window::kPlay, this, "Play_()"},
         {mainWindow, window::kStop, this, "Stop_()"},
         {mainWindow, window::kPause, this, "PauseToggle_()"},
@@ -201,9 +246,15 @@ void MusicalMainController::ConnectQml()
         {this, "JumpToBarResult(bool)", mainWindow, window::kJumpToBarResult},
         {this, "FadeComplete(bool)", this, "FadeComplete_(bool)"},
         {mainWindow, window::kClosing, this, "Closing()"},
-    };
-    for (const auto& row : rows)
-        ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
+    });
+
+    QObject* edit = editController_.get();
+    if (edit) {
+        ConnectUnique({
+            {edit, "AttaccaStateChanged(std::string,UInt8)", this, "onAttaccaStageChanged(std::string,UInt8)"},
+            {this, "SignalAttaccaUpdate()", edit, "TriggerAttaccaUpdate()"},
+        });
+    }
 
     // Where one request has two receivers, the seek runs before the queue is emptied.
     QObject* menu = menu_.get();
@@ -231,6 +282,15 @@ void MusicalMainController::ConnectQml()
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);
+
+    if (!edit)
+        return;
+    ConnectUnique({
+        {edit, "UpdateUndoRedoState(bool,bool,bool,bool)", menu, "UpdateUndoRedoState(bool,bool,bool,bool)"},
+        {menu, "UndoRequested()", edit, "UndoRequested()"},
+        {menu, "RedoRequested()", edit, "RedoRequested()"},
+        {menu, "DeleteRequested()", edit, "DeleteRequested()"},
+    });
 }
 
 void MusicalMainController::LoadAndDisplayAlbumArtwork_()
@@ -252,10 +312,9 @@ void MusicalMainController::ShowMessageDialog(const std::string& message, const 
     messageDialog_ = std::make_unique<DialogController>(message, title, type, qmlObject_.data(), engine_);
 }
 
-// The edit state that knows of unsaved edits comes with the editing controllers.
 bool MusicalMainController::HasUnsavedChanges() const
 {
-    return false;
+    return editController_ && editModel_->changeLogNeedsSave;
 }
 
 QString MusicalMainController::SettingsFolderPath() const

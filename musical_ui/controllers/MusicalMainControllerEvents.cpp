@@ -3,9 +3,9 @@
 #include "musical_ui/controllers/MusicalMainController.h"
 
 #include "musical_ui/PlayerFactory.h"
+#include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ScoreViewController.h"
-#include "musical_ui/controllers/SongListController.h"
 
 #include <QMetaObject>
 
@@ -145,8 +145,8 @@ void MusicalMainController::HandlePlayerEvent(int id, int value, const QString& 
                 scoreViewer_->SetCurrentPage(static_cast<uint32_t>(value));
             break;
         case kSongLoaded:
-            if (songList_)
-                songList_->SelectSong(text.toStdString());
+            if (editController_)
+                editController_->OnSongLoaded(text.toStdString());
             OnSongLoaded_();
             break;
         case kLearnedMidiCommand: {

@@ -2,10 +2,12 @@
 // until the next start, and the song list and score viewer of the open show.
 #include "musical_ui/controllers/MusicalMainController.h"
 
+#include "musical_ui/ErrorLogFile.h"
+#include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
+#include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ScoreViewController.h"
-#include "musical_ui/controllers/SongListController.h"
 
 #include "player_core/Interface.h"
 
@@ -58,6 +60,11 @@ OscCommandQueue& MusicalMainController::GetOscCommandQueue()
 ResponsiveMenuController* MusicalMainController::GetMenuController() const
 {
     return menu_.get();
+}
+
+EditController* MusicalMainController::GetEditController() const
+{
+    return editController_.get();
 }
 
 void MusicalMainController::ContinuePlay_()
@@ -204,7 +211,12 @@ void MusicalMainController::ZoomOutRequested_()
 
 void MusicalMainController::onAttaccaStageChanged(std::string songNumber, UInt8 state)
 {
-    WithPlayer_([&songNumber, state](Interface& player) { player.SetAttacca(songNumber, state); });
+    // A state the player refused leaves the log as it was.
+    WithPlayer_([this, &songNumber, state](Interface& player) {
+        player.SetAttacca(songNumber, state);
+        if (editController_)
+            editController_->SetChangeLogModified();
+    });
 }
 
 void MusicalMainController::onEnqueueOscCommand(CL::Osc osc, uint32_t delayMs)
@@ -264,21 +276,16 @@ void MusicalMainController::Zoom_(const char* function)
     InvokeBySignature(timeline, function, Q_ARG(QVariant, QVariant(kZoomStep)), Q_ARG(QVariant, QVariant(true)));
 }
 
-void MusicalMainController::CreateSongList_()
-{
-    QObject* editPanel = WindowObject_(window::kEditPanelControl);
-    auto* view = editPanel ? editPanel->property(window::kSongListControl).value<QQuickItem*>() : nullptr;
-    songList_ = std::make_unique<SongListController>(view, playerInterface_.get());
-    connect(songList_.get(), &SongListController::AttaccaStateChanged, this,
-            &MusicalMainController::onAttaccaStageChanged);
-    connect(songList_.get(), &QmlController::error, this, &MusicalMainController::onError);
-}
-
 void MusicalMainController::CreateScoreViewer_()
 {
     auto* view = qobject_cast<QQuickItem*>(WindowObject_(window::kScoreControl));
     scoreViewer_ = std::make_unique<ScoreViewController>(view, playerInterface_, engine_);
     scoreViewer_->LoadPages();
+    // The score is read once per show, so a damaged one is logged once.
+    if (!scoreViewer_->Damage().isEmpty())
+        ErrorLogFile(productDescription_->GetDataFolder(), productDescription_->appName.toStdString(),
+                     productDescription_->GetVersionText().toStdString())
+            .Append(scoreViewer_->Damage().toStdString());
 }
 
 } // namespace vell::qt

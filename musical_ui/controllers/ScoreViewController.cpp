@@ -9,10 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
-#include <QRegularExpression>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <algorithm>
 #include <exception>
@@ -25,25 +21,11 @@ namespace {
 
 constexpr char kImagePrefix[] = "data:image/png;base64,";
 
-bool IsPage(const QString& path)
-{
-    return path.endsWith(QLatin1String(".png")) && !path.startsWith(QLatin1Char('.'));
-}
-
-// Only filters that libarchive runs itself: ARCHIVE_WARN would mean an outside program.
-bool EnableFilters(archive* reader)
-{
-    return archive_read_support_filter_gzip(reader) == ARCHIVE_OK &&
-           archive_read_support_filter_bzip2(reader) == ARCHIVE_OK &&
-           archive_read_support_filter_xz(reader) == ARCHIVE_OK &&
-           archive_read_support_filter_zstd(reader) == ARCHIVE_OK;
-}
-
 } // namespace
 
 ScoreViewController::ScoreViewController(QQuickItem* scoreView, std::shared_ptr<Interface> player,
                                          QQmlApplicationEngine* engine)
-    : QmlController(scoreView, engine), player_(std::move(player)), archive_(nullptr, archive_read_free)
+    : QmlController(scoreView, engine), player_(std::move(player))
 {
     if (qmlObject_)
         ConnectBySignature(qmlObject_, view::kPageChanged, this, "currentPageChanged_(int)");
@@ -61,18 +43,23 @@ void ScoreViewController::LoadPages()
     if (GenerateArchive(scoreFile))
         ReadPages_();
     BuildImageList();
+    NoteDamage_();
     if (!qmlObject_)
         return;
     // Queued before the list is set: the view's images start their loader thread then.
     QMetaObject::invokeMethod(qmlObject_, view::kUpdateImages, Qt::QueuedConnection);
     qmlObject_->setProperty(view::kImageListModel, imageList_);
+    qmlObject_->setProperty(view::kDamage, damage_);
+}
+
+const QString& ScoreViewController::Damage() const
+{
+    return damage_;
 }
 
 int ScoreViewController::PageNumberFromName(const QString& name)
 {
-    static const QRegularExpression digitsBeforeExtension(QStringLiteral("(\\d+)(?=\\.\\w+$)"));
-    const QRegularExpressionMatch match = digitsBeforeExtension.match(name);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
+    return ScoreArchive::PageNumberFromName(name);
 }
 
 void ScoreViewController::SetCurrentPage(uint32_t page)
@@ -106,65 +93,27 @@ bool ScoreViewController::GenerateArchive(const QString& scoreFile)
     QFile file(scoreFile);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Failed to open in-memory archive:" << file.errorString();
+        fileProblem_ = file.errorString();
         return false;
     }
-    scoreBytes_ = file.readAll();
-    archive_.reset(archive_read_new());
-    if (!archive_) {
-        qWarning() << "Failed to add TAR Support.";
-        return false;
-    }
-    if (archive_read_support_format_tar(archive_.get()) != ARCHIVE_OK) {
-        qWarning() << "Failed to add TAR Support.";
-        archive_.reset();
-        return false;
-    }
-    if (!EnableFilters(archive_.get())) {
-        qWarning() << "Failed to add ALL Support.";
-        archive_.reset();
-        return false;
-    }
-    if (archive_read_open_memory(archive_.get(), scoreBytes_.constData(), static_cast<size_t>(scoreBytes_.size())) !=
-        ARCHIVE_OK) {
-        const char* reason = archive_error_string(archive_.get());
-        qWarning() << "Failed to open in-memory archive:" << (reason ? reason : "");
-        archive_.reset();
-        return false;
-    }
-    return true;
+    return archive_.Open(file.readAll());
 }
 
-// An archive that ends in an error keeps the pages read until then.
 void ScoreViewController::ReadPages_()
 {
-    archive_entry* entry = nullptr;
-    while (archive_read_next_header(archive_.get(), &entry) == ARCHIVE_OK) {
-        const QString path = QString::fromUtf8(archive_entry_pathname_utf8(entry) ? archive_entry_pathname_utf8(entry)
-                                                                                   : archive_entry_pathname(entry));
-        if (!IsPage(path))
-            continue;
-        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > kMaxPageBytes) {
-            qWarning() << "Skipped the score page" << path << "because it is larger than 64 MiB.";
-            continue;
-        }
-        QByteArray bytes;
-        const void* block = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        int status = ARCHIVE_OK;
-        while ((status = archive_read_data_block(archive_.get(), &block, &size, &offset)) == ARCHIVE_OK) {
-            if (offset + static_cast<la_int64_t>(size) > kMaxPageBytes)
-                break;
-            bytes.append(static_cast<const char*>(block), static_cast<qsizetype>(size));
-        }
-        if (status == ARCHIVE_OK) {
-            qWarning() << "Skipped the score page" << path << "because it is larger than 64 MiB.";
-            continue;
-        }
-        if (status != ARCHIVE_EOF)
-            return;
-        pages_.emplace_back(PageNumberFromName(path), QLatin1String(kImagePrefix) + QString::fromLatin1(bytes.toBase64()));
-    }
+    for (const ScoreArchive::Page& page : archive_.ReadPages())
+        pages_.emplace_back(page.first, QLatin1String(kImagePrefix) + QString::fromLatin1(page.second.toBase64()));
+}
+
+// A score file that is there but gives no page, or stops early, is damaged; a show
+// without one simply has no score.
+void ScoreViewController::NoteDamage_()
+{
+    QString reason = !fileProblem_.isEmpty() ? fileProblem_ : archive_.Problem();
+    if (reason.isEmpty() && pages_.empty())
+        reason = QStringLiteral("it holds no page");
+    if (!reason.isEmpty())
+        damage_ = QStringLiteral("The score file is damaged: ") + reason;
 }
 
 void ScoreViewController::BuildImageList()

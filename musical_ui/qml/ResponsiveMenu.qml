@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import Qt.labs.platform as Platform
 import Qt5Compat.GraphicalEffects
 import com.marrowlane.vell_ui
@@ -310,11 +309,10 @@ Item {
         showAcknowledgments: true
     }
 
-    FileDialog {
+    SaveFileDialog {
         id: exportDialog
         objectName: "exportDialog"
         title: "Export Event Log"
-        fileMode: FileDialog.SaveFile
         nameFilters: ["PDF files (*.pdf)", "All files (*)"]
         onAccepted: root.exportChangelogClicked(selectedFile)
     }

@@ -10,13 +10,16 @@ Rectangle {
     property var imageListModel: []
     property int currentIndex: 0
     property bool twoUpMode: false
+    // Why the score file gave no page; shown under "No Score".
+    property string damage: ""
     readonly property int count: imageListModel ? imageListModel.length : 0
     // Two-up pairs an odd index with the following even one: page 1 alone on the right,
     // then pages 2 and 3, and so on.
     readonly property int leftPageIndex: twoUpMode ? (currentIndex % 2 === 0 ? currentIndex - 1 : currentIndex)
                                                    : currentIndex
     readonly property int rightPageIndex: twoUpMode ? (currentIndex % 2 === 1 ? currentIndex + 1 : currentIndex) : -1
-    readonly property real zoom: zoomSlider.value
+    // Follows the zoom slider; only the flickable's zoomTo sets it, keeping the centre.
+    property real zoom: 1.0
     property int revision: 0
 
     signal pageChanged(int value)
@@ -49,10 +52,27 @@ Rectangle {
         id: flick
         objectName: "scoreFlickable"
 
-        // The pages at zoom 1 fill the height, or the width when a pair is too wide.
+        // The pages at zoom 1 fill the height, or the width when a pair is too wide. The
+        // sizes are worked out here rather than read from the row, which lays itself out
+        // only before the next frame.
         readonly property real pagesAspect: leftPage.shownAspect + rightPage.shownAspect
         readonly property real pageHeight: (pagesAspect > 0 ? Math.min(height, width / pagesAspect) : height) * root.zoom
-        property real lastZoom: 1.0
+        readonly property real pagesWidth: pageHeight * pagesAspect
+
+        // The page point at the centre of the view stays there: its place is worked out
+        // from the content size at the new zoom, and only then kept inside the content.
+        function zoomTo(newZoom) {
+            const ratio = newZoom / root.zoom
+            const centreX = (contentX + width / 2 - pages.x) * ratio
+            const centreY = (contentY + height / 2 - pages.y) * ratio
+            const newContentWidth = Math.max(width, pagesWidth * ratio)
+            const newContentHeight = Math.max(height, pageHeight * ratio)
+            const newPagesX = (newContentWidth - pagesWidth * ratio) / 2
+            const newPagesY = (newContentHeight - pageHeight * ratio) / 2
+            root.zoom = newZoom
+            contentX = Math.min(newContentWidth - width, Math.max(0, newPagesX + centreX - width / 2))
+            contentY = Math.min(newContentHeight - height, Math.max(0, newPagesY + centreY - height / 2))
+        }
 
         anchors.top: parent.top
         anchors.left: parent.left
@@ -60,24 +80,14 @@ Rectangle {
         anchors.bottom: controls.top
         clip: true
         // Only the pages scroll, not the blank around them.
-        contentWidth: Math.max(width, pages.width)
-        contentHeight: Math.max(height, pages.height)
+        contentWidth: Math.max(width, pagesWidth)
+        contentHeight: Math.max(height, pageHeight)
         boundsBehavior: Flickable.StopAtBounds
-
-        // The point at the centre of the view stays there.
-        function rezoom() {
-            const ratio = root.zoom / lastZoom
-            lastZoom = root.zoom
-            const maxX = Math.max(0, contentWidth - width)
-            const maxY = Math.max(0, contentHeight - height)
-            contentX = Math.min(maxX, Math.max(0, (contentX + width / 2) * ratio - width / 2))
-            contentY = Math.min(maxY, Math.max(0, (contentY + height / 2) * ratio - height / 2))
-        }
 
         Row {
             id: pages
-            x: (flick.contentWidth - width) / 2
-            y: (flick.contentHeight - height) / 2
+            x: (flick.contentWidth - flick.pagesWidth) / 2
+            y: (flick.contentHeight - flick.pageHeight) / 2
 
             ScorePage {
                 id: leftPage
@@ -105,7 +115,7 @@ Rectangle {
     Connections {
         target: zoomSlider
         function onValueChanged() {
-            flick.rezoom()
+            flick.zoomTo(zoomSlider.value)
         }
     }
 
@@ -121,24 +131,42 @@ Rectangle {
             objectName: "scorePreviousButton"
             anchors.verticalCenter: parent.verticalCenter
             text: "Previous"
+            enabled: root.count > 0
             onClicked: root.previousPage()
         }
-        Text {
-            objectName: "pageLabel"
+        Column {
             anchors.verticalCenter: parent.verticalCenter
-            text: root.count > 0 ? "Page " + (root.currentIndex + 1) + " of " + root.count : "No Score"
-            color: theme.default_text_color
-            font: theme.default_font
+
+            Text {
+                objectName: "pageLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.count > 0 ? "Page " + (root.currentIndex + 1) + " of " + root.count : "No Score"
+                color: theme.default_text_color
+                font: theme.default_font
+            }
+            Text {
+                objectName: "damageLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, root.width / 2)
+                text: root.damage
+                visible: root.count === 0 && text !== ""
+                color: theme.default_text_color
+                font: theme.small_font
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
         }
         FlatButton {
             objectName: "scoreNextButton"
             anchors.verticalCenter: parent.verticalCenter
             text: "Next"
+            enabled: root.count > 0
             onClicked: root.nextPage()
         }
         FlatButton {
             objectName: "twoUpButton"
             anchors.verticalCenter: parent.verticalCenter
+            enabled: root.count > 0
             text: root.twoUpMode ? "Single Page" : "Double Page"
             onClicked: {
                 root.twoUpMode = !root.twoUpMode
@@ -149,6 +177,7 @@ Rectangle {
             id: zoomSlider
             objectName: "zoomSlider"
             anchors.verticalCenter: parent.verticalCenter
+            enabled: root.count > 0
             from: 1.0
             to: 3.0
             stepSize: 0.01

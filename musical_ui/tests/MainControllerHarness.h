@@ -46,6 +46,15 @@ public:
         return true;
     }
 
+    // Stores no mix; fails with kMixerSaveFailure when told to.
+    void SaveMixerSettings() override
+    {
+        if (mixerSaveFails)
+            throw std::runtime_error(kMixerSaveFailure);
+    }
+
+    static constexpr const char* kMixerSaveFailure = "Cannot write \"mixersettings\": No space left on device";
+    bool mixerSaveFails = false;
     std::vector<std::string> devices;
     std::vector<std::pair<double, vell_audio::VolumeType>> volumes;
     // Every transport call of the facade asks for the player once.
@@ -85,6 +94,7 @@ public:
             return makeInterface(showFolder.toStdString(), GetDataFolder());
         auto player =
             std::make_unique<RecordingInterface>(showFolder.toStdString(), GetDataFolder(), deviceFails);
+        player->mixerSaveFails = mixerSaveFails;
         last = player.get();
         return player;
     }
@@ -99,6 +109,7 @@ public:
     }
 
     bool deviceFails = false;
+    bool mixerSaveFails = false;
     // Makes the player interface in place of the recording one when set.
     std::function<std::unique_ptr<Interface>(const std::string& showFolder, const std::string& settingsFolder)>
         makeInterface;

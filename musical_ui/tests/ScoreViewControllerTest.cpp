@@ -100,14 +100,17 @@ class ScoreViewControllerTest : public QObject {
             file.write(*bytes);
         }
     }
-    QStringList Load()
+    QStringList Load(QString* damage = nullptr)
     {
         player_ = std::make_shared<RecordingPlayerInterface>(show_->Folder().toStdString(),
                                                              settings_.path().toStdString());
         ScoreViewController controller(view_.get(), player_, &engine_);
         controller.LoadPages();
+        if (damage)
+            *damage = controller.Damage();
         return view_->property(vell::qt::score_view::kImageListModel).toStringList();
     }
+    QObject* Child(const char* name) const { return view_->findChild<QObject*>(name); }
 
 private slots:
     void init()
@@ -168,6 +171,51 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "No .score file found.");
         QVERIFY(Load().isEmpty());
         QCOMPARE(view_->findChild<QObject*>("pageLabel")->property("text").toString(), QString("No Score"));
+    }
+
+    // A score file that is there but gives no page says why under "No Score", and the page
+    // controls rest; one cut off after whole pages shows those and is still damaged.
+    void aDamagedScoreSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("score");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("reason");
+        const QByteArray tar = Tar({{"p1.png", Png(1)}, {"p2.png", Png(2)}});
+        QTest::newRow("cut off in the first page") << tar.left(512 + 100) << 0 << "Truncated input file";
+        QTest::newRow("cut off after a page") << tar.left(1024 + 100) << 1 << "Truncated tar archive";
+        QTest::newRow("not an archive") << QByteArray(600, 'x') << 0 << "Unrecognized archive format";
+        QTest::newRow("no page in it") << Tar({{"notes.txt", "text"}}) << 0 << "it holds no page";
+        QTest::newRow("whole") << tar << 2 << "";
+    }
+    void aDamagedScoreSaysWhy()
+    {
+        QFETCH(QByteArray, score);
+        QFETCH(int, pages);
+        QFETCH(QString, reason);
+        UseScore(&score);
+        QString damage;
+        QCOMPARE(Load(&damage).size(), pages);
+        if (reason.isEmpty())
+            QCOMPARE(damage, QString());
+        else
+            QVERIFY2(damage.startsWith("The score file is damaged: " + reason), qPrintable(damage));
+        QCOMPARE(view_->property(vell::qt::score_view::kDamage).toString(), damage);
+        QObject* label = Child("damageLabel");
+        QCOMPARE(label->property("visible").toBool(), pages == 0);
+        QCOMPARE(label->property("text").toString(), damage);
+        for (const char* control : {"scorePreviousButton", "scoreNextButton", "twoUpButton", "zoomSlider"})
+            QVERIFY2(Child(control)->property("enabled").toBool() == (pages > 0), control);
+    }
+
+    void noScoreFileIsNoDamage()
+    {
+        UseScore(nullptr);
+        QTest::ignoreMessage(QtDebugMsg, "No .score file found.");
+        QString damage;
+        QVERIFY(Load(&damage).isEmpty());
+        QCOMPARE(damage, QString());
+        QVERIFY(!Child("damageLabel")->property("visible").toBool());
+        QVERIFY(!Child("scoreNextButton")->property("enabled").toBool());
     }
 
     void onlyBuiltInFiltersAreEnabled()

@@ -4,9 +4,11 @@
 
 #include "vell_ui/AboutWindowController.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QQmlExtensionPlugin>
 #include <QSGRendererInterface>
 
@@ -37,6 +39,31 @@ QImage Grab(QQuickWindow* window, const char* fileName)
 QColor PixelAt(const QImage& image, QPointF at)
 {
     return QColor(image.pixel((at * image.devicePixelRatio()).toPoint()));
+}
+
+QRectF SceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// A page whose middle is a red disc on white, and whose corners are black.
+QString PageUrl()
+{
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(QPointF(425, 550), 60, 60);
+    painter.setBrush(Qt::black);
+    for (const QPointF corner : {QPointF(0, 0), QPointF(790, 0), QPointF(0, 1040), QPointF(790, 1040)})
+        painter.drawRect(QRectF(corner, QSizeF(60, 60)));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
 } // namespace
@@ -99,6 +126,77 @@ private slots:
         Grab(main_->Window(), "musical_main_about.png");
         QVERIFY(QMetaObject::invokeMethod(popup, "close"));
         QTRY_VERIFY(!popup->property("visible").toBool());
+    }
+
+    // The tip of a hovered transport button opens below the bar, clear of the song title.
+    void transportToolTip()
+    {
+        QQuickWindow* window = main_->Window();
+        window->setProperty(main_window::kSongTitle, "The Longest Song Title of the Whole Show");
+        auto* button = main_->Find<QQuickItem>("continueButton");
+        QTest::mouseMove(window, button->mapToScene(button->boundingRect().center()).toPoint());
+        QObject* tip = main_->Property(button, "toolTip");
+        QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), 5000);
+        const QImage image = Grab(window, "musical_main_tooltip.png");
+        const QRectF tipRect = button->mapRectToScene(QRectF(tip->property("x").toReal(), tip->property("y").toReal(),
+                                                             tip->property("width").toReal(),
+                                                             tip->property("height").toReal()));
+        const QRectF title = SceneRect(main_->Find<QQuickItem>("songTitle"));
+        const QRectF strip = SceneRect(main_->Find<QQuickItem>(main_window::kPrevButton)->parentItem()->parentItem());
+        QVERIFY2(!tipRect.intersects(title), qPrintable(QString("tip %1,%2 %3x%4")
+                                                             .arg(tipRect.x()).arg(tipRect.y())
+                                                             .arg(tipRect.width()).arg(tipRect.height())));
+        QVERIFY(tipRect.top() >= strip.bottom());
+        // The tip's own background is drawn there.
+        QVERIFY(PixelAt(image, tipRect.center() - QPointF(tipRect.width() / 2 - 3, 0)).lightness() > 30);
+        QTest::mouseMove(window, QPoint(5, window->height() - 5));
+        QTRY_VERIFY(!tip->property("visible").toBool());
+    }
+
+    void exportDialog()
+    {
+        QQuickWindow* window = main_->Window();
+        window->setProperty(main_window::kExportBaseName, "Export - 2025-01-31 - Demo Show - Demo Theatre");
+        QVERIFY(QMetaObject::invokeMethod(main_->Find("exportEventLogAction"), "trigger"));
+        auto* dialog = main_->Find<QQuickWindow>("exportDialog");
+        QVERIFY2(dialog, "the export dialog is not a window of the program's own");
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QImage image = Grab(dialog, "export_dialog.png");
+        QVERIFY2(PixelAt(image, {4, 4}).lightness() < 80, qPrintable(PixelAt(image, {4, 4}).name()));
+        auto* save = dialog->findChild<QQuickItem*>("saveButton");
+        QCOMPARE(save->property("text").toString(), QString("Save"));
+        auto* field = dialog->findChild<QQuickItem*>("fileNameField");
+        QCOMPARE(field->property("text").toString(), QString("Export - 2025-01-31 - Demo Show - Demo Theatre.pdf"));
+        auto* input = field->property("field").value<QQuickItem*>();
+        QVERIFY(input->property("contentWidth").toReal() <= input->width());
+        QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+        QTRY_VERIFY(!dialog->isVisible());
+    }
+
+    // At zoom 3 the middle of the page stays in the middle of the view; without a page,
+    // the damaged score's reason shows under "No Score".
+    void score()
+    {
+        QQuickWindow* window = main_->Window();
+        main_->Find("modeTabs")->setProperty("currentIndex", 1);
+        QObject* view = main_->Find("scoreView");
+        view->setProperty("imageListModel", QStringList{PageUrl()});
+        QVERIFY(QMetaObject::invokeMethod(view, "updateImages"));
+        QObject* page = main_->Find("leftPage");
+        // Loaded in the background and swapped in when ready.
+        QTRY_COMPARE_WITH_TIMEOUT(main_->Property(page, "shown")->property("status").toInt(), 1, 10000);
+        main_->Find("zoomSlider")->setProperty("value", 3.0);
+        const QImage image = Grab(window, "score_zoom_3.png");
+        const QRectF flick = SceneRect(main_->Find<QQuickItem>("scoreFlickable"));
+        const QColor centre = PixelAt(image, flick.center());
+        QVERIFY2(centre.red() > 200 && centre.green() < 80, qPrintable(centre.name()));
+
+        view->setProperty("imageListModel", QStringList{});
+        view->setProperty("damage", "The score file is damaged: Truncated tar archive");
+        Grab(window, "score_damaged.png");
+        QVERIFY(main_->Find<QQuickItem>("damageLabel")->isVisible());
+        QVERIFY(!main_->Find<QQuickItem>("scoreNextButton")->isEnabled());
+        main_->Find("modeTabs")->setProperty("currentIndex", 0);
     }
 
     void openMenu()

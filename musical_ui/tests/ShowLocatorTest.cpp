@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <stdexcept>
 
 using vell::ShowLocator;
@@ -79,6 +82,36 @@ TEST_F(ShowLocatorTest, TheFirstRunCopiesTheDemoAndLaterRunsKeepTheCopy)
     EXPECT_EQ(Locate(""), Path("data/Demo Show"));
     EXPECT_EQ(Read(Path("data/Demo Show/Demo Show-1.1.logdata")), "edited");
     EXPECT_EQ(Read(Path("data/Demo Show/Demo Show.showdata")), "show");
+}
+
+// Whatever the bundled show's modes, the copy gets the usual ones less the user's umask.
+TEST_F(ShowLocatorTest, TheCopyGetsTheUsualModesLessTheUmask)
+{
+    namespace fs = std::filesystem;
+    const fs::path bundled = Bundled().toStdString();
+    fs::permissions(bundled / "Demo Show.showdata", fs::perms::owner_read);
+    fs::permissions(bundled / "data" / "1.mid", fs::perms::owner_read);
+    fs::permissions(bundled / "data", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(bundled, fs::perms::owner_all);
+
+    struct Case {
+        mode_t umask;
+        fs::perms folders;
+        fs::perms files;
+    };
+    for (const Case& c : {Case{022, fs::perms(0755), fs::perms(0644)}, Case{027, fs::perms(0750), fs::perms(0640)}}) {
+        const mode_t old = ::umask(c.umask);
+        const QString copy = Locate("");
+        ::umask(old);
+        const fs::path root = copy.toStdString();
+        EXPECT_EQ(fs::status(root).permissions(), c.folders) << std::oct << c.umask;
+        EXPECT_EQ(fs::status(root / "data").permissions(), c.folders) << std::oct << c.umask;
+        EXPECT_EQ(fs::status(root / "Demo Show.showdata").permissions(), c.files) << std::oct << c.umask;
+        EXPECT_EQ(fs::status(root / "data" / "1.mid").permissions(), c.files) << std::oct << c.umask;
+        EXPECT_EQ(Read(copy + "/data/1.mid"), "midi");
+        fs::remove_all(root);
+    }
+    fs::permissions(bundled / "data", fs::perms::owner_all);
 }
 
 TEST_F(ShowLocatorTest, AMissingBundledShowIsAnErrorNamingIt)

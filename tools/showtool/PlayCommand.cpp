@@ -13,11 +13,14 @@
 
 #include "endpoints/Endpoints.h"
 #include "pcm/VirtualDevices.h"
+#include "sys/SteadyTimeSource.h"
 #include "sys/VirtualClock.h"
 #include "vell_core/CallbackDispatcher.h"
 #include "vell_core/WriteFileAtomically.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -63,11 +66,9 @@ int64_t ParseSeconds(const std::string& text, const std::string& what, double mo
 
 // The operator's options: --operator auto|none (auto unless told), --hold with auto,
 // --max-hold with none.
-HeadlessOperator::Options ParseOperator(Arguments& args)
+HeadlessOperator::Options ParseOperator(const std::optional<std::string>& mode, const std::optional<std::string>& hold,
+                                        const std::optional<std::string>& longestWait)
 {
-    const std::optional<std::string> mode = args.Option("--operator");
-    const std::optional<std::string> hold = args.Option("--hold");
-    const std::optional<std::string> longestWait = args.Option("--max-hold");
     HeadlessOperator::Options options;
     if (mode && *mode != "auto" && *mode != "none")
         throw UsageError("operator \"" + *mode + "\" is neither auto nor none");
@@ -102,11 +103,11 @@ private:
     std::optional<std::string> reason_;
 };
 
-// The virtual time at which the song ended, noted on the output's timing thread, which
-// cannot move the clock on meanwhile. Made after the player, so that the player's own
+// The time at which the song ended, noted on the output's timing thread, which cannot
+// move a virtual clock on meanwhile. Made after the player, so that the player's own
 // handler has gone on to the next song first. A render then ends after the tail.
 struct SongEnd {
-    SongEnd(sys::VirtualClock& clock, std::optional<int64_t> renderTail)
+    SongEnd(sys::TimeSource& clock, std::optional<int64_t> renderTail)
     {
         notify::callbackDispatcher.AddCallback(this, notify::names::stopped_at_end_of_song, [this, &clock,
                                                                                                renderTail](void*) {
@@ -115,6 +116,7 @@ struct SongEnd {
                 std::lock_guard<std::mutex> lock(mutex);
                 time = now;
             }
+            ended.notify_all();
             if (renderTail)
                 pcm::VirtualDevices::StopAt(kRenderDevice, now + *renderTail);
         });
@@ -129,7 +131,16 @@ struct SongEnd {
         return time;
     }
 
+    // In real time: until the song has ended or the steady clock reaches deadline.
+    void WaitUntil(int64_t deadline)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        const std::chrono::steady_clock::time_point until{std::chrono::nanoseconds(deadline)};
+        ended.wait_until(lock, until, [this] { return time.has_value(); });
+    }
+
     std::mutex mutex;
+    std::condition_variable ended;
     std::optional<int64_t> time;
 };
 
@@ -144,8 +155,9 @@ uint8_t RecorderIndex()
 
 // Opens the show, loads and plays the song with the operator at the console and runs
 // until it has ended: the lockstep device moves time while it renders, else this thread
-// moves it. Returns when playback and rendering have stopped, with the player shut down,
-// at the time rendering ended. A play the operator gave up on throws the reason.
+// moves it. Returns when playback and rendering have stopped, with the player shut down
+// and the mix stored, at the time rendering ended. A play the operator gave up on throws
+// the reason; a mix that cannot be stored throws, naming the file and the reason.
 int64_t Play(sys::VirtualClock& clock, const std::string& showFolder, const std::string& song, bool render,
              int64_t tail, const HeadlessOperator::Options& operatorOptions)
 {
@@ -180,7 +192,27 @@ int64_t Play(sys::VirtualClock& clock, const std::string& showFolder, const std:
     if (!ended)
         throw std::runtime_error("the song did not end");
     show.Shutdown();
+    show.SaveMixerSettings();
     return render ? *ended + tail : *ended;
+}
+
+// Plays the song in real time on the built-in synthesizer into the default sound device
+// until it ends, at most for seconds; returns the steady time at which it started.
+int64_t PlayLive(const std::string& showFolder, const std::string& song, int64_t seconds)
+{
+    TemporarySettingsFolder settings;
+    const KeptFile mix((std::filesystem::path(showFolder) / "mixersettings").string());
+    vell::Tessaly2Interface show(showFolder, settings.Path(), nullptr);
+    sys::SteadyTimeSource& clock = sys::SteadyTimeSource::Instance();
+    SongEnd end(clock, std::nullopt);
+
+    show.LoadSong(song);
+    std::cout << "playing song " << song << " \"" << show.GetSongNamesBySongNumber()[song] << "\" live" << std::endl;
+    const int64_t start = clock.Now();
+    show.Play();
+    end.WaitUntil(start + seconds * kNanosecondsPerSecond);
+    show.Shutdown();
+    return start;
 }
 
 } // namespace
@@ -190,7 +222,11 @@ int RunPlay(Arguments& args)
     const std::optional<std::string> wav = args.Option("--render");
     const std::optional<std::string> tailOption = args.Option("--tail");
     const std::optional<std::string> log = args.Option("--midi-log");
-    const HeadlessOperator::Options operatorOptions = ParseOperator(args);
+    const std::optional<std::string> live = args.Option("--live");
+    const std::optional<std::string> mode = args.Option("--operator");
+    const std::optional<std::string> hold = args.Option("--hold");
+    const std::optional<std::string> longestWait = args.Option("--max-hold");
+    const HeadlessOperator::Options operatorOptions = ParseOperator(mode, hold, longestWait);
     args.CheckNoneLeft(2);
     const std::string showFolder = args.Positional(0, "show folder");
     const std::string song = args.Positional(1, "song");
@@ -198,9 +234,25 @@ int RunPlay(Arguments& args)
         throw UsageError("give either --render or --midi-log");
     if (tailOption && !wav)
         throw UsageError("--tail goes with --render");
+    if (live && !log)
+        throw UsageError("--live goes with --midi-log");
+    if (live && (mode || hold || longestWait))
+        throw UsageError("--live plays without an operator at the console");
     const int64_t tail = tailOption ? ParseSeconds(*tailOption, "tail", 600.0)
                                     : std::llround(kDefaultTailSeconds * kNanosecondsPerSecond);
 
+    if (live) {
+        const long long seconds = ParseWholeNumber(*live, "seconds", 1, 600);
+        vell_midi::Destinations::RecordEveryDestination();
+        vell::TessalyInterface::SetMidiDestinationIndex(0);
+        const int64_t start = PlayLive(showFolder, song, seconds);
+        const std::shared_ptr<vell_midi::Recorder> recorder = vell_midi::Destinations::GetRecorder();
+        std::ostringstream text;
+        recorder->DumpDueTimes(text, start);
+        vell::WriteFileAtomically(*log, text.str());
+        std::cout << "logged " << recorder->GetMessages().size() << " messages to " << *log << std::endl;
+        return 0;
+    }
     sys::VirtualClock clock;
     vell_midi::SetTimeSource(clock);
     if (wav) {

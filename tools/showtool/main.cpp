@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "kit/CoutBuffer.h"
+#include "vell_core/IgnoreFileSizeSignal.h"
 
 #include <cstring>
 #include <exception>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
 {
     // The libraries' console lines are diagnostics here: standard output carries the results.
     kit::CoutBuffer::SendToStandardError();
+    vell::IgnoreFileSizeSignal();
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         PrintUsage(std::cout);
         return 0;

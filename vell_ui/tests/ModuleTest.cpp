@@ -6,38 +6,63 @@
 #include <QQmlExtensionPlugin>
 #include <QTest>
 
+#include <iterator>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 
 namespace {
 
+// The types whose files lie in the module's qml/ folder.
 const char* const kTypes[] = {
     "AboutWindow",
     "AcknowledgementsWindow",
+    "BarAndBeatPanel",
     "BasicBevel",
     "BubbleButton",
     "BubbleButtonBar",
     "CustomBevel",
     "CustomCheckbox",
+    "CustomComboBox",
     "CustomContextMenu",
     "CustomScrollBar",
+    "CustomSpinBox",
+    "CustomTabBar",
+    "CustomTabButton",
+    "CustomTextInput",
     "CustomTwoColumnListView",
+    "EditTool",
+    "EventIdLabel",
     "FlatButton",
     "FlatDialogWindow",
     "FlatInputWindow",
+    "FlatProgressBar",
     "FocusHighlight",
     "GraphicButton",
     "HeaderLabelDrag",
     "MessageBox",
     "ModeTabButton",
     "RecessedBevel",
+    "RecessedSpinBox",
     "RecessedTextInput",
+    "StandardEditButtons",
+    "TabButton",
+    "VellCustomDial",
     "VellCustomMenu",
     "VellCustomMenuSeparator",
+    "VellCustomSlider",
+    "VellCustomVolumeSlider",
+    "VellMenuItem",
     "VellTheme",
     "VellToolTip",
     "VolumeIndicatorSegmented",
+    "WaitIndicator",
+};
+
+// The types whose files lie in qml/molecules/.
+const char* const kMoleculeTypes[] = {
+    "RecessedTextArea",
+    "TextInputControl",
 };
 
 QStringList ReadLines(const QString& path)
@@ -82,6 +107,10 @@ private slots:
             const QString line = QStringLiteral("%1 1.0 qml/%1.qml").arg(QLatin1String(type));
             QVERIFY2(lines.contains(line), qPrintable(line));
         }
+        for (const char* type : kMoleculeTypes) {
+            const QString line = QStringLiteral("%1 1.0 qml/molecules/%1.qml").arg(QLatin1String(type));
+            QVERIFY2(lines.contains(line), qPrintable(line));
+        }
     }
 
     void everyTypeCreatesFromTheResources()
@@ -93,7 +122,9 @@ private slots:
         connect(engine.get(), &QQmlEngine::warnings, this,
                 [&warnings](const QList<QQmlError>& list) { warnings += list; });
 
-        for (const char* type : kTypes) {
+        QList<const char*> types(std::begin(kTypes), std::end(kTypes));
+        types.append(QList<const char*>(std::begin(kMoleculeTypes), std::end(kMoleculeTypes)));
+        for (const char* type : types) {
             // The placing file supplies what some types read from it: theme, statusLabel.
             const QByteArray source = QByteArray("import QtQuick\nimport com.marrowlane.vell_ui\n"
                                                  "Rectangle { width: 200; height: 100; color: '#202020'\n"

@@ -15,6 +15,7 @@
 #include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -96,6 +97,63 @@ private slots:
         QVERIFY(radiant);
         const QColor tint = pixel(radiant->mapToScene({4, radiant->height() - 6}));
         QVERIFY2(tint.blue() > tint.red() + 20, qPrintable(tint.name()));
+    }
+
+    void inputControlsDrawTheirEffects()
+    {
+        Q_INIT_RESOURCE(musical_ui_images);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/InputControlsPage.qml")));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+        QVERIFY2(window, qPrintable(component.errorString()));
+
+        // Filled by object name, as the tool controllers fill a tool window's panel.
+        QVariantList bars;
+        for (const char* name : {"1", "2", "3", "3a", "4"})
+            bars.append(QVariantMap{{"bar", name}, {"beats", 4}});
+        const QVariantList beats{1, 2, 3, 4};
+        const std::pair<const char*, QVariantList> inputs[] = {
+            {"inBarInput", bars}, {"outBarInput", bars}, {"inBeatInput", beats}, {"outBeatInput", beats}};
+        for (const auto& [name, model] : inputs) {
+            auto* box = window->findChild<QQuickItem*>(name);
+            QVERIFY2(box, name);
+            box->setProperty("model", model);
+        }
+        window->findChild<QQuickItem*>("outBarInput")->setProperty("currentIndex", 3);
+        window->findChild<QQuickItem*>("outBeatInput")->setProperty("currentIndex", 2);
+
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* combo = window->findChild<QQuickItem*>("openCombo");
+        QVERIFY(combo);
+        auto* list = combo->property("choices").value<QObject*>();
+        QVERIFY(list);
+        QVERIFY(QMetaObject::invokeMethod(list, "open"));
+        QTRY_VERIFY(list->property("opened").toBool());
+        const QImage image = GrabSettled(window.get(), "vell_ui_inputs.png");
+
+        // The list was raised to stay inside the window, over its lower part.
+        auto* listItem = list->property("contentItem").value<QQuickItem*>();
+        const QRectF listRect = listItem->mapRectToScene(QRectF(0, 0, listItem->width(), listItem->height()));
+        QVERIFY2(listRect.top() >= window->height() / 3.0 && listRect.bottom() <= window->height(),
+                 qPrintable(QStringLiteral("%1..%2").arg(listRect.top()).arg(listRect.bottom())));
+        QVERIFY(listRect.top() < combo->mapToScene({0, 0}).y());
+
+        // The slider's handle casts its shadow on the page.
+        const qreal ratio = image.devicePixelRatio();
+        auto* slider = window->findChild<QQuickItem*>("slider");
+        auto* handle = slider->property("handle").value<QQuickItem*>();
+        const QPointF belowHandle = handle->mapToScene({handle->width() / 2, handle->height() + 2});
+        const QColor shadow(image.pixel((belowHandle * ratio).toPoint()));
+        QVERIFY2(shadow.red() < QColor("#202020").red() - 2, qPrintable(shadow.name()));
+
+        // The selected tab's icon is tinted white.
+        auto* tab = window->findChild<QQuickItem*>("playlistTab");
+        QVERIFY(tab);
+        auto* overlay = tab->findChild<QQuickItem*>("iconOverlay");
+        QVERIFY(overlay);
+        QVERIFY(PixelsNear(image, overlay, QColor("white")) > 5);
     }
 
     void dialogsTintTheirIcons_data()

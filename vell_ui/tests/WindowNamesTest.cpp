@@ -2,6 +2,7 @@
 // exist, so that a renamed property or signal fails here instead of in a show.
 #include "vell_ui/AboutWindowQml.h"
 #include "vell_ui/AcknowledgementsWindowQml.h"
+#include "vell_ui/BarAndBeatPanelQml.h"
 #include "vell_ui/FlatDialogWindowQml.h"
 #include "vell_ui/FlatInputWindowQml.h"
 
@@ -9,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,6 +96,29 @@ private slots:
         auto acknowledgements = Create(QUrl(QLatin1String(window::kUrl)));
         QVERIFY(acknowledgements);
         VerifyProperties(acknowledgements.get(), window::kProperties);
+    }
+
+    void barAndBeatPanelInAToolWindow()
+    {
+        namespace panel = vell::qt::bar_and_beat_panel;
+        // Placed as the tool windows place it: inside the frame, a column deep.
+        QQmlComponent component(&engine_);
+        component.setData("import QtQuick\nimport com.marrowlane.vell_ui\n"
+                          "EditTool { Column { BarAndBeatPanel { objectName: 'barAndBeatPanel' } } }\n",
+                          QUrl(QStringLiteral("file:///placing/Tool.qml")));
+        std::unique_ptr<QObject> tool(component.create());
+        QVERIFY2(tool, qPrintable(component.errorString()));
+
+        auto* found = tool->findChild<QQuickItem*>(panel::kPanel);
+        QVERIFY(found);
+        VerifySignals(found, panel::kSignals);
+        for (const char* column : panel::kColumns)
+            QVERIFY2(tool->findChild<QQuickItem*>(column), column);
+        for (const char* input : panel::kInputs) {
+            auto* box = tool->findChild<QQuickItem*>(input);
+            QVERIFY2(box, input);
+            VerifyProperties(box, panel::kInputProperties);
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 // Runs the program as a separate process on starts that must fail, and on the console
-// options, each with a fresh data folder.
+// options, each with a fresh data folder. Offscreen, a failed start shows no message box
+// and ends at once.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -55,6 +56,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
+        QTest::newRow("missing show folder") << QStringList{"--show", "missing"}
+                                             << "Cannot list folder \"" + Path("work/missing") +
+                                                    "\": No such file or directory";
         QTest::newRow("empty show folder") << QStringList{"--show", "empty"} << "Cannot locate showdata file";
         QTest::newRow("show data only") << QStringList{"--show", "data-only"} << "Cannot locate change log file.";
         QTest::newRow("no folder after --show") << QStringList{"--show"} << "Missing folder after --show";

@@ -5,6 +5,7 @@
 #include "tessaly2/TessalyPlayerFactory.h"
 
 #include "DemoShowCopy.h"
+#include "QuickItems.h"
 
 #include "musical_ui/controllers/MusicalMainController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
@@ -50,30 +51,12 @@ public:
     Interface* last = nullptr;
 };
 
-// Items of a list view are parented visually only, so the search walks the item tree.
-QQuickItem* FindItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = FindItem(child, name))
-            return found;
-    return nullptr;
-}
-
 // The slot's visible image holds the page it was given, loaded.
 bool ShowsItsPage(QQuickItem* slot)
 {
     auto* shown = slot->property("shown").value<QQuickItem*>();
     return shown && shown->property("status").toInt() == 1 &&
            shown->property("source").toUrl().toString() == slot->property("pageSource").toString();
-}
-
-void Click(QQuickItem* item)
-{
-    QTest::mouseClick(item->window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
 QWindow* ErrorDialog()

@@ -1,17 +1,11 @@
 // Starts the program in this process on a show whose change log is of a newer format:
 // instead of the main window it shows why, and the run fails once that is closed.
-#include "tessaly2/TessalyApp.h"
-
 #include "DemoShowCopy.h"
+#include "InProcessRun.h"
 
-#include <QGuiApplication>
 #include <QQmlExtensionPlugin>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
-
-#include <iostream>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 Q_IMPORT_QML_PLUGIN(com_marrowlane_tessaly2_uiPlugin)
@@ -19,29 +13,14 @@ Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
 
 namespace {
 
-QStringList failures;
-
-bool Require(bool condition, const QString& what)
-{
-    if (!condition) {
-        failures << what;
-        QCoreApplication::exit(3);
-    }
-    return condition;
-}
-
-QWindow* Dialog()
-{
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->isVisible() && window->property("title").toString() == "Loading Edits Failed")
-            return window;
-    return nullptr;
-}
+using in_process_run::Require;
 
 void Drive()
 {
     QWindow* dialog = nullptr;
-    if (!Require(QTest::qWaitFor([&dialog] { return (dialog = Dialog()) != nullptr; }, 10000),
+    if (!Require(QTest::qWaitFor(
+                     [&dialog] { return (dialog = in_process_run::WindowTitled("Loading Edits Failed")) != nullptr; },
+                     10000),
                  "no dialog titled \"Loading Edits Failed\""))
         return;
     const QString text = dialog->property("text").toString();
@@ -54,33 +33,17 @@ void Drive()
     dialog->close();
 }
 
-void StartDriver()
-{
-    QTimer::singleShot(0, qApp, Drive);
-}
-
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(StartDriver)
+IN_PROCESS_RUN_DRIVER(Drive)
 
 int main(int, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const in_process_run::DataHome home;
     DemoShowCopy show;
     show.EditChangeLog([](QJsonObject& log) { log["formatVersion"] = 2; });
-    QByteArray folder = show.Folder().toLocal8Bit();
 
-    char option[] = "--show";
-    char* arguments[] = {argv[0], option, folder.data(), nullptr};
-    int argc = 3;
-    int status = -1;
-    {
-        vell::qt::TessalyApp app(argc, arguments);
-        status = app.ExitStatus();
-    }
+    const int status = in_process_run::StartOnShow(argv[0], show.Folder());
     Require(status == 1, QString("the run ended with status %1").arg(status));
-    for (const QString& failure : failures)
-        std::cerr << "FAIL: " << failure.toStdString() << "\n";
-    return failures.isEmpty() ? 0 : 1;
+    return in_process_run::Report();
 }

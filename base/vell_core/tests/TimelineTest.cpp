@@ -1,6 +1,7 @@
 #include "vell_core/ClickAdjustedBarsBeats.h"
 #include "vell_core/CreateBeatTicks.h"
 #include "vell_core/Timeline.h"
+#include "kit/CoutBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,41 @@ TEST(TimelineElements, ShowTheirValuesAsText)
     EXPECT_EQ(codes, (std::vector<unsigned char>{'t', 'b', 'k', 'm', 'p'}));
     EXPECT_NE(TL::Tempo(0, 120), TL::Tempo(0, 121));
     EXPECT_NE(TL::Tempo(0, 120), TL::Tempo(1, 120));
+}
+
+TEST(BarsBeatsSequence, WritesItsHeaderDumpAndRecords)
+{
+    const TL::TimelineSequence<BarsBeats> sequence{BarsBeats(0, "1", 1), BarsBeats(480, "12A-long-bar", 2)};
+    EXPECT_EQ(sequence.GetCode(), 'b');
+    EXPECT_EQ(sequence.Size(), 2u);
+
+    std::ostringstream header;
+    sequence.WriteHeader(header);
+    EXPECT_EQ(header.str(), "Sequence(code=0x62, event count = 2)");
+    const std::string dump = "\tSequence(code=0x62, event count = 2)\n"
+                             "\t\ttick 0 bar 1 beat 1\n"
+                             "\t\ttick 480 bar 12A-long-bar beat 2\n";
+    std::ostringstream text;
+    sequence.WriteString(text, 1);
+    EXPECT_EQ(text.str(), dump);
+    testing::internal::CaptureStdout();
+    {
+        kit::CoutBuffer console;
+        sequence.WriteString(console, 1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), dump);
+
+    std::ostringstream bytes;
+    sequence.Write(bytes);
+    // Little-endian tick and beat, then the bar text cut or padded to 8 bytes.
+    const std::string expected = std::string("b\x02\0\0\0", 5) +
+        std::string("\0\0\0\0\x01\0\0\0"
+                    "1\0\0\0\0\0\0\0",
+                    16) +
+        std::string("\xe0\x01\0\0\x02\0\0\0"
+                    "12A-long",
+                    16);
+    EXPECT_EQ(bytes.str(), expected);
 }
 
 TEST(Timeline, AllowedClickValuesFollowTheMeterInForce)

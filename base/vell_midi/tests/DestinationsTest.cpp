@@ -1,6 +1,7 @@
 #include "vell_midi/Destinations.h"
 #include "vell_midi/TimeSource.h"
 
+#include "sys/SteadyTimeSource.h"
 #include "sys/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -55,4 +56,22 @@ TEST(Destinations, RecorderDumpsMicrosecondsAndHexBytes)
     recorder.DumpText(text);
     EXPECT_EQ(text.str(), "100000 90 3C 64\n100500 C9 05\n");
     EXPECT_EQ(recorder.GetMessages()[0].due, 99000000);
+    std::ostringstream due;
+    recorder.DumpDueTimes(due, 98000000);
+    EXPECT_EQ(due.str(), "1000 90 3C 64\n2500 C9 05\n");
+}
+
+TEST(Destinations, OnceEveryDestinationIsRecordedTheBuiltInSynthesizerAlsoGivesItsMessagesToTheRecorder)
+{
+    SetTimeSource(sys::SteadyTimeSource::Instance());
+    Destinations::GetRecorder()->Clear();
+    Destinations::RecordEveryDestination();
+    const std::shared_ptr<Sink> synthesizer = Destinations::Open(0);
+    const uint8_t noteOn[3] = {0x90, 0x3C, 0x64};
+    synthesizer->Send(noteOn, 3, 5000);
+    synthesizer->Close();
+    const std::vector<Recorder::Message> messages = Destinations::GetRecorder()->GetMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].due, 5000);
+    EXPECT_EQ(messages[0].bytes, std::vector<uint8_t>(noteOn, noteOn + 3));
 }

@@ -21,6 +21,8 @@ public:
     void Log(const std::string& text);
     // An entry naming the exception's dynamic type and its text.
     void LogException(const std::exception& e);
+    // The text of one entry as Log writes it, for a log that already has its header.
+    static std::string Entry(const std::string& text);
 
 private:
     void WriteHeader_(const SystemFacts& facts);

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <memory>
+#include <string>
 
 class QGuiApplication;
 class QQmlApplicationEngine;
@@ -18,7 +19,8 @@ class Launcher;
 // The application object: its constructor runs the whole program, event loop included.
 // Options: "-c" / "--console" (accepted; the streams already are the terminal here) and
 // "--show <folder>". A start-up failure writes the error log into the data folder (else
-// the working directory), says why on standard error and makes the exit status 1.
+// the working directory), says why on standard error and, where there is a screen, in a
+// message box that the user closes; the exit status is 1.
 class MusicalApp : public QObject {
 public:
     MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> productDescription);
@@ -28,6 +30,8 @@ public:
     int ExitStatus() const;
 
 private:
+    void ShowStartupFailure_(const std::string& reason, const std::string& logPath);
+
     std::unique_ptr<QGuiApplication> application_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     std::unique_ptr<Launcher> launcher_;

@@ -41,6 +41,8 @@ public:
 
     // major.minor.patch in decimal.
     QString GetVersionString() const;
+    // The version and the build tag, as the error log names them: "2.5.0 - <tag>".
+    QString GetVersionText() const;
     // The per-user data folder, created with its parents when missing; a failure throws
     // std::filesystem::filesystem_error naming "create_directories".
     std::string GetDataFolder() const;

@@ -23,7 +23,19 @@ Item {
             view.twoUpMode = false
             view.currentIndex = 0
             view.updateImages()
+            findChild(view, "zoomSlider").value = 1.0
             pages.clear()
+        }
+
+        // The page point at the centre of the view, as fractions of the page's size.
+        function pointAtCentre(flick, page) {
+            const at = page.mapFromItem(flick, flick.width / 2, flick.height / 2)
+            return Qt.point(at.x / page.width, at.y / page.height)
+        }
+        // How far that page point now is from the centre of the view, in pixels.
+        function distanceFromCentre(flick, page, point) {
+            const at = flick.mapFromItem(page, point.x * page.width, point.y * page.height)
+            return Math.hypot(at.x - flick.width / 2, at.y - flick.height / 2)
         }
 
         function test_twoUpPairs_data() {
@@ -80,6 +92,24 @@ Item {
             compare(slider.to, 3.0)
             compare(slider.stepSize, 0.01)
             compare(slider.value, 1.0)
+        }
+
+        function test_zoomKeepsThePointAtTheCentre() {
+            const slider = findChild(view, "zoomSlider")
+            const flick = findChild(view, "scoreFlickable")
+            const page = findChild(view, "leftPage")
+            let point = pointAtCentre(flick, page)
+            for (const zoom of [3.0, 1.5]) {
+                slider.value = zoom
+                verify(distanceFromCentre(flick, page, point) < 2,
+                       "zoom " + zoom + ": " + distanceFromCentre(flick, page, point))
+            }
+            // A point away from the middle of the page, where the content is larger than the view.
+            flick.contentY += 100
+            point = pointAtCentre(flick, page)
+            verify(point.y > 0.55)
+            slider.value = 3.0
+            verify(distanceFromCentre(flick, page, point) < 2, "back to 3: " + distanceFromCentre(flick, page, point))
         }
     }
 }

@@ -42,10 +42,13 @@ TEST(Endpoints, ListsAlsaPlaybackHints)
     ASSERT_NE(null, list.end());
     EXPECT_FALSE(null->friendlyName.empty());
     EXPECT_EQ(null->friendlyName.find('\n'), std::string::npos);
+    // Without a sound card only software devices may be listed (the plugin package adds rate
+    // converters, mixers and sound-server bridges); none of them may name a card.
     if (!std::filesystem::exists("/proc/asound/cards")) {
-        for (const auto& endpoint : list)
-            EXPECT_TRUE(endpoint.id == "null" || endpoint.id == "default" || endpoint.id == "pulse" ||
-                        endpoint.id == "pipewire")
-                << endpoint.id;
+        for (const auto& endpoint : list) {
+            EXPECT_EQ(endpoint.id.find("CARD="), std::string::npos) << endpoint.id;
+            EXPECT_NE(endpoint.id.rfind("hw:", 0), 0u) << endpoint.id;
+            EXPECT_NE(endpoint.id.rfind("plughw:", 0), 0u) << endpoint.id;
+        }
     }
 }

@@ -27,9 +27,10 @@ namespace vell::qt {
 
 class AboutWindowController;
 class DialogController;
+class EditController;
+class EditModel;
 class ResponsiveMenuController;
 class ScoreViewController;
-class SongListController;
 
 // The controller of the main window: builds MusicalMain.qml, carries the player's events
 // to it, opens the show (player interface and show holder), applies the general settings
@@ -43,7 +44,8 @@ public:
     // folder passes to the caller; so does a main window that cannot be created.
     MusicalMainController(QQmlApplicationEngine* engine, PlayerFactory* productDescription,
                           const QString& showFolder);
-    // Stops and shuts the player down, so that its threads are gone before the window.
+    // Stores the show's mix, then stops and shuts the player down, so that its threads
+    // are gone before the window.
     ~MusicalMainController() override;
 
     void LoadShow_();
@@ -52,7 +54,7 @@ public:
     void LoadAndDisplayAlbumArtwork_();
     // Shows one dialog (0 error, 1 warning, 2 information) in place of the one before.
     void ShowMessageDialog(const std::string& message, const std::string& title, int type);
-    // Asked by the close query by name.
+    // Asked by the close query by name: the change log has edits not saved.
     Q_INVOKABLE bool HasUnsavedChanges() const;
     QString SettingsFolderPath() const;
     QString GeneralSettingsPath() const;
@@ -70,6 +72,8 @@ public:
     void PlayQueuedOscCommands();
     OscCommandQueue& GetOscCommandQueue();
     ResponsiveMenuController* GetMenuController() const;
+    // Null until a show is loaded.
+    EditController* GetEditController() const;
 
 signals:
     void Closing();
@@ -82,6 +86,8 @@ signals:
     void MidiUnlearned(int commandId);
     void FadeComplete(bool gotoNextSong);
     void JumpToBarResult(bool success);
+    // Another change log was opened: the song list reads the attacca states again.
+    void SignalAttaccaUpdate();
 
 public slots:
     void Play_();
@@ -119,6 +125,9 @@ private:
     void Build_();
     // Stops the player and shuts it down; swallows and reports what that throws.
     void ShutDownPlayer_();
+    // Before a show closes: a mix that cannot be stored goes to the error log and, while
+    // the window is there, to an error dialog. The show closes all the same.
+    void SaveMixerSettings_();
     void RegisterPlayerEvents_();
     void SetFlowControlStatus_(int value, QString text);
     void OnSongLoaded_();
@@ -134,7 +143,10 @@ private:
     std::function<void()> FadeCompletion_(bool gotoNextSong, bool stopAfterwards);
     void FinishFade_(bool gotoNextSong, bool stopAfterwards);
     void Zoom_(const char* function);
-    void CreateSongList_();
+    // The edit model and the edit controller of the loaded show.
+    void CreateEditing_();
+    // Disconnects the edit controller from this one, then destroys it and the model.
+    void ReleaseEditing_();
     void CreateScoreViewer_();
 
     // Set once the menu exists; ConnectQml waits for it.
@@ -158,8 +170,9 @@ private:
     QString showName_;
     QString customerName_;
     OscCommandQueue oscCommands_;
-    // Both use the player interface: they go before it.
-    std::unique_ptr<SongListController> songList_;
+    // These use the player interface: they go before it.
+    std::shared_ptr<EditModel> editModel_;
+    std::unique_ptr<EditController> editController_;
     std::unique_ptr<ScoreViewController> scoreViewer_;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "musical_ui/ScoreArchive.h"
 #include "musical_ui/controllers/QmlController.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +13,6 @@
 
 class Interface;
 class QQuickItem;
-struct archive;
 
 namespace vell::qt {
 
@@ -29,15 +28,16 @@ public:
     ~ScoreViewController() override;
 
     // Once: reads the archive and publishes its pages; without a score, or with one
-    // that cannot be read, the view gets no pages.
+    // that cannot be read, the view gets no pages. A damaged score's reason goes to the
+    // view as well.
     void LoadPages();
+    // "The score file is damaged: " and why, after LoadPages; empty for a whole score
+    // or none at all.
+    const QString& Damage() const;
     // The digits before the last extension ("p12.png" is 12); 0 without.
     static int PageNumberFromName(const QString& name);
     // page counts from 1.
     void SetCurrentPage(uint32_t page);
-
-    // An entry larger than this is skipped: a show file may come from anywhere.
-    static constexpr int64_t kMaxPageBytes = int64_t{64} * 1024 * 1024;
 
 public slots:
     // A page the show does not have does nothing.
@@ -47,14 +47,15 @@ private:
     bool GenerateArchive(const QString& scoreFile);
     void ReadPages_();
     void BuildImageList();
+    void NoteDamage_();
     QString FindScoreFile_() const;
 
     std::shared_ptr<Interface> player_;
-    // The reader reads from these bytes: they live as long as it does.
-    QByteArray scoreBytes_;
+    ScoreArchive archive_;
     std::vector<std::pair<int, QString>> pages_;
     QStringList imageList_;
-    std::unique_ptr<archive, int (*)(archive*)> archive_;
+    QString fileProblem_;
+    QString damage_;
 };
 
 } // namespace vell::qt

@@ -6,6 +6,7 @@ namespace vell::qt::score_view {
 inline constexpr char kImageListModel[] = "imageListModel";
 inline constexpr char kCurrentIndex[] = "currentIndex";
 inline constexpr char kTwoUpMode[] = "twoUpMode";
+inline constexpr char kDamage[] = "damage";
 
 inline constexpr char kUpdateImages[] = "updateImages";
 inline constexpr char kPageChanged[] = "pageChanged(int)";

@@ -1,0 +1,67 @@
+import QtQuick
+import QtTest
+import com.marrowlane.musical_ui
+
+Item {
+    id: stage
+
+    SaveFileDialog {
+        id: dialog
+        title: "Export Event Log"
+        nameFilters: ["PDF files (*.pdf)", "All files (*)"]
+    }
+
+    SignalSpy { id: accepted; target: dialog; signalName: "accepted" }
+    SignalSpy { id: rejected; target: dialog; signalName: "rejected" }
+
+    TestCase {
+        name: "SaveFileDialog"
+
+        readonly property string folder: "file:///tmp/Show Exports"
+
+        function init() {
+            dialog.currentFolder = folder
+            dialog.selectedFile = folder + "/Export - 2025-01-31 - Demo Show - Demo Theatre.pdf"
+            findChild(dialog, "fileTypeBox").currentIndex = 0
+            accepted.clear()
+            rejected.clear()
+            dialog.open()
+        }
+        function cleanup() {
+            dialog.visible = false
+        }
+
+        function test_proposesTheNameInAFieldWideEnough() {
+            const field = findChild(dialog, "fileNameField")
+            compare(field.text, "Export - 2025-01-31 - Demo Show - Demo Theatre.pdf")
+            verify(field.field.contentWidth <= field.field.width, field.field.contentWidth + " > " + field.field.width)
+            compare(findChild(dialog, "saveButton").text, "Save")
+        }
+
+        function test_theTypeGivesTheExtension_data() {
+            return [
+                { tag: "pdf, none typed", type: 0, name: "Notes", file: "Notes.pdf" },
+                { tag: "pdf, typed", type: 0, name: "Notes.PDF", file: "Notes.PDF" },
+                { tag: "all files", type: 1, name: "Notes", file: "Notes" },
+                { tag: "blanks kept inside", type: 0, name: " A #1 ", file: "A #1.pdf" },
+            ]
+        }
+        function test_theTypeGivesTheExtension(data) {
+            findChild(dialog, "fileTypeBox").currentIndex = data.type
+            findChild(dialog, "fileNameField").text = data.name
+            mouseClick(findChild(dialog, "saveButton"))
+            compare(accepted.count, 1)
+            verify(!dialog.visible)
+            compare(decodeURIComponent(dialog.selectedFile.toString()), "file:///tmp/Show Exports/" + data.file)
+        }
+
+        function test_noNameNoSave() {
+            findChild(dialog, "fileNameField").text = "  "
+            verify(!findChild(dialog, "saveButton").enabled)
+            mouseClick(findChild(dialog, "cancelButton"))
+            compare(rejected.count, 1)
+            compare(accepted.count, 0)
+            verify(!dialog.visible)
+        }
+    }
+}

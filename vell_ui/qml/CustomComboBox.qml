@@ -1,0 +1,326 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Window
+import Qt5Compat.GraphicalEffects
+
+// The dark drop-down list of every window. activated() reports only the operator's
+// choice: a click on a row, or Enter or Return in the open list. It reads the theme of the
+// file that places it, under the id theme.
+//
+// The wrapper, not the wrapped box, takes the keyboard focus: the box accepts Enter and
+// Return itself, and those keys must go on to the items around it.
+Item {
+    id: root
+
+    property alias model: combo.model
+    property alias textRole: combo.textRole
+    property alias valueRole: combo.valueRole
+    property alias currentIndex: combo.currentIndex
+    readonly property alias currentValue: combo.currentValue
+    property alias displayText: combo.displayText
+    readonly property alias count: combo.count
+    property alias delegate: combo.delegate
+    readonly property alias choices: popup
+    readonly property alias comboControl: combo
+    readonly property alias mainLabel: label
+    property int minimumPopupWidth: -1
+    property int offsetSize: 2
+    property bool isCompleted: false
+    property var font: theme.default_font
+    property color default_bg_color: "#1b1b1b"
+    property color default_popup_bg_color: Qt.lighter("#1b1b1b", 1.8)
+
+    signal activated(int index)
+    signal enterPressed()
+
+    function valueAt(index) {
+        return combo.valueAt(index)
+    }
+
+    function indexOfValue(value) {
+        return combo.indexOfValue(value)
+    }
+
+    implicitWidth: combo.implicitWidth
+    implicitHeight: combo.implicitHeight
+    activeFocusOnTab: true
+
+    Component.onCompleted: {
+        isCompleted = true
+        Qt.callLater(popup.place)
+    }
+
+    Keys.onPressed: (event) => {
+        switch (event.key) {
+        case Qt.Key_Space:
+            if (popup.visible) {
+                popup.takeListRow()
+                popup.close()
+            } else {
+                popup.open()
+            }
+            event.accepted = true
+            break
+        case Qt.Key_Enter:
+        case Qt.Key_Return:
+            if (popup.visible) {
+                popup.takeListRow()
+                root.activated(combo.currentIndex)
+                popup.close()
+            } else {
+                root.enterPressed()
+            }
+            // The window around the box sees the key as well.
+            event.accepted = false
+            break
+        case Qt.Key_Up:
+            if (popup.visible) {
+                list.currentIndex = Math.max(list.currentIndex - 1, 0)
+                popup.arrowKeys = true
+            }
+            event.accepted = true
+            break
+        case Qt.Key_Down:
+            if (popup.visible) {
+                list.currentIndex = Math.min(list.currentIndex + 1, combo.count - 1)
+                popup.arrowKeys = true
+            }
+            event.accepted = true
+            break
+        case Qt.Key_Escape:
+            // Closes an open list, as the wrapped box would; otherwise the window's.
+            event.accepted = popup.visible
+            popup.close()
+            break
+        }
+    }
+
+    DropShadow {
+        anchors.fill: combo
+        source: combo
+        horizontalOffset: root.offsetSize / 2
+        verticalOffset: root.offsetSize
+        radius: 8
+        samples: 32
+        spread: 0
+        color: "#66000000"
+        transparentBorder: true
+    }
+
+    ComboBox {
+        id: combo
+        anchors.fill: parent
+        implicitHeight: 30
+        font: root.font
+        focusPolicy: Qt.NoFocus
+        leftPadding: 0
+        topPadding: 0
+        bottomPadding: 0
+
+        onPressedChanged: {
+            if (pressed)
+                root.forceActiveFocus(Qt.MouseFocusReason)
+            indicatorCanvas.requestPaint()
+        }
+        // Only a click on a row comes here: the wrapped box never has the keys.
+        onActivated: (index) => root.activated(index)
+        onEnabledChanged: indicatorCanvas.requestPaint()
+
+        background: Rectangle {
+            implicitWidth: 120
+            implicitHeight: 40
+            radius: 0
+            color: !combo.enabled ? Qt.lighter("#525252", 0.5)
+                 : combo.pressed ? Qt.lighter(root.default_bg_color, 0.8)
+                 : combo.hovered ? Qt.lighter(root.default_bg_color, 1.3)
+                 : root.default_bg_color
+
+            BasicBevel {}
+        }
+
+        contentItem: Item {
+            Text {
+                id: label
+                objectName: "mainLabel"
+                x: 8
+                width: combo.width - indicatorCanvas.width - 15
+                height: combo.height
+                text: combo.displayText
+                font: combo.font
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                color: !combo.enabled ? "gray" : (combo.pressed ? "silver" : "white")
+            }
+        }
+
+        indicator: Canvas {
+            id: indicatorCanvas
+            x: combo.width - width - combo.rightPadding
+            y: (combo.height - height) / 2
+            width: 12
+            height: 8
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.fillStyle = !combo.enabled ? "gray" : (combo.pressed ? "silver" : "white")
+                ctx.beginPath()
+                ctx.moveTo(0, 0)
+                ctx.lineTo(width, 0)
+                ctx.lineTo(width / 2, height)
+                ctx.closePath()
+                ctx.fill()
+            }
+        }
+
+        Rectangle {
+            objectName: "focusFrame"
+            anchors.fill: parent
+            color: "transparent"
+            border.width: 2
+            border.color: theme.default_selected_color_intense
+            opacity: 0.7
+            visible: root.activeFocus
+        }
+
+        delegate: ItemDelegate {
+            id: row
+
+            width: ListView.view ? ListView.view.width : implicitWidth
+            implicitHeight: 40
+            padding: 0
+            highlighted: ListView.isCurrentItem
+
+            // One control shows a list model of the program, a list of maps and a plain
+            // list of strings.
+            readonly property var shownValue: {
+                // A list model with several roles gives its rows no modelData.
+                const data = typeof modelData === "undefined" ? undefined : modelData
+                if (root.textRole === "")
+                    return data
+                if (data !== null && typeof data === "object")
+                    return data[root.textRole]
+                if (typeof data === "string")
+                    return data
+                return model[root.textRole]
+            }
+
+            onHoveredChanged: if (hovered) popup.arrowKeys = false
+
+            contentItem: Rectangle {
+                color: row.highlighted || (row.hovered && !popup.arrowKeys)
+                       ? Qt.lighter(root.default_popup_bg_color, 1.3) : root.default_popup_bg_color
+
+                Text {
+                    id: rowText
+                    objectName: "rowText"
+                    x: 5
+                    width: parent.width - 10
+                    height: parent.height
+                    text: row.shownValue === undefined || row.shownValue === null ? qsTr("Undefined")
+                                                                                  : String(row.shownValue)
+                    color: "white"
+                    font: root.font
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+            }
+            background: null
+
+            ToolTip.visible: row.hovered && rowText.truncated
+            ToolTip.text: rowText.text
+            ToolTip.delay: 1000
+            ToolTip.timeout: 5000
+        }
+
+        popup: Popup {
+            id: popup
+
+            // Set by the arrow keys: a hovered row is not lit unless it is the list's row.
+            property bool arrowKeys: false
+
+            // Qt 6.4 has no popup window of its own: the list stays inside the box's window,
+            // just below the box or, where it would pass the window's bottom, raised by the
+            // overlap and 35 pixels more, and never above the window's top.
+            function place() {
+                const window = root.Window.window
+                if (!window)
+                    return
+                list.forceLayout()
+                const top = root.mapToItem(null, 0, 0).y
+                const overlap = top + combo.height - 1 + popup.height - window.height
+                const below = combo.height - 1
+                popup.y = Math.max(overlap > 0 ? below - overlap - 35 : below, -top)
+            }
+
+            // The list's row becomes the choice, when there is one and it differs.
+            function takeListRow() {
+                if (list.currentIndex !== -1 && list.currentIndex !== combo.currentIndex)
+                    combo.currentIndex = list.currentIndex
+            }
+
+            y: combo.height - 1
+            width: Math.max(combo.width, root.minimumPopupWidth)
+            height: Math.min(list.contentHeight + topPadding + bottomPadding, list.heightLimit)
+            padding: 1
+
+            onAboutToShow: Qt.callLater(popup.place)
+
+            background: Rectangle {
+                color: root.default_bg_color
+                border.width: 0
+
+                BasicBevel {}
+            }
+
+            contentItem: Rectangle {
+                color: root.default_bg_color
+                implicitHeight: list.contentHeight
+
+                ListView {
+                    id: list
+                    objectName: "list"
+
+                    readonly property real heightLimit: Math.min(Screen.height / 2,
+                                                                 Window.window ? Window.window.height - 16 : Infinity)
+
+                    anchors.fill: parent
+                    clip: true
+                    model: popup.visible ? combo.delegateModel : null
+                    currentIndex: combo.highlightedIndex
+                    boundsBehavior: Flickable.StopAtBounds
+                }
+
+                Rectangle {
+                    id: scrollBar
+                    objectName: "scrollBar"
+
+                    readonly property real followedY: list.visibleArea.yPosition * list.height
+
+                    x: list.width - width
+                    y: followedY
+                    width: 10
+                    height: list.visibleArea.heightRatio * list.height
+                    color: "#69696a"
+                    visible: list.contentHeight > list.height
+
+                    MouseArea {
+                        anchors.fill: parent
+                        drag.target: scrollBar
+                        drag.axis: Drag.YAxis
+                        drag.minimumY: 0
+                        drag.maximumY: list.height - scrollBar.height
+                        drag.threshold: 0
+                        drag.smoothed: false
+                        onPositionChanged: {
+                            if (drag.active)
+                                list.contentY = scrollBar.y / (list.height - scrollBar.height)
+                                                * (list.contentHeight - list.height)
+                        }
+                        // Dragging took the bar's place over; afterwards it follows the list again.
+                        onReleased: scrollBar.y = Qt.binding(() => scrollBar.followedY)
+                    }
+                }
+            }
+        }
+    }
+}
