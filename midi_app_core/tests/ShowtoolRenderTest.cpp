@@ -1,5 +1,5 @@
 // showtool play renders whole songs with its automatic operator: the demo show's songs,
-// with their caesura and open vamp, at a sensible level, and a song of twenty minutes.
+// with their caesura and vamps, at a sensible level, and a song of twenty minutes.
 #include "ShowtoolRun.h"
 #include "TempFolder.h"
 
@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,9 +114,8 @@ TEST_P(DemoRender, PlaysTheTuneWholeAtASensibleLevel)
 
     if (song != "1")
         return;
-    // The operator lets the intro vamp go after one pass and continues after the caesura.
+    // The intro vamp has its count; the operator continues after the caesura.
     const std::string said = ReadWholeFile(errors);
-    EXPECT_NE(said.find(" 0001:01: exit the open vamp\n"), std::string::npos) << said;
     EXPECT_NE(said.find(" 0013:01: continue after the caesura's hold\n"), std::string::npos) << said;
     const std::string again = folder_ / "again.wav";
     ASSERT_EQ(Showtool("play " + Quoted(show_) + " 1 --render " + Quoted(again) + " 2>/dev/null").status, 0);
@@ -126,17 +127,59 @@ INSTANTIATE_TEST_SUITE_P(Songs, DemoRender, testing::Values("1", "2", "10"),
                              return std::string("Song") + info.param;
                          });
 
-// Without an operator song 1 waits at its open intro vamp, the first place that waits
-// for one; the play gives up there once the longest wait allowed has passed.
-TEST_F(DemoRender, WithoutAnOperatorSong1GivesUpAtItsOpenVamp)
+// Without an operator song 1 holds at its caesura; the play gives up there once the
+// longest wait allowed has passed, and writes no file.
+TEST_F(DemoRender, WithoutAnOperatorSong1GivesUpAtItsCaesura)
 {
     const std::string wav = folder_ / "song.wav";
     const ShowtoolRun run = Showtool("play " + Quoted(show_) + " 1 --render " + Quoted(wav) +
                                      " --operator none --max-hold 5 2>&1 >/dev/null");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("showtool: waiting for the operator at 0001:01 (tick 0) since 0.000 s\n"), std::string::npos)
+    EXPECT_NE(run.out.find("showtool: waiting for the operator at 0013:01 (tick 23040) since "), std::string::npos)
         << run.out;
     EXPECT_FALSE(std::filesystem::exists(wav));
+}
+
+// Song 1's intro vamp with the count the change log gives it.
+void SetIntroVampCount(const std::string& show, int count)
+{
+    const std::string log = show + "/Demo Show-1.0.logdata";
+    std::string text = ReadWholeFile(log);
+    const std::string vamp = R"({"code": "@", "start": 0, "end": 3840, "count": )";
+    const size_t at = text.find(vamp);
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t end = text.find('}', at);
+    text.replace(at, end - at, vamp + std::to_string(count));
+    std::ofstream(log, std::ios::binary | std::ios::trunc) << text;
+}
+
+// An open vamp (count 0) loops until the operator lets it go: the automatic operator lets
+// it go during its first pass, so the song lasts as long as with a vamp of one pass; with
+// nobody at the console the play gives up at the vamp.
+TEST_F(DemoRender, AnOpenVampIsLetGoAfterOnePass)
+{
+    const auto play = [this](const std::string& options, const std::string& name) {
+        const std::string logFile = folder_ / (name + ".midilog");
+        const std::string errors = folder_ / (name + ".txt");
+        const ShowtoolRun run = Showtool("play " + Quoted(show_) + " 1 --midi-log " + Quoted(logFile) + " " +
+                                         options + " 2>" + Quoted(errors));
+        return std::make_pair(run.status == 0 ? ReadMidiLog(ReadWholeFile(logFile)).last : int64_t{-1},
+                              ReadWholeFile(errors));
+    };
+    SetIntroVampCount(show_, 1);
+    const auto onePass = play("", "one-pass");
+    ASSERT_GT(onePass.first, 0) << onePass.second;
+
+    SetIntroVampCount(show_, 0);
+    const auto letGo = play("", "let-go");
+    EXPECT_EQ(letGo.first, onePass.first) << letGo.second;
+    EXPECT_NE(letGo.second.find(" 0001:01: exit the open vamp\n"), std::string::npos) << letGo.second;
+
+    const auto nobody = play("--operator none --max-hold 5", "nobody");
+    EXPECT_EQ(nobody.first, -1);
+    EXPECT_NE(nobody.second.find("showtool: waiting for the operator at 0001:01 (tick 0) since 0.000 s\n"),
+              std::string::npos)
+        << nobody.second;
 }
 
 // A single-track Standard MIDI File: its tempo changes and a quarter note on every beat

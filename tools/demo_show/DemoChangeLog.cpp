@@ -28,11 +28,11 @@ void AddEdits(const DemoSong& song, CL::SongLog& log)
         log.Add(CL::Marker(bar(section.bar), "Letter " + section.letter));
 
     if (song.number == "1") {
-        // The intro vamps while the house settles, until the operator lets it go; the
-        // lights go with letter A (after the vamp, so they go once), and the conductor
-        // gets a pause and an eighth-note click for the slower half.
+        // The intro vamps while the house settles, the lights go with letter A (after
+        // the vamp, so they go once), and the conductor gets a pause and an
+        // eighth-note click for the slower half.
         log.SetAttacca(CL::SongLog::kAttacca);
-        log.Add(CL::Vamp(bar(1), bar(3), 0));
+        log.Add(CL::Vamp(bar(1), bar(3), 2));
         log.Add(CL::Osc(bar(3), CL::OscProperties("/cue/1/go", kLightingDesk)));
         log.Add(CL::Caesura(bar(13)));
         log.Add(CL::Click(bar(13), bar(17), 4));

@@ -249,7 +249,7 @@ TEST(DemoShow, ChangeLogReadsBackWithEveryEventKind)
         collect(song.GetCaesuras());
         collect(song.GetOscs());
         for (const CL::Vamp& vamp : song.GetVamps())
-            EXPECT_EQ(vamp.int_value(), 0) << "open: it vamps until the operator lets it go";
+            EXPECT_EQ(vamp.int_value(), 2);
         for (const CL::Repeat& repeat : song.GetRepeats())
             EXPECT_EQ(repeat.int_value(), 2);
         for (const CL::Transpose& transpose : song.GetTranspositions())
