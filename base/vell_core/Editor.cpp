@@ -88,15 +88,24 @@ void Editor::ApplyClickRules_()
         EventSequence<Click>& clicks = song.GetClicks();
         std::vector<ModifiedClick> modified;
 
+        const uint32_t end = timeline.GetEndTickIndex();
         std::vector<const cmn::VellEvent*> removed;
-        for (const Click& click : clicks) {
+        for (Click& click : clicks) {
             const std::vector<int> allowed = timeline.GetAllowedClickValuesAtTickIndex(click.start());
-            if (click.end() <= click.start())
+            if (click.end() <= click.start()) {
                 modified.push_back({click, kEmptyRange});
-            else if (std::find(allowed.begin(), allowed.end(), click.int_value()) == allowed.end())
+            } else if (std::find(allowed.begin(), allowed.end(), click.int_value()) == allowed.end()) {
                 modified.push_back({click, kValueNotAllowed});
-            else
+            } else if (click.end() > end) {
+                // Cut back to the song's end; one that starts there or later leaves nothing.
+                modified.push_back({click, kPastTheEnd});
+                if (click.start() < end) {
+                    click.SetEnd(end);
+                    continue;
+                }
+            } else {
                 continue;
+            }
             removed.push_back(&click);
         }
         for (const cmn::VellEvent* click : removed)
@@ -221,7 +230,8 @@ TL::TimelineSequence<TL::BarsBeats> Editor::ClickAdjustedGrid_(const std::string
     const TL::Timeline& timeline = song.GetTimeline();
     ActiveChangeLogShared access;
     return TL::ClickAdjustedBarsBeats(timeline.GetBarsBeats(), ClicksOf(access.Get(), songNumber),
-                                      timeline.GetMeters(), song.GetTicksPerQuarterNote());
+                                      timeline.GetMeters(), timeline.GetEndTickIndex(),
+                                      song.GetTicksPerQuarterNote());
 }
 
 const std::map<std::string, OutputPath>& Editor::GetOutputPathMap() const

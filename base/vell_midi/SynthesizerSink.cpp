@@ -28,6 +28,10 @@ constexpr uint16_t kChannels = 2;
 // between two calls takes effect at the start of its next block.
 constexpr uint32_t kBlockFrames = 64;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
+// The synthesizer's own level, under the tracks' volumes and the master volume: the
+// loudest demo song peaks near -2.5 dBFS with no clipped sample (the library's default,
+// 0.2, left renders near -20 dBFS).
+constexpr double kGain = 1.3;
 // How late a message may reach the synthesizer and still sound at its
 // constant latency, on a device that renders ahead.
 constexpr int64_t kSenderAllowance = 10000000;
@@ -64,11 +68,13 @@ bool IsFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A sound font chosen through the environment is the only candidate: a wrong choice is
+// reported instead of quietly replaced by another font.
 std::vector<std::string> SoundFontCandidates(fluid_settings_t* settings)
 {
     std::vector<std::string> candidates;
-    if (const char* chosen = std::getenv("TESSALY_SOUNDFONT"))
-        candidates.emplace_back(chosen);
+    if (const char* chosen = std::getenv("TESSALY_SOUNDFONT"); chosen != nullptr && *chosen != '\0')
+        return {chosen};
     char* fromSettings = nullptr;
     if (fluid_settings_dupstr(settings, "synth.default-soundfont", &fromSettings) == FLUID_OK && fromSettings) {
         candidates.emplace_back(fromSettings);
@@ -96,6 +102,7 @@ LoadedSynthesizer LoadSynthesizer()
     fluid_settings_setnum(loaded.settings, "synth.sample-rate", kRate);
     fluid_settings_setint(loaded.settings, "synth.reverb.active", 0);
     fluid_settings_setint(loaded.settings, "synth.chorus.active", 0);
+    fluid_settings_setnum(loaded.settings, "synth.gain", kGain);
     loaded.synth = new_fluid_synth(loaded.settings);
     if (loaded.synth == nullptr)
         return loaded;
@@ -113,15 +120,18 @@ LoadedSynthesizer LoadSynthesizer()
 
 }  // namespace
 
-bool HasGeneralMidiSoundFont()
+std::optional<std::string> MissingSoundFont()
 {
     RouteFluidLog();
     fluid_settings_t* settings = new_fluid_settings();
     if (settings == nullptr)
-        return false;
+        return "the synthesizer's settings cannot be made";
     const std::vector<std::string> candidates = SoundFontCandidates(settings);
     delete_fluid_settings(settings);
-    return std::any_of(candidates.begin(), candidates.end(), IsFile);
+    if (std::any_of(candidates.begin(), candidates.end(), IsFile))
+        return std::nullopt;
+    return "no General MIDI sound font at \"" + candidates.front() +
+           "\" (the Debian package fluid-soundfont-gm provides one)";
 }
 
 void PreloadGeneralMidiSoundFont()
@@ -156,7 +166,8 @@ bool SynthesizerSink::LoadSoundFont_()
     synth_ = loaded.synth;
     if (synth_ != nullptr)
         return true;
-    SayOnce(saidNoFont, "Built-in GM Synthesizer: no General MIDI sound font found; it plays silently");
+    SayOnce(saidNoFont, "Built-in GM Synthesizer: " + MissingSoundFont().value_or("its sound font cannot be loaded") +
+                            "; it plays silently");
     return false;
 }
 

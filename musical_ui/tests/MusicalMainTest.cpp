@@ -1,7 +1,6 @@
 #include "MainWindowFixture.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QQmlExtensionPlugin>
 
@@ -315,23 +314,29 @@ private slots:
         QTRY_VERIFY(!popup->property("visible").toBool());
     }
 
-    // The timers are the subject here, so the test waits for them in real time.
+    // The notice's timer is read and fired by the test, so no clock decides the outcome:
+    // each call starts the half second afresh, and only its end puts the notice out.
     void oscNoticeStaysLitUntilHalfASecondAfterTheLastCall()
     {
         QObject* osc = Banner()->findChild<QObject*>("oscNotice");
+        QObject* timer = Banner()->findChild<QObject*>("oscTimer");
+        QVERIFY(osc && timer);
         const QColor lit("lawngreen");
         const QColor unlit("dimgray");
         QCOMPARE(osc->property("color").value<QColor>(), unlit);
+        QCOMPARE(timer->property("interval").toInt(), 500);
+        QCOMPARE(timer->property("repeat").toBool(), false);
 
         Call(Banner(), "highlightOscNotice");
-        QTest::qWait(300);
+        QVERIFY(timer->property("running").toBool());
+        QSignalSpy restarts(timer, SIGNAL(runningChanged()));
         Call(Banner(), "highlightOscNotice");
-        QElapsedTimer sinceSecond;
-        sinceSecond.start();
-        QTest::qWait(350);
-        if (sinceSecond.elapsed() < 480)
-            QCOMPARE(osc->property("color").value<QColor>(), lit);
-        QTRY_COMPARE_WITH_TIMEOUT(osc->property("color").value<QColor>(), unlit, 1500);
+        QCOMPARE(restarts.count(), 2); // stopped and started again: the half second counts anew
+        QVERIFY(timer->property("running").toBool());
+        QCOMPARE(osc->property("color").value<QColor>(), lit);
+        timer->setProperty("running", false); // the test's own clock from here
+        QVERIFY(QMetaObject::invokeMethod(timer, "triggered"));
+        QCOMPARE(osc->property("color").value<QColor>(), unlit);
 
         Call(Banner(), "highlightOscOutgoingNotice");
         QCOMPARE(osc->property("color").value<QColor>(), QColor("#FFD700"));

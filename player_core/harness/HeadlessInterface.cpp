@@ -23,8 +23,10 @@ HeadlessInterface::HeadlessInterface(const std::string& showFolder, const std::s
     auto feed = std::make_unique<HarnessGuiUpdate>(*player_);
     feed_ = feed.get();
     SetGuiUpdate(std::move(feed));
+    // A show without songs loads none, as the program's window does.
     try {
-        player_->LoadSong(GetShowData().GetSongs().begin()->first);
+        if (!GetShowData().GetSongs().empty())
+            player_->LoadSong(GetShowData().GetSongs().begin()->first);
     } catch (...) {
         // The feed refers to the player, which goes with this failed construction.
         gui::ResetGuiUpdateIfInstalled(feed_);

@@ -227,6 +227,35 @@ private slots:
         QTRY_COMPARE(Player().GetTickIndex(), page3.second);
     }
 
+    // Song 1 holds at its caesura with Pause lit; loading another song shows that song's
+    // own state: no caesura and no pause. Playing starts a bar before the caesura.
+    void aSongLoadedAtACaesuraHoldShowsItsOwnState()
+    {
+        uint32_t caesura = 0;
+        for (const auto& event : Player().GetChangeLogPanelEvents("1")) {
+            if (event->code() == 'N')
+                caesura = event->start();
+        }
+        uint32_t barBefore = 0;
+        for (const TL::BarsBeats& entry : Player().GetBarsBeats("1")) {
+            if (entry.beat() == 1 && entry.tick() < caesura)
+                barBefore = entry.tick();
+        }
+        QVERIFY(barBefore > 0);
+        Player().Seek(barBefore);
+        controller_->Play_();
+        QTRY_VERIFY_WITH_TIMEOUT(Player().GetIsPaused(), 20000);
+        QCOMPARE(Player().GetTickIndex(), caesura);
+        QTRY_COMPARE(Window()->property(window::kFlowControlLabel).toString(), QString("Caesura"));
+        QTRY_VERIFY(Toggled("pauseToggled"));
+
+        Click(FindItem(Row(1), QStringLiteral("songName")));
+        QTRY_COMPARE(Banner(), QString("Two Voices"));
+        QTRY_VERIFY(!Toggled("pauseToggled"));
+        QTRY_COMPARE(Window()->property(window::kFlowControlLabel).toString(), QString());
+        QVERIFY(!Player().GetIsPaused() && !Player().GetIsPlaying());
+    }
+
     // This player has no fade: asking for one while playing shows why instead of ending the program.
     void aFadeShowsThatThisPlayerHasNone()
     {

@@ -68,6 +68,9 @@ TEST_F(EditorTest, BringsClickEditsInLineWithTheRules)
     song.Add(CL::Click(20000, 22000, 8));
     // 3 is allowed in 3/4 but not in 4/4.
     song.Add(CL::Click(30720, 33600, 3));
+    // The song ends at 53760: the first is cut back to it, the second leaves nothing.
+    song.Add(CL::Click(50000, 4294967295u, 3));
+    song.Add(CL::Click(53760, 55000, 3));
     log.AddSongLog("2").Add(CL::Click(0, 3840, 8));
     Activate(log);
 
@@ -75,22 +78,26 @@ TEST_F(EditorTest, BringsClickEditsInLineWithTheRules)
     const auto& modified = editor.GetModifiedClickEdits();
     ASSERT_EQ(modified.size(), 1u);
     const std::vector<CL::ModifiedClick>& clicks = modified.at("1");
-    ASSERT_EQ(clicks.size(), 4u);
+    ASSERT_EQ(clicks.size(), 6u);
     EXPECT_EQ(clicks[0].click, CL::Click(5000, 5000, 8));
     EXPECT_EQ(clicks[0].reason, "Empty range");
     EXPECT_EQ(clicks[1].click, CL::Click(7680, 9600, 3));
     EXPECT_EQ(clicks[1].reason, "Click value is not allowed in the meter at its start");
-    EXPECT_EQ(clicks[2].click, CL::Click(11520, 13440, 8));
-    EXPECT_EQ(clicks[2].reason, "Overlapped the following click edit");
-    EXPECT_EQ(clicks[3].click, CL::Click(20000, 21000, 8));
-    EXPECT_EQ(clicks[3].reason, "Overlapped the following click edit");
+    EXPECT_EQ(clicks[2].click, CL::Click(50000, 4294967295u, 3));
+    EXPECT_EQ(clicks[2].reason, "Extends past the end of the song");
+    EXPECT_EQ(clicks[3].click, CL::Click(53760, 55000, 3));
+    EXPECT_EQ(clicks[3].reason, "Extends past the end of the song");
+    EXPECT_EQ(clicks[4].click, CL::Click(11520, 13440, 8));
+    EXPECT_EQ(clicks[4].reason, "Overlapped the following click edit");
+    EXPECT_EQ(clicks[5].click, CL::Click(20000, 21000, 8));
+    EXPECT_EQ(clicks[5].reason, "Overlapped the following click edit");
 
     CL::ActiveChangeLogShared access;
     std::vector<std::string> left;
     for (const CL::Click& click : access.Get().GetSongLog("1").GetClicks())
         left.push_back(std::to_string(click.start()) + "-" + std::to_string(click.end()));
     EXPECT_EQ(left, (std::vector<std::string>{"1920-3840", "11520-12480", "12480-15360", "20000-22000",
-                                              "30720-33600"}));
+                                              "30720-33600", "50000-53760"}));
 }
 
 TEST_F(EditorTest, KeepsOutputPathsById)

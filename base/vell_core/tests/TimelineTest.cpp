@@ -140,6 +140,7 @@ TEST(ClickAdjustedBarsBeats, PutsOneBeatPerClickInsideEachClickRange)
         std::vector<CL::Click> clicks;
         uint8_t thirtySecondsPerQuarter;
         std::string grid;
+        uint32_t end = 10560; // the song's end tick
     } rows[] = {
         {"no clicks", {}, 8, untouched},
         {"eighths over the bar's second half",
@@ -170,13 +171,19 @@ TEST(ClickAdjustedBarsBeats, PutsOneBeatPerClickInsideEachClickRange)
         {"a click after the last entry", {CL::Click(10000, 12000, 4)}, 8, untouched},
         {"a step of 0 (no 32nd notes per quarter)", {CL::Click(1920, 3840, 4)}, 0, untouched},
         {"a step of 0 (fewer clocks than one)", {CL::Click(1920, 3840, 1)}, 32, untouched},
+        {"a click past the song's end stops there",
+         {CL::Click(7680, 4294967295u, 4)},
+         8,
+         "0=0001:01 960=0001:02 1920=0001:03 2880=0001:04 3840=0002:01 4800=0002:02 5760=0002:03 6720=0002:04 "
+         "7680=0003:01 8160=0003:02 8640=0003:03 9120=0003:04 9600=0003:05 10080=0003:06 "},
     };
     for (const auto& row : rows) {
         CL::EventSequence<CL::Click> clicks;
         for (const CL::Click& click : row.clicks)
             clicks.Insert(std::make_unique<CL::Click>(click));
         TL::TimelineSequence<TL::Meter> meters{TL::Meter(0, 4, 2, 24, row.thirtySecondsPerQuarter)};
-        EXPECT_EQ(GridText(TL::ClickAdjustedBarsBeats(Written(), clicks, meters, 960)), row.grid) << row.name;
+        EXPECT_EQ(GridText(TL::ClickAdjustedBarsBeats(Written(), clicks, meters, row.end, 960)), row.grid)
+            << row.name;
     }
 }
 

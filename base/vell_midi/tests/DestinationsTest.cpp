@@ -15,10 +15,10 @@ using namespace vell_midi;
 TEST(Destinations, SynthesizerFirstThenSequencerPortsThenTheRecorderWhenEnabled)
 {
     const bool noSequencer = !std::filesystem::exists("/dev/snd/seq");
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const std::vector<MidiEndPoint> before = Destinations::List();
     const std::vector<MidiEndPoint> shown = GetNonVellMidiDestinations();
-    const std::string console = ::testing::internal::GetCapturedStdout();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(before[0].index, 0);
     EXPECT_EQ(before[0].GetSourceName(), "Built-in GM Synthesizer");
@@ -26,9 +26,9 @@ TEST(Destinations, SynthesizerFirstThenSequencerPortsThenTheRecorderWhenEnabled)
     EXPECT_EQ(shown.size(), before.size());
     if (noSequencer) {
         EXPECT_EQ(before.size(), 1u);
-        const size_t first = console.find("no ALSA sequencer");
-        EXPECT_NE(first, std::string::npos) << console;
-        EXPECT_EQ(console.find("no ALSA sequencer", first + 1), std::string::npos) << console;
+        const size_t first = errors.find("no ALSA sequencer");
+        EXPECT_NE(first, std::string::npos) << errors;
+        EXPECT_EQ(errors.find("no ALSA sequencer", first + 1), std::string::npos) << errors;
     }
 
     Destinations::EnableRecorder();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +136,10 @@ public:
     bool GetIsFaded();
     bool GetIsStopped();
     bool IsStopped();
+    // Where the flow waits for the operator besides a caesura's hold: the start of the open
+    // vamp it plays (see ShowControl::GetOpenVampStart), and whether it is in a fermata.
+    std::optional<uint32_t> GetOpenVampStart();
+    bool GetIsInFermata();
     double GetElapsedTime();
     uint32_t GetTickIndex();
     uint32_t GetMinStartTickIndex();

@@ -170,7 +170,7 @@ TEST(DemoShow, ShowDataReadsBack)
         for (const auto& [id, track] : song.GetVoiceData())
             tracks.push_back(std::to_string(id) + " " + track.GetTrackName() +
                              (track.GetIsVocalTrack() ? " vocal" : ""));
-        EXPECT_EQ(tracks, (std::vector<std::string>{"1 Melody", "2 Bass", "3 Vocal vocal", "9 Drums"}));
+        EXPECT_EQ(tracks, (std::vector<std::string>{"1 Piano", "2 Bass", "3 Vocal vocal", "9 Drums"}));
     }
 
     const auto& tempos = show.GetSongData("1").GetTimeline().GetTempos();

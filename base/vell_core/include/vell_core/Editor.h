@@ -52,6 +52,7 @@ public:
     static constexpr const char* kEmptyRange = "Empty range";
     static constexpr const char* kValueNotAllowed = "Click value is not allowed in the meter at its start";
     static constexpr const char* kOverlapped = "Overlapped the following click edit";
+    static constexpr const char* kPastTheEnd = "Extends past the end of the song";
 
     // The show data must outlive the editor. The first song of the show is selected.
     explicit Editor(const vell_midi::ShowData& showData);

@@ -11,8 +11,8 @@
 
 // The player facade over a show folder, made as the product makes it but without
 // sound: the show data, the change log and the caesuras of this product, a stepping
-// player, the harness's GUI feed installed for the process, the first song loaded and
-// the learned MIDI commands enabled.
+// player, the harness's GUI feed installed for the process, the first song loaded (none
+// in a show without songs) and the learned MIDI commands enabled.
 class HeadlessInterface : public Interface {
 public:
     enum class RemoteCommands {
