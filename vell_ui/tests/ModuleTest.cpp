@@ -45,6 +45,8 @@ const char* const kTypes[] = {
     "RecessedBevel",
     "RecessedSpinBox",
     "RecessedTextInput",
+    "SfxManagerTool",
+    "SfxPlayButton",
     "StandardEditButtons",
     "TabButton",
     "VellCustomDial",
