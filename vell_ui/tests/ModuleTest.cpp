@@ -66,6 +66,10 @@ const char* const kTypes[] = {
 const std::pair<const char*, const char*> kFolderTypes[] = {
     {"ActiveAudioDelegate", "atoms"},
     {"ActiveAudioList", "molecules"},
+    {"DirectoryInputControl", "molecules"},
+    {"FileDisplay", "molecules"},
+    {"FileInputControl", "molecules"},
+    {"PackageControl", "molecules"},
     {"RecessedTextArea", "molecules"},
     {"TextInputControl", "molecules"},
 };
