@@ -48,6 +48,7 @@ const char* const kTypes[] = {
     "RecessedTextInput",
     "SfxManagerTool",
     "SfxPlayButton",
+    "StandaloneSfxTool",
     "StandardEditButtons",
     "TabButton",
     "VellCustomDial",
@@ -72,6 +73,7 @@ const std::pair<const char*, const char*> kFolderTypes[] = {
     {"PackageControl", "molecules"},
     {"RecessedTextArea", "molecules"},
     {"TextInputControl", "molecules"},
+    {"SfxPropertyTool", "organisms"},
 };
 
 // What a type needs to be created outside the place its users give it.
