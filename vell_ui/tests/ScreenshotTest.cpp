@@ -56,6 +56,14 @@ int PixelsNear(const QImage& image, QQuickItem* item, const QColor& colour)
     return count;
 }
 
+QQuickItem* RowOf(QQuickItem* view, int index)
+{
+    QQuickItem* row = nullptr;
+    QMetaObject::invokeMethod(view, "forceLayout");
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+    return row;
+}
+
 } // namespace
 
 class ScreenshotTest : public QObject {
@@ -209,6 +217,87 @@ private slots:
         QVERIFY(PixelsNear(image, icon->parentItem(), QColor("#FFC400")) > 200);
         for (const char* button : {"okButton", "cancelButton", "negateButton"})
             QVERIFY2(window->findChild<QQuickItem*>(button)->isVisible(), button);
+    }
+
+    void sfxManagerShowsPlayingAndLoadingInstances()
+    {
+        Q_INIT_RESOURCE(musical_ui_images);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/SfxManagerPage.qml")));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* instances = window->findChild<QQuickItem*>("instanceList");
+        QVERIFY(instances);
+        const QImage image = GrabSettled(window.get(), "vell_ui_sfx_manager.png");
+
+        auto button = [&](int row) { return RowOf(instances, row)->findChild<QQuickItem*>("playButton"); };
+        QVERIFY(PixelsNear(image, button(0), QColor("red")) > 50);
+        QVERIFY(PixelsNear(image, button(2), QColor("green")) > 30);
+        // The loading instance's green triangle shows through the half-black cover.
+        QCOMPARE(PixelsNear(image, button(1), QColor("green")), 0);
+        QVERIFY(PixelsNear(image, button(1), QColor(0, 64, 0)) > 30);
+    }
+
+    void activeAudioListShowsItsFourStates()
+    {
+        Q_INIT_RESOURCE(musical_ui_images);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/ActiveAudioPage.qml")));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+        QVERIFY2(window, qPrintable(component.errorString()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* view = window->findChild<QQuickItem*>("audioListView");
+        QVERIFY(view);
+        const QImage image = GrabSettled(window.get(), "vell_ui_active_audio.png");
+
+        // Rows: playing unpinned, playing pinned, stopped pinned, stopped unpinned.
+        const QColor pinColour("#e8a317");
+        for (int index = 0; index < 4; ++index) {
+            QQuickItem* row = RowOf(view, index);
+            QVERIFY(row);
+            const bool playing = index < 2;
+            const bool pinned = index == 1 || index == 2;
+            auto* pin = row->findChild<QQuickItem*>("pinArea");
+            auto* button = row->findChild<QQuickItem*>("playButton");
+            const QByteArray where = QByteArray("row ") + QByteArray::number(index);
+            QVERIFY2((PixelsNear(image, pin, pinColour) > 20) == pinned, where);
+            QVERIFY2((PixelsNear(image, pin, QColor("#5a5a5a")) > 20) == !pinned, where);
+            QVERIFY2(PixelsNear(image, button, QColor(playing ? "red" : "green")) > 30, where);
+        }
+    }
+
+    void sfxToolWindows()
+    {
+        Q_INIT_RESOURCE(musical_ui_images);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/SfxToolsPage.qml")));
+        std::unique_ptr<QObject> page(component.create());
+        QVERIFY2(page, qPrintable(component.errorString()));
+
+        auto* standalone = page->property("standalone").value<QQuickWindow*>();
+        QVERIFY(standalone);
+        standalone->show();
+        QVERIFY(QTest::qWaitForWindowExposed(standalone));
+        const QImage instance = GrabSettled(standalone, "vell_ui_standalone_sfx_tool.png");
+        QCOMPARE(standalone->title(), QStringLiteral("Edit Instance"));
+        QVERIFY(PixelsNear(instance, standalone->findChild<QQuickItem*>("loopBox"), QColor("steelblue")) > 50);
+        standalone->hide();
+
+        auto* custom = page->property("custom").value<QQuickWindow*>();
+        QVERIFY(custom);
+        custom->show();
+        QVERIFY(QTest::qWaitForWindowExposed(custom));
+        GrabSettled(custom, "vell_ui_sfx_property_tool_file.png");
+        QVERIFY(custom->findChild<QQuickItem*>("fileControl")->isVisible());
+        custom->setProperty("usesCustomAudioFile", false);
+        GrabSettled(custom, "vell_ui_sfx_property_tool_effect.png");
+        QVERIFY(custom->findChild<QQuickItem*>("effectBox")->isVisible());
+        QVERIFY(custom->findChild<QQuickItem*>("eventIdLabel")->isVisible());
     }
 };
 
