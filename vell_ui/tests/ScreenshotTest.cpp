@@ -64,20 +64,34 @@ QQuickItem* RowOf(QQuickItem* view, int index)
     return row;
 }
 
+// A page of the test's resources, made by an engine that finds the library in the
+// resources; null, with the reason in error, when it cannot be made.
+template <typename Page>
+std::unique_ptr<Page> CreatePage(QQmlEngine& engine, const char* name, QString& error)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/") + QLatin1String(name)));
+    std::unique_ptr<QObject> object(component.create());
+    error = component.errorString();
+    if (!qobject_cast<Page*>(object.get()))
+        return nullptr;
+    return std::unique_ptr<Page>(qobject_cast<Page*>(object.release()));
+}
+
 } // namespace
 
 class ScreenshotTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(musical_ui_images); }
+
     void baseControlsDrawTheirEffects()
     {
-        Q_INIT_RESOURCE(musical_ui_images);
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/BaseControlsPage.qml")));
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-        QVERIFY2(window, qPrintable(component.errorString()));
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = CreatePage<QQuickWindow>(engine, "BaseControlsPage.qml", error);
+        QVERIFY2(window, qPrintable(error));
         QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
 
         QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
@@ -109,12 +123,10 @@ private slots:
 
     void inputControlsDrawTheirEffects()
     {
-        Q_INIT_RESOURCE(musical_ui_images);
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/InputControlsPage.qml")));
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-        QVERIFY2(window, qPrintable(component.errorString()));
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = CreatePage<QQuickWindow>(engine, "InputControlsPage.qml", error);
+        QVERIFY2(window, qPrintable(error));
 
         // Filled by object name, as the tool controllers fill a tool window's panel.
         QVariantList bars;
@@ -221,12 +233,10 @@ private slots:
 
     void sfxManagerShowsPlayingAndLoadingInstances()
     {
-        Q_INIT_RESOURCE(musical_ui_images);
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/SfxManagerPage.qml")));
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-        QVERIFY2(window, qPrintable(component.errorString()));
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = CreatePage<QQuickWindow>(engine, "SfxManagerPage.qml", error);
+        QVERIFY2(window, qPrintable(error));
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         auto* instances = window->findChild<QQuickItem*>("instanceList");
         QVERIFY(instances);
@@ -242,12 +252,10 @@ private slots:
 
     void activeAudioListShowsItsFourStates()
     {
-        Q_INIT_RESOURCE(musical_ui_images);
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/ActiveAudioPage.qml")));
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-        QVERIFY2(window, qPrintable(component.errorString()));
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = CreatePage<QQuickWindow>(engine, "ActiveAudioPage.qml", error);
+        QVERIFY2(window, qPrintable(error));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         auto* view = window->findChild<QQuickItem*>("audioListView");
@@ -272,12 +280,10 @@ private slots:
 
     void sfxToolWindows()
     {
-        Q_INIT_RESOURCE(musical_ui_images);
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/SfxToolsPage.qml")));
-        std::unique_ptr<QObject> page(component.create());
-        QVERIFY2(page, qPrintable(component.errorString()));
+        QString error;
+        const std::unique_ptr<QObject> page = CreatePage<QObject>(engine, "SfxToolsPage.qml", error);
+        QVERIFY2(page, qPrintable(error));
 
         auto* standalone = page->property("standalone").value<QQuickWindow*>();
         QVERIFY(standalone);
