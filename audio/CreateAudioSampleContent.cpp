@@ -1,6 +1,7 @@
 #include "vell_audio/CreateAudioSampleContent.h"
 
 #include "vell_audio/AudioSampleContentError.h"
+#include "vell_audio/OggVorbisContentError.h"
 #include "vell_audio/OggVorbisDecoder.h"
 
 #include "kit/Format.h"
@@ -53,10 +54,15 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
 AudioSampleContent* CreateAudioSampleContent(const std::string& path)
 {
     const std::vector<uint8_t> file = ReadWholeFile(path);
-    OggVorbisDecoder decoder(file.data(), static_cast<int64_t>(file.size()));
-    std::vector<uint8_t> pcm = decoder.Decode();
-    return new AudioSampleContent(path, std::move(pcm), decoder.BitsPerChannel(), decoder.ChannelCount(),
-                                  decoder.SampleRateHz(), decoder.SampleCount());
+    try {
+        OggVorbisDecoder decoder(file.data(), static_cast<int64_t>(file.size()));
+        std::vector<uint8_t> pcm = decoder.Decode();
+        return new AudioSampleContent(path, std::move(pcm), decoder.BitsPerChannel(), decoder.ChannelCount(),
+                                      decoder.SampleRateHz(), decoder.SampleCount());
+    } catch (const OggVorbisContentError& e) {
+        // The decoder knows only bytes; the user needs to know which file is at fault.
+        throw AudioSampleContentError(kit::format("Audio file %s cannot be played: %s.", path.c_str(), e.what()));
+    }
 }
 
 } // namespace vell_audio

@@ -65,6 +65,13 @@ int64_t DspHandler::GetRequiredInputSampleCount(const SampleCountBase<>& count, 
     const int64_t target = count.GetScaled();
     while (GetNextOutputAvailableSampleCount(frames, count.GetScale(), halfSteps) < target)
         ++frames;
+    // The fewest frames that give the target: the DSP carries the fraction of a
+    // frame that the rounded count leaves over to the next read, where a count
+    // rounded up on every read would take in half a frame too many each time
+    // and play ever further behind the player's position.
+    while (frames > 1 && target > 0 &&
+           GetNextOutputAvailableSampleCount(frames - 1, count.GetScale(), halfSteps) >= target)
+        --frames;
     return frames;
 }
 

@@ -28,7 +28,8 @@ public:
     void Reset();
     bool GetNeedsLatencySamples() const { return needsLatencySamples_; }
     int64_t GetInputLatencyFrameCount();
-    // Input frames (with the latency after a reset) for count's scaled frames.
+    // The fewest input frames (with the latency after a reset) that give
+    // count's scaled frames.
     int64_t GetRequiredInputSampleCount(const SampleCountBase<>& count, int32_t halfSteps);
     // min(maxFrames, the output available for inputFrames).
     int64_t GetNextOutputSampleCount(int64_t inputFrames, int64_t maxFrames, double tempoScale, int32_t halfSteps);

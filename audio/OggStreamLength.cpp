@@ -25,6 +25,34 @@ bool IsLastPage(const uint8_t* data, int64_t size, int64_t offset)
 
 } // namespace
 
+int64_t CountOggPackets(const uint8_t* data, int64_t size)
+{
+    int64_t packets = 0;
+    int64_t offset = 0;
+    while (offset + kHeaderBytes <= size) {
+        if (std::memcmp(data + offset, "OggS", 4) != 0) {
+            const void* next = memmem(data + offset + 1, static_cast<size_t>(size - offset - 1), "OggS", 4);
+            if (next == nullptr)
+                break;
+            offset = static_cast<const uint8_t*>(next) - data;
+            continue;
+        }
+        const int64_t segments = data[offset + 26];
+        if (offset + kHeaderBytes + segments > size)
+            break;
+        int64_t body = 0;
+        for (int64_t i = 0; i < segments; ++i) {
+            const uint8_t lacing = data[offset + kHeaderBytes + i];
+            body += lacing;
+            // A lacing value below 255 ends a packet.
+            if (lacing < 255)
+                ++packets;
+        }
+        offset += kHeaderBytes + segments + body;
+    }
+    return packets;
+}
+
 int64_t DeclaredPcmFrames(const uint8_t* data, int64_t size)
 {
     const int64_t earliest = size > kLargestPage ? size - kLargestPage : 0;

@@ -9,4 +9,9 @@ namespace vell_audio {
 // count. 0 when the data does not end with a whole page that carries one.
 int64_t DeclaredPcmFrames(const uint8_t* data, int64_t size);
 
+// The packets that end in the pages of an Ogg stream held in memory, page headers
+// read as they come and bytes between pages skipped as a reader's resync skips them.
+// Checksums are not checked, so a page a reader would refuse is counted too.
+int64_t CountOggPackets(const uint8_t* data, int64_t size);
+
 } // namespace vell_audio

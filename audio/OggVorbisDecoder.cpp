@@ -5,6 +5,7 @@
 #include "PcmEstimate.h"
 #include "VorbisReadResult.h"
 
+#include "vell_audio/OggVorbisContentError.h"
 #include "vell_audio/OggVorbisDecodeError.h"
 
 #include <vorbis/vorbisfile.h>
@@ -12,7 +13,10 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace vell_audio {
 namespace {
@@ -49,6 +53,12 @@ void AdviseLargePages(uint8_t* data, size_t bytes)
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+std::string FormatText(int channels, long rate)
+{
+    return std::to_string(channels) + (channels == 1 ? " channel at " : " channels at ") + std::to_string(rate) +
+           " Hz";
+}
+
 } // namespace
 
 void OggVorbisDecoder::VorbisFileDeleter::operator()(OggVorbis_File* file) const
@@ -66,17 +76,30 @@ OggVorbisDecoder::OggVorbisDecoder(const uint8_t* data, int64_t size)
     LoggedStep open(__FILE_NAME__, __LINE__, "opening Ogg Vorbis stream");
     open.Check<OggVorbisDecodeError>(ov_open_callbacks(readBuffer_.get(), vorbisFile_.get(), nullptr, 0, callbacks));
 
-    const vorbis_info* info = ov_info(vorbisFile_.get(), -1);
+    vorbis_info* info = ov_info(vorbisFile_.get(), -1);
     channelCount_ = static_cast<uint16_t>(info->channels);
     sampleRateHz_ = static_cast<uint32_t>(info->rate);
     bitsPerChannel_ = TargetPCMBitsPerChannel_;
+    // The declared length is checked against what the bytes can hold before any
+    // arithmetic on it: a hostile last page may declare any 63-bit count. Every packet
+    // costs at least a byte and its lacing value, whether or not it survived.
+    const int longBlockFrames = vorbis_info_blocksize(info, 1);
+    const int64_t mostFrames = MostPcmFrames(size / 2, longBlockFrames);
+    const int64_t declaredFrames = DeclaredPcmFrames(data, size);
+    if (declaredFrames > mostFrames)
+        throw OggVorbisContentError("the stream declares " + std::to_string(declaredFrames) + " frames, more than its " +
+                                    std::to_string(size) + " bytes can hold (at most " + std::to_string(mostFrames) +
+                                    ")");
     // A variable bitrate often lies below the declared one, so the estimate
     // alone would be too small; where the stream declares its length the
-    // PCM is reserved whole, and decoding never moves it.
-    const int64_t declaredBytes = DeclaredPcmFrames(data, size) * 2 * channelCount_;
-    estimatedPcmBytes_ = EstimatePcmBytes(size, *info);
-    if (declaredBytes > estimatedPcmBytes_ && declaredBytes <= kLargestReservation)
-        estimatedPcmBytes_ = declaredBytes;
+    // PCM is reserved whole, and decoding never moves it. Neither a header's
+    // bitrate nor its length may reserve more than the packets that are there can
+    // decode to; a stream that lost packets grows its buffer at the end instead.
+    const int64_t frameBytes = int64_t{2} * channelCount_;
+    const int64_t declaredBytes = declaredFrames * frameBytes;
+    const int64_t packetFrames = MostPcmFrames(CountOggPackets(data, size), longBlockFrames);
+    estimatedPcmBytes_ = std::min({std::max(EstimatePcmBytes(size, *info), declaredBytes), packetFrames * frameBytes,
+                                   kLargestReservation});
 }
 
 OggVorbisDecoder::OggVorbisDecoder(OggVorbisDecoder&&) noexcept = default;
@@ -94,16 +117,55 @@ std::vector<uint8_t> OggVorbisDecoder::Decode()
     // once, never zeroed ahead.
     const std::unique_ptr<char[]> decoded(new char[kReadBytes]);
     uint64_t written = 0;
+    // Joined streams (links) report a hole at each join: a hole is held back until the
+    // next read shows whether a new link followed it or audio was lost.
+    bool heldHole = false;
+    int link = 0;
     for (;;) {
         int bitstream = 0;
         const long result = ov_read(vorbisFile_.get(), decoded.get(), kReadBytes, 0, 2, 1, &bitstream);
+        if (result == OV_HOLE) {
+            heldHole = true;
+            continue;
+        }
+        if (result > 0) {
+            // Checked at every read: a first link whose audio is lost entirely leaves
+            // the next one's data under the first one's header.
+            CheckFormat_(written);
+            if (bitstream != link) {
+                link = bitstream;
+                heldHole = false;
+            }
+        }
+        if (heldHole) {
+            uint64_t unchanged = written;
+            ApplyVorbisReadResult(OV_HOLE, unchanged);
+            heldHole = false;
+        }
         const uint64_t before = written;
         if (!ApplyVorbisReadResult(result, written))
             break;
         pcm.insert(pcm.end(), decoded.get(), decoded.get() + (written - before));
     }
-    sampleCount_ = static_cast<uint32_t>(written / (2u * channelCount_));
+    const uint64_t frames = written / (2u * channelCount_);
+    if (frames > std::numeric_limits<uint32_t>::max())
+        throw OggVorbisContentError("the stream decodes to " + std::to_string(frames) + " frames, more than " +
+                                    std::to_string(std::numeric_limits<uint32_t>::max()));
+    sampleCount_ = static_cast<uint32_t>(frames);
     return pcm;
+}
+
+void OggVorbisDecoder::CheckFormat_(uint64_t writtenBytes) const
+{
+    const vorbis_info* info = ov_info(vorbisFile_.get(), -1);
+    if (info->channels == channelCount_ && static_cast<uint32_t>(info->rate) == sampleRateHz_)
+        return;
+    const uint64_t frame = writtenBytes / (2u * channelCount_);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", static_cast<double>(frame) / sampleRateHz_);
+    throw OggVorbisContentError("the stream changes from " + FormatText(channelCount_, sampleRateHz_) + " to " +
+                                FormatText(info->channels, info->rate) + " at frame " + std::to_string(frame) + " (" +
+                                seconds + " s)");
 }
 
 } // namespace vell_audio

@@ -2,12 +2,15 @@
 
 #include <vorbis/codec.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vell_audio {
 namespace {
 
 constexpr double kLargestEstimateBits = 4.0 * 1024 * 1024 * 1024 * 8;
+constexpr int64_t kLargestFrameCount = std::numeric_limits<uint32_t>::max();
 
 } // namespace
 
@@ -25,6 +28,17 @@ int64_t EstimatePcmBytes(int64_t dataBytes, const vorbis_info& info)
         return 0;
     const int64_t estimatedBits = static_cast<int64_t>(bits);
     return (estimatedBits - estimatedBits % 32768 + 32768) / 8;
+}
+
+int64_t MostPcmFrames(int64_t packets, int longBlockFrames)
+{
+    const int64_t framesPerPacket = std::max(longBlockFrames, 0) / 2;
+    if (packets <= 0)
+        return 0;
+    // Compared before multiplying: the product could overflow.
+    if (framesPerPacket != 0 && packets > kLargestFrameCount / framesPerPacket)
+        return kLargestFrameCount;
+    return packets * framesPerPacket;
 }
 
 } // namespace vell_audio

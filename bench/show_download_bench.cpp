@@ -1,7 +1,11 @@
-// Downloads a show of 48 files of 4 MiB and 2 of 32 MiB from the local test service,
-// once with the show download and once with curl fetching the same URLs 16 at a time,
-// alternately, and prints the ratio of the median times. Fails when the show download
-// is more than 1.5 times slower or any downloaded file differs from its source.
+// Downloads a show from the local test service with the show download and with curl
+// fetching the same URLs 16 at a time, taking turns, and compares the median times:
+//   local:   48 files of 4 MiB and 2 of 32 MiB over the loopback as it is;
+//   slowed:  48 files of 64 KiB to 1 MiB over a link that adds 20 ms to every request
+//            and carries 8 MiB a second in all.
+// A ratio of at most 1.1 is the goal of each. Fails when a downloaded file differs from
+// its source.
+#include "BenchReport.h"
 #include "FakeService.h"
 #include "FileListingBody.h"
 #include "vell_networking/PerformShowDownload.h"
@@ -33,8 +37,9 @@ using vell::networking::testing::FakeService;
 namespace fs = std::filesystem;
 
 constexpr int kRuns = 5;
-constexpr double kLimit = 1.5;
-constexpr size_t kMiB = 1024 * 1024;
+constexpr double kGoal = 1.1;
+constexpr size_t kKiB = 1024;
+constexpr size_t kMiB = 1024 * kKiB;
 const std::string kShowFolder = "Acme Theatre-Demo Show-L-1";
 
 struct SourceFile {
@@ -42,14 +47,22 @@ struct SourceFile {
     size_t size;
 };
 
-std::vector<SourceFile> MakeSources(const std::string& folder)
+struct Scenario {
+    std::string name;
+    std::function<size_t(int index)> size;
+    int files;
+    int requestDelayMs;
+    double linkBytesPerSecond;
+};
+
+std::vector<SourceFile> MakeSources(const std::string& folder, const Scenario& scenario)
 {
     std::vector<SourceFile> files;
     uint64_t state = 0x9E3779B97F4A7C15ull;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < scenario.files; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "file%02d.bin", i);
-        const size_t size = (i == 0 || i == 49) ? 32 * kMiB : 4 * kMiB;
+        const size_t size = scenario.size(i);
         std::vector<uint64_t> words(size / sizeof(uint64_t));
         for (uint64_t& word : words) {
             state ^= state << 13;
@@ -154,13 +167,7 @@ std::string ReadFile(const std::string& path)
     return bytes.str();
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-int Run()
+bool RunScenario(const Scenario& scenario)
 {
     QTemporaryDir work;
     if (!work.isValid())
@@ -168,11 +175,25 @@ int Run()
     const std::string root = work.path().toStdString();
     const std::string sources = root + "/source";
     fs::create_directory(sources);
-    const std::vector<SourceFile> files = MakeSources(sources);
+    const std::vector<SourceFile> files = MakeSources(sources, scenario);
 
     FakeService service(sources);
-    service.script("POST", "/getallshowfiles",
-                   {{200, vell::networking::testing::FileListingBody(Listing(files, service.baseUrl()))}});
+    vell::networking::testing::FakeReply listing{
+        200, vell::networking::testing::FileListingBody(Listing(files, service.baseUrl()))};
+    listing.delayMs = scenario.requestDelayMs;
+    service.script("POST", "/getallshowfiles", {listing});
+    vell::networking::testing::FakeReply info;
+    info.delayMs = scenario.requestDelayMs;
+    if (scenario.requestDelayMs > 0) {
+        // The show information keeps its default body; only the delay is scripted.
+        info.body = QByteArray(R"({"show_info": {"customer_name": "Acme Theatre", "show_name": "Demo Show",)"
+                               R"( "expiration_date": 1767225600, "license_id": "L-1", "license_type": "tessaly"}})");
+        service.script("POST", "/getshowinfo", {info});
+        for (const SourceFile& file : files)
+            service.script("GET", "/files/" + file.name,
+                           {{200, std::nullopt, "application/octet-stream", scenario.requestDelayMs}});
+    }
+    service.setLinkBytesPerSecond(scenario.linkBytesPerSecond);
     vell::networking::ServiceSettings settings;
     settings.baseUrl = service.baseUrl();
     vell::networking::SetServiceSettings(settings);
@@ -209,10 +230,24 @@ int Run()
         }
     }
 
-    const double ratio = Median(ours) / Median(curl);
-    std::printf("show_download_vs_curl: %.2f\n", ratio);
-    std::fflush(stdout);
-    return ratio > kLimit || differing > 0 ? 1 : 0;
+    const double oursMedian = bench::Median(ours);
+    const double curlMedian = bench::Median(curl);
+    const double ratio = oursMedian / curlMedian;
+    bench::Report("show_download " + scenario.name, bench::Figure(oursMedian, 2, "s"),
+                  bench::Figure(curlMedian, 2, "s (curl, 16 parallel)"), bench::Figure(ratio, 3),
+                  "<= 1.1, same files", bench::Verdict(differing == 0 && ratio <= kGoal));
+    return differing == 0;
+}
+
+int Run()
+{
+    const Scenario local{"local", [](int i) { return (i == 0 || i == 49) ? 32 * kMiB : 4 * kMiB; }, 50, 0, 0.0};
+    // Sizes in steps of 64 KiB from 64 KiB to 1 MiB, so that the transfers end at different times.
+    const Scenario slowed{"slowed", [](int i) { return static_cast<size_t>(i % 16 + 1) * 64 * kKiB; }, 48, 20,
+                          8.0 * kMiB};
+    const bool localSame = RunScenario(local);
+    const bool slowedSame = RunScenario(slowed);
+    return localSame && slowedSame ? 0 : 1;
 }
 
 } // namespace

@@ -11,12 +11,17 @@ set(VELL_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "TESSALY_AUDIO_DEVICE=virtual")
 
-# vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [OWN_MAIN])
+# vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [TIMEOUT <seconds>]
+#                [ENVIRONMENT <NAME=value...>] [OWN_MAIN] [RUN_SERIAL])
 # Builds a GoogleTest program beside its sources' build folder and registers
 # every test case with CTest as its own process. OWN_MAIN: the sources bring
-# their own main (for example one that creates a QCoreApplication).
+# their own main (for example one that creates a QCoreApplication). TIMEOUT: each
+# test case's own limit, so that a hang fails in that test rather than at the
+# limit of the whole run. RUN_SERIAL: no other test runs beside these (real-time
+# measurements). ENVIRONMENT: more variables for these tests only, beside the
+# common ones.
 function(vell_add_gtest target)
-    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN;RUN_SERIAL" "TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock Threads::Threads)
     if(NOT ARG_OWN_MAIN)
@@ -25,11 +30,21 @@ function(vell_add_gtest target)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     # The environment goes in through a launcher: gtest_discover_tests flattens
     # list-valued test properties such as ENVIRONMENT.
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${VELL_TEST_ENVIRONMENT}")
+    set(_environment env ${VELL_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${_environment}")
     set(_props "")
     if(ARG_LABELS)
         list(JOIN ARG_LABELS "\\;" _labels)
-        set(_props PROPERTIES LABELS "${_labels}")
+        list(APPEND _props LABELS "${_labels}")
+    endif()
+    if(ARG_TIMEOUT)
+        list(APPEND _props TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    if(ARG_RUN_SERIAL)
+        list(APPEND _props RUN_SERIAL TRUE)
+    endif()
+    if(_props)
+        list(PREPEND _props PROPERTIES)
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
@@ -38,11 +53,14 @@ function(vell_add_gtest target)
 endfunction()
 
 # vell_add_cli_test(NAME <name> COMMAND <program> <args...>
-#                   [EXPECT_EXIT <code>] [GOLDEN <file>] [STDOUT_CONTAINS <text>] [STDERR_CONTAINS <text>])
+#                   [EXPECT_EXIT <code>] [GOLDEN <file>] [STDOUT_CONTAINS <text>] [STDOUT_MATCHES <regex>]
+#                   [STDERR_CONTAINS <text>])
 # Runs a command-line program and checks its exit status, and optionally that its
-# standard output equals a golden file or that an output stream holds a text.
+# standard output equals a golden file, holds a text or as a whole matches a regular
+# expression (Python's), or that its standard error holds a text.
 function(vell_add_cli_test)
-    cmake_parse_arguments(ARG "" "NAME;EXPECT_EXIT;GOLDEN;STDOUT_CONTAINS;STDERR_CONTAINS" "COMMAND;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;EXPECT_EXIT;GOLDEN;STDOUT_CONTAINS;STDOUT_MATCHES;STDERR_CONTAINS"
+                          "COMMAND;LABELS" ${ARGN})
     if(NOT DEFINED ARG_EXPECT_EXIT)
         set(ARG_EXPECT_EXIT 0)
     endif()
@@ -53,6 +71,9 @@ function(vell_add_cli_test)
     endif()
     if(ARG_STDOUT_CONTAINS)
         list(APPEND _args --stdout-contains ${ARG_STDOUT_CONTAINS})
+    endif()
+    if(ARG_STDOUT_MATCHES)
+        list(APPEND _args --stdout-matches ${ARG_STDOUT_MATCHES})
     endif()
     if(ARG_STDERR_CONTAINS)
         list(APPEND _args --stderr-contains ${ARG_STDERR_CONTAINS})
@@ -68,7 +89,9 @@ endfunction()
 
 # Qt Quick tests in the AddressSanitizer build: Qt is built without frame pointers, so
 # the suppressions of Qt's own exit-time leaks need full stacks to match their call sites.
-# In the ThreadSanitizer build: the races it reports inside Qt's uninstrumented libraries.
+# In the ThreadSanitizer build: Qt, glib and Mesa are not instrumented, so a race seen only
+# inside them is left out (ignore_noninstrumented_modules); every report left has our
+# code on both sides, apart from the handoffs of Qt's own that the suppressions name.
 set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT "")
 if(VELL_SANITIZE STREQUAL "address")
     set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
@@ -76,7 +99,7 @@ if(VELL_SANITIZE STREQUAL "address")
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_leaks.supp")
 elseif(VELL_SANITIZE STREQUAL "thread")
     set(VELL_QT_QUICK_SANITIZER_ENVIRONMENT
-        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
+        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
 endif()
 
 # vell_add_qttest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])

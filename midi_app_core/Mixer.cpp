@@ -8,6 +8,8 @@
 
 #include "kit/Path.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -53,15 +55,40 @@ void Mixer::LoadFromFile()
 void Mixer::SaveToFile()
 {
     std::lock_guard<kit::RecursiveMutex> lock(mixerLock_);
+    const std::string bytes = Serialize_();
+    lastSaved_ = bytes;
+    Write_(bytes);
+}
+
+void Mixer::SaveToFileUnlessSaved()
+{
+    std::lock_guard<kit::RecursiveMutex> lock(mixerLock_);
+    if (lastSaved_ != Serialize_())
+        SaveToFile();
+}
+
+std::string Mixer::Serialize_()
+{
     std::ostringstream bytes(std::ios::out | std::ios::binary);
     WriteToStream(bytes);
+    return bytes.str();
+}
 
+void Mixer::Write_(const std::string& bytes)
+{
     struct stat folder {};
-    if (::stat(showFolder_.empty() ? "." : showFolder_.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
-        throw MixerIoError("Unable to write to mixer settings file.");
+    int reason = 0;
+    if (::stat(showFolder_.empty() ? "." : showFolder_.c_str(), &folder) != 0)
+        reason = errno;
+    else if (!S_ISDIR(folder.st_mode))
+        reason = ENOTDIR;
+    if (reason != 0) {
+        throw MixerIoError("Unable to write to mixer settings file. Cannot write \"" + GetMixerFileName() +
+                           "\": " + std::strerror(reason));
+    }
     try {
-        vell::WriteFileAtomically(GetMixerFileName(), bytes.str());
-    } catch (const std::exception&) {
-        throw MixerIoError("Error occurred while writing mixer settings to file.");
+        vell::WriteFileAtomically(GetMixerFileName(), bytes);
+    } catch (const std::exception& e) {
+        throw MixerIoError(std::string("Error occurred while writing mixer settings to file. ") + e.what());
     }
 }

@@ -45,12 +45,17 @@ TessalyMixer::~TessalyMixer()
 {
     RemoveCallbacks_();
     try {
-        SaveToFile();
+        SaveToFileUnlessSaved();
     } catch (const std::exception& e) {
         VellLogException(e.what(), __FILE__, __LINE__);
     } catch (...) {
         VellLogException("Unknown exception while saving the mixer settings.", __FILE__, __LINE__);
     }
+}
+
+void TessalyMixer::Save()
+{
+    SaveToFile();
 }
 
 SongMixer& TessalyMixer::GetActiveSongMixer()

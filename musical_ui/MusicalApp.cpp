@@ -2,8 +2,11 @@
 
 #include "musical_ui/ErrorLogFile.h"
 #include "musical_ui/PlayerFactory.h"
+#include "musical_ui/StartupTrace.h"
 #include "musical_ui/controllers/Launcher.h"
 #include "vell_ui/DialogController.h"
+
+#include "vell_core/IgnoreFileSizeSignal.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -59,6 +62,7 @@ bool HasScreen()
 
 MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> productDescription)
 {
+    IgnoreFileSizeSignal();
     InitImageResources();
     const CommandLine commandLine = ScanArguments(argc, argv);
 
@@ -74,12 +78,14 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
         QObject::connect(engine_.get(), &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
                          Qt::DirectConnection);
         engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        StartupTrace::Mark("application and QML engine");
         versionText = productDescription->GetVersionText();
         dataFolder = productDescription->GetDataFolder();
         applicationName = productDescription->appName.toStdString();
         if (commandLine.showFolderMissing)
             throw std::runtime_error("Missing folder after --show");
         launcher_ = std::make_unique<Launcher>(engine_.get(), std::move(productDescription), commandLine.showFolder);
+        StartupTrace::Mark("event loop");
         exitStatus_ = QGuiApplication::exec();
         if (launcher_->LaunchFailed())
             exitStatus_ = 1;

@@ -13,6 +13,8 @@ namespace vell {
 
 PlayerFactory::~PlayerFactory() = default;
 
+void PlayerFactory::StartSlowLoads() {}
+
 std::unique_ptr<qt::QmlController> PlayerFactory::CreateMixerController(QObject*, QQmlApplicationEngine*,
                                                                         std::shared_ptr<Interface>,
                                                                         std::shared_ptr<AppSettings>)

@@ -1,12 +1,10 @@
 #include "vell_networking/DownloadThread.h"
 
 #include "ConsoleLines.h"
+#include "NameLengthProblem.h"
 #include "vell_networking/SynchronousDownloader.h"
 
-#include <QTemporaryFile>
-
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 namespace vell_download {
@@ -16,39 +14,18 @@ namespace {
 const std::string kNetworkError =
     "There has been a network error. Please check your network connection and try again.";
 
-// A name of this thread's own beside the destination, for the downloader to fill; it is
-// removed unless it has been renamed over the destination.
-class ReservedName {
-public:
-    explicit ReservedName(const std::string& destination)
-    {
-        QTemporaryFile file(QString::fromStdString(destination) + QStringLiteral(".XXXXXX.tmp"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw std::runtime_error("Cannot create a temporary file beside \"" + destination +
-                                     "\": " + file.errorString().toStdString());
-        path = file.fileName().toStdString();
-    }
-    ~ReservedName()
-    {
-        std::error_code ignored;
-        if (!placed)
-            std::filesystem::remove(path, ignored);
-    }
-    ReservedName(const ReservedName&) = delete;
-    ReservedName& operator=(const ReservedName&) = delete;
-
-    void PlaceAt(const std::string& destination)
-    {
-        std::filesystem::rename(path, destination);
-        placed = true;
-    }
-
-    std::string path;
-
-private:
-    bool placed = false;
-};
+// Why the file cannot be stored at all, found before anything is fetched; empty when
+// it can be.
+std::string StoreProblem(const std::string& destination)
+{
+    const std::string nameProblem = vell::networking::NameLengthProblem(destination);
+    if (!nameProblem.empty())
+        return nameProblem;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(destination, ignored))
+        return "Cannot store \"" + destination + "\": a folder stands in its place";
+    return {};
+}
 
 } // namespace
 
@@ -77,17 +54,19 @@ void DownloadThread::run()
 {
     std::lock_guard<std::mutex> lock(running);
     try {
-        auto progress = std::make_unique<vell::networking::ProgressCallback>(destination);
-        progress->SetGuiCallback(guiCallbacks);
-        ReservedName part(destination);
-        vell::networking::SynchronousDownloader downloader;
-        // An empty body is no file: it is as much a failure as no answer.
-        if (downloader.Download(url, part.path, std::move(progress)) && std::filesystem::file_size(part.path) > 0) {
-            part.PlaceAt(destination);
-            success = true;
-            return;
+        error = StoreProblem(destination);
+        if (error.empty()) {
+            auto progress = std::make_unique<vell::networking::ProgressCallback>(destination);
+            progress->SetGuiCallback(guiCallbacks);
+            // The downloader replaces the destination only with a whole, non-empty body
+            // of a status-200 reply, through a temporary file of its own.
+            vell::networking::SynchronousDownloader downloader;
+            if (downloader.Download(url, destination, std::move(progress))) {
+                success = true;
+                return;
+            }
+            error = kNetworkError;
         }
-        error = kNetworkError;
     } catch (const std::exception& failure) {
         error = failure.what();
     } catch (...) {

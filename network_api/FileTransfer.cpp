@@ -1,6 +1,9 @@
 #include "FileTransfer.h"
 
 #include "ConsoleLines.h"
+#include "NameLengthProblem.h"
+
+#include "vell_core/CheckChangeLogText.h"
 
 #include "vell_networking/ServiceSettings.h"
 
@@ -15,6 +18,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace vell::networking {
@@ -24,13 +28,16 @@ namespace {
 constexpr int kInterruptionCheckMs = 100;
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 const std::string kWriteFailed = "Failed to write output file";
+const std::string kChangeLogExtension = ".logdata";
 
-// The body as it arrives, in a file of its own beside the destination; removed unless
-// it has been renamed over the destination.
+// The body as it arrives, in a file of its own in the destination's folder; removed
+// unless it has been renamed over the destination. Its name is short and independent of
+// the destination's, which may already take the whole length a name may have; one left
+// behind by a killed process ends in ".tmp", which the show download's clean-up removes.
 class PartFile {
 public:
     explicit PartFile(const std::string& destination)
-        : file(QString::fromStdString(destination) + QStringLiteral(".XXXXXX.tmp"))
+        : file(QString::fromStdString(FolderOf(destination)) + QStringLiteral("/.part-XXXXXX.tmp"))
     {
         file.setAutoRemove(false);
     }
@@ -51,6 +58,19 @@ public:
 
     bool Write(const QByteArray& bytes) { return file.write(bytes) == bytes.size(); }
 
+    // The bytes written so far; empty when they cannot be read back.
+    std::optional<std::string> ReadBack()
+    {
+        if (!file.flush() || !file.seek(0))
+            return std::nullopt;
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return bytes.toStdString();
+    }
+
+    qint64 Size() const { return file.size(); }
+
     // Closes the file and renames it over the destination; false when either fails.
     bool Place(const std::string& destination)
     {
@@ -66,14 +86,53 @@ public:
     }
 
 private:
+    static std::string FolderOf(const std::string& destination)
+    {
+        const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
+        return folder.empty() ? "." : folder.string();
+    }
+
     QTemporaryFile file;
     bool placed = false;
 };
+
+bool IsChangeLog(const std::string& destination)
+{
+    return destination.size() > kChangeLogExtension.size() &&
+           destination.compare(destination.size() - kChangeLogExtension.size(), std::string::npos,
+                               kChangeLogExtension) == 0;
+}
+
+// Why a complete status-200 body must not replace the destination; empty when it may.
+// An empty body is no file, and a change log that does not read as one would cost the
+// user the one that works.
+std::string BodyProblem(PartFile& part, const std::string& destination)
+{
+    if (part.Size() == 0)
+        return "The server sent an empty file";
+    if (!IsChangeLog(destination))
+        return {};
+    const std::optional<std::string> text = part.ReadBack();
+    if (!text)
+        return kWriteFailed;
+    try {
+        vell::CheckChangeLogText(*text, std::filesystem::path(destination).filename().string());
+    } catch (const std::exception& e) {
+        return std::string("The server sent no readable change log: ") + e.what();
+    }
+    return {};
+}
 
 } // namespace
 
 bool TransferFile(const std::string& url, const std::string& destination, ProgressCallback* progress)
 {
+    const std::string nameProblem = NameLengthProblem(destination);
+    if (!nameProblem.empty()) {
+        if (progress)
+            progress->DownloadFailed(0, nameProblem);
+        return false;
+    }
     PartFile part(destination);
     if (!part.Open()) {
         if (progress)
@@ -97,7 +156,17 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
     // again once the loop has returned.
     std::exception_ptr callbackError;
 
+    // An idle limit: a large file on a slow link completes as long as bytes keep coming.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    const int idleMs = static_cast<int>(GetServiceSettings().downloadTimeout.count());
+
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        limit.start(idleMs);
         if (!writeFailed && !part.Write(reply->readAll())) {
             writeFailed = true;
             loop.quit();
@@ -119,12 +188,6 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
     }
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
     QTimer interruptionCheck;
     QObject::connect(&interruptionCheck, &QTimer::timeout, &loop, [&] {
         if (QThread::currentThread()->isInterruptionRequested()) {
@@ -132,7 +195,7 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
             loop.quit();
         }
     });
-    limit.start(static_cast<int>(GetServiceSettings().downloadTimeout.count()));
+    limit.start(idleMs);
     interruptionCheck.start(kInterruptionCheckMs);
 
     const std::string quoted = "\"" + destination + "\"";
@@ -175,7 +238,18 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
         PrintLine("\tDownload response code: " + std::to_string(status));
         return false;
     }
-    if (!part.Write(reply->readAll()) || !part.Place(destination)) {
+    if (!part.Write(reply->readAll())) {
+        if (progress)
+            progress->DownloadFailed(0, kWriteFailed);
+        return false;
+    }
+    const std::string bodyProblem = BodyProblem(part, destination);
+    if (!bodyProblem.empty()) {
+        if (progress)
+            progress->DownloadFailed(0, bodyProblem);
+        return false;
+    }
+    if (!part.Place(destination)) {
         if (progress)
             progress->DownloadFailed(0, kWriteFailed);
         return false;

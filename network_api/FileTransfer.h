@@ -6,9 +6,11 @@
 
 namespace vell::networking {
 
-// The transfer behind both downloaders: one GET into a temporary file beside the
-// destination, renamed over it only after a complete status-200 reply. Reports the
-// outcome to progress when there is one; true when the destination holds the body.
+// The transfer behind both downloaders: one GET into a temporary file in the
+// destination's folder, renamed over it only after a complete, non-empty status-200
+// reply, which for a change log (".logdata") must also read as one. A name longer than
+// its folder allows is refused before the request. Reports the outcome to progress when
+// there is one; true when the destination holds the body.
 bool TransferFile(const std::string& url, const std::string& destination, ProgressCallback* progress);
 
 } // namespace vell::networking

@@ -1,13 +1,13 @@
 #include "vell_networking/NetworkApiInterface.h"
 
+#include "AwaitReply.h"
+#include "BrokeOff.h"
 #include "EditorCodeCheck.h"
 
 #include <QByteArray>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -25,13 +25,6 @@ bool IsUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
-}
-
-// Qt's codes 1 to 99 mean the connection failed, broke off or timed out; a status line
-// that arrived before that does not make the reply an answer.
-bool BrokeOff(QNetworkReply::NetworkError error)
-{
-    return error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
 }
 
 } // namespace
@@ -192,7 +185,9 @@ void NetworkApiInterface::PerformRequest_(const std::string& url, RequestResultB
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(QString::fromStdString(url), QUrl::TolerantMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
-    request.setTransferTimeout(static_cast<int>(GetServiceSettings().requestTimeout.count()));
+    // The time limit bounds the idle time (the transfer timeout) and the whole request.
+    const std::chrono::milliseconds limit = GetServiceSettings().requestTimeout;
+    request.setTransferTimeout(static_cast<int>(limit.count()));
 
     // The query holds the credential: print scheme, host and path only.
     const QUrl& target = request.url();
@@ -211,11 +206,7 @@ void NetworkApiInterface::PerformRequest_(const std::string& url, RequestResultB
         reply = manager.post(request, bytes);
     }
 
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-
+    AwaitReply(*reply, limit);
     result.code = BrokeOff(reply->error())
                       ? 0
                       : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -13,6 +13,7 @@
 
 #include <QDeadlineTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -23,7 +24,7 @@ namespace {
 using vell::networking::NetworkApiInterface;
 using vell::networking::ShowInfo;
 
-constexpr size_t kBatchSize = 16;
+constexpr size_t kMostInFlight = 16;
 constexpr int kCancelCheckMs = 100;
 
 // Relative, and every '/'-separated part a plain file name: the file stays inside the
@@ -133,16 +134,16 @@ std::string ShowDownloadJob::MakeShowFolder_(const ShowInfo& info, const std::st
     return showFolder + "/";
 }
 
+// A sliding window: the next file starts as soon as any one ends, so that a slow file
+// does not hold back the fifteen others.
 bool ShowDownloadJob::DownloadFiles_(const DownloadPlan& plan, const std::string& showFolder)
 {
-    for (size_t i = 0; i < plan.entries.size(); ++i) {
-        if (Cancelled_())
-            return WaitForBatch_();
-        StartOrRefuse_(plan.entries[i], showFolder);
-        if ((i + 1) % kBatchSize == 0 && !WaitForBatch_())
-            return false;
+    for (const DownloadPlanEntry& entry : plan.entries) {
+        if (!WaitForRoom_())
+            return WaitForAll_();
+        StartOrRefuse_(entry, showFolder);
     }
-    return WaitForBatch_();
+    return WaitForAll_();
 }
 
 void ShowDownloadJob::StartOrRefuse_(const DownloadPlanEntry& entry, const std::string& showFolder)
@@ -154,15 +155,55 @@ void ShowDownloadJob::StartOrRefuse_(const DownloadPlanEntry& entry, const std::
         refused->error = "Refused to store file " + entry.cloudId + ": no usable file name.";
         vell::networking::PrintErrorLine(refused->error);
         threads.push_back(std::move(refused));
+        const std::lock_guard<std::mutex> lock(mutex);
+        failed = true;
         return;
     }
     const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
     if (!std::filesystem::is_directory(folder))
         std::filesystem::create_directories(folder);
-    StartDownloadThread(threads, entry.cloudId, entry.link, destination, callbacks);
+    // Told of its end before it starts, so that no end goes unseen.
+    auto thread = std::make_unique<DownloadThread>(entry.cloudId, entry.link, destination, callbacks);
+    DownloadThread* const started = thread.get();
+    QObject::connect(
+        started, &QThread::finished, started,
+        [this, started] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ended.insert(started);
+            --inFlight;
+            if (!started->success)
+                failed = true;
+            changed.notify_all();
+        },
+        Qt::DirectConnection);
+    threads.push_back(std::move(thread));
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++inFlight;
+    }
+    started->start(QThread::InheritPriority);
 }
 
-bool ShowDownloadJob::WaitForBatch_()
+// Finished good files are let go on the way; failed ones stay, in plan order, for the
+// error. False once the job was cancelled or a file failed: nothing more starts then.
+bool ShowDownloadJob::WaitForRoom_()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!failed && inFlight >= kMostInFlight && !Cancelled_())
+        changed.wait_for(lock, std::chrono::milliseconds(kCancelCheckMs));
+    for (auto it = threads.begin(); it != threads.end();) {
+        if (ended.count(it->get()) != 0 && (*it)->success) {
+            (*it)->wait();
+            ended.erase(it->get());
+            it = threads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return !failed && !Cancelled_();
+}
+
+bool ShowDownloadJob::WaitForAll_()
 {
     bool stopping = false;
     for (const auto& thread : threads) {

@@ -3,13 +3,17 @@
 #include "vell_networking/PerformShowDownload.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace vell_download {
 
-// One run of a show download (see PerformShowDownload). Owns the download threads;
-// any still running when the job ends are asked to stop and joined.
+// One run of a show download (see PerformShowDownload). Owns the download threads, at
+// most 16 in flight; any still running when the job ends are asked to stop and joined.
 class ShowDownloadJob {
 public:
     ShowDownloadJob(std::shared_ptr<vell::networking::DownloadCallbacks> callbacks, std::atomic<bool>* cancel);
@@ -24,15 +28,25 @@ private:
     bool Cancelled_() const;
     // Creates <data folder>/<product>/<show>/ and returns it with a trailing '/'.
     std::string MakeShowFolder_(const vell::networking::ShowInfo& info, const std::string& dataFolder) const;
-    // False when the job was cancelled; throws for the first failed file of a batch.
+    // False when the job was cancelled; throws for the first failed file in plan order.
     bool DownloadFiles_(const DownloadPlan& plan, const std::string& showFolder);
     void StartOrRefuse_(const DownloadPlanEntry& entry, const std::string& showFolder);
-    // Waits for the running batch, stopping it once the job is cancelled. False when
-    // the job was cancelled; otherwise as WaitForAllThreads.
-    bool WaitForBatch_();
+    // Waits until fewer than 16 files are in flight. False when the job was cancelled
+    // or a file failed: no file starts after that.
+    bool WaitForRoom_();
+    // Waits for every file, stopping them once the job is cancelled. False when the job
+    // was cancelled; otherwise as WaitForAllThreads.
+    bool WaitForAll_();
 
     std::shared_ptr<vell::networking::DownloadCallbacks> callbacks;
     std::atomic<bool>* cancel;
+    // Guard inFlight, failed and ended, which each thread's end updates from that thread.
+    // Declared before the threads, which are joined before these go.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t inFlight = 0;
+    bool failed = false;
+    std::set<const DownloadThread*> ended;
     DownloadThreads threads;
 };
 

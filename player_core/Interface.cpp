@@ -14,6 +14,7 @@
 #include "vell_core/Editor.h"
 #include "vell_core/FixInvertedPairedEvents.h"
 #include "vell_core/GuiDispatcher.h"
+#include "vell_core/RemoveStaleTemporaryFiles.h"
 #include "vell_core/ShowData.h"
 #include "kit/NotImplementedError.h"
 #include "kit/Path.h"
@@ -45,6 +46,8 @@ Interface::Interface(const std::string& showFolder, const std::string& settingsF
       midiTimeCodeController_(kit::path::Join(settingsFolder, kMidiTimeCodeSettings))
 {
     kit::threadNames.SetNameOfCurrentThread("Parent");
+    vell::RemoveStaleTemporaryFiles(showFolder);
+    vell::RemoveStaleTemporaryFiles(settingsFolder);
     directories.SetShowDirectory(showFolder);
     directories.SetSettingsDirectory(settingsFolder);
     kit::SetThreadExceptionLogPath(kit::path::Join(settingsFolder, kThreadExceptionLog));
@@ -167,6 +170,8 @@ void Interface::Shutdown()
     if (firstFailure)
         std::rethrow_exception(firstFailure);
 }
+
+void Interface::SaveMixerSettings() {}
 
 void Interface::PrepareForExit()
 {

@@ -111,7 +111,7 @@ TL::TimelineSequence<TL::BarsBeats> Interface::GetBarsBeats(const std::string& s
     if (!clickAdjusted || clicks.empty())
         return timeline.GetBarsBeats();
     return TL::ClickAdjustedBarsBeats(timeline.GetBarsBeats(), clicks, timeline.GetMeters(),
-                                      song.GetTicksPerQuarterNote());
+                                      timeline.GetEndTickIndex(), song.GetTicksPerQuarterNote());
 }
 
 TL::TimelineSequence<TL::BarsBeats> Interface::GetBarsBeats(const std::string& songNumber)

@@ -92,7 +92,9 @@ const CL::SongLog* Interface::GetSongLog()
     CL::ActiveChangeLogShared access(std::defer_lock);
     std::shared_lock<ActiveSongNumber> songLock(activeSong, std::defer_lock);
     std::lock(access, songLock);
-    return &access.Get().GetSongLog(activeSong.Get());
+    const CL::SongLog* songLog = &access.Get().GetSongLog(activeSong.Get());
+    handedOutLogs_.Keep(access.Share());
+    return songLog;
 }
 
 const std::map<std::string, CL::OutputPath>& Interface::GetOutputPathMap()
@@ -113,6 +115,7 @@ void Interface::onRemoveOutputhPath(const CL::OutputPath& path)
 const std::vector<CL::NetworkPath>& Interface::GetNetworks()
 {
     CL::ActiveChangeLogShared access;
+    handedOutLogs_.Keep(access.Share());
     return access.Get().GetNetworks();
 }
 
@@ -120,8 +123,10 @@ const CL::NetworkPath& Interface::GetNetwork(const std::string& id)
 {
     CL::ActiveChangeLogShared access;
     for (const CL::NetworkPath& network : access.Get().GetNetworks()) {
-        if (network.NetworkId() == id)
+        if (network.NetworkId() == id) {
+            handedOutLogs_.Keep(access.Share());
             return network;
+        }
     }
     throw std::invalid_argument("No such network ID");
 }
@@ -185,6 +190,7 @@ std::vector<cmn::VellEvent*> Interface::GetMarkers(const std::string& songNumber
     std::vector<cmn::VellEvent*> markers;
     for (CL::Marker& marker : access.Get().GetSongLog(song).GetMarkers())
         markers.push_back(&marker);
+    handedOutLogs_.Keep(access.Share());
     return markers;
 }
 
@@ -345,6 +351,8 @@ void Interface::LoadNewChangeLog()
 {
     CL::Editor& editor = EditorOfCurrentSong_();
     GetPlayer().LoadNewChangeLog([&editor](unsigned tick) { return editor.GetTickIndexNotBoundedByExistingCut(tick); });
+    handedOutLogs_.Release();
+    editor.ReleaseHandedOutChangeLogs();
 }
 
 void Interface::MovePlayheadOutOfCut(uint32_t start, uint32_t end)

@@ -1,6 +1,7 @@
 #include "player_core/Interface.h"
 
 #include "player_core/Player.h"
+#include "player_core/ShowControl.h"
 #include "player_core/gui/GuiUpdateInstance.h"
 
 #include "vell_core/ActiveChangeLogExclusive.h"
@@ -108,10 +109,13 @@ void Interface::PrevSong()
 void Interface::LoadSong(const std::string& songNumber)
 {
     Player& player = GetPlayer();
-    if (player.GetOutputShouldRun()) {
+    const bool running = player.GetOutputShouldRun();
+    if (running)
         PauseFeed();
+    // Held at a caesura the output has stopped, but the window still shows a pause that
+    // the new song does not have.
+    if (running || player.GetPlayerState() == PlayerState::Paused)
         notify::guiDispatcher.SendPlaybackStopped();
-    }
     player.LoadSong(songNumber);
 }
 
@@ -191,6 +195,16 @@ double Interface::GetElapsedTime()
 }
 
 // The feed's tick; the flow control's while no feed is installed.
+std::optional<uint32_t> Interface::GetOpenVampStart()
+{
+    return GetPlayer().GetShowControl().GetOpenVampStart();
+}
+
+bool Interface::GetIsInFermata()
+{
+    return GetPlayer().GetShowControl().GetFermata();
+}
+
 uint32_t Interface::GetTickIndex()
 {
     return GetPlayer().GetTickIndex();

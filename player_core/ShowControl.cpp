@@ -278,6 +278,7 @@ void ShowControl::ResetControlVariables()
     caesuraPosted_ = false;
     caesuraSkipped_ = false;
     skippedCaesuraTickIndex_ = 0;
+    resumedCaesuraTickIndex_.reset();
     tickIndex_ = GetStartTickIndex();
     lastSeekTickIndex_ = 0;
     preJumpTickIndex_ = 0;
@@ -381,6 +382,8 @@ void ShowControl::SearchFromKey_(FlowLock& lock, uint32_t from, uint32_t to)
         for (const cmn::VellEvent* event : key->second) {
             if (event->code() == kCaesura) {
                 const auto& caesura = static_cast<const CountdownCaesura&>(*event);
+                if (caesura.GetTickIndex() == resumedCaesuraTickIndex_)
+                    continue; // resumed from: playback goes on past it
                 if (std::find(caesuraStack_.begin(), caesuraStack_.end(), caesura) == caesuraStack_.end())
                     caesuraStack_.push_back(caesura);
                 metCaesura = true;
@@ -512,6 +515,17 @@ void ShowControl::SetDataOnGuiAndHowToPlay_(const std::string& songNumber, const
         feed->SetData(songLog, song.GetTimeline(), ticksPerQuarter);
     GetHowToPlay().Load(songLog, song.GetTimeline(), ticksPerQuarter);
     timeCodeConverter_.UpdateToNewSong(songNumber, ticksPerQuarter);
+}
+
+std::optional<uint32_t> ShowControl::GetOpenVampStart()
+{
+    FlowLock lock(flowLock_);
+    if (!loopEvents_.GetHasVamp())
+        return std::nullopt;
+    const LoopEvent& vamp = loopEvents_.GetFirstVampLoopEvent();
+    if (vamp.maxCount != 0)
+        return std::nullopt;
+    return vamp.start;
 }
 
 bool ShowControl::GetFermata()

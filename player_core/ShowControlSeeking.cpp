@@ -69,6 +69,9 @@ bool ShowControl::Seek(uint32_t tick)
 
 std::pair<bool, uint32_t> ShowControl::FindNextControlEventOnSeek(uint32_t tick, bool skipCaesuraAtTick)
 {
+    // A loop's jump back (skipCaesuraAtTick) leaves it to SetJump.
+    if (!skipCaesuraAtTick)
+        resumedCaesuraTickIndex_.reset();
     for (auto key = pairedEventMap_.begin(); key != pairedEventMap_.end() && key->first <= tick; ++key) {
         for (const cmn::VellEvent* event : key->second) {
             if (event->end() <= tick)
@@ -98,6 +101,7 @@ std::pair<bool, uint32_t> ShowControl::FindNextControlEventOnSeek(uint32_t tick,
             skippedCaesuraTickIndex_ = tick;
             caesuraStack_.pop_front();
         }
+        resumedCaesuraTickIndex_ = tick;
     } else {
         if (caesuraStack_.empty())
             caesuraStack_.push_back(caesura);
@@ -132,6 +136,8 @@ uint32_t ShowControl::RecoverySeek(uint32_t tick)
 
 void ShowControl::SetJump(uint32_t tick, const kit::LockInterface&, bool forLoop)
 {
+    if (tick != resumedCaesuraTickIndex_)
+        resumedCaesuraTickIndex_.reset();
     preJumpTickIndex_ = tickIndex_.load();
     jump_ = true;
     jumpForVampRepeatOrCut_ = forLoop;

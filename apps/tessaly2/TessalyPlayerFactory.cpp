@@ -1,5 +1,6 @@
 #include "tessaly2/TessalyPlayerFactory.h"
 
+#include "vell_midi/SoundFont.h"
 #include "vell_paths/Paths.h"
 #include "vell_tessaly/Tessaly2Interface.h"
 
@@ -46,6 +47,11 @@ std::unique_ptr<Interface> TessalyPlayerFactory::CreatePlayerInterface(const QSt
     return std::make_unique<Tessaly2Interface>(showFolder.toStdString(),
                                                QFileInfo(settingsFolder).absoluteFilePath().toStdString(),
                                                std::move(osc));
+}
+
+void TessalyPlayerFactory::StartSlowLoads()
+{
+    vell_midi::PreloadGeneralMidiSoundFont();
 }
 
 } // namespace vell::qt

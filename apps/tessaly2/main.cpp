@@ -1,5 +1,7 @@
 #include "tessaly2/TessalyApp.h"
 
+#include "musical_ui/StartupTrace.h"
+
 #include <QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
@@ -8,6 +10,7 @@ Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
 
 int main(int argc, char** argv)
 {
+    vell::StartupTrace::Mark("launch");
     vell::qt::TessalyApp app(argc, argv);
     return app.ExitStatus();
 }

@@ -2,28 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 namespace audio_test {
-namespace {
-
-void Put16(std::vector<uint8_t>& out, uint16_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    Put16(out, static_cast<uint16_t>(value));
-    Put16(out, static_cast<uint16_t>(value >> 16));
-}
-
-} // namespace
 
 std::string MakeTempFolder()
 {
@@ -44,38 +28,6 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_TRUE(out.good()) << "cannot write " << path;
-}
-
-std::vector<int16_t> Sine(uint32_t frames, uint16_t channels, uint32_t rate, double hz, double amplitude)
-{
-    std::vector<int16_t> samples;
-    samples.reserve(static_cast<size_t>(frames) * channels);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const auto value = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate)));
-        samples.insert(samples.end(), channels, value);
-    }
-    return samples;
-}
-
-void WriteWav(const std::string& path, uint32_t rate, uint16_t channels, const std::vector<int16_t>& samples)
-{
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> file;
-    file.insert(file.end(), {'R', 'I', 'F', 'F'});
-    Put32(file, 36 + dataBytes);
-    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(file, 16);
-    Put16(file, 1);
-    Put16(file, channels);
-    Put32(file, rate);
-    Put32(file, rate * channels * 2);
-    Put16(file, static_cast<uint16_t>(channels * 2));
-    Put16(file, 16);
-    file.insert(file.end(), {'d', 'a', 't', 'a'});
-    Put32(file, dataBytes);
-    for (int16_t sample : samples)
-        Put16(file, static_cast<uint16_t>(sample));
-    WriteBytes(path, file);
 }
 
 std::vector<int16_t> ReadWavSamples(const std::string& path)
@@ -125,6 +77,24 @@ std::vector<std::vector<uint8_t>> SplitOggPages(const std::vector<uint8_t>& stre
         at += size;
     }
     return pages;
+}
+
+void SetOggGranule(std::vector<uint8_t>& page, uint64_t granule)
+{
+    for (int i = 0; i < 8; ++i)
+        page[6 + i] = static_cast<uint8_t>(granule >> (8 * i));
+    // The checksum covers the page with its own field zeroed: CRC-32, polynomial
+    // 0x04C11DB7, no reflection, starting at 0.
+    for (int i = 22; i < 26; ++i)
+        page[i] = 0;
+    uint32_t crc = 0;
+    for (const uint8_t byte : page) {
+        crc ^= static_cast<uint32_t>(byte) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
 }
 
 } // namespace audio_test

@@ -5,7 +5,7 @@
 #include <vector>
 
 // Files for the audio tests: folders, WAV files, Ogg pages and the command-line
-// encoder and decoder.
+// encoder and decoder. Signals and WAV files are written by sfx_catalogue_writer.
 namespace audio_test {
 
 std::string MakeTempFolder();
@@ -13,11 +13,6 @@ std::string MakeTempFolder();
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// Interleaved frames of a sine of hz at amplitude, the same in every channel.
-std::vector<int16_t> Sine(uint32_t frames, uint16_t channels, uint32_t rate, double hz, double amplitude);
-
-// A 16-bit PCM WAV file.
-void WriteWav(const std::string& path, uint32_t rate, uint16_t channels, const std::vector<int16_t>& samples);
 // The samples of a 16-bit PCM WAV file with the plain 44-byte header the
 // virtual sound device writes.
 std::vector<int16_t> ReadWavSamples(const std::string& path);
@@ -31,5 +26,7 @@ void Run(const std::string& command);
 
 // The pages of an Ogg stream, each with its header.
 std::vector<std::vector<uint8_t>> SplitOggPages(const std::vector<uint8_t>& stream);
+// Rewrites the granule position of one whole page and its checksum to match.
+void SetOggGranule(std::vector<uint8_t>& page, uint64_t granule);
 
 } // namespace audio_test

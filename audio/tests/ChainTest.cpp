@@ -281,3 +281,33 @@ TEST(CreateAudioSampleOutput, DeletingTheChainWhilePlayingIsClean)
     }
     EXPECT_EQ(player.Count("PauseAndClearApproachingStop"), 1);
 }
+
+// The stretched song is as long as the song at its tempo scale, to a few frames,
+// and ends with its own last frames: nothing is left behind in the DSP.
+TEST(CreateAudioSampleOutput, AStretchedSongPlaysToItsLastFrame)
+{
+    const int64_t frames = 10 * kRate;
+    const int64_t lastTenth = kRate / 10;
+    std::vector<int16_t> song = MusicLike(frames, kRate);
+    const std::vector<int16_t> tone = ToneBurst(frames, kRate, 1000.0, frames - lastTenth, frames);
+    std::copy(tone.end() - lastTenth * 2, tone.end(), song.end() - lastTenth * 2);
+    for (const double tempoScale : {0.5, 0.8, 1.25, 2.0}) {
+        SCOPED_TRACE(tempoScale);
+        Script script;
+        script.tempoScale = tempoScale;
+        ScriptedPlayer player({song}, script);
+        ChainRig rig("chain_tail_" + std::to_string(tempoScale), kFormat, player);
+        rig.PlayToStop();
+        const std::vector<int16_t> captured = rig.Capture();
+        int64_t end = 0;
+        for (size_t i = 0; i < captured.size() / 2; ++i)
+            if (std::abs(captured[i * 2]) > 1000)
+                end = static_cast<int64_t>(i) + 1;
+        const int64_t expected = std::llround(static_cast<double>(frames) / tempoScale);
+        EXPECT_NEAR(static_cast<double>(end), static_cast<double>(expected), 8.0);
+        // The last tenth of a second is there, at its pitch.
+        const auto tail = static_cast<size_t>(std::llround(static_cast<double>(lastTenth) / tempoScale * 0.8));
+        ASSERT_GE(end, static_cast<int64_t>(tail));
+        EXPECT_NEAR(MeasuredFrequency(captured, static_cast<size_t>(end) - tail, tail, kRate), 1000.0, 30.0);
+    }
+}

@@ -1,7 +1,9 @@
 #include "AudioTestFiles.h"
 #include "OggStreamLength.h"
 #include "PcmEstimate.h"
+#include "Signals.h"
 #include "VorbisReadResult.h"
+#include "WriteWav.h"
 
 #include "vell_audio/AudioSampleContentError.h"
 #include "vell_audio/CreateAudioSampleContent.h"
@@ -13,6 +15,7 @@
 
 #include <vorbis/codec.h>
 
+#include <limits>
 #include <memory>
 
 using testing::MatchesRegex;
@@ -39,15 +42,25 @@ class EncodedSine : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::vector<int16_t> samples = audio_test::Sine(44100 * 4, 2, 44100, 440, 12000);
+        std::vector<int16_t> samples = sfx_catalogue::Sine(44100 * 4, 2, 44100, 440, 12000, 0);
         uint32_t seed = 1;
         for (int16_t& sample : samples) {
             seed = seed * 1664525u + 1013904223u;
             sample = static_cast<int16_t>(sample + static_cast<int16_t>(seed >> 16) / 8);
         }
-        audio_test::WriteWav(folder_ + "/sine.wav", 44100, 2, samples);
+        sfx_catalogue::WriteWav(folder_ + "/sine.wav", samples, 2, 44100);
         audio_test::Run("oggenc -Q -o " + ogg_ + " " + folder_ + "/sine.wav");
         bytes_ = audio_test::ReadBytes(ogg_);
+    }
+
+    // The bytes of samples encoded by oggenc.
+    std::vector<uint8_t> Encode(const std::string& name, const std::vector<int16_t>& samples, uint32_t rate,
+                                uint16_t channels)
+    {
+        const std::string wav = folder_ + "/" + name + ".wav";
+        audio_test::WriteWav(wav, rate, channels, samples);
+        audio_test::Run("oggenc -Q -o " + folder_ + "/" + name + ".ogg " + wav);
+        return audio_test::ReadBytes(folder_ + "/" + name + ".ogg");
     }
 
     std::unique_ptr<AudioSampleContent> Load(const std::vector<uint8_t>& bytes, const std::string& name)
@@ -147,6 +160,61 @@ TEST_F(EncodedSine, DecodesWholeAndSurvivesALostPageAndACut)
     EXPECT_TRUE(std::equal(cutBytes.begin(), cutBytes.end(), wholeBytes.begin()));
 }
 
+std::vector<uint8_t> Joined(const std::vector<std::vector<uint8_t>>& parts)
+{
+    std::vector<uint8_t> joined;
+    for (const auto& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+TEST_F(EncodedSine, HostileLengthsAndChainsDecodeRightOrAreRefusedNamingTheFile)
+{
+    const auto withLastGranule = [&](uint64_t granule) {
+        std::vector<std::vector<uint8_t>> pages = audio_test::SplitOggPages(bytes_);
+        audio_test::SetOggGranule(pages.back(), granule);
+        return Joined(pages);
+    };
+    const std::vector<uint8_t> mono48k = Encode("mono48k", audio_test::Sine(48000, 1, 48000, 660, 9000), 48000, 1);
+    const std::vector<uint8_t> stereo = Encode("stereo", audio_test::Sine(22050, 2, 44100, 330, 9000), 44100, 2);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string error; // a pattern after the file's path; empty: decodes as the reference decoder does
+    } rows[] = {
+        // A length whose byte count overflows 64 bits, and a tamer one that would reserve 2 GiB.
+        {"overflow.ogg", withLastGranule(0x7FFFFFFFFFFFFFFF),
+         "the stream declares 9223372036854775807 frames, more than its [0-9]+ bytes can hold \\(at most [0-9]+\\)"},
+        {"two-gib.ogg", withLastGranule(uint64_t{1} << 29),
+         "the stream declares 536870912 frames, more than its [0-9]+ bytes can hold \\(at most [0-9]+\\)"},
+        {"mixed-chain.ogg", Joined({bytes_, mono48k}),
+         "the stream changes from 2 channels at 44100 Hz to 1 channel at 48000 Hz at frame 176400 \\(4\\.000 s\\)"},
+        {"same-chain.ogg", Joined({bytes_, stereo}), ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = folder_ + "/" + row.name;
+        testing::internal::CaptureStdout();
+        std::unique_ptr<AudioSampleContent> content;
+        std::string error;
+        try {
+            content = Load(row.bytes, row.name);
+        } catch (const vell_audio::AudioSampleContentError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        if (!row.error.empty()) {
+            EXPECT_THAT(error, MatchesRegex("Audio file " + path + " cannot be played: " + row.error + "\\."));
+            continue;
+        }
+        ASSERT_TRUE(content) << error;
+        // From standard input: the reference decoder writes only the last link of a file it can seek in.
+        audio_test::Run("oggdec -Q -R -o " + path + ".raw - < " + path);
+        EXPECT_EQ(content->GetSampleCount(), 176400u + 22050u);
+        EXPECT_TRUE(AllBytes(*content) == audio_test::ReadBytes(path + ".raw"));
+    }
+}
+
 TEST(OggVorbisDecoding, EachReadResultEndsWarnsFailsOrCounts)
 {
     const struct {
@@ -212,6 +280,14 @@ TEST(OggVorbisDecoding, TheReservationFollowsTheDeclaredBitrate)
     EXPECT_EQ(estimate(1000000, -1, -1, 0), 0);
     EXPECT_EQ(estimate(1000000, -1, -1, -1), 0);
     EXPECT_EQ(estimate(int64_t{1} << 40, -1, -1, 128000), 0); // beyond 4 GiB
+
+    // The bound of what packets can decode to: at most half a long block each; never
+    // past the widest frame count, never overflowing.
+    EXPECT_EQ(vell_audio::MostPcmFrames(10500, 2048), 10500 * 1024);
+    EXPECT_EQ(vell_audio::MostPcmFrames(10500, 8192), 10500 * 4096);
+    EXPECT_EQ(vell_audio::MostPcmFrames(std::numeric_limits<int64_t>::max(), 8192),
+              std::numeric_limits<uint32_t>::max());
+    EXPECT_EQ(vell_audio::MostPcmFrames(-5, 2048), 0);
 }
 
 TEST(OggVorbisDecoding, AStreamDeclaresItsLengthInItsLastPage)
@@ -223,6 +299,26 @@ TEST(OggVorbisDecoding, AStreamDeclaresItsLengthInItsLastPage)
     const std::vector<uint8_t> junk(100000, 0x4F);
     EXPECT_EQ(vell_audio::DeclaredPcmFrames(junk.data(), static_cast<int64_t>(junk.size())), 0);
     EXPECT_EQ(vell_audio::DeclaredPcmFrames(junk.data(), 5), 0);
+}
+
+TEST(OggVorbisDecoding, PacketsAreCountedPageByPageAcrossJunk)
+{
+    const std::vector<uint8_t> file = audio_test::ReadBytes(kSounds + "complete.oga");
+    const int64_t packets = vell_audio::CountOggPackets(file.data(), static_cast<int64_t>(file.size()));
+    // Three header packets, then audio packets of 128 or 1024 frames each.
+    EXPECT_GE(packets, 3 + 48022 / 1024);
+    EXPECT_LE(packets, 3 + 48022 / 128 + 1);
+    // Junk between pages is skipped; a page cut off ends the count.
+    std::vector<std::vector<uint8_t>> pages = audio_test::SplitOggPages(file);
+    std::vector<uint8_t> spaced;
+    for (const auto& page : pages) {
+        spaced.insert(spaced.end(), {'O', 'g', 'g', 'x', 0, 0});
+        spaced.insert(spaced.end(), page.begin(), page.end());
+    }
+    EXPECT_EQ(vell_audio::CountOggPackets(spaced.data(), static_cast<int64_t>(spaced.size())), packets);
+    EXPECT_LT(vell_audio::CountOggPackets(file.data(), static_cast<int64_t>(file.size() / 2)), packets);
+    const std::vector<uint8_t> junk(100000, 0x4F);
+    EXPECT_EQ(vell_audio::CountOggPackets(junk.data(), static_cast<int64_t>(junk.size())), 0);
 }
 
 TEST(AudioSampleContent, ReadStopsAtTheEndOfTheSong)

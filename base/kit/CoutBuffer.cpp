@@ -1,5 +1,6 @@
 #include "kit/CoutBuffer.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -15,7 +16,14 @@ std::mutex& OutputMutex()
     return mutex;
 }
 
+std::atomic<bool> toStandardError{false};
+
 } // namespace
+
+void CoutBuffer::SendToStandardError()
+{
+    toStandardError = true;
+}
 
 CoutBuffer::~CoutBuffer()
 {
@@ -82,12 +90,14 @@ CoutBuffer& CoutBuffer::operator<<(EndOfLine)
 void CoutBuffer::Write_() noexcept
 {
     std::lock_guard<std::mutex> lock(OutputMutex());
+    const bool error = toStandardError;
     // What the stdio layer holds was written before this line.
-    std::fflush(stdout);
+    std::fflush(error ? stderr : stdout);
+    const int descriptor = error ? STDERR_FILENO : STDOUT_FILENO;
     const char* data = line_.data();
     size_t left = line_.size();
     while (left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, left);
+        const ssize_t written = ::write(descriptor, data, left);
         if (written < 0) {
             if (errno == EINTR)
                 continue;

@@ -9,6 +9,11 @@ std::string BarsBeats::as_string() const
     return BarBeatText(bar_, beat_);
 }
 
+void BarsBeats::WriteString(std::ostream& out) const
+{
+    out << "tick " << tick_ << " bar " << bar_ << " beat " << beat_;
+}
+
 std::string BarBeatText(const std::string& bar, int beat)
 {
     char beatText[16];

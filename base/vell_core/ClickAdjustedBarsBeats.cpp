@@ -16,15 +16,15 @@ const Meter* MeterInForce(const TimelineSequence<Meter>& meters, uint32_t tick)
     return after == meters.begin() ? &meters.front() : &*(after - 1);
 }
 
-// Applies one click to the grid.
-void ApplyClick(std::vector<BarsBeats>& grid, const CL::Click& click, uint64_t step)
+// Applies one click to the grid, generating beats up to the click's end or the song's.
+void ApplyClick(std::vector<BarsBeats>& grid, const CL::Click& click, uint64_t step, uint32_t endTick)
 {
     auto s = std::lower_bound(grid.begin(), grid.end(), click.start(),
                               [](const BarsBeats& entry, uint32_t tick) { return entry.tick() < tick; });
     if (s == grid.end())
         return;
     const size_t first = static_cast<size_t>(s - grid.begin());
-    const uint64_t end = click.end();
+    const uint64_t end = std::min(click.end(), endTick);
 
     std::vector<BarsBeats> generated{grid[first]};
     std::string bar = grid[first].bar_number();
@@ -74,7 +74,8 @@ void ApplyClick(std::vector<BarsBeats>& grid, const CL::Click& click, uint64_t s
 
 TimelineSequence<BarsBeats> ClickAdjustedBarsBeats(const TimelineSequence<BarsBeats>& written,
                                                    const CL::EventSequence<CL::Click>& clicks,
-                                                   const TimelineSequence<Meter>& meters, uint16_t ticksPerQuarter)
+                                                   const TimelineSequence<Meter>& meters, uint32_t endTick,
+                                                   uint16_t ticksPerQuarter)
 {
     std::vector<BarsBeats> grid(written.begin(), written.end());
     const uint64_t ticksPerClock = ticksPerQuarter / 24;
@@ -86,7 +87,7 @@ TimelineSequence<BarsBeats> ClickAdjustedBarsBeats(const TimelineSequence<BarsBe
         // A step of 0 would never advance.
         if (clocks <= 0 || ticksPerClock == 0)
             continue;
-        ApplyClick(grid, click, ticksPerClock * static_cast<uint64_t>(clocks));
+        ApplyClick(grid, click, ticksPerClock * static_cast<uint64_t>(clocks), endTick);
     }
     TimelineSequence<BarsBeats> result;
     for (const BarsBeats& entry : grid)

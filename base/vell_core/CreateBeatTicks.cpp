@@ -9,7 +9,7 @@ std::list<uint32_t> CreateBeatTicks(const TimelineSequence<BarsBeats>& barsBeats
                                     uint32_t endTick, uint16_t ticksPerQuarter)
 {
     std::list<uint32_t> ticks;
-    for (const BarsBeats& entry : ClickAdjustedBarsBeats(barsBeats, clicks, meters, ticksPerQuarter)) {
+    for (const BarsBeats& entry : ClickAdjustedBarsBeats(barsBeats, clicks, meters, endTick, ticksPerQuarter)) {
         if (entry.tick() >= endTick)
             break;
         ticks.push_back(entry.tick());

@@ -1,8 +1,13 @@
 #include "vell_core/Editor.h"
 
+#include "EditHistory.h"
+#include "EditRules.h"
+#include "EventIds.h"
+#include "ForEachEvent.h"
 #include "vell_core/ActiveChangeLogExclusive.h"
 #include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/ClickAdjustedBarsBeats.h"
+#include "vell_core/CopyVellEvent.h"
 #include "vell_core/CreateBeatTicks.h"
 #include "vell_core/ShowData.h"
 
@@ -38,6 +43,23 @@ const EventSequence<Cut>& CutsOf(const ChangeLog& log, const std::string& songNu
     return found == log.GetSongLogs().end() ? none : found->second.GetCuts();
 }
 
+// The first entry of the grid after the tick.
+TL::TimelineSequence<TL::BarsBeats>::const_iterator AfterTick(const TL::TimelineSequence<TL::BarsBeats>& grid,
+                                                              uint32_t tick)
+{
+    return std::upper_bound(grid.begin(), grid.end(), tick,
+                            [](uint32_t t, const TL::BarsBeats& entry) { return t < entry.tick(); });
+}
+
+// Copies of the song's events with an id that events lacks yet.
+void AddEventsById(const SongLog& song, Editor::EventsById& events)
+{
+    vell_core_detail::ForEachEvent(song, [&events](const cmn::VellEvent& event) {
+        if (!event.EventId().empty() && events.count(event.EventId()) == 0)
+            events.emplace(event.EventId(), CopyVellEvent(event));
+    });
+}
+
 bool Covers(const Cut& cut, uint32_t tick)
 {
     return cut.start() <= tick && tick < cut.end();
@@ -45,7 +67,8 @@ bool Covers(const Cut& cut, uint32_t tick)
 
 } // namespace
 
-Editor::Editor(const vell_midi::ShowData& showData) : showData_(showData)
+Editor::Editor(const vell_midi::ShowData& showData)
+    : showData_(showData), history_(std::make_unique<vell_core_detail::EditHistory>())
 {
     if (!showData_.GetSongs().empty())
         selectedSong_ = showData_.GetSongs().begin()->first;
@@ -65,15 +88,24 @@ void Editor::ApplyClickRules_()
         EventSequence<Click>& clicks = song.GetClicks();
         std::vector<ModifiedClick> modified;
 
+        const uint32_t end = timeline.GetEndTickIndex();
         std::vector<const cmn::VellEvent*> removed;
-        for (const Click& click : clicks) {
+        for (Click& click : clicks) {
             const std::vector<int> allowed = timeline.GetAllowedClickValuesAtTickIndex(click.start());
-            if (click.end() <= click.start())
+            if (click.end() <= click.start()) {
                 modified.push_back({click, kEmptyRange});
-            else if (std::find(allowed.begin(), allowed.end(), click.int_value()) == allowed.end())
+            } else if (std::find(allowed.begin(), allowed.end(), click.int_value()) == allowed.end()) {
                 modified.push_back({click, kValueNotAllowed});
-            else
+            } else if (click.end() > end) {
+                // Cut back to the song's end; one that starts there or later leaves nothing.
+                modified.push_back({click, kPastTheEnd});
+                if (click.start() < end) {
+                    click.SetEnd(end);
+                    continue;
+                }
+            } else {
                 continue;
+            }
             removed.push_back(&click);
         }
         for (const cmn::VellEvent* click : removed)
@@ -118,23 +150,100 @@ uint32_t Editor::GetBarTickIndex(const std::string& songNumber, const std::strin
 
 std::string Editor::GetBarString(const std::string& songNumber, uint32_t tick) const
 {
+    const TL::TimelineSequence<TL::BarsBeats> grid = ClickAdjustedGrid_(songNumber);
+    if (grid.empty())
+        throw std::out_of_range("Song " + songNumber + " has no bars");
+    const auto after = AfterTick(grid, tick);
+    return (after == grid.begin() ? grid.front() : *(after - 1)).as_string();
+}
+
+std::string Editor::GetSuggestedEventIdAtTick(uint32_t tick, unsigned char code) const
+{
+    vell_core_detail::RequireEditableCode(code);
+    ActiveChangeLogShared access;
+    return vell_core_detail::SuggestEventId(access.Get(), tick, code);
+}
+
+unsigned long Editor::NextSfxNumber_() const
+{
+    ActiveChangeLogShared access;
+    const std::set<std::string> used = vell_core_detail::EventIdsInUse(access.Get());
+    for (unsigned long n = 1;; ++n) {
+        if (handedOutSfxIds_.count(n) == 0 && used.count("sfx." + std::to_string(n)) == 0)
+            return n;
+    }
+}
+
+std::string Editor::PreviewNextSfxEventId() const
+{
+    return std::to_string(NextSfxNumber_());
+}
+
+std::string Editor::GetNextSfxEventIdSuffix()
+{
+    const unsigned long n = NextSfxNumber_();
+    handedOutSfxIds_.insert(n);
+    return std::to_string(n);
+}
+
+cmn::VELLVersion Editor::GetVersion() const
+{
+    ActiveChangeLogShared access;
+    return access.Get().GetVersion();
+}
+
+Editor::EventsById Editor::GetEventsByEventId(const std::string& songNumber) const
+{
+    ActiveChangeLogShared access;
+    EventsById events;
+    const auto found = access.Get().GetSongLogs().find(songNumber);
+    if (found != access.Get().GetSongLogs().end())
+        AddEventsById(found->second, events);
+    return events;
+}
+
+Editor::EventsById Editor::GetEventsByEventId() const
+{
+    ActiveChangeLogShared access;
+    EventsById events;
+    for (const auto& [number, song] : access.Get().GetSongLogs())
+        AddEventsById(song, events);
+    return events;
+}
+
+std::vector<NetworkPath> Editor::GetNetworks() const
+{
+    ActiveChangeLogShared access;
+    return access.Get().GetNetworks();
+}
+
+uint32_t Editor::GetBarBeatFloorTick(const std::string& songNumber, uint32_t tick) const
+{
+    const TL::TimelineSequence<TL::BarsBeats> grid = ClickAdjustedGrid_(songNumber);
+    const auto after = AfterTick(grid, tick);
+    return after == grid.begin() ? tick : (after - 1)->tick();
+}
+
+TL::TimelineSequence<TL::BarsBeats> Editor::ClickAdjustedGrid_(const std::string& songNumber) const
+{
     const vell_midi::SongData& song = showData_.GetSongData(songNumber);
     const TL::Timeline& timeline = song.GetTimeline();
     ActiveChangeLogShared access;
-    const TL::TimelineSequence<TL::BarsBeats> grid = TL::ClickAdjustedBarsBeats(
-        timeline.GetBarsBeats(), ClicksOf(access.Get(), songNumber), timeline.GetMeters(),
-        song.GetTicksPerQuarterNote());
-    if (grid.empty())
-        throw std::out_of_range("Song " + songNumber + " has no bars");
-    auto after = std::upper_bound(grid.begin(), grid.end(), tick,
-                                  [](uint32_t t, const TL::BarsBeats& entry) { return t < entry.tick(); });
-    return (after == grid.begin() ? grid.front() : *(after - 1)).as_string();
+    return TL::ClickAdjustedBarsBeats(timeline.GetBarsBeats(), ClicksOf(access.Get(), songNumber),
+                                      timeline.GetMeters(), timeline.GetEndTickIndex(),
+                                      song.GetTicksPerQuarterNote());
 }
 
 const std::map<std::string, OutputPath>& Editor::GetOutputPathMap() const
 {
     ActiveChangeLogShared access;
+    outputPathLogs_.Keep(access.Share());
     return access.Get().GetOutputPathMap();
+}
+
+void Editor::ReleaseHandedOutChangeLogs()
+{
+    outputPathLogs_.Release();
 }
 
 void Editor::SetOutputPath(const OutputPath& path)

@@ -1,9 +1,45 @@
 #include "vell_core/JsonDocument.h"
 
 #include "Json.h"
+#include "NumberConvertingHandler.h"
 #include "vell_core/JsonSyntaxError.h"
 
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+
 namespace vell {
+namespace {
+
+constexpr unsigned kParseFlags =
+    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+
+// Fills a document from the text through the reader and NumberConvertingHandler;
+// Document::Populate calls it with the document to fill.
+class Reading {
+public:
+    explicit Reading(const std::string& text) : text_(text) {}
+
+    bool operator()(rapidjson::Document& document)
+    {
+        rapidjson::MemoryStream bytes(text_.data(), text_.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+        vell_core_detail::NumberConvertingHandler handler(document);
+        rapidjson::Reader reader;
+        result_ = reader.Parse<kParseFlags>(stream, handler);
+        tooBig_ = handler.TooBig();
+        return !result_.IsError();
+    }
+
+    const rapidjson::ParseResult& Result() const { return result_; }
+    bool TooBig() const { return tooBig_; }
+
+private:
+    const std::string& text_;
+    rapidjson::ParseResult result_;
+    bool tooBig_ = false;
+};
+
+} // namespace
 
 struct JsonDocument::Parsed {
     rapidjson::Document document;
@@ -12,12 +48,15 @@ struct JsonDocument::Parsed {
 JsonDocument::JsonDocument(const std::string& text, std::string source, JsonWording wording)
     : parsed_(std::make_unique<Parsed>()), source_(std::move(source)), wording_(wording)
 {
-    rapidjson::Document& document = parsed_->document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag |
-                   rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError())
-        throw JsonSyntaxError(source_, document.GetErrorOffset(),
-                              rapidjson::GetParseError_En(document.GetParseError()));
+    Reading reading(text);
+    parsed_->document.Populate(reading);
+    const rapidjson::ParseResult& result = reading.Result();
+    if (!result.IsError())
+        return;
+    // A number the handler refused ends the parse where that number starts, as
+    // RapidJSON's own refusal of a number too big does.
+    const rapidjson::ParseErrorCode code = reading.TooBig() ? rapidjson::kParseErrorNumberTooBig : result.Code();
+    throw JsonSyntaxError(source_, result.Offset(), rapidjson::GetParseError_En(code));
 }
 
 JsonDocument::~JsonDocument() = default;

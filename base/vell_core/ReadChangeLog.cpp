@@ -137,8 +137,12 @@ void ReadSong(const JsonValue& song, CL::ChangeLog& log)
 
 void ReadChangeLog(const std::string& path, CL::ChangeLog& log)
 {
-    const std::string file = kit::path::basename(path);
-    const vell::JsonDocument document(ReadFileBytes(path), file);
+    ReadChangeLogText(ReadFileBytes(path), kit::path::basename(path), log);
+}
+
+void ReadChangeLogText(const std::string& text, const std::string& file, CL::ChangeLog& log)
+{
+    const vell::JsonDocument document(text, file);
     const JsonValue root = document.Root();
     const int64_t version = FormatVersion(root, "logdata");
     if (version > 1)

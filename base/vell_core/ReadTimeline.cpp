@@ -8,6 +8,10 @@ namespace {
 using vell::JsonValue;
 
 constexpr int64_t kMaxTick = std::numeric_limits<uint32_t>::max();
+// The longest song accepted. The bars of a song without written ones are generated up
+// to its end, so an end tick without bound would ask for a grid without bound.
+constexpr double kLongestSongSeconds = 24.0 * 60.0 * 60.0;
+constexpr double kSecondsPerMinute = 60.0;
 
 // Reads an element's tick: inside the song's ticks and not before the previous one
 // (strictly after it when strict).
@@ -35,6 +39,21 @@ void ReadSequence(const JsonValue& timeline, const char* name, const TL::Timelin
         read(element, tick);
         previous = tick;
     }
+}
+
+// Refuses an end further past the start than the longest song lasts at the slowest tempo.
+void RequireBoundedLength(const JsonValue& timeline, const TL::Timeline& result, uint16_t ticksPerQuarter)
+{
+    double slowest = 0.0;
+    for (const TL::Tempo& tempo : result.GetTempos()) {
+        if (slowest == 0.0 || tempo.bpm() < slowest)
+            slowest = tempo.bpm();
+    }
+    const double quarters =
+        static_cast<double>(result.GetEndTickIndex() - result.GetStartTickIndex()) / ticksPerQuarter;
+    if (quarters * kSecondsPerMinute / slowest > kLongestSongSeconds)
+        timeline.Member("end").Fail("lies more than 24 hours of music past start (" +
+                                    std::to_string(result.GetStartTickIndex()) + ") at the song's slowest tempo");
 }
 
 template <typename T>
@@ -92,6 +111,7 @@ TL::Timeline ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuar
         result.GetTempos().push_back(TL::Tempo(tick, bpm.Number()));
     });
     RequireAtStart(timeline, "tempos", result.GetTempos(), result.GetStartTickIndex(), "a tempo");
+    RequireBoundedLength(timeline, result, ticksPerQuarter);
 
     ReadSequence(timeline, "keys", result, false, [&](const JsonValue& element, uint32_t tick) {
         const int sharps = static_cast<int>(element.Member("sharps").Integer(-7, 7));

@@ -1,5 +1,7 @@
 #include "vell_core/SongLog.h"
 
+#include "vell_core/CaesuraVersionTarget.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,6 +67,16 @@ cmn::VellEvent& SongLog::Add(const cmn::VellEvent& event)
         throw std::invalid_argument(std::string("a song log keeps no event of code '") +
                                     static_cast<char>(event.code()) + "'");
     }
+}
+
+std::vector<const Caesura*> SongLog::GetDisplayCaesurasRef() const
+{
+    const uint32_t ignored = GetCaesuraIgnoredVersionTarget();
+    std::vector<const Caesura*> shown;
+    for (const Caesura& caesura : caesuras_)
+        if (caesura.VersionTarget() != ignored)
+            shown.push_back(&caesura);
+    return shown;
 }
 
 bool SongLog::Remove(const cmn::VellEvent* event)

@@ -33,6 +33,11 @@ bool VellEvent::IsPairedEvent() const
     return IsPairedCode(code_);
 }
 
+uint32_t VellEvent::GetLengthTicks() const
+{
+    return IsPairedEvent() ? end() - start() : 0;
+}
+
 void VellEvent::SetIntValue_(int value)
 {
     intValue_ = value;

@@ -1,12 +1,13 @@
 #include "AlsaSequencer.h"
 
-#include "kit/CoutBuffer.h"
 #include "pcm/AlsaLog.h"
 
 #include <alsa/asoundlib.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <iostream>
+#include <string>
 
 namespace vell_midi {
 
@@ -17,11 +18,10 @@ std::optional<std::vector<AlsaSequencer::Port>> AlsaSequencer::WritablePorts()
     const int error = snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, 0);
     if (error < 0) {
         static std::atomic<bool> reported{false};
-        if (!reported.exchange(true)) {
-            kit::CoutBuffer line;
-            line << "MIDI output: no ALSA sequencer (" << snd_strerror(error)
-                 << "); the built-in synthesizer is the only MIDI destination" << kit::endl;
-        }
+        if (!reported.exchange(true))
+            std::cerr << std::string("MIDI output: no ALSA sequencer (") + snd_strerror(error) +
+                    "); the built-in synthesizer is the only MIDI destination\n"
+                      << std::flush;
         return std::nullopt;
     }
     std::vector<Port> ports;

@@ -2,6 +2,7 @@
 
 #include "AlsaSeqSink.h"
 #include "AlsaSequencer.h"
+#include "RecordingSink.h"
 #include "SynthesizerSink.h"
 
 #include <atomic>
@@ -17,6 +18,21 @@ std::atomic<bool>& RecorderEnabled()
 {
     static std::atomic<bool> enabled{false};
     return enabled;
+}
+
+std::atomic<bool>& RecordingAll()
+{
+    static std::atomic<bool> recording{false};
+    return recording;
+}
+
+std::shared_ptr<Sink> OpenEntry(const std::string& id, int client, int port)
+{
+    if (id == "builtin:synth")
+        return SynthesizerSink::Open();
+    if (id == "recorder")
+        return Destinations::GetRecorder();
+    return std::make_shared<AlsaSeqSink>(client, port);
 }
 
 struct Entry {
@@ -60,16 +76,20 @@ std::shared_ptr<Sink> Destinations::Open(uint8_t index)
     if (index >= entries.size())
         throw std::out_of_range("MIDI output: there is no MIDI destination " + std::to_string(index));
     const Entry& entry = entries[index];
-    if (entry.endPoint.id == "builtin:synth")
-        return SynthesizerSink::Open();
-    if (entry.endPoint.id == "recorder")
-        return GetRecorder();
-    return std::make_shared<AlsaSeqSink>(entry.client, entry.port);
+    std::shared_ptr<Sink> sink = OpenEntry(entry.endPoint.id, entry.client, entry.port);
+    if (RecordingAll() && entry.endPoint.id != "recorder")
+        return std::make_shared<RecordingSink>(std::move(sink), GetRecorder());
+    return sink;
 }
 
 void Destinations::EnableRecorder()
 {
     RecorderEnabled() = true;
+}
+
+void Destinations::RecordEveryDestination()
+{
+    RecordingAll() = true;
 }
 
 std::shared_ptr<Recorder> Destinations::GetRecorder()

@@ -7,6 +7,7 @@
 #include "vell_core/Timeline.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace vell_midi {
@@ -18,8 +19,18 @@ constexpr double kFastestEditScale = 2.0;
 constexpr unsigned kClocksPerQuarter = 24;
 constexpr double kSecondsPerMinute = 60.0;
 
+// Saturates where the rounded value leaves the range of long (a tempo scaled without
+// bound); NaN gives 0.
 long RoundHalfAway(double value)
 {
+    // 2^63: LONG_MAX + 1 and -LONG_MIN, exact as doubles.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kLimit)
+        return LONG_MAX;
+    if (value <= -kLimit)
+        return LONG_MIN;
     return std::lround(value);
 }
 
@@ -73,7 +84,7 @@ std::string HowToPlay::GetTempoText() const
 
 int HowToPlay::GetTempoInt() const
 {
-    return static_cast<int>(RoundHalfAway(tempo_.Get()));
+    return static_cast<int>(std::clamp<long>(RoundHalfAway(tempo_.Get()), INT_MIN, INT_MAX));
 }
 
 std::string HowToPlay::GetTempoScaleText() const

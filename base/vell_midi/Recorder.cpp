@@ -25,18 +25,29 @@ void Recorder::Clear()
     messages_.clear();
 }
 
+void Recorder::DumpLine(std::ostream& out, int64_t time, const std::vector<uint8_t>& bytes)
+{
+    out << time / 1000;
+    for (uint8_t byte : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", byte);
+        out << hex;
+    }
+    out << '\n';
+}
+
 void Recorder::DumpText(std::ostream& out) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const Message& message : messages_) {
-        out << message.time / 1000;
-        for (uint8_t byte : message.bytes) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, " %02X", byte);
-            out << hex;
-        }
-        out << '\n';
-    }
+    for (const Message& message : messages_)
+        DumpLine(out, message.time, message.bytes);
+}
+
+void Recorder::DumpDueTimes(std::ostream& out, int64_t origin) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Message& message : messages_)
+        DumpLine(out, message.due - origin, message.bytes);
 }
 
 }  // namespace vell_midi

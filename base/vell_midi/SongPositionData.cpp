@@ -26,7 +26,7 @@ const typename Sequence::value_type* InForce(const Sequence& sequence, uint32_t 
 SongPositionData::SongPositionData(const CL::SongLog& songLog, const TL::Timeline& timeline, unsigned ticksPerQuarter)
     : ticksPerQuarter_(ticksPerQuarter), startTick_(timeline.GetStartTickIndex()), title_(timeline.GetTitle()),
       grid_(TL::ClickAdjustedBarsBeats(timeline.GetBarsBeats(), songLog.GetClicks(), timeline.GetMeters(),
-                                       static_cast<uint16_t>(ticksPerQuarter))),
+                                       timeline.GetEndTickIndex(), static_cast<uint16_t>(ticksPerQuarter))),
       meters_(timeline.GetMeters()), keys_(timeline.GetKeys()), tempos_(timeline.GetTempos()),
       pages_(timeline.GetPageNums())
 {

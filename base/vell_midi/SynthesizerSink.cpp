@@ -1,5 +1,7 @@
 #include "SynthesizerSink.h"
 
+#include "SynthesizerPreload.h"
+
 #include "vell_midi/SoundFont.h"
 
 #include "endpoints/Endpoints.h"
@@ -22,8 +24,17 @@ namespace {
 
 constexpr uint32_t kRate = 44100;
 constexpr uint16_t kChannels = 2;
+// The synthesizer renders in blocks of this many frames; a message applied
+// between two calls takes effect at the start of its next block.
 constexpr uint32_t kBlockFrames = 64;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
+// The synthesizer's own level, under the tracks' volumes and the master volume: the
+// loudest demo song peaks near -2.5 dBFS with no clipped sample (the library's default,
+// 0.2, left renders near -20 dBFS).
+constexpr double kGain = 1.3;
+// How late a message may reach the synthesizer and still sound at its
+// constant latency, on a device that renders ahead.
+constexpr int64_t kSenderAllowance = 10000000;
 
 void SayOnce(std::atomic<bool>& said, const std::string& text)
 {
@@ -57,11 +68,13 @@ bool IsFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A sound font chosen through the environment is the only candidate: a wrong choice is
+// reported instead of quietly replaced by another font.
 std::vector<std::string> SoundFontCandidates(fluid_settings_t* settings)
 {
     std::vector<std::string> candidates;
-    if (const char* chosen = std::getenv("TESSALY_SOUNDFONT"))
-        candidates.emplace_back(chosen);
+    if (const char* chosen = std::getenv("TESSALY_SOUNDFONT"); chosen != nullptr && *chosen != '\0')
+        return {chosen};
     char* fromSettings = nullptr;
     if (fluid_settings_dupstr(settings, "synth.default-soundfont", &fromSettings) == FLUID_OK && fromSettings) {
         candidates.emplace_back(fromSettings);
@@ -79,17 +92,51 @@ int16_t ToSample(float value)
     return static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
 }
 
+LoadedSynthesizer LoadSynthesizer()
+{
+    RouteFluidLog();
+    LoadedSynthesizer loaded;
+    loaded.settings = new_fluid_settings();
+    if (loaded.settings == nullptr)
+        return loaded;
+    fluid_settings_setnum(loaded.settings, "synth.sample-rate", kRate);
+    fluid_settings_setint(loaded.settings, "synth.reverb.active", 0);
+    fluid_settings_setint(loaded.settings, "synth.chorus.active", 0);
+    fluid_settings_setnum(loaded.settings, "synth.gain", kGain);
+    loaded.synth = new_fluid_synth(loaded.settings);
+    if (loaded.synth == nullptr)
+        return loaded;
+    // The sound font library loads samples with OpenMP; more threads gain
+    // nothing measurable here, and their pool would live on in the process.
+    omp_set_num_threads(1);
+    for (const std::string& path : SoundFontCandidates(loaded.settings)) {
+        if (IsFile(path) && fluid_synth_sfload(loaded.synth, path.c_str(), 1) != FLUID_FAILED)
+            return loaded;
+    }
+    delete_fluid_synth(loaded.synth);
+    loaded.synth = nullptr;
+    return loaded;
+}
+
 }  // namespace
 
-bool HasGeneralMidiSoundFont()
+std::optional<std::string> MissingSoundFont()
 {
     RouteFluidLog();
     fluid_settings_t* settings = new_fluid_settings();
     if (settings == nullptr)
-        return false;
+        return "the synthesizer's settings cannot be made";
     const std::vector<std::string> candidates = SoundFontCandidates(settings);
     delete_fluid_settings(settings);
-    return std::any_of(candidates.begin(), candidates.end(), IsFile);
+    if (std::any_of(candidates.begin(), candidates.end(), IsFile))
+        return std::nullopt;
+    return "no General MIDI sound font at \"" + candidates.front() +
+           "\" (the Debian package fluid-soundfont-gm provides one)";
+}
+
+void PreloadGeneralMidiSoundFont()
+{
+    SynthesizerPreload::Start(LoadSynthesizer);
 }
 
 std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
@@ -112,27 +159,15 @@ SynthesizerSink::~SynthesizerSink()
 bool SynthesizerSink::LoadSoundFont_()
 {
     static std::atomic<bool> saidNoFont{false};
-    RouteFluidLog();
-    settings_ = new_fluid_settings();
-    if (settings_ != nullptr) {
-        fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
-        fluid_settings_setint(settings_, "synth.reverb.active", 0);
-        fluid_settings_setint(settings_, "synth.chorus.active", 0);
-        synth_ = new_fluid_synth(settings_);
-    }
-    if (synth_ != nullptr) {
-        // The sound font library loads samples with OpenMP; more threads gain
-        // nothing measurable here, and their pool would live on in the process.
-        omp_set_num_threads(1);
-        for (const std::string& path : SoundFontCandidates(settings_)) {
-            if (IsFile(path) && fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
-                return true;
-        }
-    }
-    SayOnce(saidNoFont, "Built-in GM Synthesizer: no General MIDI sound font found; it plays silently");
+    LoadedSynthesizer loaded;
+    if (!SynthesizerPreload::Take(loaded))
+        loaded = LoadSynthesizer();
+    settings_ = loaded.settings;
+    synth_ = loaded.synth;
     if (synth_ != nullptr)
-        delete_fluid_synth(synth_);
-    synth_ = nullptr;
+        return true;
+    SayOnce(saidNoFont, "Built-in GM Synthesizer: " + MissingSoundFont().value_or("its sound font cannot be loaded") +
+                            "; it plays silently");
     return false;
 }
 
@@ -151,8 +186,17 @@ void SynthesizerSink::OpenDevice_()
         if (pcm::Device::Open("virtual", device_) == 0)
             device_->CreatePullStream(format, *this, stream_);
     }
+    if (device_) {
+        const int64_t lead = device_->GetRenderLead();
+        latency_ = lead > 0 ? lead + kSenderAllowance : 0;
+    }
     if (stream_)
         stream_->Start();
+}
+
+pcm::Underruns SynthesizerSink::GetUnderruns() const
+{
+    return device_ ? device_->GetUnderruns() : pcm::Underruns{};
 }
 
 void SynthesizerSink::Send(const uint8_t* bytes, std::size_t size, int64_t dueTime)
@@ -177,30 +221,54 @@ void SynthesizerSink::Close()
 
 void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
 {
-    const auto timeOf = [&](uint32_t frame) {
-        return startTime + static_cast<int64_t>(frame) * kNanosecondsPerSecond / kRate;
-    };
-    due_.clear();
+    // Everything that can take effect in this period, and a block beyond it.
+    const int64_t horizon =
+        startTime + static_cast<int64_t>(frames + kBlockFrames) * kNanosecondsPerSecond / kRate - latency_;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
-        const auto end = queue_.lower_bound(timeOf(frames));
-        due_.assign(queue_.begin(), end);
+        const auto end = queue_.lower_bound(horizon);
+        due_.insert(due_.end(), queue_.begin(), end);
         queue_.erase(queue_.begin(), end);
     }
     left_.resize(kBlockFrames);
     right_.resize(kBlockFrames);
-    std::size_t next = 0;
-    for (uint32_t first = 0; first < frames; first += kBlockFrames) {
-        const uint32_t count = std::min(kBlockFrames, frames - first);
-        // A message late for this period is applied in its first block.
-        const int64_t blockEnd = timeOf(first + count);
-        while (next < due_.size() && due_[next].first < blockEnd)
-            Apply_(due_[next++].second);
+    const uint64_t periodFrame = rendered_;
+    for (uint32_t done = 0; done < frames;) {
+        // Up to the synthesizer's next block start, so that each call renders at most one new block.
+        const uint64_t blockStart = (rendered_ + kBlockFrames - 1) / kBlockFrames * kBlockFrames;
+        ApplyUntil_(blockStart, periodFrame, startTime);
+        const uint64_t untilBlockEnd = rendered_ == blockStart ? kBlockFrames : blockStart - rendered_;
+        const auto count = static_cast<uint32_t>(std::min<uint64_t>(untilBlockEnd, frames - done));
+        // Without a sounding voice the synthesizer gives exact zeros (no reverb, chorus or dither):
+        // a device that pulls silence all the time costs next to nothing then. Only a whole block
+        // is skipped, so that the synthesizer's own blocks stay where rendered_ puts them.
+        if (count == kBlockFrames && rendered_ == blockStart && fluid_synth_get_active_voice_count(synth_) == 0) {
+            std::fill(dst + done * kChannels, dst + (done + count) * kChannels, int16_t{0});
+            done += count;
+            rendered_ += count;
+            continue;
+        }
         fluid_synth_write_float(synth_, static_cast<int>(count), left_.data(), 0, 1, right_.data(), 0, 1);
         for (uint32_t i = 0; i < count; ++i) {
-            dst[(first + i) * kChannels] = ToSample(left_[i]);
-            dst[(first + i) * kChannels + 1] = ToSample(right_[i]);
+            dst[(done + i) * kChannels] = ToSample(left_[i]);
+            dst[(done + i) * kChannels + 1] = ToSample(right_[i]);
         }
+        done += count;
+        rendered_ += count;
+    }
+    due_.erase(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(nextDue_));
+    nextDue_ = 0;
+}
+
+void SynthesizerSink::ApplyUntil_(uint64_t frame, uint64_t periodFrame, int64_t startTime)
+{
+    for (; nextDue_ < due_.size(); ++nextDue_) {
+        // The first frame at or after the message's time; a late message is applied at once.
+        const int64_t offset = std::max<int64_t>(due_[nextDue_].first + latency_ - startTime, 0);
+        const int64_t frames = (offset * kRate + kNanosecondsPerSecond - 1) / kNanosecondsPerSecond;
+        if (periodFrame + static_cast<uint64_t>(frames) > frame)
+            return;
+        Apply_(due_[nextDue_].second);
     }
 }
 

@@ -17,10 +17,14 @@ typedef struct _fluid_synth_t fluid_synth_t;
 namespace vell_midi {
 
 // The built-in General MIDI synthesizer: messages are queued with their due
-// times and applied while the sound output pulls audio, each in the 64-frame
-// block that holds its time, so the rendering does not depend on thread
-// timing. Reverb and chorus are off and there is no dither: the same messages
-// give the same samples, and silence is exact zeros.
+// times and applied while the sound output pulls audio, each one constant
+// latency after its due time, so the rendering does not depend on thread
+// timing. The latency covers how far ahead the device renders (nothing for a
+// device that takes each period when it is due) and how late a message may
+// arrive. A message takes effect at the start of the synthesizer's first
+// 64-frame block at or after its frame: notes sound between the device's
+// periods, not on them. Reverb and chorus are off and there is no dither: the
+// same messages give the same samples, and silence is exact zeros.
 class SynthesizerSink final : public Sink, private pcm::RenderSource {
 public:
     // Never fails: without a sound device it plays into a silent one, without a
@@ -30,6 +34,10 @@ public:
 
     void Send(const uint8_t* bytes, std::size_t size, int64_t dueTime) override;
     void Close() override;
+
+    // From a message's due time to its sound, on the device's time line.
+    int64_t GetLatency() const { return latency_; }
+    pcm::Underruns GetUnderruns() const;
 
 private:
     struct Message {
@@ -41,6 +49,8 @@ private:
     bool LoadSoundFont_();
     void OpenDevice_();
     void Render(int16_t* dst, uint32_t frames, int64_t startTime) override;
+    // Applies every waiting message whose frame is at or before frame.
+    void ApplyUntil_(uint64_t frame, uint64_t periodFrame, int64_t startTime);
     void Apply_(const Message& message);
 
     fluid_settings_t* settings_ = nullptr;
@@ -51,9 +61,14 @@ private:
 
     std::unique_ptr<pcm::Device> device_;
     std::unique_ptr<pcm::PullStream> stream_;
+    int64_t latency_ = 0;
 
     // Used by the device's consumer thread only.
+    // Frames rendered since the synthesizer was made: its blocks start at multiples of 64.
+    uint64_t rendered_ = 0;
+    // Taken from the queue, in due order, and not applied yet.
     std::vector<std::pair<int64_t, Message>> due_;
+    std::size_t nextDue_ = 0;
     std::vector<float> left_;
     std::vector<float> right_;
 };

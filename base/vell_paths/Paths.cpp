@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <filesystem>
+#include <system_error>
+
 namespace vell::paths {
 
 QString UserDataBasePath()
@@ -11,6 +14,18 @@ QString UserDataBasePath()
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return QDir::cleanPath(xdg);
     return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/share"));
+}
+
+QString SfxDataBasePath()
+{
+    const QString configured = qEnvironmentVariable("TESSALY_SFX_DATA");
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
+        return QDir::cleanPath(configured);
+    // The program's own file, known before any application object exists.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const QString folder = error ? QDir::currentPath() : QString::fromStdString(program.parent_path().string());
+    return QDir::cleanPath(folder + QStringLiteral("/sfx-data"));
 }
 
 } // namespace vell::paths

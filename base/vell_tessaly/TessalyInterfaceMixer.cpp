@@ -72,4 +72,9 @@ void TessalyInterface::ResetMixerToDefaultSettings()
     mixer_->ResetToDefaultSettings();
 }
 
+void TessalyInterface::SaveMixerSettings()
+{
+    mixer_->Save();
+}
+
 } // namespace vell

@@ -1,45 +1,80 @@
-// How late the MIDI output sends its messages on the real clock, against a
-// bare loop that sleeps until the same deadlines at the same time, on a thread
-// of the same priority, so both meet the same load on the machine.
+// How exactly the built-in synthesizer sounds the MIDI output's notes on a real
+// sound server, against a bare loop that sleeps until absolute deadlines at the
+// same time, on a thread of the same priority, so both meet the same load.
 //
-// Prints midi_timing_p99_vs_sleep_until: max(output p99 lateness, 0.25 ms) /
-// max(bare p99 lateness, 0.25 ms); at most 2.0 is good.
+// The MIDI output plays 625 chords of eight notes (10,000 note-on and note-off
+// events), 50 ms apart and between the MIDI clock's ticks, through the built-in
+// synthesizer and ALSA's "pulse" device into the null sink of a private
+// PulseAudio server, whose monitor is recorded. Each chord is a burst of a test
+// sound font, found in the recording to the frame. The spread of a chord is how
+// far its (onset - due time) lies from the median; that of a deadline, how far
+// its lateness lies from the median. Prints two rows of the table, with no floor:
+// the synthesizer's p50 and p99 spread against the bare loop's; the goals are at
+// most 1.2 and 1.5.
+
+#include "BenchReport.h"
+#include "BurstSoundFont.h"
+#include "NoteTiming.h"
+#include "OnsetFinder.h"
+#include "PulseNullSink.h"
+#include "SinkCapture.h"
+#include "UndisturbedRun.h"
 
 #include "vell_midi/Destinations.h"
 #include "vell_midi/MidiOutputWin32.h"
 #include "vell_midi/StandardMidiClockImpl.h"
 
+#include "endpoints/Endpoints.h"
+#include "sys/SteadyTimeSource.h"
 #include "sys/WorkerThread.h"
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-constexpr unsigned kClocks = 1000;
+constexpr unsigned kChords = 625;
+constexpr unsigned kClocksPerChord = 5;
+constexpr unsigned kClocks = kChords * kClocksPerChord;
 constexpr unsigned kTicksPerClock = 40;
 constexpr double kClockTime = 60.0 / (24 * 250.0);  // 10 ms at 250 quarter notes per minute
-constexpr double kFloorNanoseconds = 250000.0;
+constexpr int kNotesPerChord = 8;
 
-double Percentile99(std::vector<int64_t> lateness)
+// The tick inside its clock at which the events of clock n lie: 0 to 9.75 ms
+// in, so that the chords fall between the clock's ticks and the 10 ms periods.
+unsigned TickInClock(unsigned n)
 {
-    std::sort(lateness.begin(), lateness.end());
-    return static_cast<double>(lateness[lateness.size() * 99 / 100]);
+    return n / kClocksPerChord * 7 % kTicksPerClock;
 }
 
-std::vector<int64_t> OutputLateness()
+// Percentile p (nearest rank) of how far each value lies from their median.
+double Spread(std::vector<double> values, unsigned p)
 {
-    vell_midi::Destinations::EnableRecorder();
-    const auto recorder = vell_midi::Destinations::GetRecorder();
-    const uint8_t port = vell_midi::Destinations::List().back().index;
+    std::sort(values.begin(), values.end());
+    const double median = values[values.size() / 2];
+    for (double& v : values)
+        v = std::fabs(v - median);
+    std::sort(values.begin(), values.end());
+    return values[(values.size() * p + 99) / 100 - 1];
+}
 
+// Plays the chords; returns the due time of each chord's first note.
+std::vector<int64_t> PlayChords()
+{
+    vell_midi::Destinations::RecordEveryDestination();
+    vell_midi::Destinations::GetRecorder()->Clear();
     std::mutex mutex;
     std::condition_variable done;
     bool stopped = false;
@@ -47,16 +82,21 @@ std::vector<int64_t> OutputLateness()
     std::recursive_mutex outputLock;
     vell_midi::StandardMidiClockImpl clock;
     vell_midi::MidiOutputWin32 output(
-        port,
+        0,
         [&](vell_midi::MidiBuffer& buffer) {
             const unsigned n = filled++;
             buffer.SetStartTickIndex(n * kTicksPerClock);
             buffer.SetClockNumber(static_cast<int>(n));
             buffer.SetHasData(true);
-            if (n == kClocks)
+            const unsigned tick = TickInClock(n);
+            if (n == kClocks) {
                 buffer.SetIsLastBuffer(true);
-            else
-                buffer.Enqueue(n * kTicksPerClock, 0x90, static_cast<uint8_t>(40 + n % 48), 90);
+            } else if (n % kClocksPerChord < 2) {
+                const uint8_t status = n % kClocksPerChord == 0 ? 0x90 : 0x80;
+                for (int c = 0; c < kNotesPerChord; ++c)
+                    buffer.Enqueue(n * kTicksPerClock + tick, static_cast<uint8_t>(status | c),
+                                   static_cast<uint8_t>(60 + c), status == 0x90 ? 100 : 0);
+            }
         },
         [](unsigned) {},
         [&] {
@@ -65,7 +105,9 @@ std::vector<int64_t> OutputLateness()
             done.notify_all();
         },
         [] {}, [](unsigned) { return false; }, clock, &outputLock);
-    output.Initialize(port);
+    output.Initialize(0);
+    // The sound device's time line settles.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     {
         std::lock_guard<std::recursive_mutex> locked(outputLock);
         vell_midi::MidiOutput::BufferLock lock(output.GetBufferLock());
@@ -79,47 +121,95 @@ std::vector<int64_t> OutputLateness()
         std::unique_lock<std::mutex> lock(mutex);
         done.wait(lock, [&] { return stopped; });
     }
-    std::vector<int64_t> lateness;
-    for (const vell_midi::Recorder::Message& message : recorder->GetMessages()) {
-        if (message.bytes[0] == 0x90)
-            lateness.push_back(message.time - message.due);
+    // The last chord is heard.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::vector<int64_t> due;
+    for (const vell_midi::Recorder::Message& message : vell_midi::Destinations::GetRecorder()->GetMessages()) {
+        if ((message.bytes[0] & 0xF0) == 0x90)
+            due.push_back(message.due);
     }
-    return lateness;
+    return due;
 }
 
-void SleepUntilLateness(const sys::StopToken& stop, std::vector<int64_t>& lateness)
+// How late a bare loop wakes from clock_nanosleep at absolute deadlines, as
+// many and as far apart as the clocks.
+std::vector<double> SleepLateness(const sys::StopToken& stop)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    std::vector<double> lateness;
+    const int64_t start = sys::SteadyTimeSource::Instance().Now();
     for (unsigned n = 0; n < kClocks && !stop.StopRequested(); ++n) {
-        const auto deadline = start + std::chrono::nanoseconds(std::llround(n * (kClockTime * 1e9)));
-        std::this_thread::sleep_until(deadline);
-        lateness.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - deadline).count());
+        const int64_t clockStart = start + std::llround(n * kClockTime * 1e9);
+        const int64_t deadline = clockStart + std::llround(TickInClock(n) * kClockTime * 1e9 / kTicksPerClock);
+        const timespec at{static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+        }
+        lateness.push_back(static_cast<double>(sys::SteadyTimeSource::Instance().Now() - deadline));
     }
+    return lateness;
 }
 
 }  // namespace
 
 int main()
 {
-    std::vector<int64_t> bare;
-    std::vector<int64_t> output;
-    {
-        std::promise<void> slept;
-        sys::WorkerThread sleeper("bare_sleep", sys::WorkerThread::Priority::High, [&](const sys::StopToken& stop) {
-            SleepUntilLateness(stop, bare);
-            slept.set_value();
+    return bench::Guarded("midi_timing", [] {
+        pcm_test::PulseNullSink server;
+        const std::string folder = server.Folder();
+        const std::string soundFont = folder + "/bursts.sf2";
+        pcm_test::WriteBurstSoundFont(soundFont);
+        ::setenv("TESSALY_SOUNDFONT", soundFont.c_str(), 1);
+        endpoints::SetDefaultRenderEndpointId("pulse");
+
+        std::vector<double> bare;
+        std::vector<double> late;
+        // A run the machine disturbed (the sound ran out, the server fell behind) measures the machine.
+        const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int) -> std::string {
+            pcm_test::SinkCapture capture(server, folder + "/monitor.raw");
+            std::vector<int64_t> due;
+            {
+                std::promise<void> slept;
+                sys::WorkerThread sleeper("bare_sleep", sys::WorkerThread::Priority::High,
+                                          [&](const sys::StopToken& stop) {
+                                              std::this_thread::sleep_for(std::chrono::seconds(2));
+                                              bare = SleepLateness(stop);
+                                              slept.set_value();
+                                          });
+                due = PlayChords();
+                slept.get_future().wait();
+            }
+            const std::vector<int16_t> samples = capture.Stop();
+            if (capture.Overruns() > 0)
+                return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+            std::vector<int64_t> chords;
+            for (size_t i = 0; i < due.size(); i += kNotesPerChord)
+                chords.push_back(due[i]);
+            const std::vector<size_t> onsets = pcm_test::FindOnsets(samples, 0, 1000);
+            late = pcm_test::HeardLate(onsets, chords, pcm_test::PulseNullSink::kRate);
+            if (chords.size() != kChords || bare.size() != kClocks)
+                return std::to_string(chords.size()) + " chords sent, " + std::to_string(bare.size()) + " deadlines";
+            if (late.size() != chords.size())
+                return std::to_string(onsets.size()) + " sounds recorded for " + std::to_string(chords.size()) +
+                       " chords, not all at one latency";
+            return pcm_test::FindStep(late, 1.5e6, 5e6);
         });
-        output = OutputLateness();
-        slept.get_future().wait();
-    }
-    if (output.size() != kClocks || bare.size() != kClocks) {
-        std::fprintf(stderr, "midi_timing: %zu notes sent and %zu bare deadlines of %u\n", output.size(),
-                     bare.size(), kClocks);
-        return 1;
-    }
-    const double ratio =
-        std::max(Percentile99(output), kFloorNanoseconds) / std::max(Percentile99(bare), kFloorNanoseconds);
-    std::printf("midi_timing_p99_vs_sleep_until: %.3f\n", ratio);
-    return 0;
+        if (!disturbed.empty()) {
+            std::fprintf(stderr, "midi_timing: %s\n", disturbed.c_str());
+            return 1;
+        }
+        const double p50 = Spread(late, 50);
+        const double p99 = Spread(late, 99);
+        const double bareP50 = Spread(bare, 50);
+        const double bareP99 = Spread(bare, 99);
+        std::fprintf(stderr, "midi_timing: onset spread p50 %.3f ms, p99 %.3f ms; clock_nanosleep spread p50 %.3f ms, "
+                             "p99 %.3f ms\n",
+                     p50 / 1e6, p99 / 1e6, bareP50 / 1e6, bareP99 / 1e6);
+        for (const auto& [name, ours, reference, goal] :
+             {std::tuple{"midi_timing p50", p50, bareP50, 1.2}, std::tuple{"midi_timing p99", p99, bareP99, 1.5}}) {
+            const double ratio = ours / reference;
+            bench::Report(name, bench::Figure(ours / 1e6, 3, "ms spread"),
+                          bench::Figure(reference / 1e6, 3, "ms (clock_nanosleep)"), bench::Figure(ratio, 3),
+                          "<= " + bench::Figure(goal, 1), bench::Verdict(ratio <= goal));
+        }
+        return 0;
+    });
 }

@@ -99,6 +99,32 @@ TEST_F(MidiPlayerConductor, PlayWaitsForTheConductorsBeatWhichReleasesOneClick)
     EXPECT_FALSE(Player().IsWaitingForConductor());
 }
 
+// The first beat plays its click at the armed tempo (120); each later beat spaces its
+// clicks by the time since the beat before: 0.6 s is 100 beats per minute, a clock every
+// 25 ms instead of every 20.8.
+TEST_F(MidiPlayerConductor, TheConductBeatsSetTheSpacingOfTheirClicks)
+{
+    LearnConductBeat();
+    Show().LoadSong("2");
+    Show().Play();
+    PressConductBeat();
+    Advance(600 * kMillisecond);
+    TakeEvents();
+    PressConductBeat();
+    const struct {
+        int64_t after; // since the second beat
+        uint32_t clock; // the last one played
+    } rows[] = {{0, 24}, {25 * kMillisecond - 1, 24}, {25 * kMillisecond, 25}, {300 * kMillisecond - 1, 35},
+                {300 * kMillisecond, 36}, {575 * kMillisecond, 47}, {2 * kSecond, 47}};
+    const int64_t beat = Now();
+    for (const auto& row : rows) {
+        Advance(beat + row.after - Now());
+        EXPECT_EQ(Player().GetMidiOutput().GetTickIndex(), row.clock * 40) << row.after;
+    }
+    // The output's timing thread reports the tempo of the beat once it has taken it.
+    EXPECT_TRUE(Has(TakeEvents(), GuiEventKind::StatusActualTempo, 100));
+}
+
 // A caesura met outside conductor mode makes the next Play run by itself, once.
 TEST_F(MidiPlayerConductor, AfterACaesuraInAutopilotPlayRunsWithoutTheConductorOnce)
 {

@@ -206,7 +206,8 @@ TEST_F(MixerFile, AFailedSaveLeavesTheOldFile)
         auto mixer = MakeMixer(*golden_);
         const Failure failure = SaveFailure(*mixer);
         EXPECT_EQ(failure.type, "MixerIoError");
-        EXPECT_EQ(failure.text, "Error occurred while writing mixer settings to file.");
+        EXPECT_EQ(failure.text, "Error occurred while writing mixer settings to file. Cannot write \"" +
+                                    SettingsFile() + "\": Is a directory");
     }
     EXPECT_TRUE(std::filesystem::is_directory(SettingsFile()));
     EXPECT_TRUE(std::filesystem::is_empty(SettingsFile()));
@@ -219,11 +220,50 @@ TEST_F(MixerFile, AFailedSaveLeavesTheOldFile)
         auto mixer = MakeMixer(*golden_);
         const Failure failure = SaveFailure(*mixer);
         EXPECT_EQ(failure.type, "MixerIoError");
-        EXPECT_EQ(failure.text, "Unable to write to mixer settings file.");
+        EXPECT_EQ(failure.text, "Unable to write to mixer settings file. Cannot write \"" + showFolder_ +
+                                    "/plain/show/mixersettings\": Not a directory");
     }
     directories.SetShowDirectory(showFolder_);
     EXPECT_TRUE(TemporaryFiles().empty());
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+// Closing a show saves its mix and tells the caller how that went; the interface that
+// goes afterwards saves only a mix changed since, so a failure is not reported twice.
+TEST_F(MixerFile, TheShowsSaveTellsItsCallerOnce)
+{
+    const std::string threadLog = settings_ / "vell.threaderr";
+    std::filesystem::create_directory(SettingsFile());
+    try {
+        Show().SaveMixerSettings();
+        ADD_FAILURE() << "saved";
+    } catch (const MixerIoError& e) {
+        EXPECT_EQ(std::string(e.what()), "Error occurred while writing mixer settings to file. Cannot write \"" +
+                                             SettingsFile() + "\": Is a directory");
+    }
+    show_.reset();
+    EXPECT_FALSE(std::filesystem::exists(threadLog)) << ReadWholeFile(threadLog);
+    std::filesystem::remove(SettingsFile());
+
+    // A stored mix is not stored again as the show goes; one changed after it is.
+    const auto reopen = [this] { show_ = std::make_unique<OpenShow>(showFolder_, settings_.Path().string(), nullptr); };
+    reopen();
+    Show().SaveMixerSettings();
+    const std::string saved = ReadWholeFile(SettingsFile());
+    WriteWholeFile(SettingsFile(), "written meanwhile");
+    show_.reset();
+    EXPECT_EQ(ReadWholeFile(SettingsFile()), "written meanwhile");
+
+    WriteWholeFile(SettingsFile(), saved);
+    reopen();
+    Show().SaveMixerSettings();
+    Show().LoadSong("1");
+    Show().SetTrackVolume(1, 17);
+    show_.reset();
+    reopen();
+    Show().LoadSong("1");
+    EXPECT_EQ(Show().GetTrackVolume(1), 17);
+    EXPECT_FALSE(std::filesystem::exists(threadLog)) << ReadWholeFile(threadLog);
 }
 
 TEST(MixerFileLimits, MoreTracksThanTheFileCanCountAreRefused)

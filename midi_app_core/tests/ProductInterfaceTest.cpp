@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
@@ -123,6 +124,27 @@ TEST_F(ProductInterface, GoesCleanlyWhilePlayingWithOrWithoutShutdown)
         show_.reset();
         EXPECT_EQ(gui::GetGuiUpdateIfInstalled(), nullptr);
         Advance(kSecond);
+    }
+}
+
+// A save killed part-way leaves its temporary file; one that old can only be such debris,
+// while a young one may belong to a save still running.
+TEST_F(ProductInterface, OpeningTheShowRemovesOnlyStaleTemporaryFiles)
+{
+    show_.reset();
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const std::string stale = "/.mixersettings.Ab12Cd";
+    const std::string young = "/.midiCommandSettings.Ef34Gh";
+    for (const std::string& folder : {showFolder_, settings_.Path().string()}) {
+        for (const std::string& name : {stale, young})
+            WriteWholeFile(folder + name, "part");
+        std::filesystem::last_write_time(folder + stale, now - std::chrono::hours(2));
+        std::filesystem::last_write_time(folder + young, now - std::chrono::minutes(1));
+    }
+    show_ = std::make_unique<OpenShow>(showFolder_, settings_.Path().string(), nullptr);
+    for (const std::string& folder : {showFolder_, settings_.Path().string()}) {
+        EXPECT_FALSE(std::filesystem::exists(folder + stale)) << folder;
+        EXPECT_TRUE(std::filesystem::exists(folder + young)) << folder;
     }
 }
 

@@ -1,55 +1,18 @@
 // showtool play: a song rendered through the built-in synthesizer, or logged as MIDI.
+#include "ShowtoolRun.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-// Runs showtool with arguments; its standard output is kept, its standard error passes.
-Outcome Showtool(const std::string& arguments)
-{
-    Outcome run;
-    FILE* pipe = popen((std::string(SHOWTOOL) + " " + arguments).c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char chunk[4096];
-    size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        run.out.append(chunk, count);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-uint32_t Read32(const std::string& bytes, size_t at)
-{
-    uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, 4);
-    return value;
-}
-
-uint16_t Read16(const std::string& bytes, size_t at)
-{
-    uint16_t value = 0;
-    std::memcpy(&value, bytes.data() + at, 2);
-    return value;
-}
 
 // A copy of the show: closing it writes its mix into its folder.
 std::string ShowCopy(const TempFolder& folder)
@@ -59,12 +22,22 @@ std::string ShowCopy(const TempFolder& folder)
     return show;
 }
 
+// Every path under the folder, sorted.
+std::vector<std::string> Entries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 TEST(ShowtoolPlay, RendersASongDeterministicallyIntoAWav)
 {
     TempFolder folder;
     const std::string show = ShowCopy(folder);
     const std::string wav = folder / "s2.wav";
-    const Outcome run = Showtool("play " + show + " 2 --render " + wav);
+    const ShowtoolRun run = Showtool("play " + show + " 2 --render " + wav);
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("playing song 2 \"Finale\"\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("rendered 10.000 s to " + wav + "\n"), std::string::npos) << run.out;
@@ -72,15 +45,14 @@ TEST(ShowtoolPlay, RendersASongDeterministicallyIntoAWav)
     const std::string bytes = ReadWholeFile(wav);
     constexpr uint32_t kFrames = 441000; // four bars at 120 beats per minute, two seconds of tail
     ASSERT_EQ(bytes.size(), 44u + kFrames * 4);
-    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-    EXPECT_EQ(Read16(bytes, 20), 1) << "PCM";
-    EXPECT_EQ(Read16(bytes, 22), 2) << "stereo";
-    EXPECT_EQ(Read32(bytes, 24), 44100u);
-    EXPECT_EQ(Read16(bytes, 34), 16) << "bits per sample";
-    EXPECT_EQ(Read32(bytes, 40), kFrames * 4);
+    const Wav read = ReadWav(bytes);
+    EXPECT_EQ(read.format, 1) << "PCM";
+    EXPECT_EQ(read.channels, 2) << "stereo";
+    EXPECT_EQ(read.rate, 44100u);
+    EXPECT_EQ(read.bits, 16) << "bits per sample";
+    EXPECT_EQ(read.dataBytes, kFrames * 4);
 
-    std::vector<int16_t> samples(8 * 44100 * 2);
-    std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+    const std::vector<int16_t> samples(read.samples.begin(), read.samples.begin() + 8 * 44100 * 2);
     double sum = 0.0;
     for (int16_t sample : samples)
         sum += (sample / 32768.0) * (sample / 32768.0);
@@ -103,29 +75,80 @@ TEST(ShowtoolPlay, LogsTheMidiMessagesWithTheirTimes)
 {
     TempFolder folder;
     const std::string log = folder / "s2.log";
-    const Outcome run = Showtool("play " + ShowCopy(folder) + " 2 --midi-log " + log);
+    const ShowtoolRun run = Showtool("play " + ShowCopy(folder) + " 2 --midi-log " + log);
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("logged 51 messages to " + log + "\n"), std::string::npos) << run.out;
+    // The results alone: the libraries' console lines and diagnostics go to standard error.
+    EXPECT_EQ(run.out, "playing song 2 \"Finale\"\nlogged 51 messages to " + log + "\n");
     EXPECT_EQ(ReadWholeFile(log), ReadWholeFile("golden/play-2.midilog"));
 }
 
 // The reason goes to standard error, and nothing is left where the render was to go.
-TEST(ShowtoolPlay, RefusesAnUnknownSongOrAFolderWithoutShowDataWritingNoFile)
+TEST(ShowtoolPlay, RefusesWhatItCannotPlayWritingNoFile)
 {
     struct Case {
+        std::string environment;
         std::string arguments;
         std::string error;
     };
     TempFolder showFolder;
     const std::string show = ShowCopy(showFolder);
-    for (const Case& c : std::vector<Case>{{show + " 7", "showtool: No song 7 in the show data\n"},
-                                           {show + "/data 2", "showtool: Cannot locate showdata file\n"}}) {
+    const std::string noFont = showFolder / "no-such.sf2";
+    for (const Case& c : std::vector<Case>{
+             {"", show + " 7", "showtool: No song 7 in the show data\n"},
+             {"", show + "/data 2", "showtool: Cannot locate showdata file\n"},
+             {"TESSALY_SOUNDFONT=" + noFont + " ", show + " 2",
+              "showtool: no General MIDI sound font at \"" + noFont +
+                  "\" (the Debian package fluid-soundfont-gm provides one)\n"}}) {
         SCOPED_TRACE(c.arguments);
         TempFolder folder;
-        const Outcome run = Showtool("play " + c.arguments + " --render " + (folder / "out.wav") + " 2>&1 >/dev/null");
+        const ShowtoolRun run = Showtool("play " + c.arguments + " --render " + (folder / "out.wav") + " 2>&1 >/dev/null",
+                                     c.environment);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.out.find(c.error), std::string::npos) << run.out;
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    }
+}
+
+// The file and the reason reach standard error, the show stays as it was, and no
+// temporary file is left.
+TEST(ShowtoolPlay, AMixThatCannotBeSavedEndsWithTheFileAndTheReason)
+{
+    struct Case {
+        std::string name;
+        std::string prelude;
+        std::string reason;
+    };
+    for (const Case& c : std::vector<Case>{{"a folder at the name", "", "Is a directory"},
+                                           {"a file-size limit", "ulimit -f 0; exec ", "File too large"}}) {
+        SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_THREAD__)
+        // The thread sanitizer's runtime writes a file of 512 KiB into TMPDIR before main
+        // runs, and the kernel ends it there with SIGXFSZ under any smaller limit, before
+        // showtool can ignore the signal. The other builds run this row.
+        if (!c.prelude.empty())
+            continue;
+#endif
+        TempFolder folder;
+        const std::string show = ShowCopy(folder);
+        const std::string mix = show + "/mixersettings";
+        if (c.prelude.empty())
+            std::filesystem::create_directory(mix);
+        else
+            WriteWholeFile(mix, "the mix before");
+        const std::vector<std::string> before = Entries(folder.Path());
+
+        const ShowtoolRun run =
+            Showtool("play " + show + " 2 --midi-log " + (folder / "s2.log") + " 2>&1 >/dev/null", c.prelude);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find("showtool: Error occurred while writing mixer settings to file. Cannot write \"" + mix +
+                               "\": " + c.reason + "\n"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find("cannot put back"), std::string::npos) << run.out;
+        EXPECT_EQ(Entries(folder.Path()), before);
+        if (!c.prelude.empty()) {
+            EXPECT_EQ(ReadWholeFile(mix), "the mix before");
+        }
     }
 }
 

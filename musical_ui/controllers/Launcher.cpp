@@ -2,6 +2,7 @@
 
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowLocator.h"
+#include "musical_ui/StartupTrace.h"
 #include "musical_ui/controllers/CloseQuery.h"
 #include "musical_ui/controllers/MusicalMainController.h"
 #include "vell_ui/DialogController.h"
@@ -30,6 +31,8 @@ Launcher::Launcher(QQmlApplicationEngine* engine, std::unique_ptr<PlayerFactory>
     showFolder_ = ShowLocator(commandLineShow, QString::fromStdString(productDescription_->GetDataFolder()),
                               bundledShow)
                       .Locate();
+    StartupTrace::Mark("show located");
+    productDescription_->StartSlowLoads();
     try {
         LaunchPmMainController();
     } catch (const CL::ChangeLogVersionError& e) {

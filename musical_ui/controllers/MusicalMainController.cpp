@@ -3,17 +3,22 @@
 #include "musical_ui/AppSettings.h"
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
+#include "musical_ui/StartupTrace.h"
 #include "musical_ui/controllers/ConnectBySignature.h"
+#include "musical_ui/controllers/EditController.h"
+#include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/ScoreViewController.h"
-#include "musical_ui/controllers/SongListController.h"
+#include "musical_ui/controllers/TimelineController.h"
+#include "vell_osc/OscServer.h"
 #include "vell_paths/Paths.h"
 #include "vell_ui/AboutWindowController.h"
 #include "vell_ui/DialogController.h"
 
 #include "player_core/Interface.h"
 #include "vell_core/MakeDirectoryIfNeeded.h"
+#include "vell_core/VellLogException.h"
 
 #include <QDate>
 #include <QDebug>
@@ -21,9 +26,11 @@
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QUrl>
 
+#include <initializer_list>
 #include <iostream>
 #include <stdexcept>
 
@@ -53,6 +60,20 @@ QString FileNamePart(QString name)
     return name;
 }
 
+// One connection of the window's table, made once however often the table is connected.
+struct Connection {
+    QObject* sender;
+    const char* signal;
+    QObject* receiver;
+    const char* method;
+};
+
+void ConnectUnique(std::initializer_list<Connection> rows)
+{
+    for (const Connection& row : rows)
+        ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
+}
+
 } // namespace
 
 MusicalMainController::MusicalMainController(QQmlApplicationEngine* engine, PlayerFactory* productDescription,
@@ -64,6 +85,8 @@ MusicalMainController::MusicalMainController(QQmlApplicationEngine* engine, Play
 {
     if (!qmlObject_)
         throw std::runtime_error("The main window could not be created");
+    StartupTrace::Mark("main window QML loaded");
+    StartupTrace::MarkFirstFrame(qobject_cast<QQuickWindow*>(qmlObject_));
     connect(qmlObject_, &QObject::destroyed, this, [this] { windowPresent_ = false; });
     try {
         Build_();
@@ -99,18 +122,26 @@ void MusicalMainController::Build_()
     windowReady_ = true;
     ConnectQml();
 
+    if (QFileInfo::exists(OscSettingsPath()))
+        oscSettings_.Read(OscSettingsPath().toStdString());
+    StartOscServer();
+
     SetWindowProperty_(window::kOscEnable, productDescription_->oscEnabled);
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     ApplyGeneralSettings_();
     ShowRehearsalNotice_();
+    StartupTrace::Mark("controllers built");
 }
 
 // The player's threads call into the feed and the output: they must be gone before the
-// window and the engine. Nothing queued for the window runs any more.
+// window and the engine. Nothing queued for the window runs any more. The edit
+// controller goes before the timeline it uses.
 MusicalMainController::~MusicalMainController()
 {
     windowPresent_ = false;
+    SaveMixerSettings_();
     ShutDownPlayer_();
+    ReleaseEditing_();
 }
 
 void MusicalMainController::ShutDownPlayer_()
@@ -132,15 +163,30 @@ void MusicalMainController::ShutDownPlayer_()
     }
 }
 
+void MusicalMainController::SaveMixerSettings_()
+{
+    if (!playerInterface_)
+        return;
+    try {
+        playerInterface_->SaveMixerSettings();
+    } catch (const std::exception& e) {
+        VellLogException(e.what(), __FILE__, __LINE__);
+        if (windowPresent_)
+            onError(e.what(), "Error Saving Mixer Settings");
+    }
+}
+
 void MusicalMainController::LoadShow_()
 {
+    oscServer_.reset();
+    SaveMixerSettings_();
     if (showHolder_)
         showHolder_->Shutdown();
     SetWindowProperty_(window::kVisible, true);
     MakeDirectoryIfNeeded(SettingsFolderPath().toStdString());
 
     mixer_.reset();
-    songList_.reset();
+    ReleaseEditing_();
     showHolder_.reset();
     scoreViewer_.reset();
     if (playerInterface_) {
@@ -152,8 +198,10 @@ void MusicalMainController::LoadShow_()
         playerInterface_.reset();
     }
 
+    oscSettings_.oscEnabled = productDescription_->oscEnabled;
     const QString folder = QString::fromStdString(showFolder_);
     playerInterface_ = productDescription_->CreatePlayerInterface(folder, nullptr);
+    StartupTrace::Mark("show opened: show data, change log, sound font");
     // Only the opened change log knows the names; nothing before this point needs them.
     showName_ = QString::fromStdString(playerInterface_->GetShowName());
     if (showName_.isEmpty())
@@ -161,10 +209,14 @@ void MusicalMainController::LoadShow_()
     customerName_ = QString::fromStdString(playerInterface_->GetCustomerName());
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     showHolder_ = std::make_shared<ShowManager>(playerInterface_, engine_);
-    CreateSongList_();
+    CreateEditing_();
 
     SetWindowProperty_(window::kTitle, productDescription_->appName + QStringLiteral(" - ") + showName_ +
                                            QStringLiteral(" - ") + customerName_);
+    // While the controller is built, the settings file is read only after this; the
+    // constructor then starts the OSC input on its port, so no other port is taken before.
+    if (windowReady_)
+        StartOscServer();
     LoadAndDisplayAlbumArtwork_();
     CreateScoreViewer_();
     ConnectQml();
@@ -173,6 +225,31 @@ void MusicalMainController::LoadShow_()
     const Interface::SongNames songs = playerInterface_->GetSongNamesBySongNumber();
     if (!songs.empty())
         playerInterface_->LoadSong(songs.begin()->first);
+    StartupTrace::Mark("first song loaded");
+}
+
+void MusicalMainController::CreateEditing_()
+{
+    editModel_ = std::make_shared<EditModel>(showHolder_, productDescription_->oscEnabled);
+    timeline_ = std::make_unique<TimelineController>(WindowObject_(window::kTimelineControl), engine_,
+                                                     playerInterface_, showHolder_, editModel_,
+                                                     productDescription_->timelineAudioRegions,
+                                                     productDescription_->oscEnabled);
+    connect(timeline_.get(), &TimelineController::timelineClicked, this, &MusicalMainController::onClearOscQueue);
+    auto* editPanel = qobject_cast<QQuickItem*>(WindowObject_(window::kEditPanelControl));
+    editController_ = std::make_unique<EditController>(engine_, showHolder_, editModel_, playerInterface_, editPanel,
+                                                       *timeline_, productDescription_->oscEnabled);
+    connect(editController_.get(), &QmlController::information, this, &MusicalMainController::onInformation);
+    connect(editController_.get(), &QmlController::error, this, &MusicalMainController::onError);
+}
+
+void MusicalMainController::ReleaseEditing_()
+{
+    if (editController_)
+        disconnect(editController_.get(), nullptr, this, nullptr);
+    editController_.reset();
+    timeline_.reset();
+    editModel_.reset();
 }
 
 void MusicalMainController::ConnectQml()
@@ -180,12 +257,7 @@ void MusicalMainController::ConnectQml()
     if (!windowReady_ || !qmlObject_)
         return;
     QObject* mainWindow = qmlObject_;
-    const struct {
-        QObject* sender;
-        const char* signal;
-        QObject* receiver;
-        const char* method;
-    } rows[] = {
+    ConnectUnique({
         {mainWindow, window::kPlay, this, "Play_()"},
         {mainWindow, window::kStop, this, "Stop_()"},
         {mainWindow, window::kPause, this, "PauseToggle_()"},
@@ -201,9 +273,15 @@ void MusicalMainController::ConnectQml()
         {this, "JumpToBarResult(bool)", mainWindow, window::kJumpToBarResult},
         {this, "FadeComplete(bool)", this, "FadeComplete_(bool)"},
         {mainWindow, window::kClosing, this, "Closing()"},
-    };
-    for (const auto& row : rows)
-        ConnectBySignature(row.sender, row.signal, row.receiver, row.method, Qt::UniqueConnection);
+    });
+
+    QObject* edit = editController_.get();
+    if (edit) {
+        ConnectUnique({
+            {edit, "AttaccaStateChanged(std::string,UInt8)", this, "onAttaccaStageChanged(std::string,UInt8)"},
+            {this, "SignalAttaccaUpdate()", edit, "TriggerAttaccaUpdate()"},
+        });
+    }
 
     // Where one request has two receivers, the seek runs before the queue is emptied.
     QObject* menu = menu_.get();
@@ -231,6 +309,15 @@ void MusicalMainController::ConnectQml()
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);
+
+    if (!edit)
+        return;
+    ConnectUnique({
+        {edit, "UpdateUndoRedoState(bool,bool,bool,bool)", menu, "UpdateUndoRedoState(bool,bool,bool,bool)"},
+        {menu, "UndoRequested()", edit, "UndoRequested()"},
+        {menu, "RedoRequested()", edit, "RedoRequested()"},
+        {menu, "DeleteRequested()", edit, "DeleteRequested()"},
+    });
 }
 
 void MusicalMainController::LoadAndDisplayAlbumArtwork_()
@@ -252,10 +339,9 @@ void MusicalMainController::ShowMessageDialog(const std::string& message, const 
     messageDialog_ = std::make_unique<DialogController>(message, title, type, qmlObject_.data(), engine_);
 }
 
-// The edit state that knows of unsaved edits comes with the editing controllers.
 bool MusicalMainController::HasUnsavedChanges() const
 {
-    return false;
+    return editController_ && editModel_->changeLogNeedsSave;
 }
 
 QString MusicalMainController::SettingsFolderPath() const

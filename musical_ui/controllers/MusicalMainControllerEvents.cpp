@@ -3,9 +3,10 @@
 #include "musical_ui/controllers/MusicalMainController.h"
 
 #include "musical_ui/PlayerFactory.h"
+#include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ScoreViewController.h"
-#include "musical_ui/controllers/SongListController.h"
+#include "musical_ui/controllers/TimelineController.h"
 
 #include <QMetaObject>
 
@@ -144,9 +145,15 @@ void MusicalMainController::HandlePlayerEvent(int id, int value, const QString& 
             if (scoreViewer_)
                 scoreViewer_->SetCurrentPage(static_cast<uint32_t>(value));
             break;
+        case kPlayhead:
+            if (timeline_)
+                timeline_->SetPlayheadPosition(value);
+            break;
         case kSongLoaded:
-            if (songList_)
-                songList_->SelectSong(text.toStdString());
+            if (timeline_)
+                timeline_->LoadSong(text.toStdString());
+            if (editController_)
+                editController_->OnSongLoaded(text.toStdString());
             OnSongLoaded_();
             break;
         case kLearnedMidiCommand: {
@@ -170,8 +177,8 @@ void MusicalMainController::HandlePlayerEvent(int id, int value, const QString& 
             SetWindowProperty_(window::kVolumeLevelPercent, value / 1000.0);
             break;
         default:
-            // Marker and playhead go to the editing panels and the timeline, which do not
-            // exist yet; other ids are not ours.
+            // The marker goes to the marker list, which does not exist yet; other ids are
+            // not ours.
             break;
         }
     } catch (const std::exception& e) {
@@ -188,6 +195,12 @@ void MusicalMainController::HighlightMidiNotice()
 {
     if (QObject* banner = WindowObject_(window::kStatusBannerControl))
         QMetaObject::invokeMethod(banner, "highlightMidiNotice");
+}
+
+void MusicalMainController::HighlightOscNotice()
+{
+    if (QObject* banner = WindowObject_(window::kStatusBannerControl))
+        QMetaObject::invokeMethod(banner, "highlightOscNotice");
 }
 
 void MusicalMainController::SetFlowControlStatus_(int value, QString text)

@@ -5,9 +5,9 @@
 #include "musical_ui/ErrorLogFile.h"
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
+#include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ScoreViewController.h"
-#include "musical_ui/controllers/SongListController.h"
 
 #include "player_core/Interface.h"
 
@@ -60,6 +60,16 @@ OscCommandQueue& MusicalMainController::GetOscCommandQueue()
 ResponsiveMenuController* MusicalMainController::GetMenuController() const
 {
     return menu_.get();
+}
+
+EditController* MusicalMainController::GetEditController() const
+{
+    return editController_.get();
+}
+
+TimelineController* MusicalMainController::GetTimelineController() const
+{
+    return timeline_.get();
 }
 
 void MusicalMainController::ContinuePlay_()
@@ -206,7 +216,12 @@ void MusicalMainController::ZoomOutRequested_()
 
 void MusicalMainController::onAttaccaStageChanged(std::string songNumber, UInt8 state)
 {
-    WithPlayer_([&songNumber, state](Interface& player) { player.SetAttacca(songNumber, state); });
+    // A state the player refused leaves the log as it was.
+    WithPlayer_([this, &songNumber, state](Interface& player) {
+        player.SetAttacca(songNumber, state);
+        if (editController_)
+            editController_->SetChangeLogModified();
+    });
 }
 
 void MusicalMainController::onEnqueueOscCommand(CL::Osc osc, uint32_t delayMs)
@@ -264,16 +279,6 @@ void MusicalMainController::Zoom_(const char* function)
 {
     QObject* timeline = WindowObject_(window::kTimelineControl);
     InvokeBySignature(timeline, function, Q_ARG(QVariant, QVariant(kZoomStep)), Q_ARG(QVariant, QVariant(true)));
-}
-
-void MusicalMainController::CreateSongList_()
-{
-    QObject* editPanel = WindowObject_(window::kEditPanelControl);
-    auto* view = editPanel ? editPanel->property(window::kSongListControl).value<QQuickItem*>() : nullptr;
-    songList_ = std::make_unique<SongListController>(view, playerInterface_.get());
-    connect(songList_.get(), &SongListController::AttaccaStateChanged, this,
-            &MusicalMainController::onAttaccaStageChanged);
-    connect(songList_.get(), &QmlController::error, this, &MusicalMainController::onError);
 }
 
 void MusicalMainController::CreateScoreViewer_()

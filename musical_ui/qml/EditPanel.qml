@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Layouts
 import com.marrowlane.vell_ui
 
 // Placeholder of the editing panel under its final name: the properties, child names and
-// signals that the main window and its controller use, with the playlist in its left
-// third and without the other lists and tools yet.
+// signals that the main window and its controller use, with the edit bar across the top
+// (its tool buttons relayed as the panel's signals) and the playlist in the left third
+// below it, without the other lists yet.
 Rectangle {
     id: panel
 
@@ -37,20 +39,33 @@ Rectangle {
 
     BasicBevel {}
 
-    SongListView {
-        id: songList
-        objectName: "songListView"
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.left: parent.left
-        width: parent.width / 3
-    }
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
 
-    Item {
-        id: editBar
-        objectName: "editBar"
+        TimeLineEditorBar {
+            id: editBar
+            objectName: "editBar"
+            Layout.fillWidth: true
+            Layout.rightMargin: 15
+            enableOsc: panel.oscEnable
 
-        signal saveButton()
-        signal shareButton()
+            onCaesuraButton: panel.caesuraButtonPressed()
+            onCutButton: panel.cutButtonPressed()
+            onMarkerButton: panel.markerButtonPressed()
+            onSkipButton: panel.skipButtonPressed()
+            onVampButton: panel.vampButtonPressed()
+            onOscButton: panel.oscButtonPressed()
+            onTransposeButton: panel.transposeButtonPressed()
+            onTempoScaleButton: panel.tempoButtonPressed()
+            onRepeatButton: panel.repeatButtonPressed()
+            onClickButton: panel.clickButtonPressed()
+        }
+        SongListView {
+            id: songList
+            objectName: "songListView"
+            Layout.fillHeight: true
+            Layout.preferredWidth: panel.width / 3
+        }
     }
 }

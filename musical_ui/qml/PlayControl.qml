@@ -89,6 +89,8 @@ Item {
                 colorToggledOn: true
                 toggled: control.highlightContinueButton
                 radiant: control.highlightContinueButton
+                // Only while playing: a window at rest draws nothing.
+                radiantPulse: control.stopToggled && !control.pauseToggled
                 onClicked: control.continueFlow()
             }
         }

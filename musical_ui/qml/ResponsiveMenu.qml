@@ -63,6 +63,8 @@ Item {
     }
 
     function openExportDialog() {
+        exportDialogLoader.active = true
+        const exportDialog = exportDialogLoader.item
         const documents = Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
         exportDialog.currentFolder = documents
         exportDialog.selectedFile = documents + "/" + root.baseExportName + ".pdf"
@@ -309,11 +311,15 @@ Item {
         showAcknowledgments: true
     }
 
-    SaveFileDialog {
-        id: exportDialog
-        objectName: "exportDialog"
-        title: "Export Event Log"
-        nameFilters: ["PDF files (*.pdf)", "All files (*)"]
-        onAccepted: root.exportChangelogClicked(selectedFile)
+    // Made on first use: a window and its folder listing cost the start otherwise.
+    Loader {
+        id: exportDialogLoader
+        active: false
+        sourceComponent: SaveFileDialog {
+            objectName: "exportDialog"
+            title: "Export Event Log"
+            nameFilters: ["PDF files (*.pdf)", "All files (*)"]
+            onAccepted: root.exportChangelogClicked(selectedFile)
+        }
     }
 }

@@ -68,6 +68,7 @@ Item {
     }
     Timer {
         id: oscTimer
+        objectName: "oscTimer"
         interval: 500
         onTriggered: oscNotice.color = banner.defaultNotificationColor
     }

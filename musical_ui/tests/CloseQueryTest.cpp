@@ -1,14 +1,14 @@
 // Each case ends the run at most once: QCoreApplication::exit outside the application's own
 // loop stays in force for the process, so every case runs in a process of its own.
+#include "CloseQuestion.h"
+
 #include "musical_ui/controllers/CloseQuery.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
@@ -32,39 +32,6 @@ signals:
     void SaveCompleted();
 };
 
-namespace {
-
-constexpr int kStillRunning = 7;
-
-// What a turn of the event loop ends with: the exit code of a close, or kStillRunning.
-int RunLoop(const std::function<void()>& during = {})
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        if (during)
-            during();
-        QTimer::singleShot(0, &loop, [&loop] { loop.exit(kStillRunning); });
-    });
-    return loop.exec();
-}
-
-QWindow* Prompt()
-{
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->isVisible() && window->property("title").toString() == "Unsaved Changes")
-            return window;
-    return nullptr;
-}
-
-void Click(QWindow* prompt, const char* button)
-{
-    auto* item = prompt->findChild<QQuickItem*>(QLatin1String(button));
-    QVERIFY(item);
-    QTest::mouseClick(prompt, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-}
-
-} // namespace
-
 class CloseQueryTest : public QObject {
     Q_OBJECT
 
@@ -79,7 +46,7 @@ private:
         query_ = std::make_unique<CloseQuery>(&engine_);
         connect(&standIn_, &StandIn::SaveCompleted, query_.get(), &CloseQuery::CloseAfterSave);
         query_->Ask(&standIn_);
-        QWindow* prompt = Prompt();
+        QWindow* prompt = UnsavedChangesPrompt();
         if (prompt && !QTest::qWaitForWindowExposed(prompt))
             return nullptr;
         return prompt;
@@ -113,7 +80,7 @@ private slots:
         QTest::keyClick(prompt, Qt::Key_Escape);
         QCOMPARE(RunLoop(), kStillRunning);
         QVERIFY(!query_->IsCloseRequested());
-        QVERIFY(!Prompt());
+        QVERIFY(!UnsavedChangesPrompt());
         QCOMPARE(RunLoop([this] { emit standIn_.SaveCompleted(); }), kStillRunning);
     }
 
@@ -122,7 +89,7 @@ private slots:
         QWindow* prompt = Ask();
         QVERIFY(prompt);
         QPointer<QWindow> window = prompt;
-        QCOMPARE(RunLoop([prompt] { Click(prompt, "cancelButton"); }), 0);
+        QCOMPARE(RunLoop([prompt] { ClickPromptButton(prompt, "cancelButton"); }), 0);
         QCOMPARE(standIn_.saves, 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.isNull());
@@ -132,7 +99,7 @@ private slots:
     {
         QWindow* prompt = Ask();
         QVERIFY(prompt);
-        QCOMPARE(RunLoop([prompt] { Click(prompt, "okButton"); }), kStillRunning);
+        QCOMPARE(RunLoop([prompt] { ClickPromptButton(prompt, "okButton"); }), kStillRunning);
         QCOMPARE(standIn_.saves, 1);
         QCOMPARE(RunLoop([this] { emit standIn_.SaveCompleted(); }), 0);
     }
@@ -151,7 +118,7 @@ private slots:
     {
         standIn_.unsaved = false;
         QCOMPARE(RunLoop([this] { Ask(); }), 0);
-        QVERIFY(!Prompt());
+        QVERIFY(!UnsavedChangesPrompt());
     }
 };
 

@@ -69,6 +69,39 @@ public:
                   });
     }
 
+    // One event of each kind of the change log in song "1" (20 bars of 4/4, 1920 ticks
+    // a bar, 38400 long), each with an id and clear of the song's own vamp (0-3840) and
+    // click (23040-30720); the second caesura belongs to the other product.
+    static void AddEditingEvents(QJsonObject& log)
+    {
+        AddEvents(log, QStringLiteral("1"),
+                  QJsonArray{
+                      QJsonObject{{"code", "@"}, {"start", 5760}, {"end", 7680}, {"count", 0}, {"id", "fixture.vamp"}},
+                      QJsonObject{
+                          {"code", "A"}, {"start", 7680}, {"end", 11520}, {"count", 2}, {"id", "fixture.repeat"}},
+                      QJsonObject{{"code", "B"}, {"start", 11520}, {"end", 13440}, {"id", "fixture.cut"}},
+                      QJsonObject{{"code", "C"},
+                                  {"start", 13440},
+                                  {"end", 17280},
+                                  {"halfSteps", -3},
+                                  {"id", "fixture.transpose"}},
+                      QJsonObject{
+                          {"code", "D"}, {"start", 17280}, {"end", 21120}, {"scale", 0.95}, {"id", "fixture.tempo"}},
+                      QJsonObject{{"code", "E"}, {"start", 9600}, {"text", "Fixture Marker"}, {"id", "fixture.marker"}},
+                      QJsonObject{{"code", "L"}, {"start", 32640}, {"end", 34560}, {"value", 8}, {"id", "fixture.click"}},
+                      QJsonObject{{"code", "M"}, {"start", 34560}, {"end", 36480}, {"id", "fixture.skip"}},
+                      QJsonObject{
+                          {"code", "N"}, {"start", 15360}, {"versionTarget", 1}, {"id", "fixture.caesura"}},
+                      QJsonObject{
+                          {"code", "N"}, {"start", 19200}, {"versionTarget", 2}, {"id", "fixture.caesura-other"}},
+                      QJsonObject{{"code", "S"},
+                                  {"start", 9600},
+                                  {"message", "/cue/3/go"},
+                                  {"network", "lx"},
+                                  {"id", "fixture.osc"}},
+                  });
+    }
+
 private:
     QTemporaryDir root_;
 };

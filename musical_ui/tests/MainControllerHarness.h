@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -43,11 +44,39 @@ public:
     bool SetVolume(double volume, vell_audio::VolumeType type) override
     {
         volumes.emplace_back(volume, type);
+        if (type == vell_audio::FirstGain)
+            gain = volume;
         return true;
     }
+    using HeadlessInterface::GetVolume;
+    // The first gain as last set (1.0 before); the other types stay at 1.0.
+    double GetVolume(vell_audio::VolumeType type) override { return type == vell_audio::FirstGain ? gain : 1.0; }
 
+    void SetOscControlDefaultPort(uint16_t port) override
+    {
+        oscPorts.push_back(port);
+        HeadlessInterface::SetOscControlDefaultPort(port);
+    }
+    void DoOscProcessing(bool on) override
+    {
+        oscProcessing.push_back(on);
+        HeadlessInterface::DoOscProcessing(on);
+    }
+
+    // Stores no mix; fails with kMixerSaveFailure when told to.
+    void SaveMixerSettings() override
+    {
+        if (mixerSaveFails)
+            throw std::runtime_error(kMixerSaveFailure);
+    }
+
+    static constexpr const char* kMixerSaveFailure = "Cannot write \"mixersettings\": No space left on device";
+    bool mixerSaveFails = false;
     std::vector<std::string> devices;
     std::vector<std::pair<double, vell_audio::VolumeType>> volumes;
+    double gain = 1.0;
+    std::vector<uint16_t> oscPorts;
+    std::vector<bool> oscProcessing;
     // Every transport call of the facade asks for the player once.
     int playerCalls = 0;
 
@@ -85,6 +114,7 @@ public:
             return makeInterface(showFolder.toStdString(), GetDataFolder());
         auto player =
             std::make_unique<RecordingInterface>(showFolder.toStdString(), GetDataFolder(), deviceFails);
+        player->mixerSaveFails = mixerSaveFails;
         last = player.get();
         return player;
     }
@@ -99,6 +129,7 @@ public:
     }
 
     bool deviceFails = false;
+    bool mixerSaveFails = false;
     // Makes the player interface in place of the recording one when set.
     std::function<std::unique_ptr<Interface>(const std::string& showFolder, const std::string& settingsFolder)>
         makeInterface;

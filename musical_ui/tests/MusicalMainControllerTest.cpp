@@ -1,5 +1,10 @@
 #include "MainControllerHarness.h"
 
+#include "musical_ui/controllers/EditController.h"
+#include "musical_ui/controllers/ResponsiveMenuController.h"
+#include "vell_core/Cut.h"
+#include "vell_core/Editor.h"
+
 #include <QDate>
 #include <QFile>
 #include <QQmlExtensionPlugin>
@@ -35,6 +40,18 @@ void Click(QObject* button)
 {
     QVERIFY(button);
     QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
+}
+
+// The lines of a text file that hold the text.
+int CountLines(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        count += QString::fromUtf8(line).contains(text) ? 1 : 0;
+    return count;
 }
 
 void WriteGeneralSettings(const QString& dataFolder, const QByteArray& text)
@@ -175,6 +192,26 @@ private slots:
         QVERIFY(!DialogTitled("Welcome to Tessaly"));
     }
 
+    // Before a show closes its mix is stored; a failure reaches the error log, and the
+    // user while the window is there. The show closes all the same.
+    void aMixThatCannotBeSavedIsReportedWhenTheShowCloses()
+    {
+        MainControllerHarness harness;
+        harness.product.mixerSaveFails = true;
+        harness.Open();
+        const QString log = QDir(harness.DataFolder()).filePath("vell.threaderr");
+        QCOMPARE(CountLines(log, RecordingInterface::kMixerSaveFailure), 0);
+
+        harness.Controller().LoadShow_();
+        QCOMPARE(CountDialogsTitled("Error Saving Mixer Settings"), 1);
+        QCOMPARE(DialogTitled("Error Saving Mixer Settings")->property("text").toString(),
+                 QString(RecordingInterface::kMixerSaveFailure));
+        QCOMPARE(CountLines(log, RecordingInterface::kMixerSaveFailure), 1);
+
+        harness.Close();
+        QCOMPARE(CountLines(log, RecordingInterface::kMixerSaveFailure), 2);
+    }
+
     void connectingTwiceKeepsOnePlayPerRequest()
     {
         MainControllerHarness harness;
@@ -188,6 +225,37 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(harness.Window(), "stop"));
         QCOMPARE(player.playerCalls, before + 2);
         QVERIFY(player.GetIsStopped());
+    }
+
+    void anAttaccaChangeMarksTheLogOnlyWhenThePlayerTakesIt()
+    {
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        vell::qt::MusicalMainController& main = harness.Open();
+        main.onAttaccaStageChanged("1", 3);
+        QVERIFY(!main.HasUnsavedChanges());
+        QVERIFY(DialogTitled("Playback Error"));
+        main.onAttaccaStageChanged("1", 2);
+        QCOMPARE(harness.product.last->GetAttacca("1"), uint8_t(2));
+        QVERIFY(main.HasUnsavedChanges());
+    }
+
+    void connectingTwiceKeepsOneUndoPerRequest()
+    {
+        MainControllerHarness harness;
+        harness.Open();
+        harness.Controller().ConnectQml();
+        harness.Controller().ConnectQml();
+        vell::qt::EditController* edit = harness.Controller().GetEditController();
+        QVERIFY(edit);
+        edit->onVellMakeEvent(CL::Cut(9600, 11520));
+        edit->onVellMakeEvent(CL::Cut(11520, 13440));
+        CL::Editor& editor = *harness.product.last->GetChangeLogEditor();
+        emit harness.Controller().GetMenuController()->UndoRequested();
+        QVERIFY(editor.CanUndo());
+        QVERIFY(editor.CanRedo());
+        emit harness.Controller().GetMenuController()->UndoRequested();
+        QVERIFY(!editor.CanUndo());
     }
 };
 

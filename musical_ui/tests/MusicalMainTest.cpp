@@ -1,7 +1,6 @@
 #include "MainWindowFixture.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QQmlExtensionPlugin>
 
@@ -258,14 +257,15 @@ private slots:
         QVERIFY(Timeline()->property("selectionActive").toBool());
         QCOMPARE(Call(window, "getSelectionStart").toDouble(), 1000.0);
         QCOMPARE(Call(window, "getSelectionEnd").toDouble(), 5000.0);
+        // Animated: the scale arrives at its end value.
         Call(Timeline(), "zoomin", {0.6, true});
-        QCOMPARE(Timeline()->property("viewScale").toDouble(), 1.1);
+        QTRY_COMPARE(Timeline()->property("viewScale").toDouble(), 1.1);
         Timeline()->setProperty("viewScale", 0.5);
         Call(Timeline(), "zoomout", {0.6, true});
-        QCOMPARE(Timeline()->property("viewScale").toDouble(), 0.15);
+        QTRY_COMPARE(Timeline()->property("viewScale").toDouble(), 0.15);
         Timeline()->setProperty("viewScale", 3.5);
         Call(Timeline(), "zoomin", {0.6, true});
-        QCOMPARE(Timeline()->property("viewScale").toDouble(), 4.0);
+        QTRY_COMPARE(Timeline()->property("viewScale").toDouble(), 4.0);
     }
 
     void jumpToBar()
@@ -314,23 +314,29 @@ private slots:
         QTRY_VERIFY(!popup->property("visible").toBool());
     }
 
-    // The timers are the subject here, so the test waits for them in real time.
+    // The notice's timer is read and fired by the test, so no clock decides the outcome:
+    // each call starts the half second afresh, and only its end puts the notice out.
     void oscNoticeStaysLitUntilHalfASecondAfterTheLastCall()
     {
         QObject* osc = Banner()->findChild<QObject*>("oscNotice");
+        QObject* timer = Banner()->findChild<QObject*>("oscTimer");
+        QVERIFY(osc && timer);
         const QColor lit("lawngreen");
         const QColor unlit("dimgray");
         QCOMPARE(osc->property("color").value<QColor>(), unlit);
+        QCOMPARE(timer->property("interval").toInt(), 500);
+        QCOMPARE(timer->property("repeat").toBool(), false);
 
         Call(Banner(), "highlightOscNotice");
-        QTest::qWait(300);
+        QVERIFY(timer->property("running").toBool());
+        QSignalSpy restarts(timer, SIGNAL(runningChanged()));
         Call(Banner(), "highlightOscNotice");
-        QElapsedTimer sinceSecond;
-        sinceSecond.start();
-        QTest::qWait(350);
-        if (sinceSecond.elapsed() < 480)
-            QCOMPARE(osc->property("color").value<QColor>(), lit);
-        QTRY_COMPARE_WITH_TIMEOUT(osc->property("color").value<QColor>(), unlit, 1500);
+        QCOMPARE(restarts.count(), 2); // stopped and started again: the half second counts anew
+        QVERIFY(timer->property("running").toBool());
+        QCOMPARE(osc->property("color").value<QColor>(), lit);
+        timer->setProperty("running", false); // the test's own clock from here
+        QVERIFY(QMetaObject::invokeMethod(timer, "triggered"));
+        QCOMPARE(osc->property("color").value<QColor>(), unlit);
 
         Call(Banner(), "highlightOscOutgoingNotice");
         QCOMPARE(osc->property("color").value<QColor>(), QColor("#FFD700"));

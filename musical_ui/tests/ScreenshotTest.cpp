@@ -1,8 +1,19 @@
-// Draws the main window, its open menu and the About popup under a real OpenGL window
-// (Xvfb), saves the pictures for people to look at, and checks that the effects were drawn.
+// Draws the main window, its open menu, the About popup and the timeline strip of a
+// loaded show under a real OpenGL window (Xvfb), saves the pictures for people to look
+// at, and checks that the effects were drawn.
+#include "MainControllerHarness.h"
 #include "MainWindowFixture.h"
+#include "RecorderDestination.h"
 
+#include "musical_ui/controllers/BarController.h"
+#include "musical_ui/controllers/BarsBeatsViewController.h"
+#include "musical_ui/controllers/TimeLineQml.h"
+#include "musical_ui/controllers/TimeRegionController.h"
+#include "musical_ui/controllers/TimelineController.h"
+#include "vell_tessaly/Tessaly2Interface.h"
 #include "vell_ui/AboutWindowController.h"
+
+#include "vell_core/VellEvent.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -211,6 +222,57 @@ private slots:
         QObject* playerMenu = main_->Find("playerMenu");
         QTRY_VERIFY(playerMenu->property("opened").toBool());
         Grab(main_->Window(), "musical_main_menu.png");
+    }
+
+    // The strip of a loaded show on the fixture's song "1", with a selection band and the
+    // playhead in view; then zoomed out, without the beat lines.
+    void timelineStrip()
+    {
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        harness.show.EditChangeLog(DemoShowCopy::AddEditingEvents);
+        UseRecorderDestination();
+        harness.product.makeInterface = [](const std::string& folder, const std::string& settings) {
+            return std::make_unique<vell::Tessaly2Interface>(folder, settings, nullptr);
+        };
+        vell::qt::MusicalMainController& main = harness.Open();
+        auto* window = qobject_cast<QQuickWindow*>(harness.Window());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(1366, 768));
+        QTRY_VERIFY(main.GetTimelineController() && !main.GetTimelineController()->GetRegions().empty());
+        vell::qt::TimelineController& controller = *main.GetTimelineController();
+        auto* timeline = harness.Property(main_window::kTimelineControl).value<QQuickItem*>();
+        timeline->setProperty(vell::qt::time_line::kSelectionStart, 700);
+        timeline->setProperty(vell::qt::time_line::kSelectionEnd, 800);
+        timeline->setProperty(vell::qt::time_line::kSelectionActive, true);
+        const QImage image = Grab(window, "timeline.png");
+
+        // The playhead's blue line crosses the strip below the rows, where only lines are.
+        auto* playhead = timeline->property(vell::qt::time_line::kPlayheadItem).value<QQuickItem*>();
+        bool blueLine = false;
+        for (qreal x = 0; x < 800 && !blueLine; ++x) {
+            const QColor pixel = PixelAt(image, playhead->parentItem()->mapToScene({x, 190}));
+            blueLine = pixel.blue() > pixel.red() + 80;
+        }
+        QVERIFY(blueLine);
+        for (const auto& region : controller.GetRegions()) {
+            if (region->GetEvent()->EventId() != "fixture.cut")
+                continue;
+            auto* item = qobject_cast<QQuickItem*>(region->GetQmlObject());
+            const QColor fill = PixelAt(image, item->mapToScene(item->boundingRect().center()));
+            QVERIFY2(fill.red() > fill.green() + 80, qPrintable(fill.name()));
+        }
+
+        timeline->setProperty(vell::qt::time_line::kViewScale, 0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&controller] {
+                for (const auto& bar : controller.GetBarsView().GetLines())
+                    if (!bar->IsBar() && bar->GetQmlObject()->property("visible").toBool())
+                        return false;
+                return true;
+            }(),
+            1000);
+        Grab(window, "timeline-zoomed-out.png");
     }
 };
 

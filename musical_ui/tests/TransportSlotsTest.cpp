@@ -266,13 +266,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QObject* timeline = harness_->Window()->property(vell::qt::musical_main::kTimelineControl).value<QObject*>();
         QCOMPARE(timeline->property("viewScale").toDouble(), 1.0);
+        // Animated: the scale arrives at its end value.
         QTest::keyClick(window, Qt::Key_Equal);
-        QVERIFY(std::abs(timeline->property("viewScale").toDouble() - 1.6) < 1e-9);
+        QTRY_COMPARE(timeline->property("viewScale").toDouble(), 1.6);
         QTest::keyClick(window, Qt::Key_Minus);
-        QVERIFY(std::abs(timeline->property("viewScale").toDouble() - 1.0) < 1e-9);
+        QTRY_COMPARE(timeline->property("viewScale").toDouble(), 1.0);
         timeline->setProperty("viewScale", 3.5);
         Controller().ZoomInRequested_();
-        QCOMPARE(timeline->property("viewScale").toDouble(), 4.0);
+        QTRY_COMPARE(timeline->property("viewScale").toDouble(), 4.0);
     }
 
     void queuedOscEventsWaitForTheirSong()

@@ -4,6 +4,8 @@
 #include "vell_networking/SynchronousDownloader.h"
 #include "vell_networking/VELLDownloader.h"
 
+#include "vell_core/ChangeLog.h"
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -88,16 +90,22 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
          {"Download failed with code 0: Timeout Error", "\tDownload timed out."}, Progress::None},
         {"reset half-way", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "reset"}, false,
          {"Download failed with code 2: .+", "\tDownload error: .+"}, Progress::Part},
+        {"200 empty", "big.bin", FakeReply{200, QByteArray("")}, false,
+         {"Download failed with code 0: The server sent an empty file"}, Progress::None},
+        // Slower overall than the time limit, never silent for as long: the limit is one of idle time.
+        {"slow but moving", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "trickle", 0, 250,
+                                                 static_cast<int>(kBigSize / 8)},
+         true, {kSummary}, Progress::Whole},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         service->reset();
         if (row.reply)
             service->script("GET", std::string("/files/") + row.file, {*row.reply});
-        // One second for the stall; the others must not run into the limit on a loaded
-        // machine under a sanitizer.
-        const bool stalls = row.reply && row.reply->mode == "stall";
-        SetDownloadTimeout(std::chrono::milliseconds(stalls ? 1000 : 60000));
+        // One second for the stall and the trickle; the others must not run into the limit
+        // on a loaded machine under a sanitizer.
+        const bool timed = row.reply && (row.reply->mode == "stall" || row.reply->mode == "trickle");
+        SetDownloadTimeout(std::chrono::milliseconds(timed ? 1000 : 60000));
         const std::string destination = OldDestination(row.label);
         RestartCapture();
         RecordingCallbacks recording;
@@ -187,6 +195,82 @@ TEST_F(DownloaderTest, VellDownloaderThrowsTheFailureAndKeepsTheOldFile)
     downloader.Download(Url("big.bin"), destination);
     EXPECT_EQ(ReadFile(destination), big);
     EXPECT_EQ(FilesUnder(target.filePath("log").toStdString()), std::vector<std::string>{"song.mid"});
+}
+
+TEST_F(DownloaderTest, AChangeLogIsReplacedOnlyByOneThatReads)
+{
+    CL::ChangeLog written;
+    written.SetShowName("Demo Show");
+    written.AddSongLog("1");
+    const std::string made = written.Save(target.filePath("Made-2.1.logdata").toStdString());
+    const QByteArray valid = QByteArray::fromStdString(ReadFile(made));
+    std::filesystem::remove(made);
+
+    const struct {
+        const char* label;
+        QByteArray body;
+        std::string failure; // the start of the exception's text; empty: replaced
+    } rows[] = {
+        {"empty", QByteArray(""), "Download failed with code 0: The server sent an empty file"},
+        {"cut off", valid.left(valid.size() / 2),
+         "Download failed with code 0: The server sent no readable change log: Show-2.1.logdata: offset "},
+        {"HTML page", QByteArray("<html><body>Maintenance</body></html>"),
+         "Download failed with code 0: The server sent no readable change log: Show-2.1.logdata: offset 0: "},
+        {"wrong format", QByteArray(R"({"format": "showdata", "formatVersion": 1})"),
+         "Download failed with code 0: The server sent no readable change log: Show-2.1.logdata: format: "},
+        {"a change log", valid, ""},
+    };
+    const std::string old = "{\"format\": \"logdata\", \"the log\": \"that works\"}\n";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string folder = target.filePath(row.label).toStdString();
+        const std::string destination = folder + "/Show-2.1.logdata";
+        WriteFile(destination, old);
+        service->script("GET", "/files/log", {{200, row.body, "text/html"}});
+        std::string failure;
+        try {
+            VELLDownloader().Download(Url("log"), destination);
+        } catch (const std::runtime_error& e) {
+            failure = e.what();
+        }
+        if (row.failure.empty()) {
+            EXPECT_EQ(failure, "");
+            EXPECT_EQ(QByteArray::fromStdString(ReadFile(destination)), valid);
+        } else {
+            EXPECT_EQ(failure.rfind(row.failure, 0), 0u) << failure;
+            EXPECT_EQ(ReadFile(destination), old);
+        }
+        EXPECT_EQ(FilesUnder(folder), std::vector<std::string>{"Show-2.1.logdata"});
+    }
+}
+
+TEST_F(DownloaderTest, NamesUpToTheSystemsLimitDownloadAndLongerOnesAreRefusedBeforeTheRequest)
+{
+    const struct {
+        size_t length;
+        bool succeeds;
+    } rows[] = {{255, true}, {256, false}, {300, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.length);
+        service->reset();
+        const std::string folder = target.filePath(QString::number(row.length)).toStdString();
+        std::filesystem::create_directories(folder);
+        const std::string destination = folder + "/" + std::string(row.length - 4, 'n') + ".mid";
+        RecordingCallbacks recording;
+        auto progress = std::make_unique<ProgressCallback>("song");
+        progress->SetGuiCallback(recording.callbacks);
+        EXPECT_EQ(SynchronousDownloader().Download(Url("big.bin"), destination, std::move(progress)), row.succeeds);
+        if (row.succeeds) {
+            EXPECT_EQ(ReadFile(destination), big);
+            continue;
+        }
+        EXPECT_EQ(recording.Get().failures,
+                  std::vector<std::string>{"Download failed with code 0: Cannot store \"" + destination +
+                                           "\": its name is " + std::to_string(row.length) +
+                                           " bytes long, more than the 255 the system allows"});
+        EXPECT_TRUE(service->log().empty());
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
 }
 
 TEST_F(DownloaderTest, CompletionsLeaveTheConsoleFormatAlone)

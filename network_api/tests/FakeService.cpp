@@ -82,6 +82,8 @@ void FakeService::script(const std::string& method, const std::string& path, con
             {"delay_ms", reply.delayMs},
             {"mode", QString::fromStdString(reply.mode)},
             {"await_in_flight", reply.awaitInFlight},
+            {"interval_ms", reply.intervalMs},
+            {"piece_bytes", reply.pieceBytes},
         };
         if (reply.body)
             item.insert("body_b64", QString::fromLatin1(reply.body->toBase64()));
@@ -136,6 +138,13 @@ void FakeService::waitForRequests(const std::string& pathPrefix, int count)
 void FakeService::reset()
 {
     Control_("POST", "/_control/reset");
+}
+
+void FakeService::setLinkBytesPerSecond(double bytesPerSecond)
+{
+    QJsonObject link;
+    link.insert("bytes_per_second", bytesPerSecond);
+    Control_("POST", "/_control/link", QJsonDocument(link).toJson(QJsonDocument::Compact));
 }
 
 QByteArray FakeService::Control_(const char* method, const char* path, const QByteArray& body)

@@ -17,8 +17,10 @@ struct FakeReply {
     std::optional<QByteArray> body;
     std::string contentType = "application/json";
     int delayMs = 0;            // waited before the status line
-    std::string mode = "length"; // "length", "chunked", "stall" or "reset"
+    std::string mode = "length"; // "length", "chunked", "stall", "reset" or "trickle"
     int awaitInFlight = 0;      // then held until this many requests are in flight at once
+    int intervalMs = 0;         // "trickle": the body in pieces this far apart,
+    int pieceBytes = 1;         // of this many bytes
 };
 
 // One request as the fake service received it.
@@ -62,6 +64,9 @@ public:
     void waitForRequests(const std::string& pathPrefix, int count);
     // Clears the log, the counters and the scripts.
     void reset();
+    // Caps the bytes per second of all file bodies together, as one slow link would;
+    // 0 lifts the cap. Kept across reset().
+    void setLinkBytesPerSecond(double bytesPerSecond);
 
 private:
     QByteArray Control_(const char* method, const char* path, const QByteArray& body = {});

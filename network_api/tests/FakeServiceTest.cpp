@@ -78,6 +78,33 @@ TEST(FakeServiceFiles, ServesFilesUnderItsRootWithScriptedModes)
     SetServiceSettings(ServiceSettings());
 }
 
+// A capped link takes at least the bytes over the rate; reset keeps the cap, 0 lifts it.
+TEST(FakeServiceFiles, ACappedLinkTakesItsTime)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const std::string bytes(100 * 1024, 'x');
+    std::ofstream(root.filePath("test").toStdString(), std::ios::binary).write(bytes.data(), 100 * 1024);
+
+    FakeService service(root.path().toStdString());
+    ServiceSettings settings;
+    settings.testUrl = service.baseUrl() + "/files";
+    SetServiceSettings(settings);
+    const NetworkApiInterface client;
+    service.setLinkBytesPerSecond(200 * 1024);
+    service.reset();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(client.Test().GetMessageString().size(), bytes.size());
+    const std::vector<LoggedRequest> capped = service.log();
+    ASSERT_EQ(capped.size(), 2u);
+    EXPECT_GE(capped[1].end - capped[0].start, 0.95);
+
+    service.setLinkBytesPerSecond(0);
+    service.reset();
+    EXPECT_EQ(client.Test().GetMessageString().size(), bytes.size());
+    SetServiceSettings(ServiceSettings());
+}
+
 TEST(FakeServiceLifetime, EndsWhenItsInputClosesAndWithItsOwner)
 {
     QProcess process;

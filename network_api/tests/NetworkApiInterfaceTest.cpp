@@ -142,21 +142,38 @@ TEST_F(NetworkApiInterfaceTest, StatusAndDisplayMessageFollowTheReply)
     }
 }
 
-TEST_F(NetworkApiInterfaceTest, SilentServiceEndsAtTheRequestTimeout)
+TEST_F(NetworkApiInterfaceTest, SlowServicesEndAtTheRequestTimeout)
 {
-    ServiceSettings settings = GetServiceSettings();
-    settings.requestTimeout = std::chrono::milliseconds(300);
-    SetServiceSettings(settings);
-    service->script("POST", "/getshowinfo", {{200, std::nullopt, "application/json", 0, "stall"}});
-    Api client;
-    client.SetCredentials(kCredential, vell::LicenseType::Tessaly);
+    const struct {
+        const char* name;
+        FakeReply reply;
+        int limitMs;
+        qint64 earliestMs;
+        qint64 latestMs;
+    } rows[] = {
+        {"silent", {200, std::nullopt, "application/json", 0, "stall"}, 300, 0, 5000},
+        // Never idle for as long as the limit: the limit bounds the whole request too.
+        {"one byte every 0.5 s", {200, QByteArray(R"({"show_info": {"customer_name": "a slow answer"}})"),
+                                  "application/json", 0, "trickle", 0, 500},
+         1000, 500, 1500},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ServiceSettings settings = GetServiceSettings();
+        settings.requestTimeout = std::chrono::milliseconds(row.limitMs);
+        SetServiceSettings(settings);
+        service->script("POST", "/getshowinfo", {row.reply});
+        Api client;
+        client.SetCredentials(kCredential, vell::LicenseType::Tessaly);
 
-    QElapsedTimer clock;
-    clock.start();
-    const auto result = client.GetShowInfo();
-    EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_EQ(result.code, 0);
-    EXPECT_EQ(result.payload, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = client.GetShowInfo();
+        EXPECT_GE(clock.elapsed(), row.earliestMs);
+        EXPECT_LE(clock.elapsed(), row.latestMs);
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.payload, nullptr);
+    }
 }
 
 TEST_F(NetworkApiInterfaceTest, RefusedConnectionGivesStatusZeroAndOnlyThePerformingLine)

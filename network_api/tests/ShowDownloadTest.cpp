@@ -170,15 +170,15 @@ protected:
     RecordingCallbacks recording;
 };
 
-TEST_F(ShowDownloadTest, AWholeShowArrivesInBatchesOfSixteen)
+TEST_F(ShowDownloadTest, AWholeShowArrivesWithSixteenTransfersInFlight)
 {
     const FileInfoList listing = ServeShow(33);
     List(listing);
-    // The first two batches are held until all their sixteen requests are in flight, so
-    // that the maximum shows whether the job ever runs more than one batch at once.
-    for (int n = 1; n <= 33; ++n)
+    // File 1 comes at once, files 2 to 16 take two seconds: the 17th must take the place
+    // of the first while the others are still under way.
+    for (int n = 2; n <= 16; ++n)
         service->script("GET", "/files/" + std::to_string(n) + ".bin",
-                        {{200, std::nullopt, "application/octet-stream", 200, "length", n <= 32 ? 16 : 0}});
+                        {{200, std::nullopt, "application/octet-stream", 2000}});
     MakeStrayFiles(ShowFolder());
 
     const Outcome outcome = Run();
@@ -190,17 +190,14 @@ TEST_F(ShowDownloadTest, AWholeShowArrivesInBatchesOfSixteen)
     EXPECT_EQ(outcome.info.license_type, "tessaly");
     ExpectShowFiles(listing, ShowFolder());
 
-    // Batches by time: every request of a batch starts after the previous batch has ended.
     const std::vector<LoggedRequest> requests = FileRequests();
     ASSERT_EQ(requests.size(), 33u);
     std::map<int, LoggedRequest> byEntry;
     for (const LoggedRequest& request : requests)
         byEntry[std::stoi(request.path.substr(7))] = request;
-    for (int n = 17; n <= 33; ++n) {
-        const int batchStart = n <= 32 ? 1 : 17;
-        for (int earlier = batchStart; earlier < batchStart + 16; ++earlier)
-            EXPECT_GE(byEntry[n].start, byEntry[earlier].end) << n << " started before " << earlier << " ended";
-    }
+    EXPECT_GE(byEntry[17].start, byEntry[1].end);
+    for (int slow = 2; slow <= 16; ++slow)
+        EXPECT_LT(byEntry[17].start, byEntry[slow].end) << "17 waited for " << slow;
     EXPECT_EQ(service->stats().maxInFlight, 16);
 
     const RecordingCallbacks::Calls calls = recording.Get();
@@ -308,7 +305,7 @@ TEST_F(ShowDownloadTest, AFailedFileListStopsTheJob)
     EXPECT_NE(console->Err().find("Getting file list failed: down\n"), std::string::npos);
 }
 
-TEST_F(ShowDownloadTest, TheFirstFailedFileOfABatchDecidesAndOnlyGoodFilesAreWritten)
+TEST_F(ShowDownloadTest, TheFirstFailedFileInPlanOrderDecidesAndOnlyGoodFilesAreWritten)
 {
     service->script("GET", "/files/page.bin", {{404, QByteArray("<html>SECRET PAGE</html>"), "text/html"}});
     FileInfoList listing = ServeShow(3);
@@ -346,11 +343,15 @@ TEST_F(ShowDownloadTest, TheFirstFailedFileOfABatchDecidesAndOnlyGoodFilesAreWri
     }
 }
 
-TEST_F(ShowDownloadTest, AFailureStopsTheLaterBatches)
+TEST_F(ShowDownloadTest, AFailureStopsTheLaterStarts)
 {
+    // The 16th file fails at once while the first fifteen are still under way.
     FileInfoList listing = ServeShow(33);
-    listing.files[4].link = Link("missing.bin");
+    listing.files[15].link = Link("missing.bin");
     List(listing);
+    for (int n = 1; n <= 15; ++n)
+        service->script("GET", "/files/" + std::to_string(n) + ".bin",
+                        {{200, std::nullopt, "application/octet-stream", 1000}});
     const Outcome outcome = Run();
     EXPECT_EQ(outcome.Thrown<DownloadException>(), kNetworkError);
     EXPECT_EQ(FileRequests().size(), 16u);
@@ -365,6 +366,29 @@ TEST_F(ShowDownloadTest, AFolderAtTheDestinationFailsThatFile)
     const std::string text = outcome.Thrown<DownloadException>();
     EXPECT_NE(text.find(ShowFolder() + "data/4.mid"), std::string::npos) << text;
     EXPECT_EQ(ReadFile(ShowFolder() + "data/4.mid/inside"), "kept");
+}
+
+TEST_F(ShowDownloadTest, ANameAtTheSystemsLimitDownloadsAndALongerOneIsRefusedWithItsReason)
+{
+    FileInfoList listing = ServeShow(2);
+    const std::string longest = std::string(251, 'a') + ".mid";
+    const std::string tooLong = std::string(296, 'b') + ".mid";
+    for (FileInfo& file : listing.files)
+        file.file_type = "SONG";
+    listing.files[0].recommended_filename = longest;
+    listing.files[1].recommended_filename = tooLong;
+    List(listing);
+
+    const Outcome outcome = Run();
+    const std::string text = "Cannot store \"" + ShowFolder() + "data/" + tooLong +
+                             "\": its name is 300 bytes long, more than the 255 the system allows";
+    EXPECT_EQ(outcome.Thrown<DownloadException>(), text);
+    EXPECT_NE(console->Err().find(text + "\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(ShowFolder() + "data/" + longest), ReadFile(served.filePath("1.bin").toStdString()));
+    EXPECT_EQ(FilesUnder(ShowFolder()), std::vector<std::string>{"data/" + longest});
+    const std::vector<LoggedRequest> requests = FileRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/files/1.bin");
 }
 
 TEST_F(ShowDownloadTest, NoNameFromTheServerOrThePlanLeavesTheShowFolder)
@@ -408,7 +432,7 @@ TEST_F(ShowDownloadTest, CancelStopsTheTransfersAtOnce)
     SetServiceSettings(settings);
     const FileInfoList listing = ServeShow(40);
     List(listing);
-    for (int n = 2; n <= 16; ++n)
+    for (int n = 2; n <= 40; ++n)
         service->script("GET", "/files/" + std::to_string(n) + ".bin",
                         {{200, std::nullopt, "application/octet-stream", 0, "stall"}});
     const std::string first = ShowFolder() + GetDownloadPlan(listing).entries[0].localPath;
@@ -417,8 +441,8 @@ TEST_F(ShowDownloadTest, CancelStopsTheTransfersAtOnce)
     std::atomic<bool> cancel{false};
     Outcome outcome;
     std::thread job = Start(outcome, nullptr, vell::LicenseType::Tessaly, &cancel);
-    // Cancel once the first batch is under way and the first file has arrived.
-    service->waitForRequests("/files/", 16);
+    // Cancel once the first file has arrived and the 17th has taken its place.
+    service->waitForRequests("/files/", 17);
     EXPECT_TRUE(recording.WaitUntil(
         [&](const RecordingCallbacks::Calls& calls) {
             return std::find(calls.progress.begin(), calls.progress.end(),
@@ -434,7 +458,7 @@ TEST_F(ShowDownloadTest, CancelStopsTheTransfersAtOnce)
     EXPECT_FALSE(outcome.error);
     EXPECT_TRUE(outcome.info.show_name.empty() && outcome.info.license_id.empty());
     EXPECT_EQ(console->Out().find(kCompletion), std::string::npos);
-    EXPECT_EQ(FileRequests().size(), 16u);
+    EXPECT_EQ(FileRequests().size(), 17u);
     EXPECT_EQ(FilesUnder(DataFolder()), std::vector<std::string>{"tessaly/" + kShowFolderName + "/" +
                                                                  GetDownloadPlan(listing).entries[0].localPath});
     EXPECT_EQ(ReadFile(first), ReadFile(served.filePath("1.bin").toStdString()));

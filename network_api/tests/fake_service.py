@@ -9,11 +9,14 @@ SIGTERM, or the end of its standard input (so a crashed test never leaves it run
 Every request outside /_control/ is logged byte for byte; GET /_control/log returns the log,
 GET /_control/stats the in-flight counters, GET /_control/wait?prefix=P&count=N waits (up to
 WAIT_LIMIT_S) until N requests whose path starts with P have arrived and answers {"reached": bool}, POST /_control/reset clears log, counters and
-scripts, POST /_control/script sets the replies of one method and path:
+scripts, POST /_control/link {"bytes_per_second": N} caps the bytes per second of all file
+bodies together, as one slow link would (0: no cap; reset keeps it), POST /_control/script
+sets the replies of one method and path:
     {"method": "POST", "path": "/getshowinfo", "replies": [{"status": 404, "body": "..."}]}
 A reply has status, body (text) or body_b64, content_type, delay_ms, await_in_flight (it
 is held until that many requests are in flight at once, up to WAIT_LIMIT_S) and mode
-("length", "chunked", "stall" or "reset"). Replies are used in order; the last one repeats.
+("length", "chunked", "stall", "reset" or "trickle": the body in pieces of piece_bytes,
+default 1, interval_ms apart). Replies are used in order; the last one repeats.
 """
 import argparse
 import base64
@@ -35,6 +38,7 @@ LEGACY_FUNCTIONS = (
 )
 STALL_LIMIT_S = 60
 WAIT_LIMIT_S = 8
+LINK_CHUNK = 16 * 1024
 
 
 class State:
@@ -42,6 +46,9 @@ class State:
 
     def __init__(self):
         self.lock = threading.Condition()
+        self.link_lock = threading.Lock()
+        self.bytes_per_second = 0
+        self.link_free_at = 0.0
         self.reset()
 
     def reset(self):
@@ -74,6 +81,16 @@ class State:
     def await_in_flight(self, count):
         with self.lock:
             self.lock.wait_for(lambda: self.in_flight >= count, WAIT_LIMIT_S)
+
+    def take_link(self, count):
+        """Waits until count bytes have passed the capped link, which carries one chunk at a time."""
+        with self.link_lock:
+            if self.bytes_per_second <= 0:
+                return
+            start = max(time.monotonic(), self.link_free_at)
+            self.link_free_at = start + count / self.bytes_per_second
+            done = self.link_free_at
+        time.sleep(max(0.0, done - time.monotonic()))
 
     def wait_for(self, prefix, count):
         def arrived():
@@ -222,6 +239,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 if chunk:
                     self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
             self.wfile.write(b"0\r\n\r\n")
+        elif mode == "trickle":
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            piece = max(1, reply.get("piece_bytes", 1))
+            for at in range(0, len(body), piece):
+                if at > 0:
+                    time.sleep(reply.get("interval_ms", 0) / 1000.0)
+                try:
+                    self.wfile.write(body[at:at + piece])
+                except OSError:  # the client gave up
+                    self.close_connection = True
+                    break
         elif mode == "reset":
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
@@ -241,7 +270,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(os.path.getsize(file_path)))
         self.end_headers()
         with open(file_path, "rb") as f:
-            self.connection.sendfile(f)
+            if self.server.state.bytes_per_second <= 0:
+                self.connection.sendfile(f)
+                return status
+            for chunk in iter(lambda: f.read(LINK_CHUNK), b""):
+                self.server.state.take_link(len(chunk))
+                self.wfile.write(chunk)
         return status
 
     def hold_until_closed(self):
@@ -289,6 +323,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             with state.lock:
                 state.scripts[key] = replies
+            answer = "{}"
+        elif self.command == "POST" and path == "/_control/link":
+            try:
+                rate = float(json.loads(body)["bytes_per_second"])
+            except (ValueError, KeyError, TypeError) as error:
+                self.send({"status": 400}, json.dumps({"message": "bad link: %s" % error}).encode())
+                return
+            with state.link_lock:
+                state.bytes_per_second = rate
             answer = "{}"
         elif self.command == "POST" and path == "/_control/stop":
             self.server.stop_requested.set()

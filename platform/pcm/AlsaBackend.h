@@ -1,16 +1,26 @@
 #pragma once
 
 #include "Backend.h"
+#include "PacedDevice.h"
+#include "UnderrunCounter.h"
+
+#include <poll.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 typedef struct _snd_pcm snd_pcm_t;
 
 namespace pcm {
 
-// An ALSA playback PCM, written period by period.
-class AlsaBackend final : public Backend {
+// An ALSA playback PCM, written period by period whenever it has room for
+// one: opened non-blocking, it is waited for on its own descriptors and an
+// event descriptor for Wake. Underruns are counted: those ALSA reports and
+// those where the device is found empty while it runs (a sound server may
+// refill a stream that ran dry without reporting it).
+class AlsaBackend final : public Backend, public PacedDevice {
 public:
     // Opens the PCM; a negative ALSA code when it cannot be opened.
     static Result Open(const std::string& name, std::unique_ptr<AlsaBackend>& out);
@@ -22,12 +32,46 @@ public:
     Result Stop() override;
     Result Write(const int16_t* frames, uint32_t count) override;
     Result Close() override;
+    Underruns GetUnderruns() const override { return underruns_.Get(); }
+    int64_t RenderLead() const override;
+
+    int64_t Now() const override;
+    uint32_t Rate() const override { return rate_; }
+    uint32_t PeriodFrames() const override { return periodFrames_; }
+    uint32_t BufferFrames() const override { return bufferFrames_; }
+    Room WaitForRoom() override;
+    void Wake() override;
 
 private:
-    explicit AlsaBackend(snd_pcm_t* handle) : handle_(handle) {}
+    AlsaBackend(const std::string& name, snd_pcm_t* handle, int wakeFd, std::vector<pollfd> fds);
 
+    // Recovers from an xrun reported as error; false when that fails.
+    bool Recover_(int error);
+    // Counts an underrun found now; its silence is estimated from the last write.
+    void RecordUnderrun_();
+    // Waits for the PCM's descriptors, or also for Wake when wakeable; false when woken.
+    bool Poll_(bool wakeable);
+
+    // Guards the PCM between the consumer's waits and Configure or Close from
+    // another thread; never held during a wait.
+    mutable std::mutex pcmMutex_;
     snd_pcm_t* handle_;
+    int wakeFd_;
+    UnderrunCounter underruns_;
     uint32_t channels_ = 2;
+    uint32_t rate_ = 44100;
+    uint32_t periodFrames_ = 441;
+    uint32_t bufferFrames_ = 1764;
+    // The PCM's descriptors, then the wake-up event's.
+    std::vector<pollfd> fds_;
+    // Consumer thread only.
+    uint64_t written_ = 0;
+    bool clockChecked_ = false;
+    bool hasClock_ = true;
+    bool foundEmpty_ = false;
+    bool restarted_ = false;
+    // When the device holds its last written frame's sound, by the last write.
+    int64_t drainsAt_ = 0;
 };
 
 }  // namespace pcm

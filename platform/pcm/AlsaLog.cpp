@@ -1,11 +1,10 @@
 #include "pcm/AlsaLog.h"
 
-#include "kit/CoutBuffer.h"
-
 #include <alsa/asoundlib.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <iostream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -33,8 +32,7 @@ void LogAlsaMessage(const char* file, int line, const char* function, int error,
         if (!logged.insert(message).second)
             return;
     }
-    kit::CoutBuffer out;
-    out << message << kit::endl;
+    std::cerr << message + "\n" << std::flush;
 }
 
 }  // namespace

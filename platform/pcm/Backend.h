@@ -2,6 +2,7 @@
 
 #include "pcm/Format.h"
 #include "pcm/Result.h"
+#include "pcm/Underruns.h"
 
 #include <cstdint>
 
@@ -20,6 +21,11 @@ public:
     virtual Result Close() = 0;
 
     virtual void ReportUnderrun() {}
+    virtual Underruns GetUnderruns() const { return {}; }
+
+    // How long before it is heard a period is handed on, at most: 0 for a
+    // device that takes each period when it is due.
+    virtual int64_t RenderLead() const { return 0; }
 };
 
 }  // namespace pcm

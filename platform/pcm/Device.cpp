@@ -1,12 +1,14 @@
 #include "pcm/Device.h"
 
 #include "AlsaBackend.h"
+#include "DevicePacer.h"
 #include "Engine.h"
 #include "LockstepPacer.h"
 #include "ManualPacer.h"
 #include "PullStreamImpl.h"
 #include "RingImpl.h"
 #include "SteadyPacer.h"
+#include "VirtualCard.h"
 #include "VirtualBackend.h"
 #include "VirtualState.h"
 
@@ -16,9 +18,6 @@ namespace pcm {
 namespace {
 
 const std::string kVirtualPrefix = "virtual:";
-
-// How far ahead of real time the consumer feeds an ALSA device.
-constexpr int64_t kAlsaLeadNanoseconds = 20000000;
 
 bool IsSupported(const Format& format)
 {
@@ -42,6 +41,7 @@ Result OpenVirtual(const std::string& name, std::shared_ptr<Engine>& out)
             return -EBUSY;
         state->open = true;
     }
+    std::unique_ptr<Backend> backend;
     std::unique_ptr<Pacer> pacer;
     switch (state->options.mode) {
     case VirtualOptions::ClockMode::Real:
@@ -53,10 +53,18 @@ Result OpenVirtual(const std::string& name, std::shared_ptr<Engine>& out)
     case VirtualOptions::ClockMode::Lockstep:
         pacer = std::make_unique<LockstepPacer>(state);
         break;
+    case VirtualOptions::ClockMode::Card: {
+        auto card = std::make_unique<VirtualCard>(name, state);
+        pacer = std::make_unique<DevicePacer>(*card);
+        backend = std::move(card);
+        break;
     }
+    }
+    if (!backend)
+        backend = std::make_unique<VirtualBackend>(state);
     auto faults = state->faults;
-    out = std::make_shared<Engine>(std::make_unique<VirtualBackend>(std::move(state)), std::move(pacer),
-                                   std::move(faults), sys::WorkerThread::Priority::Normal);
+    out = std::make_shared<Engine>(std::move(backend), std::move(pacer), std::move(faults),
+                                   sys::WorkerThread::Priority::Normal);
     return 0;
 }
 
@@ -79,8 +87,9 @@ Result Device::Open(const std::string& id, std::unique_ptr<Device>& out)
         const Result result = AlsaBackend::Open(id, backend);
         if (result != 0)
             return result;
-        engine = std::make_shared<Engine>(std::move(backend), std::make_unique<SteadyPacer>(kAlsaLeadNanoseconds),
-                                          nullptr, sys::WorkerThread::Priority::High);
+        auto pacer = std::make_unique<DevicePacer>(*backend);
+        engine = std::make_shared<Engine>(std::move(backend), std::move(pacer), nullptr,
+                                          sys::WorkerThread::Priority::High);
     }
     out.reset(new Device(id, std::move(engine)));
     return 0;
@@ -117,6 +126,16 @@ Result Device::CreatePullStream(const Format& format, RenderSource& source, std:
         return result;
     out = std::make_unique<PullStream>(std::move(impl));
     return 0;
+}
+
+Underruns Device::GetUnderruns() const
+{
+    return engine_->GetUnderruns();
+}
+
+int64_t Device::GetRenderLead() const
+{
+    return engine_->RenderLead();
 }
 
 Result Device::Close()

@@ -110,6 +110,18 @@ Result Engine::Close()
     return backend_->Close();
 }
 
+Underruns Engine::GetUnderruns()
+{
+    std::lock_guard<std::mutex> backendLock(backendMutex_);
+    return backend_->GetUnderruns();
+}
+
+int64_t Engine::RenderLead()
+{
+    std::lock_guard<std::mutex> backendLock(backendMutex_);
+    return backend_->RenderLead();
+}
+
 void Engine::WakeForStop_()
 {
     {
@@ -171,6 +183,8 @@ void Engine::Run_(const sys::StopToken& stop)
             backendRunning_ = running;
             lock.unlock();
             SwitchBackend_(running);
+            if (running)
+                pacer_->Started();
             continue;
         }
         if (!running) {
@@ -197,7 +211,7 @@ void Engine::Run_(const sys::StopToken& stop)
                     continue;
             }
             buffer.resize(static_cast<size_t>(framesPerPeriod_) * format_.channels);
-            source_->Produce(buffer.data(), frames, start);
+            source_->Produce(buffer.data(), frames, pacer_->PeriodStart(start));
             ++period_;
         }
         lock.unlock();

@@ -49,6 +49,9 @@ public:
 
     Result Close();
 
+    Underruns GetUnderruns();
+    int64_t RenderLead();
+
 private:
     void Run_(const sys::StopToken& stop);
     void WakeForStop_();

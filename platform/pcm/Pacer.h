@@ -17,8 +17,15 @@ public:
     // stops inside it); nothing when the caller should look at its state again.
     virtual std::optional<int64_t> AwaitPeriod(int64_t start, int64_t end) = 0;
 
+    // The time at which the listener hears the period that starts at start
+    // on the pacer's own count of periods.
+    virtual int64_t PeriodStart(int64_t start) const { return start; }
+
     // The consumer has handed on everything up to until.
     virtual void PeriodDone(int64_t until) { (void)until; }
+
+    // The backend has started playing afresh.
+    virtual void Started() {}
 
     // Nothing to consume: blocks until Wake.
     virtual void Idle() = 0;

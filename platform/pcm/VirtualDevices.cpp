@@ -27,6 +27,14 @@ VirtualOptions VirtualOptions::Lockstep(sys::VirtualClock& clock)
     return options;
 }
 
+VirtualOptions VirtualOptions::Card(sys::VirtualClock& clock, double clockRate)
+{
+    VirtualOptions options = Lockstep(clock);
+    options.mode = ClockMode::Card;
+    options.clockRate = clockRate;
+    return options;
+}
+
 void VirtualDevices::Configure(const std::string& name, const VirtualOptions& options)
 {
     VirtualRegistry::Instance().Configure(name, options);

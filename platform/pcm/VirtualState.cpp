@@ -23,6 +23,8 @@ void VirtualRegistry::Configure(const std::string& name, const VirtualOptions& o
 {
     if (options.mode != VirtualOptions::ClockMode::Real && options.clock == nullptr)
         throw std::invalid_argument("virtual device \"" + name + "\": this clock mode needs a clock");
+    if (!(options.clockRate > 0.5 && options.clockRate < 2.0))
+        throw std::invalid_argument("virtual device \"" + name + "\": the clock rate is out of range");
     std::lock_guard<std::mutex> lock(mutex_);
     auto& state = states_[name];
     if (state) {

@@ -31,12 +31,12 @@ void FutureStatusFlowControlUpdates::SendUntil(uint32_t tick)
     std::vector<StatusFlowControl> toSend;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (tick < lastSentTickIndex_)
+        if (lastSentTickIndex_ && tick < *lastSentTickIndex_)
             lastSentTickIndex_ = 0;
         if (caesuraOverwritten_ && tick == caesuraOverwrittenTickIndex_) {
             toSend.emplace_back(kCaesura, 0);
         } else {
-            auto first = statuses_.upper_bound(lastSentTickIndex_);
+            auto first = lastSentTickIndex_ ? statuses_.upper_bound(*lastSentTickIndex_) : statuses_.begin();
             const auto last = statuses_.upper_bound(tick);
             for (auto it = first; it != last; ++it)
                 toSend.push_back(it->second);
@@ -64,7 +64,7 @@ void FutureStatusFlowControlUpdates::ClearFutureUpdates()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     statuses_.clear();
-    lastSentTickIndex_ = 0;
+    lastSentTickIndex_.reset();
 }
 
 } // namespace gui

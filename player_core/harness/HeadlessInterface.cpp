@@ -1,5 +1,6 @@
 #include "harness/HeadlessInterface.h"
 
+#include "player_core/ShowControl.h"
 #include "player_core/gui/GuiUpdateInstance.h"
 
 #include "vell_core/CallbackDispatcher.h"
@@ -22,8 +23,10 @@ HeadlessInterface::HeadlessInterface(const std::string& showFolder, const std::s
     auto feed = std::make_unique<HarnessGuiUpdate>(*player_);
     feed_ = feed.get();
     SetGuiUpdate(std::move(feed));
+    // A show without songs loads none, as the program's window does.
     try {
-        player_->LoadSong(GetShowData().GetSongs().begin()->first);
+        if (!GetShowData().GetSongs().empty())
+            player_->LoadSong(GetShowData().GetSongs().begin()->first);
     } catch (...) {
         // The feed refers to the player, which goes with this failed construction.
         gui::ResetGuiUpdateIfInstalled(feed_);
@@ -52,6 +55,13 @@ Interface::SongNames HeadlessInterface::GetSongNamesBySongNumber()
 uint32_t HeadlessInterface::GetCurrentStartTickIndex()
 {
     return GetSongStartTickIndex(GetCurrentSongNumber());
+}
+
+void HeadlessInterface::SetOscControlDefaultPort(uint16_t) {}
+
+void HeadlessInterface::DoOscProcessing(bool on)
+{
+    player_->GetShowControl().DoOscProcessing(on);
 }
 
 SteppingPlayer::Report HeadlessInterface::Step()

@@ -93,6 +93,13 @@ SteppingShowControl::StepResult SteppingShowControl::Step()
     return result;
 }
 
+void SteppingShowControl::NotifyNewChangeLog()
+{
+    ShowControl::NotifyNewChangeLog();
+    if (reloadObserver_)
+        reloadObserver_();
+}
+
 uint32_t SteppingShowControl::GetTicksPerStep_()
 {
     const vell_midi::SongData* song = songData_;

@@ -2,25 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
 #include <thread>
 
 namespace {
 
-// Writes the song number as the player does, on its own thread.
+// The state letter of one of this process's threads ('R' running, 'S' sleeping, ...).
+char ThreadState(pid_t thread)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The name in parentheses may hold spaces; the state follows its closing one.
+    const size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+
+// Writes the song number as the player does, on its own thread. Made, it has entered the
+// lock: the thread sleeps, and the only place it can sleep is the wait inside lock().
 class Writer {
 public:
     explicit Writer(ActiveSongNumber& number)
     {
-        thread_ = std::thread([this, &number] {
-            starting_.set_value();
+        std::promise<pid_t> started;
+        thread_ = std::thread([this, &number, &started] {
+            started.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
             std::lock_guard<ActiveSongNumber> lock(number);
             acquired_ = true;
         });
-        starting_.get_future().wait();
+        const pid_t id = started.get_future().get();
+        while (ThreadState(id) != 'S' && !acquired_)
+            std::this_thread::yield();
     }
     ~Writer() { Join(); }
     void Join()
@@ -31,7 +52,6 @@ public:
     bool Acquired() const { return acquired_; }
 
 private:
-    std::promise<void> starting_;
     std::atomic<bool> acquired_{false};
     std::thread thread_;
 };
@@ -43,7 +63,8 @@ TEST(ActiveSongNumber, AWriterWaitsForTheReadersAndNewReadersGetInFirst)
     Writer writer(number);
     EXPECT_FALSE(number.try_lock()) << "held shared: no exclusive access";
 
-    // A second reader, arriving while the writer waits, is admitted at once.
+    // A second reader, arriving while the writer waits inside lock(), is admitted at once
+    // (a lock that prefers writers would turn it away).
     std::promise<bool> secondReader;
     std::thread([&] {
         const bool admitted = number.try_lock_shared();

@@ -6,10 +6,12 @@
 #include "harness/RecordingGuiObserver.h"
 
 #include "vell_core/CaesuraVersionTarget.h"
+#include "vell_core/Repeat.h"
 
 #include <gtest/gtest.h>
 
 #include <list>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -160,15 +162,59 @@ TEST_F(CaesuraFlow, ResetCaesuraStateAtTheSkippedTickShowsTheCaesuraAgain)
     EXPECT_EQ(StatusesAt(9600), std::vector<std::string>{" 0"});
 }
 
-TEST_F(CaesuraFlow, PlaybackStopsOnceAtTheCaesura)
+// The operator presses Play at every caesura stop: each stops playback once and is
+// passed after Play, countdown or not; it holds again only where the playhead comes back
+// to it from before: a loop over it, or a seek made one step after the first resume.
+TEST(CaesuraPlayback, StopsOnceAtEachCaesuraAndPlaysOnAfterPlay)
 {
-    show_.Player().Play();
-    const std::vector<SteppingPlayer::Report> untilCaesura = show_.PlayUntilStopped();
-    ASSERT_EQ(untilCaesura.back().outcome, SteppingPlayer::Report::Outcome::CaesuraStop);
-    EXPECT_EQ(untilCaesura.back().tick, 9600u);
-    EXPECT_EQ(show_.Player().GetPlayerState(), PlayerState::Paused);
-    show_.Player().Play();
-    EXPECT_EQ(show_.PlayUntilStopped().back().outcome, SteppingPlayer::Report::Outcome::SongEnd);
+    struct Row {
+        const char* name;
+        std::vector<uint32_t> caesuras;
+        std::vector<TL::BarsBeats> bars; // none: the grid of 4/4
+        std::vector<CL::Repeat> repeats;
+        std::vector<uint32_t> stops;
+        std::optional<uint32_t> seekBack{};
+    };
+    // Written bars from 3840 on: a caesura before them has no beat to count.
+    std::vector<TL::BarsBeats> laterBars;
+    for (uint32_t tick = 3840; tick < 23040; tick += 960)
+        laterBars.emplace_back(tick, std::to_string(tick / 3840), static_cast<int>(tick % 3840 / 960 + 1));
+    const std::vector<Row> rows = {
+        {"counted", {9600}, {}, {}, {9600}},
+        {"on the first beat", {0}, {}, {}, {0}},
+        {"before the first written beat", {1920}, laterBars, {}, {1920}},
+        {"on the first beat and looped over by a repeat", {3840}, laterBars, {CL::Repeat(1920, 7680, 2)},
+         {3840, 3840}},
+        {"at the start of a repeat", {0}, {}, {CL::Repeat(0, 3840, 2)}, {0}},
+        {"on the first beat, then a counted one", {0, 9600}, {}, {}, {0, 9600}},
+        {"on the first beat, sought back onto", {0}, {}, {}, {0, 0}, 0},
+        {"counted, sought back before its countdown", {9600}, {}, {}, {9600, 9600}, 3840},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestShow show({TestShow::Song{"1", 0, 23040, {}, row.bars}});
+        for (const uint32_t tick : row.caesuras)
+            show.Log("1").Add(CL::Caesura(tick));
+        for (const CL::Repeat& repeat : row.repeats)
+            show.Log("1").Add(repeat);
+        show.Open();
+        std::vector<uint32_t> stops;
+        SteppingPlayer::Report last;
+        for (int plays = 0; plays <= static_cast<int>(row.stops.size()); ++plays) {
+            show.Player().Play();
+            if (row.seekBack && plays == 1) {
+                show.Show().Step();
+                show.Player().Seek(*row.seekBack);
+            }
+            last = show.PlayUntilStopped().back();
+            if (last.outcome != SteppingPlayer::Report::Outcome::CaesuraStop)
+                break;
+            stops.push_back(last.tick);
+            EXPECT_EQ(show.Player().GetPlayerState(), PlayerState::Paused);
+        }
+        EXPECT_EQ(stops, row.stops);
+        EXPECT_EQ(last.outcome, SteppingPlayer::Report::Outcome::SongEnd);
+    }
 }
 
 } // namespace

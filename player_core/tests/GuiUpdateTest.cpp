@@ -204,6 +204,14 @@ TEST(FutureStatuses, SentOnceInTickOrderAndAgainAfterABackwardMove)
     statuses.ClearFutureUpdates();
     statuses.SendUntil(1000);
     EXPECT_TRUE(Statuses(observer).empty());
+
+    // After a clear (a new song), its own status at tick 0 goes out, once.
+    statuses.ClearFutureUpdates();
+    statuses.AddFutureStatusFlowControl("", 0, 0);
+    statuses.SendUntil(0);
+    EXPECT_EQ(Statuses(observer), std::vector<std::string>{" 0"});
+    statuses.SendUntil(0);
+    EXPECT_TRUE(Statuses(observer).empty());
 }
 
 TEST(GuiUpdateInstance, InstallReplaceAndRemove)

@@ -112,6 +112,35 @@ TEST_F(ChangeLogFixture, MarkersAreTheActiveLogsOwnOrEqualCopies)
     EXPECT_EQ(facade_->GetSongLog(), &access.Get().GetSongLog("1"));
 }
 
+TEST_F(ChangeLogFixture, MarkersHandedOutStayReadableUntilTheNextLoad)
+{
+    const std::vector<cmn::VellEvent*> markers = facade_->GetMarkers("");
+    ASSERT_FALSE(markers.empty());
+    std::vector<std::string> texts;
+    for (const cmn::VellEvent* marker : markers)
+        texts.push_back(marker->value());
+    std::weak_ptr<const CL::ChangeLog> handedOut;
+    {
+        CL::ActiveChangeLogShared access;
+        handedOut = access.Share();
+    }
+
+    CL::Editor& editor = *facade_->GetChangeLogEditor();
+    editor.SelectSongLogForEditing("1");
+    editor.AddEvent(CL::Marker(123, "Added"));
+    editor.DeleteEvent(*CL::CopyVellEvent(*markers.front()));
+    // The markers read are those of the replaced instance, which nobody changes.
+    for (size_t i = 0; i < markers.size(); ++i)
+        EXPECT_EQ(markers[i]->value(), texts[i]);
+    EXPECT_FALSE(handedOut.expired());
+
+    facade_->LoadNewChangeLog();
+    EXPECT_TRUE(handedOut.expired());
+    const std::vector<cmn::VellEvent*> now = facade_->GetMarkers("");
+    ASSERT_EQ(now.size(), markers.size());
+    EXPECT_EQ(now.front()->value(), "Added");
+}
+
 TEST_F(ChangeLogFixture, NetworksNamesAndOutputPaths)
 {
     const std::vector<CL::NetworkPath>& networks = facade_->GetNetworks();

@@ -188,8 +188,10 @@ TEST_F(PagesFixture, OperationsThatOnlyAProductProvideThrow)
 {
     HeadlessInterface& facade = Open();
     const std::vector<std::pair<std::function<void()>, std::string>> cases = {
-        {[&] { facade.SetOscControlDefaultPort(53000); }, "Method SetOscControlDefaultPort Not Implemented."},
-        {[&] { facade.DoOscProcessing(true); }, "Method DoOscProcessing Not Implemented."},
+        // The harness gives both for the main window's tests; the facade's own throw.
+        {[&] { facade.Interface::SetOscControlDefaultPort(53000); },
+         "Method SetOscControlDefaultPort Not Implemented."},
+        {[&] { facade.Interface::DoOscProcessing(true); }, "Method DoOscProcessing Not Implemented."},
     };
     for (const auto& [call, message] : cases) {
         try {

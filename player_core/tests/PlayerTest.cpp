@@ -8,11 +8,15 @@
 
 namespace {
 
-// Records the transport calls that the abstract player makes; the flow control's jump
-// flag at each call tells whether the song log was reloaded before it (a reload clears it).
+// Records the transport calls that the abstract player makes and the flow control's
+// reloads of the song log; the jump flag at each call tells whether the flow control was
+// reset since (a reload clears it).
 class RecordingPlayer : public SteppingPlayer {
 public:
-    using SteppingPlayer::SteppingPlayer;
+    RecordingPlayer(const std::string& folder, const vell_midi::ShowData& data) : SteppingPlayer(folder, data)
+    {
+        GetSteppingShowControl().SetReloadObserver([this] { calls.push_back("reload"); });
+    }
 
     void Play() override
     {
@@ -105,7 +109,7 @@ TEST_F(PlayerFixture, LoadNewChangeLogStopsReloadsResetsAndSeeksBack)
     player_->Seek(1000); // leaves the jump flag up
     player_->calls.clear();
     player_->LoadNewChangeLog([](unsigned tick) { return tick * 2; });
-    EXPECT_EQ(player_->calls, (std::vector<std::string>{"stop jump", "reset", "seek 2000"}));
+    EXPECT_EQ(player_->calls, (std::vector<std::string>{"stop jump", "reload", "reset", "seek 2000"}));
 
     player_->calls.clear();
     EXPECT_THROW(player_->LoadNewChangeLog(std::function<unsigned(unsigned)>()), std::bad_function_call);

@@ -2,6 +2,7 @@
 """Runs a command and checks its exit status and output (used by CTest)."""
 import argparse
 import difflib
+import re
 import subprocess
 import sys
 
@@ -11,6 +12,7 @@ def main() -> int:
     parser.add_argument("--expect-exit", type=int, default=0)
     parser.add_argument("--golden")
     parser.add_argument("--stdout-contains", action="append", default=[])
+    parser.add_argument("--stdout-matches")
     parser.add_argument("--stderr-contains", action="append", default=[])
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
@@ -35,6 +37,8 @@ def main() -> int:
     for text in args.stdout_contains:
         if text not in out:
             failures.append(f"standard output lacks {text!r}")
+    if args.stdout_matches is not None and not re.fullmatch(args.stdout_matches, out):
+        failures.append(f"standard output does not match {args.stdout_matches!r} as a whole")
     for text in args.stderr_contains:
         if text not in err:
             failures.append(f"standard error lacks {text!r}")

@@ -82,13 +82,13 @@ TL::Timeline SongTimeline(const DemoSong& song, const SongBars& bars)
 
 vell_midi::SongDescription ArrangeSong(const DemoSong& song, const SongBars& bars)
 {
-    NoteTrack melody(kMelodyTrack);
+    NoteTrack piano(kPianoTrack);
     NoteTrack bass(kBassTrack);
     NoteTrack vocal(kVocalTrack);
     NoteTrack drums(kDrumTrack);
-    PlayTune(melody, ParseLine(song.melody, bars), bars, 90);
+    PlayTune(piano, ParseLine(song.melody, bars), bars, 90);
     PlayTune(vocal, ParseLine(song.vocal, bars), bars, 84);
-    Accompany(song, bars, melody, bass, drums);
+    Accompany(song, bars, piano, bass, drums);
 
     vell_midi::SongDescription description;
     description.number = song.number;
@@ -97,7 +97,7 @@ vell_midi::SongDescription ArrangeSong(const DemoSong& song, const SongBars& bar
     description.midiFile = "data/" + song.number + ".mid";
     description.timeline = SongTimeline(song, bars);
     description.voiceTracks = {
-        {kMelodyTrack, "Melody", kPiano, false, melody.Events()},
+        {kPianoTrack, "Piano", kPiano, false, piano.Events()},
         {kBassTrack, "Bass", kAcousticBass, false, bass.Events()},
         {kVocalTrack, "Vocal", kVoiceOohs, true, vocal.Events()},
         {kDrumTrack, "Drums", kStandardKit, false, drums.Events()},

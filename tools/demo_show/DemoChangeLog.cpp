@@ -8,6 +8,7 @@
 #include "vell_core/Marker.h"
 #include "vell_core/Osc.h"
 #include "vell_core/Repeat.h"
+#include "vell_core/Sfx.h"
 #include "vell_core/TempoScale.h"
 #include "vell_core/Transpose.h"
 #include "vell_core/Vamp.h"
@@ -18,6 +19,22 @@ namespace demo_show {
 namespace {
 
 constexpr const char* kLightingDesk = "lx";
+
+// An effect of the shipped catalogue on the default output.
+CL::SfxProperties Effect(const std::string& effectId, const std::string& name, float volume, int repeats,
+                         uint16_t fadeInMs, uint16_t fadeOutMs)
+{
+    CL::SfxProperties properties;
+    properties.setEffectId(effectId);
+    properties.setName(name);
+    properties.setVolume(volume);
+    properties.setPan(0.5f);
+    properties.setReverb(0.0f);
+    properties.setRepeats(repeats);
+    properties.setFadeIn(fadeInMs);
+    properties.setFadeOut(fadeOutMs);
+    return properties;
+}
 
 void AddEdits(const DemoSong& song, CL::SongLog& log)
 {
@@ -36,6 +53,7 @@ void AddEdits(const DemoSong& song, CL::SongLog& log)
         log.Add(CL::Osc(bar(3), CL::OscProperties("/cue/1/go", kLightingDesk)));
         log.Add(CL::Caesura(bar(13)));
         log.Add(CL::Click(bar(13), bar(17), 4));
+        log.Add(CL::Sfx(1920, "sfx.1", Effect("beep", "Beep", 1.0f, 0, 0, 0)));
     } else if (song.number == "2") {
         // The duet's second phrase is sung twice, the waltz ends a tone higher for
         // this cast, and the last chord is held until the applause.
@@ -43,6 +61,8 @@ void AddEdits(const DemoSong& song, CL::SongLog& log)
         log.Add(CL::Repeat(bar(5), bar(9), 2));
         log.Add(CL::Transpose(bar(17), end, 2));
         log.Add(CL::Fermata(bar(20), end));
+        // Rain under the whole duet, faded in and out.
+        log.Add(CL::Sfx(0, "sfx.2", Effect("rain", "Rain", 0.5f, -1, 1000, 2000), true));
     } else if (song.number == "10") {
         // Left out in this production; when it is played, two bars are cut, the key
         // change has its own lighting cue and the last bars broaden.

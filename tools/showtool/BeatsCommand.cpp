@@ -23,7 +23,7 @@ int RunBeats(Arguments& args)
         const auto songLog = log.GetSongLogs().find(songNumber);
         if (songLog != log.GetSongLogs().end())
             grid = TL::ClickAdjustedBarsBeats(grid, songLog->second.GetClicks(), timeline.GetMeters(),
-                                              song.GetTicksPerQuarterNote());
+                                              timeline.GetEndTickIndex(), song.GetTicksPerQuarterNote());
     }
     for (const TL::BarsBeats& entry : grid)
         std::cout << entry.tick() << " " << entry.as_string() << "\n";

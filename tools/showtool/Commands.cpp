@@ -22,7 +22,14 @@ const std::vector<Command>& AllCommands()
         {"save", "save <show folder> (--new-major | --new-minor | --copy | --version M.m)", RunSave},
         {"bars", "bars <show folder> <song> [--written]", RunBars},
         {"timeline", "timeline <show folder> <song>", RunTimeline},
-        {"play", "play <show folder> <song> (--render <wav> [--tail <seconds>] | --midi-log <file>)", RunPlay},
+        {"play",
+         "play <show folder> <song> (--render <wav> [--tail <seconds>] | --midi-log <file> [--live <seconds>])\n"
+         "       [--operator auto [--hold <seconds>] | --operator none [--max-hold <seconds>]]\n"
+         "       an automatic operator (the default) continues a caesura after the hold (2 s), lets an\n"
+         "       open vamp go after one pass and leaves a fermata after the hold; with none, a wait for\n"
+         "       the operator longer than --max-hold (600 s) ends the play; --live plays in real time\n"
+         "       without an operator",
+         RunPlay},
     };
     return commands;
 }

@@ -80,6 +80,9 @@ int RunInfo(Arguments& args)
         temporary.emplace();
     HeadlessInterface show(showFolder, settingsOption ? *settingsOption : temporary->Path());
     Print(show);
+    // What there is has been printed; a show without songs is still no show to play.
+    if (show.GetShowData().GetSongs().empty())
+        throw std::runtime_error(show.GetShowDataFilename() + ": the show has no songs");
     return 0;
 }
 

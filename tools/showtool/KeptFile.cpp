@@ -10,16 +10,36 @@
 
 namespace showtool {
 
-KeptFile::KeptFile(std::string path) : path_(std::move(path))
+namespace {
+
+// The bytes of a regular file; none for anything else.
+std::optional<std::string> RegularFileBytes(const std::string& path)
 {
-    std::ifstream in(path_, std::ios::binary);
-    if (in)
-        bytes_ = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+KeptFile::KeptFile(std::string path) : path_(std::move(path)), bytes_(RegularFileBytes(path_))
+{
+    std::error_code error;
+    leaveAlone_ =
+        !bytes_ && std::filesystem::symlink_status(path_, error).type() != std::filesystem::file_type::not_found;
 }
 
 KeptFile::~KeptFile()
 {
+    if (leaveAlone_)
+        return;
     try {
+        if (bytes_ && RegularFileBytes(path_) == bytes_)
+            return;
         if (bytes_) {
             vell::WriteFileAtomically(path_, *bytes_);
         } else {

@@ -6,8 +6,8 @@
 namespace showtool {
 
 // Puts a file back as it was when this was made: its bytes, or no file when there was
-// none. For commands that open a show only to look at it, while closing a show stores
-// the operator's mix in it.
+// none. Anything else at the name, such as a folder, is left alone. For commands that
+// open a show only to look at it, while closing a show stores the operator's mix in it.
 class KeptFile {
 public:
     explicit KeptFile(std::string path);
@@ -19,6 +19,7 @@ public:
 private:
     std::string path_;
     std::optional<std::string> bytes_;
+    bool leaveAlone_ = false;
 };
 
 } // namespace showtool

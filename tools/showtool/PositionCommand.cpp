@@ -8,7 +8,9 @@
 #include "vell_core/Editor.h"
 #include "vell_core/FixInvertedPairedEvents.h"
 #include "vell_core/ShowData.h"
+#include "vell_core/TempoScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -18,6 +20,8 @@
 namespace showtool {
 namespace {
 
+// The range a tempo-scale edit of the change log may have. The value is clamped first so
+// that its conversion to the edit's float is always defined.
 double ParseScale(const std::string& text)
 {
     size_t used = 0;
@@ -27,8 +31,9 @@ double ParseScale(const std::string& text)
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used == 0 || used != text.size() || !std::isfinite(value) || value <= 0.0)
-        throw UsageError("tempo scale \"" + text + "\" is not a number above 0");
+    if (used == 0 || used != text.size() || !std::isfinite(value) ||
+        !CL::TempoScale(0, 0, static_cast<float>(std::clamp(value, 0.0, 4.0))).ValueWithinRange())
+        throw UsageError("tempo scale \"" + text + "\" is not a number from 0.5 to 2");
     return value;
 }
 

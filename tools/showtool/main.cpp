@@ -1,6 +1,9 @@
 // showtool: opens a show headless and prints what the libraries see.
 #include "Commands.h"
 
+#include "kit/CoutBuffer.h"
+#include "vell_core/IgnoreFileSizeSignal.h"
+
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -25,6 +28,9 @@ void PrintUsage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    // The libraries' console lines are diagnostics here: standard output carries the results.
+    kit::CoutBuffer::SendToStandardError();
+    vell::IgnoreFileSizeSignal();
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         PrintUsage(std::cout);
         return 0;

@@ -13,6 +13,8 @@ Button {
     property bool toggled: false
     property bool colorToggledOn: false
     property bool radiant: false
+    // Whether the radiant tint pulses; a still tint keeps its resting hue.
+    property bool radiantPulse: true
     property bool showDownChevron: false
     property var imageSource
     property var toggledOnImageSource
@@ -63,20 +65,29 @@ Button {
             anchors.fill: parent
             visible: control.activeFocus
         }
-        // Shown only while enabled, so it pulses in hue only; its lightness stays.
+        // Shown only while enabled, so it pulses in hue only; its lightness stays. The
+        // pulse moves in steps ten times a second, not at the display's rate: every step
+        // redraws the whole window, and a slow pulse needs no more.
         Colorize {
             id: radiantTint
+            objectName: "radiantTint"
+
+            // Up from the resting hue in 8 steps and down in 8: 1.6 s a round.
+            property int pulseStep: 0
+
             anchors.fill: face
             source: face
             saturation: 0.87
             lightness: 0.10
+            hue: 0.547 + 0.033 * (pulseStep <= 8 ? pulseStep : 16 - pulseStep) / 8
             visible: control.radiant && control.enabled
 
-            SequentialAnimation on hue {
-                loops: Animation.Infinite
-                running: radiantTint.visible
-                NumberAnimation { from: 0.547; to: 0.58; duration: 800 }
-                NumberAnimation { to: 0.547; duration: 800 }
+            Timer {
+                interval: 100
+                repeat: true
+                running: radiantTint.visible && control.radiantPulse
+                onTriggered: radiantTint.pulseStep = (radiantTint.pulseStep + 1) % 16
+                onRunningChanged: if (!running) radiantTint.pulseStep = 0
             }
         }
         Image {

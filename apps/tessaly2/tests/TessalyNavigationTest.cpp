@@ -2,9 +2,10 @@
 // interface: the playlist, the transport keys and buttons, the bar entry, the score pages
 // and the error of a fade this player cannot do. On a real screen (Xvfb) it also saves
 // pictures of the playlist and of the score for people to look at.
-#include "tessaly2/TessalyPlayerFactory.h"
+#include "ObservedProduct.h"
 
 #include "DemoShowCopy.h"
+#include "QuickItems.h"
 
 #include "musical_ui/controllers/MusicalMainController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
@@ -33,47 +34,12 @@ namespace window = vell::qt::musical_main;
 
 namespace {
 
-// The product as it ships, keeping a view of the player interface it makes; without the
-// welcome notice, which would take the keyboard from the main window.
-class ObservedProduct : public vell::qt::TessalyPlayerFactory {
-public:
-    ObservedProduct() { showRehearsalNotice = false; }
-
-    std::unique_ptr<Interface> CreatePlayerInterface(const QString& showFolder,
-                                                     std::shared_ptr<vell::PlayerOscCallback> osc) override
-    {
-        auto player = TessalyPlayerFactory::CreatePlayerInterface(showFolder, std::move(osc));
-        last = player.get();
-        return player;
-    }
-
-    Interface* last = nullptr;
-};
-
-// Items of a list view are parented visually only, so the search walks the item tree.
-QQuickItem* FindItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = FindItem(child, name))
-            return found;
-    return nullptr;
-}
-
 // The slot's visible image holds the page it was given, loaded.
 bool ShowsItsPage(QQuickItem* slot)
 {
     auto* shown = slot->property("shown").value<QQuickItem*>();
     return shown && shown->property("status").toInt() == 1 &&
            shown->property("source").toUrl().toString() == slot->property("pageSource").toString();
-}
-
-void Click(QQuickItem* item)
-{
-    QTest::mouseClick(item->window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
 QWindow* ErrorDialog()
@@ -259,6 +225,35 @@ private slots:
         QTRY_COMPARE(Banner(), QString("Two Voices"));
         QCOMPARE(QString::fromStdString(Player().GetCurrentSongNumber()), QString("2"));
         QTRY_COMPARE(Player().GetTickIndex(), page3.second);
+    }
+
+    // Song 1 holds at its caesura with Pause lit; loading another song shows that song's
+    // own state: no caesura and no pause. Playing starts a bar before the caesura.
+    void aSongLoadedAtACaesuraHoldShowsItsOwnState()
+    {
+        uint32_t caesura = 0;
+        for (const auto& event : Player().GetChangeLogPanelEvents("1")) {
+            if (event->code() == 'N')
+                caesura = event->start();
+        }
+        uint32_t barBefore = 0;
+        for (const TL::BarsBeats& entry : Player().GetBarsBeats("1")) {
+            if (entry.beat() == 1 && entry.tick() < caesura)
+                barBefore = entry.tick();
+        }
+        QVERIFY(barBefore > 0);
+        Player().Seek(barBefore);
+        controller_->Play_();
+        QTRY_VERIFY_WITH_TIMEOUT(Player().GetIsPaused(), 20000);
+        QCOMPARE(Player().GetTickIndex(), caesura);
+        QTRY_COMPARE(Window()->property(window::kFlowControlLabel).toString(), QString("Caesura"));
+        QTRY_VERIFY(Toggled("pauseToggled"));
+
+        Click(FindItem(Row(1), QStringLiteral("songName")));
+        QTRY_COMPARE(Banner(), QString("Two Voices"));
+        QTRY_VERIFY(!Toggled("pauseToggled"));
+        QTRY_COMPARE(Window()->property(window::kFlowControlLabel).toString(), QString());
+        QVERIFY(!Player().GetIsPaused() && !Player().GetIsPlaying());
     }
 
     // This player has no fade: asking for one while playing shows why instead of ending the program.

@@ -8,7 +8,8 @@ namespace vell_audio {
 
 // A new content holding the whole Ogg Vorbis file at path (UTF-8) decoded to
 // PCM; the caller owns it. Throws AudioSampleContentError when the file cannot
-// be read and OggVorbisDecodeError when it cannot be decoded.
+// be read or contradicts itself (its text names the file and the fault), and
+// OggVorbisDecodeError when it cannot be decoded.
 AudioSampleContent* CreateAudioSampleContent(const std::string& path);
 
 } // namespace vell_audio

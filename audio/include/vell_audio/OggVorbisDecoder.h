@@ -16,7 +16,8 @@ namespace vell_audio {
 // has returned.
 class OggVorbisDecoder : public AudioDecoder {
 public:
-    // Opens the stream; throws OggVorbisDecodeError when it cannot.
+    // Opens the stream; throws OggVorbisDecodeError when it cannot, and
+    // OggVorbisContentError when it declares more audio than its bytes can hold.
     OggVorbisDecoder(const uint8_t* data, int64_t size);
     OggVorbisDecoder(OggVorbisDecoder&&) noexcept;
     OggVorbisDecoder& operator=(OggVorbisDecoder&&) noexcept;
@@ -25,7 +26,8 @@ public:
     uint8_t BitsPerChannel() override { return bitsPerChannel_; }
     uint16_t ChannelCount() override { return channelCount_; }
     // Throws OggVorbisDecodeError for a stream that breaks off in a way that
-    // cannot be decoded past.
+    // cannot be decoded past, OggVorbisContentError for one whose format changes
+    // part-way (joined streams of one format decode as one).
     std::vector<uint8_t> Decode() override;
     uint32_t SampleRateHz() override { return sampleRateHz_; }
     uint32_t SampleCount() override { return sampleCount_; }
@@ -36,6 +38,10 @@ private:
     };
 
     static constexpr uint8_t TargetPCMBitsPerChannel_ = 16;
+
+    // The audio being decoded must keep the format of the stream's first header, also
+    // in later links of joined streams; writtenBytes places a change in the error.
+    void CheckFormat_(uint64_t writtenBytes) const;
 
     uint8_t bitsPerChannel_ = TargetPCMBitsPerChannel_;
     uint16_t channelCount_ = 0;

@@ -1,8 +1,12 @@
 #include "TempFolder.h"
+#include "TestThread.h"
 
 #include "vell_core/ActiveChangeLogExclusive.h"
 #include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/CreateChangeLog.h"
+#include "vell_core/CopyVellEvent.h"
+#include "vell_core/Editor.h"
+#include "vell_core/ShowData.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 namespace {
 
 const std::string kBasic = "tests/fixtures/shows/basic/Basic-1.2.logdata";
+const std::string kBasicShow = "tests/fixtures/shows/basic/Basic.showdata";
 
 // A one-shot signal between threads.
 class Latch {
@@ -193,6 +198,91 @@ TEST(ActiveChangeLog, ASharedPointerKeepsAReplacedLogReadable)
     EXPECT_EQ(seen, "Basic");
     CL::ActiveChangeLogShared access;
     EXPECT_EQ(access.Get().GetShowName(), "Other");
+}
+
+size_t EventCount(const CL::SongLog& song)
+{
+    return song.GetVamps().size() + song.GetRepeats().size() + song.GetCuts().size() +
+        song.GetTranspositions().size() + song.GetTempoScales().size() + song.GetMarkers().size() +
+        song.GetClicks().size() + song.GetFermatas().size() + song.GetCaesuras().size() + song.GetOscs().size() +
+        song.GetSfxs().size();
+}
+
+// What a reader kept of the log before the edits, event by event, as text.
+std::vector<std::string> Texts(const CL::SongLog& song)
+{
+    std::vector<std::string> texts;
+    for (const CL::Marker& marker : song.GetMarkers())
+        texts.push_back(std::to_string(marker.abs_time()) + " " + marker.value());
+    for (const CL::Vamp& vamp : song.GetVamps())
+        texts.push_back(std::to_string(vamp.start()) + "-" + std::to_string(vamp.end()) + " " + vamp.value());
+    return texts;
+}
+
+TEST(ActiveChangeLog, AnInstanceSharedBeforeEditsStillReadsItsOwnEvents)
+{
+    CL::CreateChangeLog(kBasic);
+    const vell_midi::ShowData show(kBasicShow);
+    CL::Editor editor(show);
+
+    std::shared_ptr<const CL::ChangeLog> kept;
+    const cmn::VellEvent* firstMarker = nullptr;
+    std::vector<std::string> before;
+    {
+        CL::ActiveChangeLogShared access;
+        kept = access.Share();
+        const CL::SongLog& song = kept->GetSongLog("1");
+        ASSERT_FALSE(song.GetMarkers().empty());
+        firstMarker = &song.GetMarkers().front();
+        before = Texts(song);
+    }
+    const std::unique_ptr<cmn::VellEvent> deleted = CL::CopyVellEvent(*firstMarker);
+    editor.DeleteEvent(*deleted);
+    for (uint32_t i = 1; i < 200; ++i)
+        editor.AddEvent(CL::Marker(10 * i, "added " + std::to_string(i)));
+
+    CL::ActiveChangeLogShared access;
+    EXPECT_NE(&access.Get(), kept.get());
+    EXPECT_EQ(Texts(kept->GetSongLog("1")), before);
+    EXPECT_EQ(*firstMarker, *deleted);
+    EXPECT_EQ(access.Get().GetSongLog("1").GetMarkers().size() + 1, kept->GetSongLog("1").GetMarkers().size() + 199);
+}
+
+TEST(ActiveChangeLog, AReaderSeesOnlyWholeEdits)
+{
+    CL::CreateChangeLog(kBasic);
+    const vell_midi::ShowData show(kBasicShow);
+    CL::Editor editor(show);
+    size_t count = 0;
+    {
+        CL::ActiveChangeLogShared access;
+        count = EventCount(access.Get().GetSongLog("1"));
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::vector<size_t> seen;
+    TestThread reader("reader", [&] {
+        while (!done) {
+            CL::ActiveChangeLogShared access;
+            const size_t now = EventCount(access.Get().GetSongLog("1"));
+            if (now != count && now != count + 1)
+                seen.push_back(now);
+            ++reads;
+            std::this_thread::yield();
+        }
+    });
+    for (uint32_t i = 0; i < 500; ++i) {
+        editor.AddEvent(CL::Marker(i, "step"));
+        editor.Undo();
+    }
+    // The reader read at least once while the edits ran.
+    while (reads == 0)
+        std::this_thread::yield();
+    done = true;
+    reader.Join();
+    EXPECT_TRUE(seen.empty());
+    CL::ActiveChangeLogShared access;
+    EXPECT_EQ(EventCount(access.Get().GetSongLog("1")), count);
 }
 
 } // namespace

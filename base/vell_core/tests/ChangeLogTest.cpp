@@ -170,6 +170,29 @@ TEST(SongLog, KeepsEachKindInOrderAndAddressesStable)
     EXPECT_THROW(song.SetAttacca(3), std::invalid_argument);
 }
 
+TEST(ChangeLog, ACopyHoldsEventsOfItsOwn)
+{
+    CL::ChangeLog log(kBasicFolder + "Basic-1.2.logdata");
+    const CL::ChangeLog copy(log);
+    TempFolder folder;
+    EXPECT_EQ(ReadWholeFile(CL::ChangeLog(copy).Save(folder / "Copy-1.2.logdata")),
+              ReadWholeFile(CL::ChangeLog(log).Save(folder / "Log-1.2.logdata")));
+
+    const CL::SongLog& original = log.GetSongLog("1");
+    const CL::SongLog& copied = copy.GetSongLog("1");
+    EXPECT_NE(&original, &copied);
+    ASSERT_FALSE(original.GetMarkers().empty());
+    ASSERT_FALSE(original.GetVamps().empty());
+    EXPECT_NE(&original.GetMarkers().front(), &copied.GetMarkers().front());
+    EXPECT_NE(&original.GetVamps().front(), &copied.GetVamps().front());
+
+    const size_t markers = copied.GetMarkers().size();
+    log.GetSongLog("1").Remove(&original.GetMarkers().front());
+    log.GetSongLog("1").Add(CL::Cut(100, 200));
+    EXPECT_EQ(copied.GetMarkers().size(), markers);
+    EXPECT_EQ(copied.GetCuts().size() + 1, log.GetSongLog("1").GetCuts().size());
+}
+
 TEST(ChangeLog, VolumeAtTick)
 {
     CL::ChangeLog log;
@@ -304,6 +327,25 @@ TEST(FixInvertedPairedEvents, SwapsInvertedRangesAndGivesEverySongALog)
     for (const auto& [number, songLog] : access.Get().GetSongLogs())
         songs.push_back(number);
     EXPECT_EQ(songs, (std::vector<std::string>{"1", "2", "10", "99"}));
+}
+
+TEST(SongLog, DisplaysTheCaesurasThisProductPlaysInTickOrder)
+{
+    CL::SongLog song("1");
+    const cmn::VellEvent& late = song.Add(CL::Caesura(900, 0));
+    song.Add(CL::Caesura(500, 2, "other"));
+    const cmn::VellEvent& mine = song.Add(CL::Caesura(700, 1));
+    const cmn::VellEvent& first = song.Add(CL::Caesura(100, 0));
+    // Without a product every caesura shows.
+    EXPECT_EQ(song.GetDisplayCaesurasRef().size(), size_t(4));
+    CL::SetCaesuraVersionTarget(1);
+    EXPECT_EQ(song.GetDisplayCaesurasRef(),
+              (std::vector<const CL::Caesura*>{static_cast<const CL::Caesura*>(&first),
+                                               static_cast<const CL::Caesura*>(&mine),
+                                               static_cast<const CL::Caesura*>(&late)}));
+    CL::SetCaesuraVersionTarget(2);
+    ASSERT_EQ(song.GetDisplayCaesurasRef().size(), size_t(3));
+    EXPECT_EQ(song.GetDisplayCaesurasRef()[1]->EventId(), "other");
 }
 
 TEST(CaesuraVersionTarget, IgnoresTheOtherProductsCaesuras)

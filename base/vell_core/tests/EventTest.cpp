@@ -68,6 +68,9 @@ TEST(VellEvent, KindsCarryTheirValues)
     EXPECT_EQ(CL::Marker(960, "Letter A").value(), "Letter A");
     EXPECT_FALSE(CL::Marker().IsPairedEvent());
     EXPECT_TRUE(CL::Fermata().IsPairedEvent());
+    EXPECT_EQ(CL::Fermata(480, 1920).GetLengthTicks(), 1440u);
+    EXPECT_EQ(CL::Marker(960, "Letter A").GetLengthTicks(), 0u);
+    EXPECT_EQ(CL::Caesura(13440).GetLengthTicks(), 0u);
 
     const CL::TempoScale tempo(0, 1, 0.9f);
     EXPECT_EQ(tempo.value(), "0.9");

@@ -1,11 +1,14 @@
 #include "TempFolder.h"
 
+#include "vell_core/IgnoreFileSizeSignal.h"
 #include "vell_core/MakeDirectoryIfNeeded.h"
+#include "vell_core/RemoveStaleTemporaryFiles.h"
 #include "vell_core/WriteFileAtomically.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -71,8 +74,9 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileByteIdentical)
     const std::string old = "old settings\n";
     WriteWholeFile(path, old);
 
-    // A file size limit makes the write itself fail part-way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // A file size limit makes the write itself fail part-way, as a full disk would; the
+    // programs' own setting keeps the signal from ending the process.
+    vell::IgnoreFileSizeSignal();
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
@@ -83,6 +87,56 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileByteIdentical)
 
     EXPECT_EQ(ReadWholeFile(path), old);
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"general_settings.vell"});
+}
+
+// Sets the entry's own time of last change (a link's, not its target's) to age seconds ago.
+void MakeOlder(const std::string& path, time_t age)
+{
+    timespec times[2] = {};
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - age;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST(RemoveStaleTemporaryFiles, RemovesOnlyOldFilesOfTheTemporaryPattern)
+{
+    constexpr time_t kTwoHours = 2 * 60 * 60;
+    constexpr time_t kOneMinute = 60;
+    struct Case {
+        std::string name;
+        time_t age;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".mixersettings.a1B2c3", kTwoHours, true},
+        {".Show-1.2.logdata.ZZZZZZ", kTwoHours, true},
+        {".x.000000", kTwoHours, true},
+        {".mixersettings.a1B2c4", kOneMinute, false},
+        {".mixersettings.a1B2c3x", kTwoHours, false},
+        {".mixersettings.a1B2", kTwoHours, false},
+        {".mixersettings.a1B2c-", kTwoHours, false},
+        {"..a1B2c3", kTwoHours, false},
+        {"mixersettings.a1B2c3", kTwoHours, false},
+        {".mixersettings", kTwoHours, false},
+        {"Show-1.2.logdata", kTwoHours, false},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        WriteWholeFile(folder / c.name, "x");
+        MakeOlder(folder / c.name, c.age);
+    }
+    // Of the pattern and old, but no regular files.
+    std::filesystem::create_directory(folder / ".folder.abcdef");
+    MakeOlder(folder / ".folder.abcdef", kTwoHours);
+    std::filesystem::create_symlink(folder / "Show-1.2.logdata", folder / ".link.abcdef");
+    MakeOlder(folder / ".link.abcdef", kTwoHours);
+
+    vell::RemoveStaleTemporaryFiles(folder.Path().string());
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(folder / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / ".folder.abcdef"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / ".link.abcdef"));
+
+    vell::RemoveStaleTemporaryFiles(folder / "missing");
 }
 
 TEST(MakeDirectoryIfNeeded, CreatesNestedFoldersAndRefusesFiles)

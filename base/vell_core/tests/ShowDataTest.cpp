@@ -146,6 +146,9 @@ TEST(ShowData, RefusesEachInvalidFixtureNamingFileAndMember)
          "LongQuantity.showdata: songs[0].midiFile: data/long-quantity.mid: track 0, offset 26: a variable-length "
          "quantity is longer than 4 bytes"},
         {"FormatVersion2.showdata", "FormatVersion2.showdata: formatVersion 2 is newer than this program reads (1)"},
+        {"HugeEnd.showdata",
+         "HugeEnd.showdata: songs[0].timeline.end: lies more than 24 hours of music past start (0) at the song's "
+         "slowest tempo"},
     };
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kInvalid))
@@ -244,6 +247,14 @@ TEST_F(ShowDataRefusal, NamesTheMemberOfEachFault)
         {R"("midiFile": "data/ok.mid")", R"("midiFile": "data/missing.mid")",
          "songs[0].midiFile: data/missing.mid: cannot be read: No such file or directory"},
         {R"("format": "showdata")", R"("format": "logdata")", "format: must be \"showdata\""},
+        // 24 hours at 120 bpm are 165888000 ticks at 960 per quarter; at 60 bpm, half that.
+        {R"("end": 7680)", R"("end": 165888001)",
+         "songs[0].timeline.end: lies more than 24 hours of music past start (0) at the song's slowest tempo"},
+        {R"("end": 7680, "audioStart": 0, "audioEnd": 7680,
+   "tempos": [{"tick": 0, "bpm": 120.0}])",
+         R"("end": 82944001, "audioStart": 0, "audioEnd": 7680,
+   "tempos": [{"tick": 0, "bpm": 120.0}, {"tick": 3840, "bpm": 60.0}])",
+         "songs[0].timeline.end: lies more than 24 hours of music past start (0) at the song's slowest tempo"},
         {R"("songs": [)", R"("songs": {}, "x": [)", "songs: must be an array"},
     };
     for (const auto& row : rows) {
@@ -251,6 +262,7 @@ TEST_F(ShowDataRefusal, NamesTheMemberOfEachFault)
         EXPECT_EQ(error, std::string("Show.showdata: ") + row.message) << row.replace;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+    EXPECT_EQ(ErrorWith(R"("end": 7680)", R"("end": 165888000)"), "no error") << "24 hours to the tick";
 }
 
 TEST_F(ShowDataRefusal, KeepsMidiFilesInsideTheShowFolder)

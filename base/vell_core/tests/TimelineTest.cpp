@@ -1,6 +1,8 @@
 #include "vell_core/ClickAdjustedBarsBeats.h"
 #include "vell_core/CreateBeatTicks.h"
+#include "vell_core/Keys.h"
 #include "vell_core/Timeline.h"
+#include "kit/CoutBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +27,12 @@ TEST(TimelineElements, ShowTheirValuesAsText)
         const char* text;
     } keys[] = {{0, false, "C"}, {3, true, "F#m"}, {-2, false, "Bb"}, {-6, true, "Ebm"},
                 {-7, false, "Cb"}, {7, true, "A#m"}, {0, true, "Am"}, {8, false, ""}};
-    for (const auto& row : keys)
+    for (const auto& row : keys) {
         EXPECT_EQ(TL::Key(0, row.sharps, row.minor).as_string(), row.text) << row.sharps << " " << row.minor;
+        // The timeline strip names keys from the two stored numbers, the mode first.
+        EXPECT_EQ(Keys::keyNameFromSig(row.minor ? 1 : 0, static_cast<int16_t>(row.sharps)), row.text)
+            << row.sharps << " " << row.minor;
+    }
 
     EXPECT_EQ(TL::Meter(0, 6, 3).as_string(), "6/8");
     EXPECT_EQ(TL::Meter(0, 4, 2).as_string(), "4/4");
@@ -42,6 +48,41 @@ TEST(TimelineElements, ShowTheirValuesAsText)
     EXPECT_EQ(codes, (std::vector<unsigned char>{'t', 'b', 'k', 'm', 'p'}));
     EXPECT_NE(TL::Tempo(0, 120), TL::Tempo(0, 121));
     EXPECT_NE(TL::Tempo(0, 120), TL::Tempo(1, 120));
+}
+
+TEST(BarsBeatsSequence, WritesItsHeaderDumpAndRecords)
+{
+    const TL::TimelineSequence<BarsBeats> sequence{BarsBeats(0, "1", 1), BarsBeats(480, "12A-long-bar", 2)};
+    EXPECT_EQ(sequence.GetCode(), 'b');
+    EXPECT_EQ(sequence.Size(), 2u);
+
+    std::ostringstream header;
+    sequence.WriteHeader(header);
+    EXPECT_EQ(header.str(), "Sequence(code=0x62, event count = 2)");
+    const std::string dump = "\tSequence(code=0x62, event count = 2)\n"
+                             "\t\ttick 0 bar 1 beat 1\n"
+                             "\t\ttick 480 bar 12A-long-bar beat 2\n";
+    std::ostringstream text;
+    sequence.WriteString(text, 1);
+    EXPECT_EQ(text.str(), dump);
+    testing::internal::CaptureStdout();
+    {
+        kit::CoutBuffer console;
+        sequence.WriteString(console, 1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), dump);
+
+    std::ostringstream bytes;
+    sequence.Write(bytes);
+    // Little-endian tick and beat, then the bar text cut or padded to 8 bytes.
+    const std::string expected = std::string("b\x02\0\0\0", 5) +
+        std::string("\0\0\0\0\x01\0\0\0"
+                    "1\0\0\0\0\0\0\0",
+                    16) +
+        std::string("\xe0\x01\0\0\x02\0\0\0"
+                    "12A-long",
+                    16);
+    EXPECT_EQ(bytes.str(), expected);
 }
 
 TEST(Timeline, AllowedClickValuesFollowTheMeterInForce)
@@ -99,6 +140,7 @@ TEST(ClickAdjustedBarsBeats, PutsOneBeatPerClickInsideEachClickRange)
         std::vector<CL::Click> clicks;
         uint8_t thirtySecondsPerQuarter;
         std::string grid;
+        uint32_t end = 10560; // the song's end tick
     } rows[] = {
         {"no clicks", {}, 8, untouched},
         {"eighths over the bar's second half",
@@ -129,13 +171,19 @@ TEST(ClickAdjustedBarsBeats, PutsOneBeatPerClickInsideEachClickRange)
         {"a click after the last entry", {CL::Click(10000, 12000, 4)}, 8, untouched},
         {"a step of 0 (no 32nd notes per quarter)", {CL::Click(1920, 3840, 4)}, 0, untouched},
         {"a step of 0 (fewer clocks than one)", {CL::Click(1920, 3840, 1)}, 32, untouched},
+        {"a click past the song's end stops there",
+         {CL::Click(7680, 4294967295u, 4)},
+         8,
+         "0=0001:01 960=0001:02 1920=0001:03 2880=0001:04 3840=0002:01 4800=0002:02 5760=0002:03 6720=0002:04 "
+         "7680=0003:01 8160=0003:02 8640=0003:03 9120=0003:04 9600=0003:05 10080=0003:06 "},
     };
     for (const auto& row : rows) {
         CL::EventSequence<CL::Click> clicks;
         for (const CL::Click& click : row.clicks)
             clicks.Insert(std::make_unique<CL::Click>(click));
         TL::TimelineSequence<TL::Meter> meters{TL::Meter(0, 4, 2, 24, row.thirtySecondsPerQuarter)};
-        EXPECT_EQ(GridText(TL::ClickAdjustedBarsBeats(Written(), clicks, meters, 960)), row.grid) << row.name;
+        EXPECT_EQ(GridText(TL::ClickAdjustedBarsBeats(Written(), clicks, meters, row.end, 960)), row.grid)
+            << row.name;
     }
 }
 

@@ -53,33 +53,44 @@ TEST_F(OutputFixture, ConductorBeatsGrantAClickOfClocksEachAndHoldAtACaesura)
     for (size_t j = 0; j < 24; ++j)
         EXPECT_EQ(times[j], 5 * kSecond + std::llround(j * period)) << j;
 
-    time_.AdvanceTo(5 * kSecond + kSecond / 2);
-    Pulse();
-    time_.AdvanceTo(6 * kSecond - 1);
-    times = Times();
-    ASSERT_EQ(times.size(), 48u);
-    const double spacing = 0.5e9 / 24;
-    for (size_t j = 0; j < 24; ++j)
-        EXPECT_EQ(times[24 + j], 5 * kSecond + kSecond / 2 + std::llround(j * spacing)) << j;
+    // Each later beat spaces its clocks by the time since the beat before: 0.5 s (the
+    // armed tempo) and then 0.6 s (100 beats per minute).
+    struct Beat {
+        int64_t at;
+        int64_t interval;
+    };
+    size_t played = 24;
+    for (const Beat beat : {Beat{5 * kSecond + kSecond / 2, kSecond / 2},
+                            Beat{6 * kSecond + kSecond / 10, 6 * kSecond / 10}}) {
+        time_.AdvanceTo(beat.at);
+        Pulse();
+        time_.AdvanceTo(beat.at + beat.interval - 1);
+        times = Times();
+        ASSERT_EQ(times.size(), played + 24);
+        const double spacing = static_cast<double>(beat.interval) / 24;
+        for (size_t j = 0; j < 24; ++j)
+            EXPECT_EQ(times[played + j], beat.at + std::llround(j * spacing)) << played + j;
+        played += 24;
+    }
 
-    // A hold at clock 60: the next beat plays clocks 48 to 59 only.
-    clock_->SetCaesura(60 * kTicksPerClock, kClockTime, 24);
-    time_.AdvanceTo(6 * kSecond);
+    // A hold at clock 84: the next beat plays clocks 72 to 83 only.
+    clock_->SetCaesura(84 * kTicksPerClock, kClockTime, 24);
+    time_.AdvanceTo(6 * kSecond + 7 * kSecond / 10);
     Pulse();
     time_.AdvanceTo(8 * kSecond);
-    EXPECT_EQ(Times().size(), 60u);
+    EXPECT_EQ(Times().size(), 84u);
     {
         std::lock_guard<std::mutex> lock(topics.mutex);
         EXPECT_EQ(topics.hits, 1);
-        EXPECT_EQ(topics.tempos, (std::vector<double>{120.0, 120.0}));
+        EXPECT_EQ(topics.tempos, (std::vector<double>{120.0, 100.0, 100.0}));
     }
     // The next beat resumes with the clock time recorded for the caesura.
     Pulse();
     time_.AdvanceTo(9 * kSecond);
     times = Times();
-    ASSERT_EQ(times.size(), 72u);
+    ASSERT_EQ(times.size(), 96u);
     for (size_t j = 0; j < 12; ++j)
-        EXPECT_EQ(times[60 + j], 8 * kSecond + std::llround(j * period)) << j;
+        EXPECT_EQ(times[84 + j], 8 * kSecond + std::llround(j * period)) << j;
 
     std::lock_guard<std::mutex> lock(script_.mutex);
     EXPECT_EQ(script_.conductorIdle, 1);

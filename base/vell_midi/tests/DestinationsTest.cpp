@@ -1,6 +1,7 @@
 #include "vell_midi/Destinations.h"
 #include "vell_midi/TimeSource.h"
 
+#include "sys/SteadyTimeSource.h"
 #include "sys/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,10 @@ using namespace vell_midi;
 TEST(Destinations, SynthesizerFirstThenSequencerPortsThenTheRecorderWhenEnabled)
 {
     const bool noSequencer = !std::filesystem::exists("/dev/snd/seq");
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const std::vector<MidiEndPoint> before = Destinations::List();
     const std::vector<MidiEndPoint> shown = GetNonVellMidiDestinations();
-    const std::string console = ::testing::internal::GetCapturedStdout();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(before[0].index, 0);
     EXPECT_EQ(before[0].GetSourceName(), "Built-in GM Synthesizer");
@@ -25,9 +26,9 @@ TEST(Destinations, SynthesizerFirstThenSequencerPortsThenTheRecorderWhenEnabled)
     EXPECT_EQ(shown.size(), before.size());
     if (noSequencer) {
         EXPECT_EQ(before.size(), 1u);
-        const size_t first = console.find("no ALSA sequencer");
-        EXPECT_NE(first, std::string::npos) << console;
-        EXPECT_EQ(console.find("no ALSA sequencer", first + 1), std::string::npos) << console;
+        const size_t first = errors.find("no ALSA sequencer");
+        EXPECT_NE(first, std::string::npos) << errors;
+        EXPECT_EQ(errors.find("no ALSA sequencer", first + 1), std::string::npos) << errors;
     }
 
     Destinations::EnableRecorder();
@@ -55,4 +56,22 @@ TEST(Destinations, RecorderDumpsMicrosecondsAndHexBytes)
     recorder.DumpText(text);
     EXPECT_EQ(text.str(), "100000 90 3C 64\n100500 C9 05\n");
     EXPECT_EQ(recorder.GetMessages()[0].due, 99000000);
+    std::ostringstream due;
+    recorder.DumpDueTimes(due, 98000000);
+    EXPECT_EQ(due.str(), "1000 90 3C 64\n2500 C9 05\n");
+}
+
+TEST(Destinations, OnceEveryDestinationIsRecordedTheBuiltInSynthesizerAlsoGivesItsMessagesToTheRecorder)
+{
+    SetTimeSource(sys::SteadyTimeSource::Instance());
+    Destinations::GetRecorder()->Clear();
+    Destinations::RecordEveryDestination();
+    const std::shared_ptr<Sink> synthesizer = Destinations::Open(0);
+    const uint8_t noteOn[3] = {0x90, 0x3C, 0x64};
+    synthesizer->Send(noteOn, 3, 5000);
+    synthesizer->Close();
+    const std::vector<Recorder::Message> messages = Destinations::GetRecorder()->GetMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].due, 5000);
+    EXPECT_EQ(messages[0].bytes, std::vector<uint8_t>(noteOn, noteOn + 3));
 }

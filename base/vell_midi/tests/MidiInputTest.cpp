@@ -75,8 +75,12 @@ TEST(MidiInputBackends, AlsaWithoutSequencerListsNothingAndSaysSoOnce)
 
     EXPECT_TRUE(byDefault.empty());
     EXPECT_TRUE(again.empty());
-    EXPECT_EQ(errors, "MIDI input: no ALSA sequencer (No such file or directory)\n");
-    EXPECT_EQ(console.find("ALSA lib"), std::string::npos) << console;
+    // Diagnostics, alsa-lib's own line among them, on standard error; the input's once.
+    const std::string said = "\nMIDI input: no ALSA sequencer (No such file or directory)\n";
+    const size_t first = ("\n" + errors).find(said);
+    EXPECT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(("\n" + errors).find(said, first + 1), std::string::npos) << errors;
+    EXPECT_EQ(console, "") << "only results on standard output, and there are none";
 }
 
 // A dispatcher over a virtual input with the sources "Pad" and "Keys", recording

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using vell_midi::HowToPlay;
 using vell_midi::UserControls;
 
@@ -135,6 +137,32 @@ TEST(HowToPlay, UserControlsCountFromTheNextRecomputationAtTheSameTick)
     EXPECT_TRUE(model.TakeTempoScaleChanged());
     EXPECT_TRUE(model.TakeTranspositionChanged());
     EXPECT_TRUE(model.TakeKeyChanged());
+}
+
+// A user scale far outside what the players reach rounds to the nearest value the texts
+// can hold instead of overflowing; NaN gives 0.
+TEST(HowToPlay, TempoTextsSaturateForAScaleWithoutBound)
+{
+    struct Row {
+        double scale;
+        const char* tempo;
+        const char* scale100;
+    } rows[] = {
+        {1e308, "2147483647", "9223372036854775807%"},
+        {std::numeric_limits<double>::infinity(), "2147483647", "9223372036854775807%"},
+        {-1e308, "-2147483648", "-9223372036854775808%"},
+        {std::numeric_limits<double>::quiet_NaN(), "0", "0%"},
+        {1e7, "1200000000", "1000000000%"},
+    };
+    for (const Row& row : rows) {
+        UserControls controls;
+        HowToPlay model(controls);
+        model.Load(SongEvents(), SongTimeline(), 960);
+        controls.SetTempoScale(row.scale);
+        model.AdvanceToTickIndex(0);
+        EXPECT_EQ(model.GetTempoText(), row.tempo) << row.scale;
+        EXPECT_EQ(model.GetTempoScaleText(), row.scale100) << row.scale;
+    }
 }
 
 // The change flags, in the order a display takes them.

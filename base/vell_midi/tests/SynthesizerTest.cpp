@@ -1,7 +1,12 @@
 #include "vell_midi/Destinations.h"
 #include "vell_midi/MidiOutputWin32.h"
+#include "vell_midi/SoundFont.h"
 #include "vell_midi/StandardMidiClockImpl.h"
 #include "vell_midi/TimeSource.h"
+
+#include "OnsetFinder.h"
+#include "SynthesizerPreload.h"
+#include "SynthesizerSink.h"
 
 #include "endpoints/Endpoints.h"
 #include "pcm/VirtualDevices.h"
@@ -10,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <mutex>
 #include <cmath>
@@ -17,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vell_midi;
@@ -81,6 +88,20 @@ TEST(Synthesizer, RendersAGeneralMidiNoteDeterministicallyWithExactSilenceAfterI
     EXPECT_GT(rmsDb, -50.0);
     EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + frame(0.098), [](int16_t s) { return s == 0; }));
     EXPECT_TRUE(std::all_of(samples.begin() + frame(3.6), samples.end(), [](int16_t s) { return s == 0; }));
+}
+
+// The program starts loading the sound font before its window; the show's synthesizer
+// takes that load and sounds as one that loaded its own.
+TEST(Synthesizer, TheNextSynthesizerTakesAPreloadedSoundFontAndSoundsTheSame)
+{
+    const std::vector<uint8_t> ownLoad = RenderMiddleC("synthesizer-c4-own-load");
+    PreloadGeneralMidiSoundFont();
+    PreloadGeneralMidiSoundFont();  // the second waits for the first to be taken
+    ASSERT_TRUE(SynthesizerPreload::Pending());
+    const std::vector<uint8_t> preloaded = RenderMiddleC("synthesizer-c4-preloaded");
+    EXPECT_FALSE(SynthesizerPreload::Pending()) << "the synthesizer loaded its own sound font";
+    ASSERT_EQ(preloaded.size(), 44u + 4 * 44100 * 4);
+    EXPECT_TRUE(preloaded == ownLoad);
 }
 
 TEST(Synthesizer, PlaysIntoASilentDeviceWhenTheSoundDeviceIsMissing)
@@ -169,4 +190,82 @@ TEST(Synthesizer, OutputPlaysThroughItIntoALockstepRender)
     };
     EXPECT_GT(loudest(0.0, 0.4), 500);  // first beat
     EXPECT_GT(loudest(0.5, 0.9), 500);  // second beat
+}
+
+// Sends each message at its due time on the virtual clock, from a thread that
+// takes part in it, as the MIDI output does.
+class VirtualSender {
+public:
+    struct Message {
+        int64_t due;
+        std::array<uint8_t, 3> bytes;
+    };
+
+    VirtualSender(sys::VirtualClock& clock, Sink& sink, std::vector<Message> messages)
+        : parker_(clock.CreateParker()), thread_([this, &clock, &sink, messages] {
+              for (const Message& message : messages) {
+                  while (clock.Now() < message.due)
+                      parker_->Park(message.due);
+                  sink.Send(message.bytes.data(), 3, message.due);
+              }
+              parker_.reset();
+          })
+    {
+    }
+    ~VirtualSender() { thread_.join(); }
+
+private:
+    std::unique_ptr<sys::Parker> parker_;
+    std::thread thread_;
+};
+
+// A card whose clock runs 0.1% fast gains a millisecond a second on the system's
+// clock: unless the synthesizer's time line follows the card, its notes drift
+// from their due times by that much. The messages arrive at their due times,
+// after the card has rendered the sound of those times: only the constant
+// latency puts them where they belong.
+TEST(Synthesizer, OnACardALittleFastOrSlowNotesSoundOneLatencyAfterTheirDueTimesWithoutDrift)
+{
+    for (const double clockRate : {1.001, 0.999}) {
+        SCOPED_TRACE(clockRate);
+        sys::VirtualClock clock;
+        const std::string name = "synthesizer-card";
+        const std::string wav = std::string(VELL_TEST_OUTPUT_DIR) + "/" + name + ".wav";
+        pcm::VirtualOptions options = pcm::VirtualOptions::Card(clock, clockRate);
+        options.capturePath = wav;
+        pcm::VirtualDevices::Configure(name, options);
+        endpoints::SetDefaultRenderEndpointId("virtual:" + name);
+
+        const auto synthesizer = std::dynamic_pointer_cast<SynthesizerSink>(Destinations::Open(0));
+        ASSERT_NE(synthesizer, nullptr);
+        // The card's buffer and the allowance for a late message.
+        EXPECT_EQ(synthesizer->GetLatency(), 50 * kMs);
+        // Claves on the drum channel, half a second apart and off every 10 ms and 64-frame grid.
+        std::vector<int64_t> due;
+        std::vector<VirtualSender::Message> messages;
+        for (int k = 0; k < 40; ++k) {
+            due.push_back(1000 * kMs + k * 500 * kMs + (k * 1370000) % (10 * kMs));
+            messages.push_back({due.back(), {0x99, 75, 127}});
+            messages.push_back({due.back() + 50 * kMs, {0x89, 75, 0}});
+        }
+        {
+            VirtualSender sender(clock, *synthesizer, messages);
+            pcm::VirtualDevices::StopAt(name, 21000 * kMs);
+            pcm::VirtualDevices::Release(name);
+            pcm::VirtualDevices::WaitStopped(name);
+        }
+        EXPECT_EQ(synthesizer->GetUnderruns().count, 0u);
+        synthesizer->Close();
+        const std::vector<size_t> onsets = pcm_test::FindOnsets(Samples(ReadFile(wav)), 1000, 2000);
+        ASSERT_EQ(onsets.size(), due.size());
+        // When the card plays each onset, on the virtual clock, against its due time.
+        std::vector<double> late;
+        for (size_t k = 0; k < due.size(); ++k)
+            late.push_back(onsets[k] * 1e9 / (44100 * clockRate) - static_cast<double>(due[k]));
+        const auto [least, most] = std::minmax_element(late.begin(), late.end());
+        EXPECT_GE(*least, 50.0 * kMs);
+        // The synthesizer's block, and a tenth of a millisecond for the time line
+        // still settling on the card's rate in the first seconds.
+        EXPECT_LT(*most - *least, 64 * 1e9 / 44100 + 0.1 * kMs) << "more than the synthesizer's block between notes";
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -30,6 +31,29 @@ TEST(UserDataBasePath, XdgDataHomeOnlyWhenAbsolute)
             ASSERT_EQ(unsetenv("XDG_DATA_HOME"), 0);
         EXPECT_EQ(vell::paths::UserDataBasePath().toStdString(), row.expected)
             << (row.xdg ? row.xdg : "(unset)");
+    }
+}
+
+TEST(SfxDataBasePath, ConfiguredOnlyWhenAbsoluteElseBesideTheProgram)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const std::string beside = std::string(TEST_PROGRAM_FOLDER) + "/sfx-data";
+    struct Row {
+        const char* configured; // nullptr: unset
+        std::string expected;
+    } rows[] = {
+        {"/opt/sfx/", "/opt/sfx"},
+        {nullptr, beside},
+        {"", beside},
+        {"relative/sfx", beside},
+    };
+    for (const auto& row : rows) {
+        if (row.configured)
+            ASSERT_EQ(setenv("TESSALY_SFX_DATA", row.configured, 1), 0);
+        else
+            ASSERT_EQ(unsetenv("TESSALY_SFX_DATA"), 0);
+        EXPECT_EQ(vell::paths::SfxDataBasePath().toStdString(), row.expected)
+            << (row.configured ? row.configured : "(unset)");
     }
 }
 

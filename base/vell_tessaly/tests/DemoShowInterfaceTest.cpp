@@ -1,9 +1,8 @@
 // The bundled demo show, opened through the interface the program constructs.
+#include "RecorderDestination.h"
 #include "TempFolder.h"
 
 #include "vell_tessaly/Tessaly2Interface.h"
-
-#include "vell_midi/Destinations.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +13,12 @@
 
 namespace {
 
-// Plays to the recorder: the test needs no synthesizer.
-uint8_t RecorderIndex()
-{
-    vell_midi::Destinations::EnableRecorder();
-    for (const vell_midi::MidiEndPoint& destination : vell_midi::Destinations::List()) {
-        if (destination.id == "recorder")
-            return destination.index;
-    }
-    throw std::runtime_error("no recorder among the MIDI destinations");
-}
-
 TEST(DemoShowInterface, OpensACopyWithItsSongsPagesAndCleanChangeLog)
 {
     TempFolder show;
     TempFolder settings;
     std::filesystem::copy(DEMO_SHOW_FOLDER, show.Path(), std::filesystem::copy_options::recursive);
-    vell::TessalyInterface::SetMidiDestinationIndex(RecorderIndex());
+    UseRecorderDestination();
     vell::Tessaly2Interface demo(show.Path().string(), settings.Path().string(), nullptr);
 
     std::vector<std::string> numbers;

@@ -3,6 +3,7 @@
 #include "kit/RecursiveMutex.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 // A show's mixer: its settings live in the file "mixersettings" of the show folder, and
@@ -29,8 +30,12 @@ protected:
     // Serializes in memory, then replaces the file atomically, so a failed save leaves
     // the old file as it was. std::length_error for a text of 256 bytes or more;
     // MixerIoError "Unable to write to mixer settings file." when the show folder is no
-    // folder, "Error occurred while writing mixer settings to file." when the write fails.
+    // folder, "Error occurred while writing mixer settings to file." when the write fails,
+    // each followed by the file's name and the system's reason.
     void SaveToFile();
+    // SaveToFile, unless the mix is the one last given to SaveToFile: its caller has
+    // already learnt how that save went, and a second failure would only repeat it.
+    void SaveToFileUnlessSaved();
     std::string GetMixerFileName() const;
 
     virtual void LoadFromStream(std::istream& stream) = 0;
@@ -42,6 +47,11 @@ protected:
     void RemoveCallbacks_();
 
 private:
+    std::string Serialize_();
+    void Write_(const std::string& bytes);
+
     kit::RecursiveMutex mixerLock_;
     const std::string showFolder_;
+    // The bytes of the last save, whether it succeeded or not.
+    std::optional<std::string> lastSaved_;
 };

@@ -18,7 +18,8 @@ class ShowData;
 
 // The mix of every song of a MIDI show, by song number in plain byte order. It comes
 // from the show's "mixersettings" file when that fits the show data, else every song
-// starts at the defaults; it is saved when the mixer goes.
+// starts at the defaults; it is saved when the show closes (Save) and when the mixer
+// goes.
 //
 // Every operation acts on the song that the player has loaded; a track the song does
 // not have, or a song the mixer does not hold, throws std::out_of_range before anything
@@ -31,8 +32,13 @@ public:
     using TrackNamesById = SongMixer::TrackNamesById;
 
     TessalyMixer(ActiveSongNumber& activeSongNumber, const vell_midi::ShowData& showData, MidiPlayer& player);
-    // Saves; a failed save is logged and the old file stays.
+    // Saves a mix changed since the last Save, or never saved; a failed save is logged
+    // and the old file stays.
     ~TessalyMixer() override;
+
+    // Writes the file now. MixerIoError naming the file and the reason when it cannot
+    // be written; the old file then stays as it was.
+    void Save();
 
     void SetTrackVolume(uint16_t trackId, uint8_t volume);
     void SetTrackPan(uint16_t trackId, uint8_t pan);

@@ -33,6 +33,9 @@ public:
     virtual std::unique_ptr<Interface> CreatePlayerInterface(const QString& showFolder,
                                                              std::shared_ptr<PlayerOscCallback> osc) = 0;
     virtual ~PlayerFactory();
+    // Starts, on threads of their own, the slow loads that opening a show waits for, so
+    // that the main window loads meanwhile; nothing by default.
+    virtual void StartSlowLoads();
     // The product's mixer window controller over the mixer item; none by default.
     virtual std::unique_ptr<qt::QmlController> CreateMixerController(QObject* mixerItem,
                                                                      QQmlApplicationEngine* engine,

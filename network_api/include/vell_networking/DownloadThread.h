@@ -13,7 +13,8 @@ namespace vell_download {
 
 // Downloads one file of a show on its own thread. The destination is replaced only by
 // the whole, non-empty body of a status-200 reply; otherwise it stays as it was and
-// error says why. Destroying a thread that still runs asks it to stop and waits.
+// error says why: why it cannot be stored (a name too long, a folder in its place), or
+// else the network-error text. Destroying a thread that still runs asks it to stop and waits.
 class DownloadThread : public QThread {
     Q_OBJECT
 public:

@@ -10,8 +10,8 @@ namespace vell::networking {
 struct ServiceSettings {
     std::string baseUrl;                               // base of the API functions
     std::string testUrl;                               // base of the separate Test function
-    std::chrono::milliseconds requestTimeout{15000};   // longest silence within one API request
-    std::chrono::milliseconds downloadTimeout{300000}; // overall limit of one file download
+    std::chrono::milliseconds requestTimeout{15000};   // longest API request, and longest silence in one
+    std::chrono::milliseconds downloadTimeout{300000}; // longest silence within one file download
 };
 
 // Process-wide; the program copies its own settings in at start-up.

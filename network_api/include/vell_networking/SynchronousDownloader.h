@@ -16,9 +16,11 @@ public:
 
     // Takes the progress object (which may be empty) and keeps it after the call; the
     // outcome is reported to it. True when the destination now holds the whole body of
-    // a status-200 reply. On any other outcome the destination is untouched and no
-    // temporary file remains. Gives up after the settings' download time-out, and
-    // returns false without a report soon after the calling QThread is asked to stop.
+    // a status-200 reply. An empty body, a change log (".logdata") that does not read as
+    // one and a name longer than the system allows are failures too. On any failure the
+    // destination is untouched and no temporary file remains. Gives up when no bytes have
+    // come for the settings' download time-out, and returns false without a report soon
+    // after the calling QThread is asked to stop.
     bool Download(const std::string& url, const std::string& destination, std::unique_ptr<ProgressCallback> progress);
 
 private:

@@ -15,9 +15,10 @@ public:
     VELLDownloader(VELLDownloader&&) = default;
     VELLDownloader& operator=(VELLDownloader&&) = default;
 
-    // Replaces the destination only with the whole body of a status-200 reply. Any
-    // other outcome leaves it untouched and throws std::runtime_error with
-    // "Download failed with code <code>: <text>".
+    // Replaces the destination only with the whole, non-empty body of a status-200 reply,
+    // which for a change log (".logdata") must also read as one. Any other outcome leaves
+    // it byte for byte as it was and throws std::runtime_error with
+    // "Download failed with code <code>: <text>", the text saying why.
     void Download(const std::string& url, const std::string& destination);
 
 private:

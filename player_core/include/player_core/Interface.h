@@ -10,6 +10,7 @@
 #include "vell_audio/VolumeType.h"
 
 #include "vell_core/BarsBeats.h"
+#include "vell_core/HandedOutChangeLogs.h"
 #include "vell_core/NetworkPath.h"
 #include "vell_core/OutputPath.h"
 #include "vell_core/Timeline.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +61,7 @@ public:
     // Scans the show folder; NoShowData or NoChangeLog when it lacks the show data or a
     // change log, CL::ChangeLogVersionError (with the file name in front) when a change
     // log's name holds no readable version. Nothing stays registered after a failure.
+    // Temporary files that a killed save left in the show and settings folders go first.
     Interface(const std::string& showFolder, const std::string& settingsFolder);
     virtual ~Interface();
     Interface(const Interface&) = delete;
@@ -93,6 +96,10 @@ public:
     // the player's mutex: removing the callbacks waits for a command in flight.
     void Shutdown();
     void PrepareForExit();
+    // Stores the show's mix in the show folder now, so that the caller learns whether it
+    // was kept: a failure throws, naming the file and the reason. Nothing to store here;
+    // a product with a mixer stores it.
+    virtual void SaveMixerSettings();
 
     // Transport.
     void Play();
@@ -129,6 +136,10 @@ public:
     bool GetIsFaded();
     bool GetIsStopped();
     bool IsStopped();
+    // Where the flow waits for the operator besides a caesura's hold: the start of the open
+    // vamp it plays (see ShowControl::GetOpenVampStart), and whether it is in a fermata.
+    std::optional<uint32_t> GetOpenVampStart();
+    bool GetIsInFermata();
     double GetElapsedTime();
     uint32_t GetTickIndex();
     uint32_t GetMinStartTickIndex();
@@ -151,14 +162,16 @@ public:
     void PrintTimeline(const std::string& songNumber);
 
     // The change log. The editor is not the caller's; it becomes invalid with the next
-    // LoadChangeLogEditor or SetChangelogFilename.
+    // LoadChangeLogEditor or SetChangelogFilename. An edit replaces the active change
+    // log by an edited copy, so what the calls below hand out into the change log
+    // stays valid until the next LoadNewChangeLog, when its holders read again.
     CL::Editor* GetChangeLogEditor();
-    // The current song's log, valid until the change log is edited or replaced.
+    // The current song's log.
     const CL::SongLog* GetSongLog();
     const std::map<std::string, CL::OutputPath>& GetOutputPathMap();
     void onAddOutputhPath(const CL::OutputPath& path);
     void onRemoveOutputhPath(const CL::OutputPath& path);
-    // In stored order; valid until the change log is replaced.
+    // In stored order.
     const std::vector<CL::NetworkPath>& GetNetworks();
     // The first network with the id; std::invalid_argument "No such network ID".
     const CL::NetworkPath& GetNetwork(const std::string& id);
@@ -175,7 +188,7 @@ public:
     Events GetChangeLogPanelEventsForSong(const std::string& songNumber);
     std::map<std::string, Events> GetChangeLogPanelEventsForAllSongs();
     // An empty song number means the current song. The addresses are the active
-    // change log's, valid until it is edited or replaced.
+    // change log's, valid until the next LoadNewChangeLog.
     std::vector<cmn::VellEvent*> GetMarkers(const std::string& songNumber);
     Events GetMarkersUnique(const std::string& songNumber);
     std::map<std::string, Events> GetMarkersForAllSongs();
@@ -209,7 +222,8 @@ public:
     // (std::invalid_argument for anything else, before the player stops). On failure
     // the change log, editor, name and map stay. The caller then reloads the song.
     void SetChangelogFilename(const std::string& name);
-    // Hands the edited change log to the player, which keeps its playhead out of cuts.
+    // Hands the edited change log to the player, which keeps its playhead out of cuts;
+    // then lets go of the change logs that earlier calls handed out.
     void LoadNewChangeLog();
     // When the playhead lies in [start, end), to the last beat before the cut.
     void MovePlayheadOutOfCut(uint32_t start, uint32_t end);
@@ -306,6 +320,8 @@ private:
     vell_midi::MidiMessageDispatcher midiMessageDispatcher_;
     midi_commands::MidiCommands midiCommands_;
     vell_midi::MidiTimeCodeController midiTimeCodeController_;
+    // The instances handed out by GetSongLog, GetMarkers, GetNetworks and GetNetwork.
+    CL::HandedOutChangeLogs handedOutLogs_;
     uint32_t invertedEventCount_ = 0;
     std::string invertedEventDescription_;
     std::atomic<bool> remoteCommandsEnabled_{false};

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,11 @@ public:
     void FlowControlExit();
     // Sends the vamp indicator and queues the flow-control status at the current tick.
     void CheckForRemainingVampRepeatOrFermata();
+    // The start of the open vamp (one that loops until the operator lets it go) the flow
+    // control is in and that is not let go yet; none outside such a vamp.
+    std::optional<uint32_t> GetOpenVampStart();
+    // Inside a fermata, which the operator's Continue leaves.
+    bool GetFermata();
     // Loops back, or ends the loop, when the first loop ends at the current tick.
     void ProcessLoopEventsAtCurrentTickIndex();
     uint32_t GetTickIndex() const { return tickIndex_; }
@@ -182,7 +188,6 @@ private:
     void BuildPairedEventMap_(const CL::SongLog& songLog);
     void SetDataOnGuiAndHowToPlay_(const std::string& songNumber, const CL::SongLog& songLog);
     void BuildOscEventStructures_(const CL::SongLog& songLog);
-    bool GetFermata();
 
     void SetCaesuraPost_(bool posted);
     bool DetectCaesuraAtTickIndex_(uint32_t tick);
@@ -207,6 +212,11 @@ private:
     bool caesuraPending_ = false;
     bool caesuraPosted_ = false;
     uint32_t skippedCaesuraTickIndex_ = 0;
+    // The tick of the caesura the operator has just resumed from. A caesura without a
+    // countdown is keyed by its own tick, so the advance from there would meet it again
+    // and hold at once; it is passed instead until the playhead moves elsewhere by a
+    // seek or a jump.
+    std::optional<uint32_t> resumedCaesuraTickIndex_;
     // A copy of the fermata inserted last: the change log it came from may be replaced
     // while the fermata is active.
     CL::Fermata fermata_;

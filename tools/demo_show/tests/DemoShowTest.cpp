@@ -170,7 +170,7 @@ TEST(DemoShow, ShowDataReadsBack)
         for (const auto& [id, track] : song.GetVoiceData())
             tracks.push_back(std::to_string(id) + " " + track.GetTrackName() +
                              (track.GetIsVocalTrack() ? " vocal" : ""));
-        EXPECT_EQ(tracks, (std::vector<std::string>{"1 Melody", "2 Bass", "3 Vocal vocal", "9 Drums"}));
+        EXPECT_EQ(tracks, (std::vector<std::string>{"1 Piano", "2 Bass", "3 Vocal vocal", "9 Drums"}));
     }
 
     const auto& tempos = show.GetSongData("1").GetTimeline().GetTempos();
@@ -248,6 +248,7 @@ TEST(DemoShow, ChangeLogReadsBackWithEveryEventKind)
         collect(song.GetFermatas());
         collect(song.GetCaesuras());
         collect(song.GetOscs());
+        collect(song.GetSfxs());
         for (const CL::Vamp& vamp : song.GetVamps())
             EXPECT_EQ(vamp.int_value(), 2);
         for (const CL::Repeat& repeat : song.GetRepeats())
@@ -266,7 +267,7 @@ TEST(DemoShow, ChangeLogReadsBackWithEveryEventKind)
         }
     }
     EXPECT_EQ(attacca, (std::vector<std::string>{"1=1", "2=0", "10=2"}));
-    EXPECT_EQ(codes, (std::set<unsigned char>{'@', 'A', 'B', 'C', 'D', 'E', 'L', 'M', 'N', 'S'}));
+    EXPECT_EQ(codes, (std::set<unsigned char>{'@', 'A', 'B', 'C', 'D', 'E', 'L', 'M', 'N', 'Q', 'R', 'S'}));
     EXPECT_EQ(log.GetSongLog("1").GetOscs().front().osc_properties(), CL::OscProperties("/cue/1/go", "lx"));
 }
 

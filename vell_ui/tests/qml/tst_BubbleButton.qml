@@ -66,6 +66,18 @@ Item {
             verify(!button.activeFocus) // a click takes no focus
         }
 
+        function test_radiantPulseStepsOnlyWhenAsked() {
+            const button = createTemporaryObject(buttonComponent, stage, { radiant: true, radiantPulse: false })
+            const tint = findChild(button, "radiantTint")
+            verify(tint.visible)
+            wait(350)
+            fuzzyCompare(tint.hue, 0.547, 1e-6)
+            button.radiantPulse = true
+            tryVerify(() => tint.hue > 0.548, 1000)
+            button.radiantPulse = false
+            fuzzyCompare(tint.hue, 0.547, 1e-6)
+        }
+
         function test_returnClicksWhenFocused() {
             const button = createTemporaryObject(buttonComponent, stage)
             button.forceActiveFocus()

@@ -13,6 +13,8 @@ public:
     // The settings folder given to the interface is the per-user data folder.
     std::unique_ptr<Interface> CreatePlayerInterface(const QString& showFolder,
                                                      std::shared_ptr<PlayerOscCallback> osc) override;
+    // The built-in synthesizer's sound font, which takes seconds.
+    void StartSlowLoads() override;
 };
 
 } // namespace vell::qt

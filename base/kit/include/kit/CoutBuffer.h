@@ -14,6 +14,10 @@ inline constexpr EndOfLine endl{};
 // under a process-wide mutex, so lines of different threads never interleave.
 class CoutBuffer {
 public:
+    // From now on the console lines of the whole process go to standard error: for a
+    // command-line tool whose standard output carries its results.
+    static void SendToStandardError();
+
     CoutBuffer() = default;
     CoutBuffer(const CoutBuffer&) = delete;
     CoutBuffer& operator=(const CoutBuffer&) = delete;

@@ -32,6 +32,11 @@ public:
     // That change log, kept alive by the caller beyond this access (null when there
     // was none). Its contents may be used only under access.
     std::shared_ptr<ChangeLog> Share() const { return log_; }
+    // Makes log the active change log in place of the one this access holds, and the
+    // one Get gives from now on. The replaced instance lives on for whoever shares it
+    // and must never be changed again, so that what they read stays as it was. Without
+    // the access held, or with a null log, std::logic_error.
+    void Replace(std::shared_ptr<ChangeLog> log);
 
 private:
     std::shared_ptr<ChangeLog> log_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace TL {
@@ -9,6 +10,8 @@ namespace TL {
 // number within the bar, 1 for the bar's first beat.
 class BarsBeats {
 public:
+    static constexpr unsigned char evt_code = 'b';
+
     BarsBeats() = default;
     BarsBeats(uint32_t tick, std::string bar, int beat) : tick_(tick), bar_(std::move(bar)), beat_(beat) {}
 
@@ -16,9 +19,11 @@ public:
     const std::string& bar_number() const { return bar_; }
     void bar_number(std::string bar) { bar_ = std::move(bar); }
     int beat() const { return beat_; }
-    unsigned char code() const { return 'b'; }
+    unsigned char code() const { return evt_code; }
     // The bar-beat text of this entry (see BarBeatText).
     std::string as_string() const;
+    // "tick <tick> bar <bar> beat <beat>", without an end of line.
+    void WriteString(std::ostream& out) const;
 
     friend bool operator==(const BarsBeats& a, const BarsBeats& b)
     {

@@ -16,9 +16,11 @@ namespace TL {
 // written beats the clicks do not meet dropped, and the beats after the range
 // renumbered up to the next bar. A click that starts after the last entry, or whose
 // step (ticksPerQuarter / 24 × ClocksPerClick of the meter in force) is 0, changes
-// nothing.
+// nothing. No beat is generated at or after the song's end tick, however far a click
+// reaches.
 TimelineSequence<BarsBeats> ClickAdjustedBarsBeats(const TimelineSequence<BarsBeats>& written,
                                                    const CL::EventSequence<CL::Click>& clicks,
-                                                   const TimelineSequence<Meter>& meters, uint16_t ticksPerQuarter);
+                                                   const TimelineSequence<Meter>& meters, uint32_t endTick,
+                                                   uint16_t ticksPerQuarter);
 
 } // namespace TL

@@ -15,6 +15,18 @@ inline constexpr const char* statusPulse = "statusPulse"; // null
 inline constexpr const char* currentProgramIds = "currentProgramIds";
 inline constexpr const char* midiCommandLearned = "midiCommandLearned";
 
+// Editing: the selected event, the two flags of unsaved and unshared edits, and the
+// rows picked in the editing panels.
+inline constexpr const char* editModelUpdatedSelectedVellEvent = "editModelUpdatedSelectedVellEvent"; // null
+inline constexpr const char* editModelChangeLogNeedsSave = "editModelChangeLogNeedsSave";             // bool*
+inline constexpr const char* editModelChangeLogNeedsUpload = "editModelChangeLogNeedsUpload";         // bool*
+inline constexpr const char* EVT_MARKER_PANEL_SELECTED = "EVT_MARKER_PANEL_SELECTED";                 // int32_t*: row
+inline constexpr const char* EVT_CHANGE_LOG_PANEL_SELECTED = "EVT_CHANGE_LOG_PANEL_SELECTED";         // int32_t*: row
+// notify::MarkerListSelection*
+inline constexpr const char* editControllerMarkerListSelected = "editControllerMarkerListSelected";
+inline constexpr const char* vellEventWidgetSelected = "vellEventWidgetSelected"; // cmn::VellEvent*
+inline constexpr const char* editControllerShowEditor = "editControllerShowEditor"; // null
+
 // Remote commands from learned MIDI messages; all null.
 inline constexpr const char* midiCommandPlay = "midiCommandPlay";
 inline constexpr const char* midiCommandPause = "midiCommandPause";

@@ -52,6 +52,9 @@ public:
     const EventSequence<Caesura>& GetCaesuras() const { return caesuras_; }
     const EventSequence<Osc>& GetOscs() const { return oscs_; }
     const EventSequence<Sfx>& GetSfxs() const { return sfxs_; }
+    // The caesuras this product plays, in tick order: without those that only the
+    // other product plays. The pointers stay valid as long as the caesuras stay.
+    std::vector<const Caesura*> GetDisplayCaesurasRef() const;
     EventSequence<Vamp>& GetVamps() { return vamps_; }
     EventSequence<Repeat>& GetRepeats() { return repeats_; }
     EventSequence<Cut>& GetCuts() { return cuts_; }

@@ -27,6 +27,8 @@ public:
     virtual uint32_t end() const { return end_; }
     void SetStart(uint32_t start) { start_ = start; }
     void SetEnd(uint32_t end) { end_ = end; }
+    // end - start of a paired event; 0 for a point event.
+    uint32_t GetLengthTicks() const;
 
     unsigned char code() const { return code_; }
     // The event's value as text: a marker's text, a tempo scale as "%g", an OSC

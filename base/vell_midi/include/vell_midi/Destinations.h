@@ -22,6 +22,8 @@ public:
     static std::shared_ptr<Sink> Open(uint8_t index);
 
     static void EnableRecorder();
+    // From now on every destination opened also gives its messages to the recorder.
+    static void RecordEveryDestination();
     // The one recorder of the process, whether enabled or not.
     static std::shared_ptr<Recorder> GetRecorder();
 };

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace vell_midi {
 
-// Whether a General MIDI sound font lies where the built-in synthesizer looks for one;
-// without it the synthesizer plays silently.
-bool HasGeneralMidiSoundFont();
+// Why the built-in synthesizer has no General MIDI sound font: the file it looks for
+// first (the one TESSALY_SOUNDFONT names, when set, is the only one) and the Debian
+// package that provides one; none when a sound font is there. Without one the
+// synthesizer plays silently.
+std::optional<std::string> MissingSoundFont();
+
+// Starts loading the built-in synthesizer's sound font on a thread of its own, so that
+// other start-up work goes on meanwhile; the next built-in synthesizer opened takes it,
+// waiting for what is left of the load.
+void PreloadGeneralMidiSoundFont();
 
 }  // namespace vell_midi

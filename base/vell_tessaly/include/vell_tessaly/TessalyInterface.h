@@ -17,8 +17,8 @@ namespace vell {
 // This product's player interface over one show folder: the MIDI facade with this
 // product's player, whose GUI feed it starts. No song is loaded: the caller loads one.
 //
-// Use: construct, LoadSong, transport, Shutdown, then release. A destructor that finds
-// Shutdown not yet run runs it.
+// Use: construct, LoadSong, transport, Shutdown, SaveMixerSettings, then release. A
+// destructor that finds Shutdown not yet run runs it.
 class TessalyInterface : public MidiInterface {
 public:
     // NoShowData or NoChangeLog for a folder that lacks them. oscCallback may be empty.
@@ -38,6 +38,10 @@ public:
     // The MIDI destination of the players made from now on (process-wide); 0, the
     // built-in synthesizer, unless a test or tool chooses another.
     static void SetMidiDestinationIndex(uint8_t index);
+
+    // MixerIoError naming the file and the reason when the mix cannot be stored. A mix
+    // stored here is not stored again when the interface goes, unless it changes.
+    void SaveMixerSettings() override;
 
     // The mix of the loaded song's tracks, kept by the show's mixer and saved in the
     // show folder when the interface goes. Track ids are MIDI channels; an unknown

@@ -5,6 +5,7 @@
 #include "musical_ui/controllers/QmlController.h"
 
 #include "vell_core/EventObserver.h"
+#include "vell_osc/OscSettings.h"
 
 #include <QString>
 
@@ -21,15 +22,20 @@ namespace vell {
 class AppSettings;
 class PlayerFactory;
 class ShowManager;
+namespace osc {
+class OscServer;
+}
 } // namespace vell
 
 namespace vell::qt {
 
 class AboutWindowController;
 class DialogController;
+class EditController;
+class EditModel;
 class ResponsiveMenuController;
 class ScoreViewController;
-class SongListController;
+class TimelineController;
 
 // The controller of the main window: builds MusicalMain.qml, carries the player's events
 // to it, opens the show (player interface and show holder), applies the general settings
@@ -43,7 +49,8 @@ public:
     // folder passes to the caller; so does a main window that cannot be created.
     MusicalMainController(QQmlApplicationEngine* engine, PlayerFactory* productDescription,
                           const QString& showFolder);
-    // Stops and shuts the player down, so that its threads are gone before the window.
+    // Stores the show's mix, then stops and shuts the player down, so that its threads
+    // are gone before the window.
     ~MusicalMainController() override;
 
     void LoadShow_();
@@ -52,11 +59,17 @@ public:
     void LoadAndDisplayAlbumArtwork_();
     // Shows one dialog (0 error, 1 warning, 2 information) in place of the one before.
     void ShowMessageDialog(const std::string& message, const std::string& title, int type);
-    // Asked by the close query by name.
+    // Asked by the close query by name: the change log has edits not saved.
     Q_INVOKABLE bool HasUnsavedChanges() const;
     QString SettingsFolderPath() const;
     QString GeneralSettingsPath() const;
     QString OscSettingsPath() const;
+    // The OSC settings in force (the listen port also goes into the event report).
+    const osc::OscSettings& GetOscSettings() const { return oscSettings_; }
+    // (Re)creates the OSC input, where the product has one, from the OSC settings: the
+    // server on their listen port with a new command sink connected to this controller.
+    // A failure is shown in a dialog titled "OSC Server Error"; OSC input is off then.
+    void StartOscServer();
 
     // The player-event bridge. The callback and PostPlayerEvent run on the sender's
     // thread and only copy and queue; the handling runs on the GUI thread.
@@ -65,11 +78,16 @@ public:
     void HandlePlayerEvent(int id, int value, const QString& text);
     void SetContinueHighlight(bool highlight);
     void HighlightMidiNotice();
+    // The status banner's OSC indicator flashes: a command came in.
+    void HighlightOscNotice();
 
     // Sends the queued OSC events that belong to the song now playing.
     void PlayQueuedOscCommands();
     OscCommandQueue& GetOscCommandQueue();
     ResponsiveMenuController* GetMenuController() const;
+    // Null until a show is loaded.
+    EditController* GetEditController() const;
+    TimelineController* GetTimelineController() const;
 
 signals:
     void Closing();
@@ -82,6 +100,8 @@ signals:
     void MidiUnlearned(int commandId);
     void FadeComplete(bool gotoNextSong);
     void JumpToBarResult(bool success);
+    // Another change log was opened: the song list reads the attacca states again.
+    void SignalAttaccaUpdate();
 
 public slots:
     void Play_();
@@ -119,6 +139,9 @@ private:
     void Build_();
     // Stops the player and shuts it down; swallows and reports what that throws.
     void ShutDownPlayer_();
+    // Before a show closes: a mix that cannot be stored goes to the error log and, while
+    // the window is there, to an error dialog. The show closes all the same.
+    void SaveMixerSettings_();
     void RegisterPlayerEvents_();
     void SetFlowControlStatus_(int value, QString text);
     void OnSongLoaded_();
@@ -134,7 +157,11 @@ private:
     std::function<void()> FadeCompletion_(bool gotoNextSong, bool stopAfterwards);
     void FinishFade_(bool gotoNextSong, bool stopAfterwards);
     void Zoom_(const char* function);
-    void CreateSongList_();
+    // The edit model, the timeline and the edit controller of the loaded show.
+    void CreateEditing_();
+    // Disconnects the edit controller from this one, then destroys it, the timeline it
+    // uses and the model.
+    void ReleaseEditing_();
     void CreateScoreViewer_();
 
     // Set once the menu exists; ConnectQml waits for it.
@@ -145,6 +172,8 @@ private:
     std::unique_ptr<DialogController> rehearsalNotice_;
     std::shared_ptr<Interface> playerInterface_;
     std::shared_ptr<ShowManager> showHolder_;
+    // Its sink shares the player interface, so it may go before or after it.
+    std::unique_ptr<osc::OscServer> oscServer_;
     std::unique_ptr<AboutWindowController> aboutWindow_;
     std::unique_ptr<QmlController> mixer_;
     std::unique_ptr<ResponsiveMenuController> menu_;
@@ -154,12 +183,15 @@ private:
     // destructor waits for deliveries in flight.
     std::atomic<bool> windowPresent_{false};
     notify::EventObserver eventObserver_;
+    osc::OscSettings oscSettings_;
     std::shared_ptr<AppSettings> generalSettings_;
     QString showName_;
     QString customerName_;
     OscCommandQueue oscCommands_;
-    // Both use the player interface: they go before it.
-    std::unique_ptr<SongListController> songList_;
+    // These use the player interface: they go before it.
+    std::shared_ptr<EditModel> editModel_;
+    std::unique_ptr<TimelineController> timeline_;
+    std::unique_ptr<EditController> editController_;
     std::unique_ptr<ScoreViewController> scoreViewer_;
 };
 

@@ -168,9 +168,6 @@ inline constexpr const char* kTimelineFunctions[] = {
     kZoomout,
 };
 
-// The song list item of the edit panel (editPanelControl)
-inline constexpr char kSongListControl[] = "songListControl";
-
 // The edit bar inside the edit panel, reached by object name, and its signals
 inline constexpr char kEditBar[] = "editBar";
 inline constexpr char kSaveButton[] = "saveButton()";

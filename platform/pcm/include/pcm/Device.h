@@ -5,6 +5,7 @@
 #include "pcm/RenderSource.h"
 #include "pcm/Result.h"
 #include "pcm/Ring.h"
+#include "pcm/Underruns.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +32,11 @@ public:
     // format other than 16 bits or a size that is not whole frames.
     Result CreateRing(uint32_t bytes, const Format& format, std::unique_ptr<Ring>& out);
     Result CreatePullStream(const Format& format, RenderSource& source, std::unique_ptr<PullStream>& out);
+
+    Underruns GetUnderruns() const;
+    // How long before it is heard a period of sound is rendered, at most (0 for
+    // a device that takes each period when it is due).
+    int64_t GetRenderLead() const;
 
     // Ends consumption and closes the backend (a WAV capture is put in place).
     // Also done by the destructor.

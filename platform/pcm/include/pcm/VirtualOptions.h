@@ -17,6 +17,9 @@ struct VirtualOptions {
         Real,      // consumes on the steady clock
         Manual,    // the consumer is a participant of clock: tests move time by hand
         Lockstep,  // the consumer moves clock itself, period by period, as fast as it can
+        Card,      // like Lockstep, but the device plays like a sound card: from a buffer of its own, on a
+                   // clock of its own that runs clockRate times as fast as clock; the consumer moves clock
+                   // on until the card has room for the next period
     };
 
     enum class Operation { Open, Play, Stop, SetPosition, Lock, Unlock, GetPlayCursor, SetNotifications };
@@ -31,9 +34,11 @@ struct VirtualOptions {
     static VirtualOptions Real();
     static VirtualOptions Manual(sys::VirtualClock& clock);
     static VirtualOptions Lockstep(sys::VirtualClock& clock);
+    static VirtualOptions Card(sys::VirtualClock& clock, double clockRate);
 
     ClockMode mode = ClockMode::Real;
     sys::VirtualClock* clock = nullptr;
+    double clockRate = 1.0;  // Card only: 1.001 is a card whose clock runs 0.1% fast
     std::string capturePath;  // empty: nothing is recorded
     std::vector<Fault> faults;
 };

@@ -11,8 +11,8 @@
 
 // The player facade over a show folder, made as the product makes it but without
 // sound: the show data, the change log and the caesuras of this product, a stepping
-// player, the harness's GUI feed installed for the process, the first song loaded and
-// the learned MIDI commands enabled.
+// player, the harness's GUI feed installed for the process, the first song loaded (none
+// in a show without songs) and the learned MIDI commands enabled.
 class HeadlessInterface : public Interface {
 public:
     enum class RemoteCommands {
@@ -30,6 +30,10 @@ public:
 
     SongNames GetSongNamesBySongNumber() override;
     uint32_t GetCurrentStartTickIndex() override;
+    // There is no OSC callback for the port to go to.
+    void SetOscControlDefaultPort(uint16_t port) override;
+    // Switches the flow control's sending of the change log's OSC events.
+    void DoOscProcessing(bool on) override;
 
     using Interface::EnableRemoteCommands;
     using Interface::GetShowData;

@@ -6,6 +6,7 @@
 #include "vell_midi/UserControls.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
 
     // One output step; the OSC events of its range go out.
     StepResult Step();
+    // Reloads the song log and then tells the observer, for tests that check the order
+    // of a change-log switch.
+    void NotifyNewChangeLog() override;
+    void SetReloadObserver(std::function<void()> observer) { reloadObserver_ = std::move(observer); }
 
     using ShowControl::GetLastJumpTargetTickIndex;
     using ShowControl::GetPreJumpTickIndex;
@@ -45,4 +50,5 @@ private:
     uint32_t GetTicksPerStep_();
 
     vell_midi::HowToPlay howToPlay_;
+    std::function<void()> reloadObserver_;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace gui {
@@ -18,7 +19,8 @@ public:
     // still shown when the playhead stops exactly there.
     void AddFutureStatusFlowControl(const std::string& type, int count, uint32_t tick);
     // Sends the entries up to tick that were not sent yet, in tick order, and removes
-    // them; a tick below the last one sent starts from the beginning again.
+    // them; a tick below the last one sent starts again after tick 0. The first send
+    // after ClearFutureUpdates includes tick 0: a new song's own status at its start.
     void SendUntil(uint32_t tick);
     // Forgets a replaced "Caesura" 0; removes a "Caesura" 0 queued at a tick other than 0.
     void ClearCaesura(uint32_t tick);
@@ -29,7 +31,8 @@ private:
     std::map<uint32_t, StatusFlowControl> statuses_;
     bool caesuraOverwritten_ = false;
     uint32_t caesuraOverwrittenTickIndex_ = 0;
-    uint32_t lastSentTickIndex_ = 0;
+    // None: nothing sent since the queue was cleared.
+    std::optional<uint32_t> lastSentTickIndex_;
 };
 
 } // namespace gui

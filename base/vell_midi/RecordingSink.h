@@ -1,0 +1,27 @@
+#pragma once
+
+#include "vell_midi/Recorder.h"
+#include "vell_midi/Sink.h"
+
+#include <memory>
+
+namespace vell_midi {
+
+// A destination that also gives every message to the recorder: a tool logs
+// what it plays.
+class RecordingSink final : public Sink {
+public:
+    RecordingSink(std::shared_ptr<Sink> target, std::shared_ptr<Recorder> recorder)
+        : target_(std::move(target)), recorder_(std::move(recorder))
+    {
+    }
+
+    void Send(const uint8_t* bytes, std::size_t size, int64_t dueTime) override;
+    void Close() override;
+
+private:
+    std::shared_ptr<Sink> target_;
+    std::shared_ptr<Recorder> recorder_;
+};
+
+}  // namespace vell_midi

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+typedef struct _fluid_hashtable_t fluid_settings_t;
+typedef struct _fluid_synth_t fluid_synth_t;
+
+namespace vell_midi {
+
+// A synthesizer and its settings, as the load made them; synth is null when no sound font
+// could be loaded. Whoever takes it deletes both.
+struct LoadedSynthesizer {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+};
+
+// The General MIDI sound font takes seconds to load. Start runs a load on a thread of its
+// own while the caller goes on with other work; the next built-in synthesizer that opens
+// takes its result, waiting for what is left of the load. One not taken is freed at exit.
+class SynthesizerPreload {
+public:
+    // Nothing happens while an earlier load waits to be taken.
+    static void Start(std::function<LoadedSynthesizer()> load);
+    // The started load's synthesizer, waiting for it; false when none was started or it was
+    // taken already.
+    static bool Take(LoadedSynthesizer& loaded);
+    static bool Pending();
+};
+
+}  // namespace vell_midi

@@ -1,0 +1,58 @@
+#include "BenchReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace bench {
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        throw std::invalid_argument("no values");
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Percentile(std::vector<double> values, double percent)
+{
+    if (values.empty())
+        throw std::invalid_argument("no values");
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<size_t>(std::ceil(percent / 100.0 * static_cast<double>(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+void Report(const std::string& name, const std::string& ours, const std::string& reference,
+            const std::string& ratio, const std::string& goal, const std::string& verdict)
+{
+    std::printf("bench\t%s\t%s\t%s\t%s\t%s\t%s\n", name.c_str(), ours.c_str(), reference.c_str(), ratio.c_str(),
+                goal.c_str(), verdict.c_str());
+    std::fflush(stdout);
+}
+
+std::string Figure(double value, int decimals, const std::string& unit)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return unit.empty() ? std::string(text) : std::string(text) + " " + unit;
+}
+
+std::string Verdict(bool met)
+{
+    return met ? "pass" : "fail";
+}
+
+int Guarded(const char* name, const std::function<int()>& run)
+{
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", name, error.what());
+        return 1;
+    }
+}
+
+} // namespace bench

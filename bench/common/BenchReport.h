@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The middle value (the upper of the two middle ones for an even count).
+double Median(std::vector<double> values);
+// The value below which percent of the values lie (nearest rank).
+double Percentile(std::vector<double> values, double percent);
+
+// One row of the table that scripts/bench prints at its end, as one tab-separated line
+// starting with "bench": the name, our figure, the reference figure, their ratio, the
+// goal and whether it was met ("pass", "fail", or "info" for a figure without a goal).
+void Report(const std::string& name, const std::string& ours, const std::string& reference,
+            const std::string& ratio, const std::string& goal, const std::string& verdict);
+// A figure with its unit, at the given number of decimals.
+std::string Figure(double value, int decimals, const std::string& unit = {});
+std::string Verdict(bool met);
+
+// What main returns: run's status, or 1 after "<name>: <text>" on standard error when it
+// throws.
+int Guarded(const char* name, const std::function<int()>& run);
+
+} // namespace bench

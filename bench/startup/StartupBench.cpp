@@ -1,0 +1,69 @@
+// Launch to the first frame of the main window: the program on the bundled demo show with
+// fresh data, settings and cache folders, against a minimal Qt Quick window built in this
+// tree, taking turns, 9 pairs. A launch ends at the first change of the window's pixels
+// after it was mapped, as the X server sees it (run under Xvfb). The ratio of the median
+// times, at most 2.0, is the goal.
+#include "BenchReport.h"
+#include "Processes.h"
+#include "WindowWatch.h"
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPairs = 9;
+constexpr double kGoal = 2.0;
+
+struct Program {
+    std::string command;
+    std::string title;
+};
+
+double LaunchSeconds(const Program& program)
+{
+    const bench::TemporaryFolder home;
+    const std::map<std::string, std::string> environment{{"XDG_DATA_HOME", home.Path() + "/data"},
+                                                         {"XDG_CONFIG_HOME", home.Path() + "/config"},
+                                                         {"XDG_CACHE_HOME", home.Path() + "/cache"},
+                                                         {"QT_QPA_PLATFORM", "xcb"}};
+    bench::WindowWatch watch;
+    const auto start = bench::WindowWatch::Clock::now();
+    const bench::Started started({program.command}, environment);
+    const auto frame = watch.FirstFrame(program.title, std::chrono::seconds(60));
+    if (!frame)
+        throw std::runtime_error(program.command + " showed no window titled \"" + program.title + "\"");
+    return std::chrono::duration<double>(*frame - start).count();
+}
+
+int Run()
+{
+    const Program ours{TESSALY2_PROGRAM, "Tessaly - Demo Show"};
+    const Program minimal{MINIMAL_WINDOW_PROGRAM, "Minimal Qt Quick Window"};
+    std::vector<double> oursSeconds;
+    std::vector<double> minimalSeconds;
+    // A first pair warms the file caches.
+    LaunchSeconds(ours);
+    LaunchSeconds(minimal);
+    for (int pair = 0; pair < kPairs; ++pair) {
+        oursSeconds.push_back(LaunchSeconds(ours));
+        minimalSeconds.push_back(LaunchSeconds(minimal));
+    }
+    const double oursMedian = bench::Median(oursSeconds);
+    const double minimalMedian = bench::Median(minimalSeconds);
+    const double ratio = oursMedian / minimalMedian;
+    bench::Report("startup", bench::Figure(oursMedian, 2, "s"), bench::Figure(minimalMedian, 2, "s (minimal window)"),
+                  bench::Figure(ratio, 2), "<= 2.0", bench::Verdict(ratio <= kGoal));
+    return 0;
+}
+
+} // namespace
+
+int main()
+{
+    return bench::Guarded("startup", Run);
+}

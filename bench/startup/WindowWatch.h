@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+
+typedef struct _XDisplay Display;
+
+namespace bench {
+
+// Watches the X screen for a program's window: made before the program starts, it sees
+// every top-level window mapped from then on, and the first change of each one's pixels
+// after it was mapped (the X damage extension). Needs DISPLAY.
+class WindowWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    WindowWatch();
+    ~WindowWatch();
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
+
+    // When the first window whose title starts with title first changed its pixels after
+    // being mapped; nothing once the timeout has passed.
+    std::optional<Clock::time_point> FirstFrame(const std::string& title, Clock::duration timeout);
+
+private:
+    struct Seen {
+        std::string title;
+        std::optional<Clock::time_point> firstChange;
+    };
+
+    void Handle_();
+    std::string Title_(unsigned long window) const;
+
+    Display* display_ = nullptr;
+    int damageEventBase_ = 0;
+    std::map<unsigned long, Seen> windows_;
+};
+
+} // namespace bench

@@ -1,0 +1,121 @@
+// The product in real time on a real sound server: showtool plays the demo
+// show's second song through the ALSA backend into the PulseAudio test
+// server's null sink while its monitor is recorded, and logs the MIDI
+// messages of the same play. Every note sounds one constant latency after its
+// logged time. The song's beats fall every 576.9 ms at its tempo, so its notes
+// lie between the sound device's 10 ms periods.
+#include "BurstSoundFont.h"
+#include "ChildProcess.h"
+#include "NoteTiming.h"
+#include "OnsetFinder.h"
+#include "PulseNullSink.h"
+#include "SinkCapture.h"
+#include "TempFolder.h"
+#include "UndisturbedRun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int64_t kMs = 1000000;
+constexpr int kPlaySeconds = 30;
+constexpr double kSpreadLimit = 1.5 * kMs;
+constexpr double kStep = 5.0 * kMs;
+
+std::string Artifact(const std::string& name)
+{
+    return std::string(VELL_TEST_ARTIFACTS_DIR) + "/showtool-live/" + name;
+}
+
+// This process's environment with the variables given in front.
+std::vector<std::string> Environment(const std::vector<std::string>& variables)
+{
+    std::vector<std::string> environment = variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('=') + 1);
+        bool given = false;
+        for (const std::string& variable : variables)
+            given = given || variable.compare(0, name.size(), name) == 0;
+        if (!given)
+            environment.push_back(text);
+    }
+    return environment;
+}
+
+// The due times of the log's notes (in nanoseconds), notes due together once,
+// up to until.
+std::vector<int64_t> NoteTimes(const std::string& log, int64_t until)
+{
+    std::vector<int64_t> times;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        int64_t microseconds = 0;
+        std::string status, key, velocity;
+        if (!(fields >> microseconds >> status >> key >> velocity) || status[0] != '9' || velocity == "00")
+            continue;
+        const int64_t t = microseconds * 1000;
+        if (t < until && (times.empty() || t - times.back() > kMs))
+            times.push_back(t);
+    }
+    return times;
+}
+
+}  // namespace
+
+TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes)
+{
+    pcm_test::PulseNullSink server;
+    std::filesystem::create_directories(Artifact(""));
+    const std::string soundFont = Artifact("bursts.sf2");
+    pcm_test::WriteBurstSoundFont(soundFont);
+    std::vector<double> late;
+    const std::string disturbed = pcm_test::RunUndisturbed(2, [&](int run) -> std::string {
+        TempFolder folder;
+        const std::string show = folder / "show";
+        std::filesystem::copy(DEMO_SHOW_FOLDER, show, std::filesystem::copy_options::recursive);
+        const std::string log = Artifact("play-" + std::to_string(run) + ".midilog");
+        const std::string err = Artifact("play-" + std::to_string(run) + ".err");
+        pcm_test::SinkCapture capture(server, Artifact("play-" + std::to_string(run) + ".raw"));
+        pcm_test::ChildProcess showtool({SHOWTOOL, "play", show, "2", "--midi-log", log, "--live",
+                                         std::to_string(kPlaySeconds)},
+                                        Environment({"PULSE_SERVER=" + server.Server(), "TESSALY_AUDIO_DEVICE=pulse",
+                                                     "TESSALY_SOUNDFONT=" + soundFont}),
+                                        "", err);
+        EXPECT_EQ(showtool.Wait(kPlaySeconds + 30), 0) << "showtool did not end well";
+        const std::vector<int16_t> samples = capture.Stop();
+        std::ifstream errors(err);
+        std::ostringstream text;
+        text << errors.rdbuf();
+        if (text.str().find("ran out of sound") != std::string::npos)
+            return "an underrun";
+        if (capture.Overruns() > 0)
+            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+        // The last notes may be cut off when the play stops.
+        const std::vector<int64_t> due = NoteTimes(log, (kPlaySeconds - 1) * 1000 * kMs);
+        late = pcm_test::HeardLate(pcm_test::FindOnsets(samples, 0, 4410), due, pcm_test::PulseNullSink::kRate);
+        EXPECT_GE(due.size(), 40u);
+        EXPECT_EQ(late.size(), due.size()) << "notes not heard";
+        return pcm_test::FindStep(late, kSpreadLimit, kStep);
+    });
+    ASSERT_EQ(disturbed, "");
+    ASSERT_FALSE(late.empty());
+    const double spread = pcm_test::SpreadP99(late);
+    std::string notes;
+    for (const double l : late)
+        notes += " " + std::to_string(l / kMs);
+    std::cout << "spread p99 " << spread / kMs << " ms over " << late.size() << " notes" << std::endl;
+    EXPECT_LE(spread, kSpreadLimit) << "heard after the logged time, in ms, against the first note:" << notes;
+}

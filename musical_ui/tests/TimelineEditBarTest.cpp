@@ -1,0 +1,197 @@
+// The edit bar and the timeline strip under the edit controller, over this product's
+// player interface on a copy of the demo show: the bar's buttons follow the selection, the
+// history and the save state, and every edit rebuilds the strip where it stands.
+#include "DemoShowCopy.h"
+#include "RecorderDestination.h"
+#include "TimelineFixture.h"
+
+#include "musical_ui/controllers/EditController.h"
+#include "musical_ui/controllers/EditPanelQml.h"
+#include "musical_ui/controllers/TimeLineEditorBarQml.h"
+#include "musical_ui/controllers/TimeRegionController.h"
+#include "musical_ui/controllers/TimelineEditController.h"
+#include "vell_tessaly/Tessaly2Interface.h"
+
+#include "vell_core/CallbackDispatcher.h"
+#include "vell_core/Cut.h"
+#include "vell_core/Editor.h"
+
+#include <QQmlComponent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using vell::qt::EditController;
+using vell::qt::TimelineEditController;
+namespace bar = vell::qt::time_line_editor_bar;
+
+namespace {
+
+QList<QVariant> State(bool canUndo, bool canRedo, bool canSave, bool canShare)
+{
+    return {canUndo, canRedo, canSave, canShare};
+}
+
+} // namespace
+
+class TimelineEditBarTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DemoShowCopy> show_;
+    QTemporaryDir settings_;
+    std::unique_ptr<TimelineFixture> strip_;
+    QQuickWindow panelWindow_;
+    std::unique_ptr<QQuickItem> panel_;
+    std::unique_ptr<EditController> controller_;
+
+    QQuickItem* EditBar() const
+    {
+        return panel_->property(vell::qt::edit_panel::kEditBarControl).value<QQuickItem*>();
+    }
+    QQuickItem* Button(const char* name) const { return EditBar()->property(name).value<QQuickItem*>(); }
+    bool Enabled(const char* name) const { return Button(name)->isEnabled(); }
+    // Undo, Redo, Save and Share, as enabled on the bar.
+    QList<QVariant> Buttons() const
+    {
+        return State(Enabled(bar::kUndoButtonControl), Enabled(bar::kRedoButtonControl), Enabled(bar::kSaveControl),
+                     Enabled(bar::kShareControl));
+    }
+    size_t Regions() const { return strip_->Controller().GetRegions().size(); }
+    void Publish(const char* topic, int32_t row) { notify::callbackDispatcher.Notify(topic, &row); }
+
+private slots:
+    void initTestCase() { UseRecorderDestination(); }
+    void init()
+    {
+        show_ = std::make_unique<DemoShowCopy>();
+        strip_ = std::make_unique<TimelineFixture>();
+        strip_->Open(std::make_shared<vell::Tessaly2Interface>(show_->Folder().toStdString(),
+                                                               settings_.path().toStdString(), nullptr));
+        strip_->LoadSong("1");
+        QQmlComponent component(&strip_->Engine(),
+                                QUrl(QStringLiteral("qrc:/qt/qml/com/marrowlane/musical_ui/qml/EditPanel.qml")));
+        panel_.reset(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY2(panel_, qPrintable(component.errorString()));
+        // As the main window binds it for this product.
+        panel_->setProperty("oscEnable", false);
+        panelWindow_.resize(1366, 300);
+        panel_->setParentItem(panelWindow_.contentItem());
+        panel_->setSize(QSizeF(1366, 300));
+        panelWindow_.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panelWindow_));
+        controller_ = std::make_unique<EditController>(&strip_->Engine(), strip_->Manager(), strip_->SharedModel(),
+                                                       strip_->SharedPlayer(), panel_.get(), strip_->Controller(),
+                                                       false);
+        controller_->OnSongLoaded("1");
+    }
+    void cleanup()
+    {
+        controller_.reset();
+        panel_.reset();
+        strip_.reset();
+        show_.reset();
+    }
+
+    void atStartOnlyTheToolsAreEnabled()
+    {
+        for (size_t i = 0; i < 10; ++i) {
+            auto* tool = EditBar()->findChild<QQuickItem*>(QLatin1String(bar::kObjectNames[i]));
+            QVERIFY2(tool, bar::kObjectNames[i]);
+            QCOMPARE(tool->isEnabled(), i != 9);
+        }
+        QObject* oscTip = EditBar()->findChild<QQuickItem*>(QLatin1String(bar::kObjectNames[9]))->property("toolTip")
+                              .value<QObject*>();
+        QCOMPARE(oscTip->property("text").toString(),
+                 QStringLiteral("Send an OSC command.<br><i>Unavailable in Tessaly.</i>"));
+        for (const char* button : {bar::kEditButtonControl, bar::kDeleteButtonControl, bar::kUndoButtonControl,
+                                   bar::kRedoButtonControl, bar::kSaveControl, bar::kShareControl})
+            QVERIFY2(!Enabled(button), button);
+    }
+
+    void theButtonsFollowTheHistory()
+    {
+        QSignalSpy relayed(controller_.get(), &EditController::UpdateUndoRedoState);
+        controller_->onVellMakeEvent(CL::Cut(9600, 11520));
+        QCOMPARE(Buttons(), State(true, false, true, true));
+        // The menu receives the same four flags.
+        QCOMPARE(relayed.last(), State(true, false, true, true));
+        controller_->UndoRequested();
+        QCOMPARE(Buttons(), State(false, true, true, true));
+        QCOMPARE(relayed.last(), State(false, true, true, true));
+    }
+
+    void saveAndShareFollowTheirResults()
+    {
+        controller_->onVellMakeEvent(CL::Cut(9600, 11520));
+        QSignalSpy saved(EditBar(), SIGNAL(saveButton()));
+        QQuickItem* save = Button(bar::kSaveControl);
+        QTest::mouseClick(&panelWindow_, Qt::LeftButton, {}, save->mapToScene(save->boundingRect().center()).toPoint());
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(!Enabled(bar::kSaveControl));
+        controller_->OnChangeLogSaved();
+        QVERIFY(!Enabled(bar::kSaveControl));
+        QVERIFY(Enabled(bar::kShareControl));
+        QVERIFY(!strip_->Model().changeLogNeedsSave);
+        controller_->OnChangeLogSavedAndUploaded();
+        QVERIFY(!Enabled(bar::kSaveControl));
+        QVERIFY(!Enabled(bar::kShareControl));
+        controller_->GetEditBar()->SetSaveEnabled(true);
+        QVERIFY(Enabled(bar::kSaveControl));
+    }
+
+    void editAndDeleteFollowTheSelection()
+    {
+        Publish(notify::names::EVT_CHANGE_LOG_PANEL_SELECTED, 0);
+        QVERIFY(strip_->Model().selectedVellEvent);
+        QVERIFY(Enabled(bar::kEditButtonControl));
+        QVERIFY(Enabled(bar::kDeleteButtonControl));
+        QSignalSpy edit(controller_.get(), &EditController::EditButtonSignal);
+        QVERIFY(QMetaObject::invokeMethod(EditBar(), "editButton"));
+        QCOMPARE(edit.size(), 1);
+        QCOMPARE(edit[0][0].value<cmn::VellEvent*>(), strip_->Model().selectedVellEvent);
+
+        strip_->Model().ClearSelection();
+        QVERIFY(!Enabled(bar::kEditButtonControl));
+        QVERIFY(!Enabled(bar::kDeleteButtonControl));
+    }
+
+    void withoutAnEditorTheButtonsStay()
+    {
+        vell::qt::EditModel model(nullptr, false);
+        TimelineEditController editBar(&model, EditBar(), &strip_->Engine());
+        QSignalSpy states(&editBar, &TimelineEditController::UndoRedoStateUpdated);
+        editBar.UpdateButtonStates();
+        QVERIFY(states.isEmpty());
+    }
+
+    void anEditRebuildsTheStripWhereItStands()
+    {
+        vell::qt::TimelineController& timeline = strip_->Controller();
+        emit timeline.SetViewStart_(400);
+        const size_t before = Regions();
+        controller_->onVellMakeEvent(CL::Cut(9600, 11520));
+        QCOMPARE(Regions(), before + 1);
+        bool found = false;
+        for (const auto& region : timeline.GetRegions())
+            found = found || (region->GetEvent()->code() == 'B' && region->GetEvent()->abs_time() == 9600);
+        QVERIFY(found);
+        QCOMPARE(strip_->Property(vell::qt::time_line::kViewStart).toInt(), 400);
+
+        controller_->UndoRequested();
+        QCOMPARE(Regions(), before);
+        QCOMPARE(strip_->Property(vell::qt::time_line::kViewStart).toInt(), 400);
+
+        // A refused add: the cleared strip is built again as it was.
+        QSignalSpy errors(controller_.get(), &vell::qt::QmlController::error);
+        controller_->onVellMakeEvent(CL::Cut(9600, 11520));
+        controller_->onVellMakeEvent(CL::Cut(10560, 12480));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(Regions(), before + 1);
+    }
+};
+
+QTEST_MAIN(TimelineEditBarTest)
+#include "TimelineEditBarTest.moc"

@@ -1,0 +1,10 @@
+#include "BrokeOff.h"
+
+namespace vell::networking {
+
+bool BrokeOff(QNetworkReply::NetworkError error)
+{
+    return error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
+}
+
+} // namespace vell::networking

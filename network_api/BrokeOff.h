@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QNetworkReply>
+
+namespace vell::networking {
+
+// Qt's codes 1 to 99 mean the connection failed, broke off, timed out or was cancelled;
+// a status line that arrived before that does not make the reply an answer.
+bool BrokeOff(QNetworkReply::NetworkError error);
+
+} // namespace vell::networking

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DeviceTimeline.h"
+#include "PacedDevice.h"
+#include "Pacer.h"
+#include "SteadyPacer.h"
+
+#include "sys/TimeSource.h"
+
+#include <memory>
+#include <optional>
+
+namespace pcm {
+
+// Takes a period whenever the device has room for it, so that the device's
+// clock drives the rendering, and tells each period the time at which it will
+// be heard: the time the room appeared, filtered, plus the sound still ahead
+// of it in the device's buffer. A device without a clock of its own is paced
+// by the steady clock half a buffer ahead instead.
+class DevicePacer final : public Pacer {
+public:
+    explicit DevicePacer(PacedDevice& device);
+
+    int64_t Now() const override { return device_.Now(); }
+    std::optional<int64_t> AwaitPeriod(int64_t start, int64_t end) override;
+    int64_t PeriodStart(int64_t start) const override;
+    void Started() override;
+    void Idle() override { idle_->Park(); }
+    void Wake() override;
+    bool WaitsForProducer() const override { return device_.WaitsForProducer(); }
+
+private:
+    PacedDevice& device_;
+    std::unique_ptr<sys::Parker> idle_;
+    std::optional<DeviceTimeline> timeline_;
+    // The room time of the last period taken before the device set the pace.
+    int64_t unpaced_ = 0;
+    std::unique_ptr<SteadyPacer> steady_;
+};
+
+}  // namespace pcm

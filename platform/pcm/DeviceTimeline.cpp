@@ -1,0 +1,59 @@
+#include "DeviceTimeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pcm {
+namespace {
+
+constexpr double kNanosecondsPerSecond = 1e9;
+// The nominal period counts as much as this many periods of observation: a
+// card's rate is within a fraction of a percent of its nominal one.
+constexpr double kNominalSeconds = 0.5;
+// The line fits about this much of the past, so that a change of the card's
+// rate (it warms up) is followed within it.
+constexpr double kMemorySeconds = 30;
+// Room is never seen before it appears, only after: a thread (ours, or a sound
+// server's client thread) that runs late sees it late. Such a time counts as
+// at most this much after the line, so one late wake-up cannot bend it.
+constexpr double kMostLateNanoseconds = 1e6;
+
+}  // namespace
+
+DeviceTimeline::DeviceTimeline(uint32_t rate, uint32_t periodFrames)
+    : nominalPeriod_(periodFrames * kNanosecondsPerSecond / rate),
+      firstWeight_(std::max<int64_t>(2, std::llround(kNominalSeconds * rate / periodFrames))),
+      mostWeight_(std::llround(kMemorySeconds * rate / periodFrames))
+{
+}
+
+void DeviceTimeline::Restart()
+{
+    observed_ = 0;
+}
+
+void DeviceTimeline::Observe(int64_t roomTime)
+{
+    if (observed_++ == 0) {
+        origin_ = roomTime;
+        current_ = 0;
+        period_ = nominalPeriod_;
+        return;
+    }
+    // The gains of a recursive least-squares line over n points; beyond the
+    // memory they stay, and older points fade.
+    const auto n = static_cast<double>(std::min(firstWeight_ + observed_, mostWeight_));
+    const double alpha = 2 * (2 * n - 1) / (n * (n + 1));
+    const double beta = 6 / (n * (n + 1));
+    current_ += period_;
+    const double error = std::min(static_cast<double>(roomTime - origin_) - current_, kMostLateNanoseconds);
+    current_ += alpha * error;
+    period_ += beta * error;
+}
+
+int64_t DeviceTimeline::Current() const
+{
+    return origin_ + std::llround(current_);
+}
+
+}  // namespace pcm

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pcm {
+
+// When a device has room for each period, filtered: the straight line that
+// fits the times the room appeared, period after period, best (least
+// squares, over the last half minute). The line's slope is the device's own
+// period on the system's clock, so the times follow a card a little fast or
+// slow without lagging behind it, while the jitter of single wake-ups and of
+// the device's reports averages away and a time seen far too late counts little.
+class DeviceTimeline {
+public:
+    DeviceTimeline(uint32_t rate, uint32_t periodFrames);
+
+    // Forgets the device's past: the next Observe starts the line afresh.
+    void Restart();
+    // The room for the next period appeared at roomTime (nanoseconds). One call per period.
+    void Observe(int64_t roomTime);
+    bool Started() const { return observed_ > 0; }
+    // The line's time of the last observed period's room.
+    int64_t Current() const;
+
+private:
+    const double nominalPeriod_;
+    const int64_t firstWeight_;
+    const int64_t mostWeight_;
+    int64_t observed_ = 0;
+    int64_t origin_ = 0;
+    // Relative to origin_, in nanoseconds.
+    double current_ = 0;
+    double period_ = 0;
+};
+
+}  // namespace pcm

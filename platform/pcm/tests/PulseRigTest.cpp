@@ -1,0 +1,171 @@
+// The ALSA backend on a real sound server (a private PulseAudio with a null
+// sink, reached through ALSA's "pulse" device), in real time.
+#include "OnsetFinder.h"
+#include "PulseNullSink.h"
+#include "SinkCapture.h"
+#include "UndisturbedRun.h"
+
+#include "pcm/Device.h"
+
+#include "kit/ThreadExceptionLog.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRate = pcm_test::PulseNullSink::kRate;
+constexpr uint32_t kBurstSpacing = kRate / 4;
+constexpr uint32_t kBurstFrames = 200;
+
+std::string Artifact(const std::string& name)
+{
+    return std::string(VELL_TEST_ARTIFACTS_DIR) + "/pcm/" + name;
+}
+
+// A burst of a 1 kHz tone at every multiple of kBurstSpacing frames from the
+// stream's first frame, silence between; counts the frames it renders and can
+// stall the render thread on purpose at given frames.
+class BurstSource final : public pcm::RenderSource {
+public:
+    explicit BurstSource(std::vector<uint64_t> stallsAt = {}, std::chrono::milliseconds stall = {})
+        : stallsAt_(std::move(stallsAt)), stall_(stall)
+    {
+    }
+
+    void Render(int16_t* dst, uint32_t frames, int64_t) override
+    {
+        if (next_ < stallsAt_.size() && rendered_ >= stallsAt_[next_]) {
+            ++next_;
+            std::this_thread::sleep_for(stall_);
+        }
+        for (uint32_t i = 0; i < frames; ++i) {
+            const uint64_t at = (rendered_ + i) % kBurstSpacing;
+            const auto sample =
+                at < kBurstFrames ? static_cast<int16_t>(12000 * std::sin(2 * M_PI * 1000.0 * at / kRate + 0.5)) : 0;
+            dst[2 * i] = sample;
+            dst[2 * i + 1] = sample;
+        }
+        rendered_ += frames;
+    }
+
+    uint64_t Rendered() const { return rendered_; }
+
+private:
+    std::vector<uint64_t> stallsAt_;
+    std::chrono::milliseconds stall_;
+    size_t next_ = 0;
+    std::atomic<uint64_t> rendered_{0};
+};
+
+}  // namespace
+
+TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
+{
+    pcm_test::PulseNullSink sink;
+    std::vector<size_t> onsets;
+    uint64_t rendered = 0;
+    double seconds = 0;
+    const std::string disturbed = pcm_test::RunUndisturbed(4, [&](int run) -> std::string {
+        pcm_test::SinkCapture capture(sink, Artifact("frames-" + std::to_string(run) + ".raw"));
+        std::unique_ptr<pcm::Device> device;
+        EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
+        if (!device)
+            return "";
+        BurstSource source;
+        std::unique_ptr<pcm::PullStream> stream;
+        EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(stream->Start(), 0);
+        const uint64_t atOneSecond = [&] {
+            std::this_thread::sleep_until(started + std::chrono::seconds(1));
+            return source.Rendered();
+        }();
+        std::this_thread::sleep_until(started + std::chrono::seconds(4));
+        rendered = source.Rendered() - atOneSecond;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() - 1.0;
+        EXPECT_EQ(stream->Stop(), 0);
+        stream.reset();
+        const pcm::Underruns underruns = device->GetUnderruns();
+        device.reset();
+        onsets = pcm_test::FindOnsets(capture.Stop(), 3000, kBurstSpacing / 2);
+        if (underruns.count > 0)
+            return std::to_string(underruns.count) + " underruns";
+        if (capture.Overruns() > 0)
+            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+        // The device's clock sets the pace: a second of frames a second, give or take
+        // where each end fell in the 40 ms buffer. A server that falls behind takes less.
+        if (std::fabs(static_cast<double>(rendered) / kRate - seconds) > 0.05)
+            return "the server took " + std::to_string(static_cast<double>(rendered) / kRate) + " s of sound in " +
+                   std::to_string(seconds) + " s";
+        return "";
+    });
+    ASSERT_EQ(disturbed, "");
+    ASSERT_GE(onsets.size(), 12u);
+    for (size_t i = 1; i < onsets.size(); ++i)
+        EXPECT_EQ(onsets[i] - onsets[i - 1], kBurstSpacing) << "burst " << i;
+}
+
+TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
+{
+    pcm_test::PulseNullSink sink;
+    pcm_test::SinkCapture capture(sink, Artifact("stalls.raw"));
+    const std::string log = Artifact("stalls.log");
+    std::filesystem::create_directories(std::filesystem::path(log).parent_path());
+    std::filesystem::remove(log);
+    kit::SetThreadExceptionLogPath(log);
+    std::unique_ptr<pcm::Device> device;
+    ASSERT_EQ(pcm::Device::Open("pulse", device), 0);
+    // Two stalls 0.2 s apart, then one 2.5 s later.
+    BurstSource source({kRate, kRate + kRate / 5, 3 * kRate + kRate / 2}, std::chrono::milliseconds(300));
+    std::unique_ptr<pcm::PullStream> stream;
+    ASSERT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
+    ASSERT_EQ(stream->Start(), 0);
+    // Until a second after the last stall, however slow a busy server plays.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (source.Rendered() < 9 * kRate / 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(stream->Stop(), 0);
+    kit::SetThreadExceptionLogPath("");
+
+    // Lower bounds: a loaded machine may add underruns of its own.
+    const pcm::Underruns underruns = device->GetUnderruns();
+    EXPECT_GE(underruns.bursts, 2u);
+    EXPECT_GT(underruns.count, underruns.bursts) << "the two stalls 0.2 s apart are one burst";
+    EXPECT_GE(underruns.frames, 2u * 200 * kRate / 1000);
+    std::ifstream in(log);
+    uint64_t lines = 0;
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_NE(line.find("Sound output \"pulse\" ran out of sound (underrun); playback goes on"),
+                  std::string::npos)
+            << line;
+        ++lines;
+    }
+    EXPECT_EQ(lines, underruns.bursts);
+}
+
+TEST(PulseRig, AServerThatCannotStartFailsTheTestWithTheReason)
+{
+    const char* before = std::getenv("PULSE_SERVER");
+    const std::string server = before != nullptr ? before : "";
+    try {
+        pcm_test::PulseNullSink sink("sink_name=tessaly_test rate=0");
+        FAIL() << "the server started";
+    } catch (const std::runtime_error& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("Cannot start the PulseAudio test server: the server has no sink tessaly_test\n", 0), 0u)
+            << text;
+        EXPECT_NE(text.find("Failed to load module \"module-null-sink\""), std::string::npos) << text;
+    }
+    const char* after = std::getenv("PULSE_SERVER");
+    EXPECT_EQ(after != nullptr ? after : "", server) << "the server's name is left behind";
+}

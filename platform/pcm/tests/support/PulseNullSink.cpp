@@ -1,0 +1,111 @@
+#include "PulseNullSink.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace pcm_test {
+namespace {
+
+constexpr double kStartSeconds = 5.0;
+
+std::string MakeFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "pulse-null-sink.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("Cannot start the PulseAudio test server: no temporary folder");
+    for (const char* sub : {"/run", "/home"}) {
+        if (::mkdir((pattern + sub).c_str(), 0700) != 0)
+            throw std::runtime_error("Cannot start the PulseAudio test server: no folder " + pattern + sub);
+    }
+    return pattern;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+PulseNullSink::PulseNullSink(const std::string& sinkArguments) : folder_(MakeFolder())
+{
+    server_ = "unix:" + folder_ + "/native";
+    const char* path = std::getenv("PATH");
+    environment_ = {std::string("PATH=") + (path ? path : "/usr/bin:/bin"), "HOME=" + folder_ + "/home",
+                    "XDG_RUNTIME_DIR=" + folder_ + "/run"};
+    const std::string errPath = folder_ + "/server.err";
+    const std::vector<std::string> argv{"pulseaudio",
+                                        "-n",
+                                        "--daemonize=no",
+                                        "--exit-idle-time=-1",
+                                        "--system=false",
+                                        "--use-pid-file=no",
+                                        "--realtime=no",
+                                        "--high-priority=no",
+                                        "--log-target=stderr",
+                                        "--log-level=error",
+                                        "--load=module-null-sink " + sinkArguments,
+                                        "--load=module-native-protocol-unix socket=" + folder_ +
+                                            "/native auth-anonymous=1"};
+    std::string reason;
+    try {
+        process_ = std::make_unique<ChildProcess>(argv, environment_, "", errPath);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStartSeconds);
+        int status = 0;
+        for (;;) {
+            if (process_->Ended(&status)) {
+                reason = "the server ended with status " + std::to_string(status);
+                break;
+            }
+            if (RunToEnd({"pactl", "-s", server_, "info"}, environment_, kStartSeconds) == 0) {
+                // A module that fails to load leaves the server running without it.
+                if (RunToEnd({"pactl", "-s", server_, "get-sink-volume", kSinkName}, environment_, kStartSeconds) != 0)
+                    reason = std::string("the server has no sink ") + kSinkName;
+                break;
+            }
+            if (std::chrono::steady_clock::now() > until) {
+                reason = "it did not answer within 5 s";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (!reason.empty()) {
+        const std::string err = ReadText(errPath);
+        Clean_();
+        throw std::runtime_error("Cannot start the PulseAudio test server: " + reason + "\n" + err);
+    }
+    if (const char* previous = std::getenv("PULSE_SERVER"))
+        previousServer_ = previous;
+    ::setenv("PULSE_SERVER", server_.c_str(), 1);
+}
+
+PulseNullSink::~PulseNullSink()
+{
+    if (previousServer_)
+        ::setenv("PULSE_SERVER", previousServer_->c_str(), 1);
+    else
+        ::unsetenv("PULSE_SERVER");
+    Clean_();
+}
+
+void PulseNullSink::Clean_()
+{
+    process_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+}  // namespace pcm_test
