@@ -58,7 +58,7 @@ protected:
                                 uint16_t channels)
     {
         const std::string wav = folder_ + "/" + name + ".wav";
-        audio_test::WriteWav(wav, rate, channels, samples);
+        sfx_catalogue::WriteWav(wav, samples, channels, rate);
         audio_test::Run("oggenc -Q -o " + folder_ + "/" + name + ".ogg " + wav);
         return audio_test::ReadBytes(folder_ + "/" + name + ".ogg");
     }
@@ -175,8 +175,8 @@ TEST_F(EncodedSine, HostileLengthsAndChainsDecodeRightOrAreRefusedNamingTheFile)
         audio_test::SetOggGranule(pages.back(), granule);
         return Joined(pages);
     };
-    const std::vector<uint8_t> mono48k = Encode("mono48k", audio_test::Sine(48000, 1, 48000, 660, 9000), 48000, 1);
-    const std::vector<uint8_t> stereo = Encode("stereo", audio_test::Sine(22050, 2, 44100, 330, 9000), 44100, 2);
+    const std::vector<uint8_t> mono48k = Encode("mono48k", sfx_catalogue::Sine(48000, 1, 48000, 660, 9000, 0), 48000, 1);
+    const std::vector<uint8_t> stereo = Encode("stereo", sfx_catalogue::Sine(22050, 2, 44100, 330, 9000, 0), 44100, 2);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
