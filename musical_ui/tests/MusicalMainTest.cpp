@@ -76,7 +76,7 @@ private slots:
             QVERIFY2(lines.contains(QLatin1String(line)), line);
         for (const char* type : {"EditPanel", "JumpToBar", "MarkerTool", "MusicalMain", "PlayControl",
                                  "ResponsiveMenu", "ScoreView", "ShowBannerValue", "ShowStatusBanner",
-                                 "TimeLineEditPanel"})
+                                 "TimeLineEditPanel", "TimeLineStartEndSelector"})
             QVERIFY2(lines.contains(QStringLiteral("%1 1.0 qml/%1.qml").arg(QLatin1String(type))), type);
     }
 

@@ -6,6 +6,8 @@ import QtQuick.Controls.Basic
 VellCustomSlider {
     id: control
 
+    readonly property alias toolTip: tip
+
     sliderStep: 0.01
     from: 0.04076220398
     to: 1.0
@@ -15,6 +17,7 @@ VellCustomSlider {
     customInvertFunction: function (text) { return Math.exp(parseFloat(text) / 25) }
 
     VellToolTip {
+        id: tip
         objectName: "volumeToolTip"
         delay: 500
         visible: control.hovered || control.activeFocus

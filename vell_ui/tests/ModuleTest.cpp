@@ -8,6 +8,7 @@
 
 #include <iterator>
 #include <memory>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 
@@ -45,6 +46,9 @@ const char* const kTypes[] = {
     "RecessedBevel",
     "RecessedSpinBox",
     "RecessedTextInput",
+    "SfxManagerTool",
+    "SfxPlayButton",
+    "StandaloneSfxTool",
     "StandardEditButtons",
     "TabButton",
     "VellCustomDial",
@@ -59,11 +63,25 @@ const char* const kTypes[] = {
     "WaitIndicator",
 };
 
-// The types whose files lie in qml/molecules/.
-const char* const kMoleculeTypes[] = {
-    "RecessedTextArea",
-    "TextInputControl",
+// The types whose files lie in a folder below qml/, with that folder.
+const std::pair<const char*, const char*> kFolderTypes[] = {
+    {"ActiveAudioDelegate", "atoms"},
+    {"ActiveAudioList", "molecules"},
+    {"DirectoryInputControl", "molecules"},
+    {"FileDisplay", "molecules"},
+    {"FileInputControl", "molecules"},
+    {"PackageControl", "molecules"},
+    {"RecessedTextArea", "molecules"},
+    {"TextInputControl", "molecules"},
+    {"SfxPropertyTool", "organisms"},
 };
+
+// What a type needs to be created outside the place its users give it.
+QByteArray RequiredBindings(const char* type)
+{
+    // A row of the active audio list gets its model entry from the list.
+    return qstrcmp(type, "ActiveAudioDelegate") == 0 ? QByteArray("model: ({})") : QByteArray();
+}
 
 QStringList ReadLines(const QString& path)
 {
@@ -107,8 +125,9 @@ private slots:
             const QString line = QStringLiteral("%1 1.0 qml/%1.qml").arg(QLatin1String(type));
             QVERIFY2(lines.contains(line), qPrintable(line));
         }
-        for (const char* type : kMoleculeTypes) {
-            const QString line = QStringLiteral("%1 1.0 qml/molecules/%1.qml").arg(QLatin1String(type));
+        for (const auto& [type, folder] : kFolderTypes) {
+            const QString line =
+                QStringLiteral("%1 1.0 qml/%2/%1.qml").arg(QLatin1String(type), QLatin1String(folder));
             QVERIFY2(lines.contains(line), qPrintable(line));
         }
     }
@@ -123,13 +142,14 @@ private slots:
                 [&warnings](const QList<QQmlError>& list) { warnings += list; });
 
         QList<const char*> types(std::begin(kTypes), std::end(kTypes));
-        types.append(QList<const char*>(std::begin(kMoleculeTypes), std::end(kMoleculeTypes)));
+        for (const auto& folderType : kFolderTypes)
+            types.append(folderType.first);
         for (const char* type : types) {
             // The placing file supplies what some types read from it: theme, statusLabel.
             const QByteArray source = QByteArray("import QtQuick\nimport com.marrowlane.vell_ui\n"
                                                  "Rectangle { width: 200; height: 100; color: '#202020'\n"
                                                  "  VellTheme { id: theme }\n  Text { id: statusLabel }\n  ") +
-                                      type + " {}\n}\n";
+                                      type + " { " + RequiredBindings(type) + " }\n}\n";
             QQmlComponent component(engine.get());
             component.setData(source, QUrl(QStringLiteral("file:///placing/%1.qml").arg(type)));
             std::unique_ptr<QObject> object(component.create());

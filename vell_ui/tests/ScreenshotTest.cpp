@@ -56,20 +56,42 @@ int PixelsNear(const QImage& image, QQuickItem* item, const QColor& colour)
     return count;
 }
 
+QQuickItem* RowOf(QQuickItem* view, int index)
+{
+    QQuickItem* row = nullptr;
+    QMetaObject::invokeMethod(view, "forceLayout");
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+    return row;
+}
+
+// A page of the test's resources, made by an engine that finds the library in the
+// resources; null, with the reason in error, when it cannot be made.
+template <typename Page>
+std::unique_ptr<Page> CreatePage(QQmlEngine& engine, const char* name, QString& error)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/") + QLatin1String(name)));
+    std::unique_ptr<QObject> object(component.create());
+    error = component.errorString();
+    if (!qobject_cast<Page*>(object.get()))
+        return nullptr;
+    return std::unique_ptr<Page>(qobject_cast<Page*>(object.release()));
+}
+
 } // namespace
 
 class ScreenshotTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(musical_ui_images); }
+
     void baseControlsDrawTheirEffects()
     {
-        Q_INIT_RESOURCE(musical_ui_images);
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/BaseControlsPage.qml")));
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-        QVERIFY2(window, qPrintable(component.errorString()));
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = CreatePage<QQuickWindow>(engine, "BaseControlsPage.qml", error);
+        QVERIFY2(window, qPrintable(error));
         QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
 
         QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
@@ -101,12 +123,10 @@ private slots:
 
     void inputControlsDrawTheirEffects()
     {
-        Q_INIT_RESOURCE(musical_ui_images);
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/test/InputControlsPage.qml")));
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-        QVERIFY2(window, qPrintable(component.errorString()));
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = CreatePage<QQuickWindow>(engine, "InputControlsPage.qml", error);
+        QVERIFY2(window, qPrintable(error));
 
         // Filled by object name, as the tool controllers fill a tool window's panel.
         QVariantList bars;
@@ -209,6 +229,81 @@ private slots:
         QVERIFY(PixelsNear(image, icon->parentItem(), QColor("#FFC400")) > 200);
         for (const char* button : {"okButton", "cancelButton", "negateButton"})
             QVERIFY2(window->findChild<QQuickItem*>(button)->isVisible(), button);
+    }
+
+    void sfxManagerShowsPlayingAndLoadingInstances()
+    {
+        QQmlEngine engine;
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = CreatePage<QQuickWindow>(engine, "SfxManagerPage.qml", error);
+        QVERIFY2(window, qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* instances = window->findChild<QQuickItem*>("instanceList");
+        QVERIFY(instances);
+        const QImage image = GrabSettled(window.get(), "vell_ui_sfx_manager.png");
+
+        auto button = [&](int row) { return RowOf(instances, row)->findChild<QQuickItem*>("playButton"); };
+        QVERIFY(PixelsNear(image, button(0), QColor("red")) > 50);
+        QVERIFY(PixelsNear(image, button(2), QColor("green")) > 30);
+        // The loading instance's green triangle shows through the half-black cover.
+        QCOMPARE(PixelsNear(image, button(1), QColor("green")), 0);
+        QVERIFY(PixelsNear(image, button(1), QColor(0, 64, 0)) > 30);
+    }
+
+    void activeAudioListShowsItsFourStates()
+    {
+        QQmlEngine engine;
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = CreatePage<QQuickWindow>(engine, "ActiveAudioPage.qml", error);
+        QVERIFY2(window, qPrintable(error));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* view = window->findChild<QQuickItem*>("audioListView");
+        QVERIFY(view);
+        const QImage image = GrabSettled(window.get(), "vell_ui_active_audio.png");
+
+        // Rows: playing unpinned, playing pinned, stopped pinned, stopped unpinned.
+        const QColor pinColour("#e8a317");
+        for (int index = 0; index < 4; ++index) {
+            QQuickItem* row = RowOf(view, index);
+            QVERIFY(row);
+            const bool playing = index < 2;
+            const bool pinned = index == 1 || index == 2;
+            auto* pin = row->findChild<QQuickItem*>("pinArea");
+            auto* button = row->findChild<QQuickItem*>("playButton");
+            const QByteArray where = QByteArray("row ") + QByteArray::number(index);
+            QVERIFY2((PixelsNear(image, pin, pinColour) > 20) == pinned, where);
+            QVERIFY2((PixelsNear(image, pin, QColor("#5a5a5a")) > 20) == !pinned, where);
+            QVERIFY2(PixelsNear(image, button, QColor(playing ? "red" : "green")) > 30, where);
+        }
+    }
+
+    void sfxToolWindows()
+    {
+        QQmlEngine engine;
+        QString error;
+        const std::unique_ptr<QObject> page = CreatePage<QObject>(engine, "SfxToolsPage.qml", error);
+        QVERIFY2(page, qPrintable(error));
+
+        auto* standalone = page->property("standalone").value<QQuickWindow*>();
+        QVERIFY(standalone);
+        standalone->show();
+        QVERIFY(QTest::qWaitForWindowExposed(standalone));
+        const QImage instance = GrabSettled(standalone, "vell_ui_standalone_sfx_tool.png");
+        QCOMPARE(standalone->title(), QStringLiteral("Edit Instance"));
+        QVERIFY(PixelsNear(instance, standalone->findChild<QQuickItem*>("loopBox"), QColor("steelblue")) > 50);
+        standalone->hide();
+
+        auto* custom = page->property("custom").value<QQuickWindow*>();
+        QVERIFY(custom);
+        custom->show();
+        QVERIFY(QTest::qWaitForWindowExposed(custom));
+        GrabSettled(custom, "vell_ui_sfx_property_tool_file.png");
+        QVERIFY(custom->findChild<QQuickItem*>("fileControl")->isVisible());
+        custom->setProperty("usesCustomAudioFile", false);
+        GrabSettled(custom, "vell_ui_sfx_property_tool_effect.png");
+        QVERIFY(custom->findChild<QQuickItem*>("effectBox")->isVisible());
+        QVERIFY(custom->findChild<QQuickItem*>("eventIdLabel")->isVisible());
     }
 };
 
