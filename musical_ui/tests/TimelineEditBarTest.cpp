@@ -2,11 +2,14 @@
 // player interface on a copy of the demo show: the bar's buttons follow the selection, the
 // history and the save state, and every edit rebuilds the strip where it stands.
 #include "DemoShowCopy.h"
+#include "QuickItems.h"
 #include "RecorderDestination.h"
 #include "TimelineFixture.h"
 
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditPanelQml.h"
+#include "musical_ui/controllers/MarkerListController.h"
+#include "musical_ui/controllers/MarkerListModel.h"
 #include "musical_ui/controllers/TimeLineEditorBarQml.h"
 #include "musical_ui/controllers/TimeLineMarkerController.h"
 #include "musical_ui/controllers/TimeRegionController.h"
@@ -192,6 +195,27 @@ private slots:
         controller_->onVellMakeEvent(CL::Cut(10560, 12480));
         QCOMPARE(errors.size(), 1);
         QCOMPARE(Regions(), before + 1);
+    }
+
+    // A marker row clicked while stopped seeks there and brings the playhead along.
+    void aClickedMarkerRowSeeksAndMovesThePlayhead()
+    {
+        auto* markerView = panel_->property(vell::qt::edit_panel::kMarkerListControl).value<QQuickItem*>();
+        QTRY_VERIFY(FindItem(markerView, "markerRow0"));
+        QSignalSpy selected(panel_.get(), SIGNAL(markerSelected(int)));
+        // The window shows the panel of this case once it has drawn a frame: its layout is
+        // done then.
+        QSignalSpy frames(&panelWindow_, &QQuickWindow::frameSwapped);
+        panelWindow_.update();
+        QTRY_VERIFY(!frames.isEmpty());
+        Click(FindItem(markerView, "markerRow0"));
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected[0][0].toInt(), 0);
+        const uint32_t tick = controller_->GetMarkerList()->GetModel()->ItemAt(0).tick;
+        QVERIFY(tick > 0);
+        QCOMPARE(strip_->SharedPlayer()->GetTickIndex(), tick);
+        auto* playhead = strip_->Property(vell::qt::time_line::kPlayheadItem).value<QObject*>();
+        QCOMPARE(playhead->property("basePos").toInt(), static_cast<int>((tick - 8) / 25));
     }
 
     // A row chosen in a list selects its item on the strip.
