@@ -1,8 +1,11 @@
 #include "musical_ui/controllers/EditController.h"
 
 #include "musical_ui/ShowManager.h"
+#include "musical_ui/controllers/ConnectBySignature.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/EditPanelQml.h"
+#include "musical_ui/controllers/EventListController.h"
+#include "musical_ui/controllers/MarkerListController.h"
 #include "musical_ui/controllers/SongListController.h"
 #include "musical_ui/controllers/TimelineController.h"
 #include "musical_ui/controllers/TimelineEditController.h"
@@ -13,6 +16,7 @@
 #include "vell_core/Editor.h"
 #include "vell_core/EditorError.h"
 #include "vell_core/EditorHistoryNoActionError.h"
+#include "vell_core/Marker.h"
 #include "vell_core/MarkerListSelection.h"
 
 #include <QQuickItem>
@@ -62,19 +66,36 @@ EditController::EditController(QQmlApplicationEngine* engine, std::shared_ptr<Sh
     qRegisterMetaType<CL::OscProperties>("CL::OscProperties");
     qRegisterMetaType<CL::SfxProperties>("CL::SfxProperties");
 
-    auto* songListView = qmlObject_ ? qmlObject_->property(panel::kSongListControl).value<QQuickItem*>() : nullptr;
+    qRegisterMetaType<EventInfoItem>("EventInfoItem");
+    qRegisterMetaType<MarkerInfoItem>("MarkerInfoItem");
+
+    const auto panelItem = [this](const char* name) {
+        return qmlObject_ ? qmlObject_->property(name).value<QQuickItem*>() : nullptr;
+    };
+    markerList_ = std::make_unique<MarkerListController>(panelItem(panel::kMarkerListControl), editModel_.get());
+    eventList_ = std::make_unique<EventListController>(panelItem(panel::kEventListControl), editModel_.get());
+    auto* songListView = panelItem(panel::kSongListControl);
     songList_ = std::make_unique<SongListController>(songListView, player_.get());
     connect(songList_.get(), &SongListController::AttaccaStateChanged, this, &EditController::AttaccaStateChanged);
     connect(songList_.get(), &QmlController::error, this, &QmlController::error);
 
-    auto* editBar = qmlObject_ ? qmlObject_->property(panel::kEditBarControl).value<QQuickItem*>() : nullptr;
-    editBar_ = std::make_unique<TimelineEditController>(editModel_.get(), editBar, engine);
+    editBar_ = std::make_unique<TimelineEditController>(editModel_.get(), panelItem(panel::kEditBarControl), engine);
     connect(editBar_.get(), &TimelineEditController::DeleteRequested, this, &EditController::DeleteRequested);
     connect(editBar_.get(), &TimelineEditController::UndoRequested, this, &EditController::UndoRequested);
     connect(editBar_.get(), &TimelineEditController::RedoRequested, this, &EditController::RedoRequested);
     connect(editBar_.get(), &TimelineEditController::UndoRedoStateUpdated, this,
             &EditController::UpdateUndoRedoState);
     connect(editBar_.get(), &TimelineEditController::EditButtonSignal, this, &EditController::EditButtonSignal);
+    connect(eventList_.get(), &EventListController::EditSelectedItem, this, &EditController::onVellEditSelectedEvent);
+    connect(eventList_.get(), &EventListController::CurrentItemChangedSignal, this,
+            &EditController::EventItemChangedSignal);
+    connect(markerList_.get(), &MarkerListController::CurrentItemChangedSignal, this,
+            &EditController::MarkerItemChangedSignal);
+    if (qmlObject_) {
+        ConnectBySignature(qmlObject_, panel::kMarkerSelected, this, "OnMarkerSelected_(int)");
+        ConnectBySignature(qmlObject_, panel::kEditSelectedMarkerItem, this, "onVellEditSelectedEvent()");
+        ConnectBySignature(qmlObject_, panel::kEditSelectedEventItem, this, "onVellEditSelectedEvent()");
+    }
     Subscribe_();
 }
 
@@ -82,6 +103,8 @@ EditController::~EditController()
 {
     notify::callbackDispatcher.RemoveCallbacksForTarget(this);
     editBar_.reset();
+    eventList_.reset();
+    markerList_.reset();
 }
 
 void EditController::Subscribe_()
@@ -121,8 +144,8 @@ void EditController::OnSongLoaded(const std::string& songNumber)
         editModel_->currentSongNumber = songNumber;
         showManager_->SelectSongLogForEditing(songNumber);
         editModel_->RefreshBarsBeats();
-        editModel_->GetMarkers();
-        editModel_->GetChangeLogPanelEvents();
+        markerList_->Refresh();
+        eventList_->Refresh();
         songList_->SelectSong(songNumber);
     }
     RefreshEditState_();
@@ -147,13 +170,18 @@ void EditController::ReloadChangeLog(std::vector<int> codes, bool logLoaded)
 
     const bool bars = std::find(codes.begin(), codes.end(), 'L') != codes.end();
     const bool events = std::any_of(codes.begin(), codes.end(), [](int code) { return code != 'E'; });
+    const bool markers = std::find(codes.begin(), codes.end(), 'E') != codes.end();
     {
         std::lock_guard<std::recursive_mutex> guard(mutex_);
         if (bars)
             editModel_->RefreshBarsBeats();
         if (events)
-            editModel_->GetChangeLogPanelEvents();
-        editModel_->GetMarkers();
+            eventList_->Refresh();
+        // The old markers belong to the replaced log; the rows are copies and stay right.
+        if (markers)
+            markerList_->Refresh();
+        else
+            editModel_->GetMarkers();
         timeline_.ReloadItems();
     }
     RefreshEditState_();
@@ -193,6 +221,31 @@ void EditController::UpdateLogVersionText()
 TimelineEditController* EditController::GetEditBar() const
 {
     return editBar_.get();
+}
+
+MarkerListController* EditController::GetMarkerList() const
+{
+    return markerList_.get();
+}
+
+EventListController* EditController::GetEventList() const
+{
+    return eventList_.get();
+}
+
+void EditController::SetPassedMarker(uint32_t tick)
+{
+    markerList_->SetPassedIndex(markerList_->PassedIndexForTick(tick));
+}
+
+void EditController::ClearEventListSelection()
+{
+    eventList_->SetCurrentIndex(-1);
+}
+
+void EditController::ClearMarkerListSelection()
+{
+    markerList_->SetCurrentIndex(-1);
 }
 
 void EditController::onVellMakeEvent(const cmn::VellEvent& event)
@@ -282,6 +335,16 @@ void EditController::TriggerAttaccaUpdate()
     songList_->RefreshAttacca();
 }
 
+void EditController::onVellEditSelectedExternally(const cmn::VellEvent& event)
+{
+    eventList_->SelectEvent(event);
+}
+
+void EditController::onVellMarkerSelectedExternally(const cmn::VellEvent& event)
+{
+    markerList_->SelectMarker(event);
+}
+
 void EditController::OnMarkerSelected_(int index)
 {
     cmn::VellEvent* marker = nullptr;
@@ -313,6 +376,12 @@ void EditController::onVellEditSelectedEvent()
 
 void EditController::OnUpdatedSelectedVellEvent_()
 {
+    const cmn::VellEvent* selected = editModel_->selectedVellEvent;
+    if (selected && selected->code() == CL::Marker::kCode) {
+        const auto& markers = editModel_->markers;
+        const auto found = std::find(markers.begin(), markers.end(), selected);
+        markerList_->SetCurrentIndex(found == markers.end() ? -1 : static_cast<int>(found - markers.begin()));
+    }
     editBar_->UpdateEditDeleteButtons();
 }
 

@@ -76,6 +76,11 @@ std::string EditModel::BarStringAt(uint32_t tick)
     return showManager->GetBarString(tick);
 }
 
+bool EditModel::HasCurrentSong() const
+{
+    return showManager && !currentSongNumber.empty();
+}
+
 bool EditModel::IsChangeLogPanelEvent(const cmn::VellEvent* event) const
 {
     if (!event || (event->code() == CL::Osc::kCode && !oscEnabled))

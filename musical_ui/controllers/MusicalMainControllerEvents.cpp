@@ -145,6 +145,10 @@ void MusicalMainController::HandlePlayerEvent(int id, int value, const QString& 
             if (scoreViewer_)
                 scoreViewer_->SetCurrentPage(static_cast<uint32_t>(value));
             break;
+        case kMarker:
+            if (editController_)
+                editController_->SetPassedMarker(static_cast<uint32_t>(value));
+            break;
         case kPlayhead:
             if (timeline_)
                 timeline_->SetPlayheadPosition(value);
@@ -177,8 +181,7 @@ void MusicalMainController::HandlePlayerEvent(int id, int value, const QString& 
             SetWindowProperty_(window::kVolumeLevelPercent, value / 1000.0);
             break;
         default:
-            // The marker goes to the marker list, which does not exist yet; other ids are
-            // not ours.
+            // Other ids are not ours.
             break;
         }
     } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include "player_core/Interface.h"
 #include "vell_core/CallbackDispatcher.h"
 #include "vell_core/Keys.h"
+#include "vell_core/Marker.h"
 #include "vell_core/MarkerListSelection.h"
 #include "vell_core/SongLog.h"
 #include "vell_core/Timeline.h"
@@ -262,6 +263,29 @@ void TimelineController::onEditRegionSelected(const cmn::VellEvent* event)
     for (VellEventController* item : EventItems_())
         item->SetSelected(item->GetEvent() == event);
     emit EditSelectedSignal(event);
+}
+
+void TimelineController::SelectEventItem(const EventInfoItem& item)
+{
+    for (VellEventController* eventItem : EventItems_()) {
+        const bool equal = MakeEventInfoItem(*eventItem->GetEvent()) == item;
+        eventItem->SetSelected(equal);
+        if (equal)
+            emit SetViewStart_(BaseUnits_(item.startTick));
+    }
+}
+
+void TimelineController::SelectMarkerItem(const MarkerInfoItem& item)
+{
+    for (const auto& marker : songMarkers_) {
+        const cmn::VellEvent& event = *marker->GetEvent();
+        bool equal = false;
+        if (event.code() == CL::Marker::kCode) {
+            const MarkerInfoItem markerItem = MakeMarkerInfoItem(CL::Marker(event));
+            equal = markerItem.name == item.name && markerItem.tick == item.tick;
+        }
+        marker->SetSelected(equal);
+    }
 }
 
 void TimelineController::onEditRegionDoubleClicked()

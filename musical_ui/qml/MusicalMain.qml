@@ -25,6 +25,8 @@ ApplicationWindow {
     property alias volumeLevelPercent: banner.volumeLevelPercent
     property alias highlightContinueButton: playControl.highlightContinueButton
     property alias mixerControl: editPanel.mixerControl
+    property alias markerListControl: editPanel.markerListControl
+    property alias eventListControl: editPanel.eventListControl
     property alias exportBaseName: responsiveMenu.baseExportName
     property alias aboutWindow: responsiveMenu.aboutWindow
     property alias menu: responsiveMenu

@@ -8,6 +8,12 @@
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/EditPanelQml.h"
+#include "musical_ui/controllers/EventListController.h"
+#include "musical_ui/controllers/EventListModel.h"
+#include "musical_ui/controllers/MarkerListController.h"
+#include "musical_ui/controllers/MarkerListModel.h"
+#include "musical_ui/controllers/TimeLineEditorBarQml.h"
+#include "musical_ui/controllers/TimeRegionController.h"
 #include "musical_ui/controllers/SongListQml.h"
 #include "musical_ui/controllers/TimelineController.h"
 #include "vell_tessaly/Tessaly2Interface.h"
@@ -15,6 +21,7 @@
 #include "vell_core/CallbackDispatcher.h"
 #include "vell_core/Cut.h"
 #include "vell_core/Editor.h"
+#include "vell_core/Marker.h"
 #include "vell_core/MarkerListSelection.h"
 #include "vell_core/Osc.h"
 #include "vell_core/Vamp.h"
@@ -26,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +184,9 @@ private slots:
     {
         for (const char* name : vell::qt::edit_panel::kProperties)
             QVERIFY2(panel_->property(name).isValid(), name);
+        for (const char* name : vell::qt::edit_panel::kSignals)
+            QVERIFY2(panel_->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(name).constData()) >= 0,
+                     name);
     }
 
     void needsUploadFollowsTheMinorVersionAtStart_data()
@@ -402,6 +413,158 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(songList, "attaccaStateChanged", Q_ARG(QString, QStringLiteral("2"))));
         QCOMPARE(attacca.size(), 1);
         QCOMPARE(attacca[0][0].value<std::string>(), std::string("2"));
+    }
+
+    void aLoadedSongFillsBothListsInThePlayersOrder()
+    {
+        show_->EditChangeLog(&DemoShowCopy::AddEditingEvents);
+        OpenPlayer();
+        OpenEditing();
+        const auto& events = player_->GetChangeLogPanelEvents();
+        vell::qt::EventListModel* eventRows = controller_->GetEventList()->GetModel();
+        QCOMPARE(eventRows->rowCount(), static_cast<int>(events.size()));
+        for (size_t row = 0; row < events.size(); ++row)
+            QCOMPARE(eventRows->ItemAt(static_cast<int>(row)), vell::qt::MakeEventInfoItem(*events[row]));
+
+        const std::vector<cmn::VellEvent*> markers = player_->GetMarkers("");
+        vell::qt::MarkerListModel* markerRows = controller_->GetMarkerList()->GetModel();
+        QCOMPARE(markerRows->rowCount(), static_cast<int>(markers.size()));
+        QVERIFY(markerRows->IndexOf({"Fixture Marker", "", 9600}) >= 0);
+        for (size_t row = 0; row < markers.size(); ++row) {
+            const vell::qt::MarkerInfoItem item = markerRows->ItemAt(static_cast<int>(row));
+            QCOMPARE(item.tick, markers[row]->abs_time());
+            QCOMPARE(item.name, markers[row]->value());
+            QCOMPARE(item.location, player_->GetBarString(item.tick));
+        }
+    }
+
+    void anEditRebuildsOnlyTheListItTouches()
+    {
+        show_->EditChangeLog(&DemoShowCopy::AddEditingEvents);
+        OpenPlayer();
+        OpenEditing();
+        vell::qt::EventListModel* eventRows = controller_->GetEventList()->GetModel();
+        vell::qt::MarkerListModel* markerRows = controller_->GetMarkerList()->GetModel();
+        QSignalSpy eventResets(eventRows, &QAbstractItemModel::modelReset);
+        QSignalSpy markerResets(markerRows, &QAbstractItemModel::modelReset);
+        const int rows = eventRows->rowCount();
+
+        const CL::Vamp vamp(24000, 24960, 0, "added.vamp");
+        controller_->onVellMakeEvent(vamp);
+        QCOMPARE(errors_->size(), 0);
+        QCOMPARE(eventRows->rowCount(), rows + 1);
+        const int added = eventRows->IndexOf(vell::qt::MakeEventInfoItem(vamp));
+        QVERIFY(added >= 0);
+        QCOMPARE(eventRows->data(eventRows->index(added), vell::qt::EventListModel::CountRole).toString(),
+                 QStringLiteral("\u221E"));
+        const auto onStrip = [this, &vamp] {
+            const auto& regions = timeline_->GetRegions();
+            return std::any_of(regions.begin(), regions.end(),
+                               [&vamp](const auto& region) { return *region->GetEvent() == vamp; });
+        };
+        QVERIFY(onStrip());
+        controller_->UndoRequested();
+        QCOMPARE(eventRows->rowCount(), rows);
+        QCOMPARE(eventRows->IndexOf(vell::qt::MakeEventInfoItem(vamp)), -1);
+        QVERIFY(!onStrip());
+        QCOMPARE(eventResets.size(), 2);
+        QCOMPARE(markerResets.size(), 0);
+
+        const int markers = markerRows->rowCount();
+        controller_->onVellMakeEvent(CL::Marker(24000, "Added Marker", "added.marker"));
+        QCOMPARE(markerRows->rowCount(), markers + 1);
+        QCOMPARE(markerResets.size(), 1);
+        QCOMPARE(eventResets.size(), 2);
+    }
+
+    void aSelectionElsewhereShowsInTheLists()
+    {
+        show_->EditChangeLog(&DemoShowCopy::AddEditingEvents);
+        OpenPlayer();
+        OpenEditing();
+        auto* eventView = panel_->property(vell::qt::edit_panel::kEventListControl).value<QQuickItem*>();
+        auto* markerView = panel_->property(vell::qt::edit_panel::kMarkerListControl).value<QQuickItem*>();
+        QSignalSpy eventItems(controller_.get(), &EditController::EventItemChangedSignal);
+        auto* editBar = panel_->property(vell::qt::edit_panel::kEditBarControl).value<QQuickItem*>();
+        const auto enabled = [editBar](const char* name) {
+            return editBar->property(name).value<QQuickItem*>()->isEnabled();
+        };
+
+        const CL::Cut cut(11520, 13440, "fixture.cut");
+        controller_->onVellEditSelectedExternally(cut);
+        const int row = controller_->GetEventList()->GetModel()->IndexOf(vell::qt::MakeEventInfoItem(cut));
+        QVERIFY(row >= 0);
+        QCOMPARE(eventView->property("currentIndex").toInt(), row);
+        QVERIFY(model_->selectedVellEvent);
+        QCOMPARE(*model_->selectedVellEvent, static_cast<const cmn::VellEvent&>(cut));
+        QVERIFY(enabled(vell::qt::time_line_editor_bar::kEditButtonControl));
+        QVERIFY(enabled(vell::qt::time_line_editor_bar::kDeleteButtonControl));
+        QCOMPARE(eventItems.size(), 0);
+        controller_->ClearEventListSelection();
+        QCOMPARE(eventView->property("currentIndex").toInt(), -1);
+
+        // A marker selected in the model shows as the marker list's row.
+        const int markerRow = controller_->GetMarkerList()->GetModel()->IndexOf({"Fixture Marker", "", 9600});
+        controller_->onVellMarkerSelectedExternally(CL::Marker(9600, "Fixture Marker"));
+        QCOMPARE(markerView->property("currentIndex").toInt(), markerRow);
+        QCOMPARE(model_->selectedVellEvent, model_->markers[markerRow]);
+        controller_->ClearMarkerListSelection();
+        QCOMPARE(markerView->property("currentIndex").toInt(), -1);
+        Publish(notify::names::EVT_MARKER_PANEL_SELECTED, 0);
+        QCOMPARE(markerView->property("currentIndex").toInt(), 0);
+    }
+
+    void thePanelsMarkerRowSeeksAlsoAfterACutReload()
+    {
+        show_->EditChangeLog(&DemoShowCopy::AddEditingEvents);
+        OpenPlayer();
+        OpenEditing();
+        for (const bool reloaded : {false, true}) {
+            if (reloaded)
+                controller_->ReloadChangeLog({'B'}, true);
+            topics_->texts.clear();
+            player_->Seek(0);
+            QVERIFY(QMetaObject::invokeMethod(panel_.get(), "markerSelected", Q_ARG(int, 0)));
+            QCOMPARE(player_->GetTickIndex(), model_->markers[0]->abs_time());
+            QCOMPARE(topics_->texts.back(), "marker " + std::to_string(model_->markers[0]->abs_time()));
+        }
+        QSignalSpy markerItems(controller_.get(), &EditController::MarkerItemChangedSignal);
+        QSignalSpy edit(controller_.get(), &EditController::EditButtonSignal);
+        auto* markerView = panel_->property(vell::qt::edit_panel::kMarkerListControl).value<QQuickItem*>();
+        markerView->setProperty("currentIndex", 1);
+        QCOMPARE(markerItems.size(), 1);
+        QCOMPARE(markerItems[0][0].value<vell::qt::MarkerInfoItem>().tick, model_->markers[1]->abs_time());
+        QVERIFY(QMetaObject::invokeMethod(panel_.get(), "editSelectedMarkerItem"));
+        QVERIFY(QMetaObject::invokeMethod(panel_.get(), "editSelectedEventItem"));
+        QCOMPARE(edit.size(), 2);
+    }
+
+    // A list reports any row it is given, also one past its end: nothing is selected.
+    void aRowPastTheListsSelectsNothing()
+    {
+        show_->EditChangeLog(&DemoShowCopy::AddEditingEvents);
+        OpenPlayer();
+        OpenEditing();
+        vell::qt::MarkerListController* markers = controller_->GetMarkerList();
+        vell::qt::EventListController* events = controller_->GetEventList();
+        QVERIFY(QMetaObject::invokeMethod(markers, "CurrentItemChanged_",
+                                          Q_ARG(int, markers->GetModel()->rowCount())));
+        QVERIFY(QMetaObject::invokeMethod(events, "CurrentItemChanged", Q_ARG(int, events->GetModel()->rowCount())));
+        QVERIFY(!model_->selectedVellEvent);
+        QVERIFY(QMetaObject::invokeMethod(events, "CurrentItemChanged", Q_ARG(int, 0)));
+        QCOMPARE(model_->selectedVellEvent, model_->changeLogPanelEvents[0].get());
+    }
+
+    void thePassedMarkerFollowsThePlayersTicks()
+    {
+        OpenPlayer();
+        OpenEditing();
+        auto* markerView = panel_->property(vell::qt::edit_panel::kMarkerListControl).value<QQuickItem*>();
+        const uint32_t first = model_->markers.front()->abs_time();
+        controller_->SetPassedMarker(first);
+        QCOMPARE(markerView->property("passedIndex").toInt(), 0);
+        controller_->SetPassedMarker(first - 1);
+        QCOMPARE(markerView->property("passedIndex").toInt(), -1);
     }
 };
 

@@ -8,6 +8,8 @@
 
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditPanelQml.h"
+#include "musical_ui/controllers/MarkerListController.h"
+#include "musical_ui/controllers/MarkerListModel.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/ResponsiveMenuQml.h"
@@ -136,6 +138,19 @@ private slots:
         QCOMPARE(playhead->property("basePos").toInt(), 0);
         Click(harness_->Window()->findChild<QQuickItem*>(QLatin1String(window::kPlayButton)));
         QTRY_VERIFY_WITH_TIMEOUT(playhead->property("basePos").toInt() > 0, 5000);
+        Main().Stop_();
+    }
+
+    // Song "10" reaches its first marker, "Letter E" at 3840, without a loop before it.
+    void thePlayersMarkerMarksThePassedRow()
+    {
+        player_->LoadSong("10");
+        vell::qt::MarkerListController* markers = Main().GetEditController()->GetMarkerList();
+        QTRY_COMPARE(markers->GetModel()->ItemAt(0).name, std::string("Letter E"));
+        auto* markerView = harness_->Window()->property(window::kMarkerListControl).value<QObject*>();
+        QCOMPARE(markerView->property("passedIndex").toInt(), -1);
+        Click(harness_->Window()->findChild<QQuickItem*>(QLatin1String(window::kPlayButton)));
+        QTRY_COMPARE_WITH_TIMEOUT(markerView->property("passedIndex").toInt(), 0, 20000);
         Main().Stop_();
     }
 

@@ -103,7 +103,6 @@ class PlayerEventBridgeTest : public QObject {
 private:
     // One window for the cases that leave it in place: each takes a while to build.
     std::unique_ptr<MainControllerHarness> shared_;
-    QQuickItem mixerItem_;
 
 private slots:
     void initTestCase()
@@ -259,14 +258,15 @@ private slots:
         MainControllerHarness& harness = *shared_;
         MusicalMainController& controller = harness.Controller();
         harness.product.mixers.clear();
-        harness.Window()->setProperty("mixerControl", QVariant::fromValue(&mixerItem_));
+        auto* mixerView = harness.Window()->property("mixerControl").value<QObject*>();
+        QVERIFY(mixerView);
         Send(controller, 15, 0, "1");
         Send(controller, 15, 0, "2");
         Deliver();
         QCOMPARE(int(harness.product.mixers.size()), 2);
         QVERIFY(harness.product.mixers[0].isNull());
         QVERIFY(!harness.product.mixers[1].isNull());
-        QCOMPARE(harness.product.mixers[1]->GetQmlObject(), &mixerItem_);
+        QCOMPARE(harness.product.mixers[1]->GetQmlObject(), mixerView);
     }
 };
 

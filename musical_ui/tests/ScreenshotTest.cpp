@@ -3,10 +3,17 @@
 // at, and checks that the effects were drawn.
 #include "MainControllerHarness.h"
 #include "MainWindowFixture.h"
+#include "QuickItems.h"
 #include "RecorderDestination.h"
 
 #include "musical_ui/controllers/BarController.h"
 #include "musical_ui/controllers/BarsBeatsViewController.h"
+#include "musical_ui/controllers/EditController.h"
+#include "musical_ui/controllers/EditPanelQml.h"
+#include "musical_ui/controllers/EventListController.h"
+#include "musical_ui/controllers/EventListModel.h"
+#include "musical_ui/controllers/MarkerListController.h"
+#include "musical_ui/controllers/MarkerListModel.h"
 #include "musical_ui/controllers/TimeLineQml.h"
 #include "musical_ui/controllers/TimeRegionController.h"
 #include "musical_ui/controllers/TimelineController.h"
@@ -273,6 +280,43 @@ private slots:
             }(),
             1000);
         Grab(window, "timeline-zoomed-out.png");
+    }
+
+    // The edit panel on the fixture's song "1": the marker list's tab chosen with a
+    // passed row, an event row selected, and the log's version at the right.
+    void editPanel()
+    {
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        harness.show.EditChangeLog(DemoShowCopy::AddEditingEvents);
+        UseRecorderDestination();
+        harness.product.makeInterface = [](const std::string& folder, const std::string& settings) {
+            return std::make_unique<vell::Tessaly2Interface>(folder, settings, nullptr);
+        };
+        vell::qt::MusicalMainController& main = harness.Open();
+        auto* window = qobject_cast<QQuickWindow*>(harness.Window());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(1366, 768));
+        QTRY_VERIFY(main.GetEditController() &&
+                    main.GetEditController()->GetEventList()->GetModel()->rowCount() > 1);
+        vell::qt::EditController& edit = *main.GetEditController();
+        auto* panel = harness.Property(main_window::kEditPanelControl).value<QQuickItem*>();
+        QTRY_COMPARE(panel->property(vell::qt::edit_panel::kLogVersionText).toString(), QString("Log v1.0"));
+        auto* markerTab = panel->findChild<QQuickItem*>(QStringLiteral("markerListTab"));
+        QVERIFY(markerTab);
+        Click(markerTab);
+        auto* markerView = harness.Property(main_window::kMarkerListControl).value<QQuickItem*>();
+        QTRY_VERIFY(markerView->isVisible());
+        edit.SetPassedMarker(edit.GetMarkerList()->GetModel()->ItemAt(1).tick);
+        edit.GetEventList()->SetCurrentIndex(1);
+        const QImage image = Grab(window, "edit-panel.png");
+
+        auto* eventView = harness.Property(main_window::kEventListControl).value<QQuickItem*>();
+        for (const char* name : {"markerRow1", "eventRow1"})
+            QVERIFY2(FindItem(name[0] == 'm' ? markerView : eventView, name), name);
+        auto* shade = FindItem(FindItem(markerView, "markerRow1"), "passedShade");
+        QCOMPARE(PixelAt(image, shade->mapToScene(QPointF(shade->width() / 2, 2))),
+                 QColor("#2a2a2a"));
     }
 };
 

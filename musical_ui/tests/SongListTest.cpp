@@ -2,6 +2,7 @@
 // records the songs it loads.
 #include "DemoShowCopy.h"
 #include "RecordingPlayer.h"
+#include "StreamCapture.h"
 
 #include "musical_ui/controllers/SongListController.h"
 #include "musical_ui/controllers/SongListModel.h"
@@ -23,19 +24,6 @@ using vell::qt::SongListItem;
 using vell::qt::SongListModel;
 
 namespace {
-
-// Captures what a stream receives while it lives.
-class Capture {
-public:
-    explicit Capture(std::ostream& stream) : stream_(stream), old_(stream.rdbuf(text_.rdbuf())) {}
-    ~Capture() { stream_.rdbuf(old_); }
-    std::string Text() const { return text_.str(); }
-
-private:
-    std::ostream& stream_;
-    std::ostringstream text_;
-    std::streambuf* old_;
-};
 
 QVariant Data(const SongListModel& model, int row, int role)
 {

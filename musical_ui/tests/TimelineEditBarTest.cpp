@@ -2,12 +2,16 @@
 // player interface on a copy of the demo show: the bar's buttons follow the selection, the
 // history and the save state, and every edit rebuilds the strip where it stands.
 #include "DemoShowCopy.h"
+#include "QuickItems.h"
 #include "RecorderDestination.h"
 #include "TimelineFixture.h"
 
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditPanelQml.h"
+#include "musical_ui/controllers/MarkerListController.h"
+#include "musical_ui/controllers/MarkerListModel.h"
 #include "musical_ui/controllers/TimeLineEditorBarQml.h"
+#include "musical_ui/controllers/TimeLineMarkerController.h"
 #include "musical_ui/controllers/TimeRegionController.h"
 #include "musical_ui/controllers/TimelineEditController.h"
 #include "vell_tessaly/Tessaly2Interface.h"
@@ -15,6 +19,7 @@
 #include "vell_core/CallbackDispatcher.h"
 #include "vell_core/Cut.h"
 #include "vell_core/Editor.h"
+#include "vell_core/Vamp.h"
 
 #include <QQmlComponent>
 #include <QSignalSpy>
@@ -190,6 +195,58 @@ private slots:
         controller_->onVellMakeEvent(CL::Cut(10560, 12480));
         QCOMPARE(errors.size(), 1);
         QCOMPARE(Regions(), before + 1);
+    }
+
+    // A marker row clicked while stopped seeks there and brings the playhead along.
+    void aClickedMarkerRowSeeksAndMovesThePlayhead()
+    {
+        auto* markerView = panel_->property(vell::qt::edit_panel::kMarkerListControl).value<QQuickItem*>();
+        QTRY_VERIFY(FindItem(markerView, "markerRow0"));
+        QSignalSpy selected(panel_.get(), SIGNAL(markerSelected(int)));
+        // The window shows the panel of this case once it has drawn a frame: its layout is
+        // done then.
+        QSignalSpy frames(&panelWindow_, &QQuickWindow::frameSwapped);
+        panelWindow_.update();
+        QTRY_VERIFY(!frames.isEmpty());
+        Click(FindItem(markerView, "markerRow0"));
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected[0][0].toInt(), 0);
+        const uint32_t tick = controller_->GetMarkerList()->GetModel()->ItemAt(0).tick;
+        QVERIFY(tick > 0);
+        QCOMPARE(strip_->SharedPlayer()->GetTickIndex(), tick);
+        auto* playhead = strip_->Property(vell::qt::time_line::kPlayheadItem).value<QObject*>();
+        QCOMPARE(playhead->property("basePos").toInt(), static_cast<int>((tick - 8) / 25));
+    }
+
+    // A row chosen in a list selects its item on the strip.
+    void aChosenRowSelectsItsItemOnTheStrip()
+    {
+        vell::qt::TimelineController& timeline = strip_->Controller();
+        const CL::Vamp vamp(5760, 7680, 0, "fixture.vamp");
+        controller_->onVellMakeEvent(vamp);
+        // The edit holds the strip where it stands for a while.
+        QTest::qWait(400);
+        emit timeline.SetViewStart_(400);
+        timeline.SelectEventItem(vell::qt::MakeEventInfoItem(vamp));
+        int selected = 0;
+        for (const auto& region : timeline.GetRegions()) {
+            selected += region->IsSelected();
+            QCOMPARE(region->IsSelected(), *region->GetEvent() == static_cast<const cmn::VellEvent&>(vamp));
+        }
+        QCOMPARE(selected, 1);
+        QCOMPARE(strip_->Property(vell::qt::time_line::kViewStart).toInt(), 230);
+
+        QVERIFY(!timeline.GetSongMarkers().empty());
+        const cmn::VellEvent& marker = *timeline.GetSongMarkers().front()->GetEvent();
+        emit timeline.SetViewStart_(400);
+        timeline.SelectMarkerItem({marker.value(), "any", marker.abs_time()});
+        for (const auto& item : timeline.GetSongMarkers())
+            QCOMPARE(item->IsSelected(), item->GetEvent()->value() == marker.value() &&
+                                             item->GetEvent()->abs_time() == marker.abs_time());
+        QVERIFY(timeline.GetSongMarkers().front()->IsSelected());
+        QCOMPARE(strip_->Property(vell::qt::time_line::kViewStart).toInt(), 400);
+        timeline.SelectMarkerItem({marker.value(), "", marker.abs_time() + 1});
+        QVERIFY(!timeline.GetSongMarkers().front()->IsSelected());
     }
 };
 

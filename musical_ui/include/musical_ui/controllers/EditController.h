@@ -2,6 +2,8 @@
 
 #include "musical_ui/UInt32.h"
 #include "musical_ui/UInt8.h"
+#include "musical_ui/controllers/EventInfoItem.h"
+#include "musical_ui/controllers/MarkerInfoItem.h"
 #include "musical_ui/controllers/QmlController.h"
 
 #include "vell_core/OscProperties.h"
@@ -27,6 +29,8 @@ class ShowManager;
 namespace vell::qt {
 
 class EditModel;
+class EventListController;
+class MarkerListController;
 class SongListController;
 class TimelineController;
 class TimelineEditController;
@@ -35,8 +39,9 @@ class TimelineEditController;
 // the current song's change log to the change-log editor (which pauses playback
 // first), hands the edited log to the player, marks it as needing save and upload,
 // reads again what the changed kinds touch and rebuilds the timeline strip without
-// moving its visible range, and runs undo and redo. It owns the panel's song list and
-// edit bar and follows the selection published by the panels. A refused add, delete,
+// moving its visible range, and runs undo and redo. It owns the panel's song list,
+// marker list, event list and edit bar and follows the selection published by the
+// panels. A refused add, delete,
 // undo or redo becomes the error "Edit Failed" and a reload that marks nothing. GUI
 // thread only; a recursive mutex serialises song loads, reloads and selection changes,
 // whose publications come back into it on the same thread.
@@ -74,11 +79,19 @@ public:
     void UpdateLogVersionText();
     // The panel's edit bar, which the main window enables Save on.
     TimelineEditController* GetEditBar() const;
+    MarkerListController* GetMarkerList() const;
+    EventListController* GetEventList() const;
+    // Marks the row of the last marker at or before the tick as passed (none: -1).
+    void SetPassedMarker(uint32_t tick);
+    void ClearEventListSelection();
+    void ClearMarkerListSelection();
 
 signals:
     void AttaccaStateChanged(std::string songNum, UInt8 status);
     void EditButtonSignal(cmn::VellEvent* vellEvent);
     void UpdateUndoRedoState(bool canUndo, bool canRedo, bool canSave, bool canShare);
+    void EventItemChangedSignal(EventInfoItem item);
+    void MarkerItemChangedSignal(MarkerInfoItem item);
 
 public slots:
     void onVellMakeEvent(const cmn::VellEvent& event);
@@ -97,6 +110,10 @@ public slots:
     void RedoRequested();
     void DeleteRequested();
     void TriggerAttaccaUpdate();
+    // An event or marker selected elsewhere (the timeline) shows as the list's current
+    // row, without the list's row signal.
+    void onVellEditSelectedExternally(const cmn::VellEvent& event);
+    void onVellMarkerSelectedExternally(const cmn::VellEvent& event);
 
 private slots:
     // A marker row picked in the panel: seeks there, selects it and publishes its tick.
@@ -121,6 +138,8 @@ private:
     std::shared_ptr<ShowManager> showManager_;
     std::shared_ptr<Interface> player_;
     std::shared_ptr<EditModel> editModel_;
+    std::unique_ptr<MarkerListController> markerList_;
+    std::unique_ptr<EventListController> eventList_;
     std::unique_ptr<SongListController> songList_;
     std::unique_ptr<TimelineEditController> editBar_;
     TimelineController& timeline_;

@@ -43,6 +43,8 @@ public:
     // markerRowByTick follow them only once they are read.
     MarkerRows GetMarkers();
     std::string BarStringAt(uint32_t tick);
+    // A show manager and a song being edited: the lists can be read.
+    bool HasCurrentSong() const;
 
     // Whether the event equals one of the panel events (never an OSC event with OSC off).
     bool IsChangeLogPanelEvent(const cmn::VellEvent* event) const;

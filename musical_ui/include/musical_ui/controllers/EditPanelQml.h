@@ -10,10 +10,26 @@ inline constexpr char kSongListControl[] = "songListControl";
 inline constexpr char kLogVersionText[] = "logVersionText";
 // The edit bar the panel places (a TimeLineEditorBar).
 inline constexpr char kEditBarControl[] = "editBarControl";
+// The lists the panel places (a MarkerListView and an EventListView).
+inline constexpr char kMarkerListControl[] = "markerListControl";
+inline constexpr char kEventListControl[] = "eventListControl";
 inline constexpr const char* kProperties[] = {
     kSongListControl,
     kLogVersionText,
     kEditBarControl,
+    kMarkerListControl,
+    kEventListControl,
+};
+
+// A marker row clicked: the edit controller seeks there.
+inline constexpr char kMarkerSelected[] = "markerSelected(int)";
+// A double click on a marker or event row.
+inline constexpr char kEditSelectedMarkerItem[] = "editSelectedMarkerItem()";
+inline constexpr char kEditSelectedEventItem[] = "editSelectedEventItem()";
+inline constexpr const char* kSignals[] = {
+    kMarkerSelected,
+    kEditSelectedMarkerItem,
+    kEditSelectedEventItem,
 };
 
 } // namespace vell::qt::edit_panel

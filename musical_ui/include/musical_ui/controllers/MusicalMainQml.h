@@ -25,6 +25,8 @@ inline constexpr char kTimelineControl[] = "timelineControl";
 inline constexpr char kEditPanelControl[] = "editPanelControl";
 inline constexpr char kScoreControl[] = "scoreControl";
 inline constexpr char kMixerControl[] = "mixerControl";
+inline constexpr char kMarkerListControl[] = "markerListControl";
+inline constexpr char kEventListControl[] = "eventListControl";
 inline constexpr char kStatusBannerControl[] = "statusBannerControl";
 inline constexpr char kAlbumArtImageUrl[] = "albumArtImageUrl";
 inline constexpr char kHighlightContinueButton[] = "highlightContinueButton";
@@ -56,6 +58,8 @@ inline constexpr const char* kProperties[] = {
     kEditPanelControl,
     kScoreControl,
     kMixerControl,
+    kMarkerListControl,
+    kEventListControl,
     kStatusBannerControl,
     kAlbumArtImageUrl,
     kHighlightContinueButton,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "musical_ui/controllers/EventInfoItem.h"
+#include "musical_ui/controllers/MarkerInfoItem.h"
 #include "musical_ui/controllers/QmlController.h"
 
 #include <QMetaObject>
@@ -63,6 +65,11 @@ public:
     void PauseViewStartSync(int milliseconds);
     int GetViewStartTick() const;
     uint32_t GetViewEndTick() const;
+    // Selects the items whose event makes an equal row, and scrolls the strip so that
+    // such an event starts at its left edge.
+    void SelectEventItem(const EventInfoItem& item);
+    // Selects the song markers of the row's name and tick; the strip stays put.
+    void SelectMarkerItem(const MarkerInfoItem& item);
 
     double GetViewScale() const { return viewScale_; }
     BarsBeatsViewController& GetBarsView() const { return *barsView_; }
