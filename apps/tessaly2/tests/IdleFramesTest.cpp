@@ -1,6 +1,7 @@
 // Starts the program in this process as a new user would, on a real screen (Xvfb), and
 // counts the frames the main window draws: at rest with the demo show open, next to none;
-// while it plays, no more than the player's feed and the transport's pulse ask for.
+// while it plays, no more than the shown values change: the playhead, which moves at the
+// player's feed rate (each pass of the feed, about every sound block), and the transport's pulse.
 #include "InProcessRun.h"
 
 #include <QElapsedTimer>
@@ -22,14 +23,22 @@ constexpr int kPatience = 20000;
 constexpr int kSettleMs = 1500;
 constexpr int kCountMs = 3000;
 constexpr int kMaxIdleFrames = 3;
-// The feed updates the window about 30 times a second; the pulse of Exit Vamp 10 times.
-constexpr int kMaxPlayingFramesPerSecond = 45;
+// The pulse of Exit Vamp steps 10 times a second, on its own timer.
+constexpr int kPulseStepsPerSecond = 10;
+// A frame already under way when the count starts or a feed pass that lands beside a pulse step.
+constexpr int kSlackFrames = 3;
 
-int FramesIn(QQuickWindow* window, int milliseconds)
+struct Counts {
+    int frames = 0;
+    int playheadMoves = 0;
+};
+
+Counts CountIn(QQuickWindow* window, QObject* playhead, int milliseconds)
 {
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    QSignalSpy moves(playhead, SIGNAL(basePosChanged()));
     QTest::qWait(milliseconds);
-    return frames.count();
+    return {static_cast<int>(frames.count()), static_cast<int>(moves.count())};
 }
 
 void Drive()
@@ -47,17 +56,27 @@ void Drive()
                  "the first song is not shown"))
         return;
 
+    auto* playhead = window->findChild<QObject*>("playhead");
+    if (!Require(playhead != nullptr, "no playhead in the main window"))
+        return;
+
     QTest::qWait(kSettleMs);
-    const int idle = FramesIn(window, kCountMs);
+    const int idle = CountIn(window, playhead, kCountMs).frames;
     Require(idle <= kMaxIdleFrames,
             QString("the idle main window swapped %1 frames in %2 ms").arg(idle).arg(kCountMs));
 
     QMetaObject::invokeMethod(window, "play");
     QTest::qWait(kSettleMs);
-    const int playing = FramesIn(window, kCountMs);
-    Require(playing <= kMaxPlayingFramesPerSecond * kCountMs / 1000,
-            QString("the playing main window swapped %1 frames in %2 ms").arg(playing).arg(kCountMs));
-    qInfo("frames in %d ms: %d at rest, %d playing", kCountMs, idle, playing);
+    const Counts playing = CountIn(window, playhead, kCountMs);
+    Require(playing.playheadMoves > 0, "the playhead did not move while playing");
+    const int allowed = playing.playheadMoves + kPulseStepsPerSecond * kCountMs / 1000 + kSlackFrames;
+    Require(playing.frames <= allowed, QString("the playing main window swapped %1 frames in %2 ms, for %3 moves "
+                                               "of the playhead")
+                                           .arg(playing.frames)
+                                           .arg(kCountMs)
+                                           .arg(playing.playheadMoves));
+    qInfo("frames in %d ms: %d at rest, %d playing (%d moves of the playhead)", kCountMs, idle, playing.frames,
+          playing.playheadMoves);
     QMetaObject::invokeMethod(window, "stop");
     QCoreApplication::exit(0);
 }
