@@ -4,10 +4,10 @@
 
 #include "CapturedStream.h"
 #include "DemoShowCopy.h"
+#include "LibloDesk.h"
 
 #include "musical_ui/controllers/MusicalMainController.h"
 
-#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QTemporaryDir>
@@ -39,9 +39,7 @@ private slots:
 
         QUdpSocket other;
         QVERIFY(!other.bind(QHostAddress::Any, 55037, QAbstractSocket::DontShareAddress));
-        QCOMPARE(QProcess::execute(QStringLiteral("oscsend"), {QStringLiteral("127.0.0.1"), QStringLiteral("55037"),
-                                                               QStringLiteral("/vell/play")}),
-                 0);
+        QVERIFY(osc_test::LibloSend(55037, "/vell/play"));
         QTRY_VERIFY_WITH_TIMEOUT(product.last->GetIsPlaying(), 5000);
 
         controller.reset();

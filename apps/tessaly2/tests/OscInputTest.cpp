@@ -1,4 +1,4 @@
-// A show-control desk (liblo's oscsend) drives the main window over UDP, with the OSC
+// A show-control desk (liblo) drives the main window over UDP, with the OSC
 // test product and this product's real player interface on a copy of the demo show; and
 // the shipped product, whose OSC is off, opens no port.
 #include "OscTestProduct.h"
@@ -6,6 +6,7 @@
 #include "CapturedStream.h"
 #include "DemoShowCopy.h"
 #include "FreeUdpPort.h"
+#include "LibloDesk.h"
 #include "OscSettingsFile.h"
 #include "QuickItems.h"
 
@@ -14,7 +15,6 @@
 
 #include <QColor>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -35,10 +35,9 @@ namespace window = vell::qt::musical_main;
 
 namespace {
 
-int OscSend(uint16_t port, const QString& address)
+bool OscSend(uint16_t port, const QString& address)
 {
-    return QProcess::execute(QStringLiteral("oscsend"),
-                             {QStringLiteral("127.0.0.1"), QString::number(port), address});
+    return osc_test::LibloSend(port, address.toStdString());
 }
 
 std::vector<QWindow*> DialogsTitled(const QString& title)
@@ -126,15 +125,15 @@ private slots:
         const QString unlit = notice->property("color").value<QColor>().name();
         const ColourLog colours(notice);
 
-        QCOMPARE(OscSend(port_, QStringLiteral("/vell/play")), 0);
+        QVERIFY(OscSend(port_, QStringLiteral("/vell/play")));
         QTRY_VERIFY_WITH_TIMEOUT(player.GetIsPlaying(), 5000);
         QCOMPARE(colours.names.front(), QColor(QStringLiteral("lawngreen")).name());
         QTRY_COMPARE(colours.names, (QStringList{QColor(QStringLiteral("lawngreen")).name(), unlit}));
 
-        QCOMPARE(OscSend(port_, QStringLiteral("/vell/stop")), 0);
+        QVERIFY(OscSend(port_, QStringLiteral("/vell/stop")));
         QTRY_VERIFY_WITH_TIMEOUT(player.GetIsStopped(), 5000);
 
-        QCOMPARE(OscSend(port_, QStringLiteral("/vell/song/2/play")), 0);
+        QVERIFY(OscSend(port_, QStringLiteral("/vell/song/2/play")));
         QTRY_VERIFY_WITH_TIMEOUT(player.GetIsPlaying(), 5000);
         QCOMPARE(QString::fromStdString(player.GetCurrentSongNumber()), QStringLiteral("2"));
     }
