@@ -197,7 +197,8 @@ private slots:
         QCOMPARE(Regions(), before + 1);
     }
 
-    // A marker row clicked while stopped seeks there and brings the playhead along.
+    // A marker row clicked while stopped seeks there and brings the playhead along; while
+    // playing, the playhead is left to the player.
     void aClickedMarkerRowSeeksAndMovesThePlayhead()
     {
         auto* markerView = panel_->property(vell::qt::edit_panel::kMarkerListControl).value<QQuickItem*>();
@@ -216,6 +217,18 @@ private slots:
         QCOMPARE(strip_->SharedPlayer()->GetTickIndex(), tick);
         auto* playhead = strip_->Property(vell::qt::time_line::kPlayheadItem).value<QObject*>();
         QCOMPARE(playhead->property("basePos").toInt(), static_cast<int>((tick - 8) / 25));
+
+        // While playing, the player seeks and its feed moves the playhead: the pick does not.
+        strip_->Player().Play();
+        QTRY_VERIFY(strip_->Player().GetIsPlaying());
+        playhead->setProperty("basePos", 0);
+        Click(FindItem(markerView, "markerRow0"));
+        QCOMPARE(selected.size(), 2);
+        QCOMPARE(selected[1][0].toInt(), 0);
+        QVERIFY(strip_->Player().GetIsPlaying());
+        QVERIFY(strip_->Player().GetTickIndex() >= tick);
+        QCOMPARE(playhead->property("basePos").toInt(), 0);
+        strip_->Player().Stop();
     }
 
     // A row chosen in a list selects its item on the strip.
