@@ -345,13 +345,14 @@ TEST_F(ShowDownloadTest, TheFirstFailedFileInPlanOrderDecidesAndOnlyGoodFilesAre
 
 TEST_F(ShowDownloadTest, AFailureStopsTheLaterStarts)
 {
-    // The 16th file fails at once while the first fifteen are still under way.
+    // The 16th file fails at once while the first fifteen are still under way: they are
+    // held long enough that all sixteen have started also in a slow (sanitizer) build.
     FileInfoList listing = ServeShow(33);
     listing.files[15].link = Link("missing.bin");
     List(listing);
     for (int n = 1; n <= 15; ++n)
         service->script("GET", "/files/" + std::to_string(n) + ".bin",
-                        {{200, std::nullopt, "application/octet-stream", 1000}});
+                        {{200, std::nullopt, "application/octet-stream", 4000}});
     const Outcome outcome = Run();
     EXPECT_EQ(outcome.Thrown<DownloadException>(), kNetworkError);
     EXPECT_EQ(FileRequests().size(), 16u);
