@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
@@ -79,6 +82,26 @@ private slots:
                                  "ShowBannerValue", "ShowStatusBanner", "TimeLineEditPanel",
                                  "TimeLineStartEndSelector"})
             QVERIFY2(lines.contains(QStringLiteral("%1 1.0 qml/%1.qml").arg(QLatin1String(type))), type);
+    }
+
+    // No window places the bar range selector, so its import is checked here: an engine that
+    // finds the modules only in Qt's own folder and the resources, nothing in the build folder.
+    void barRangeSelectorCreatesFromTheResources()
+    {
+        QQmlEngine engine;
+        engine.setImportPathList({QLibraryInfo::path(QLibraryInfo::QmlImportsPath), QStringLiteral("qrc:/qt/qml")});
+        QList<QQmlError> warnings;
+        connect(&engine, &QQmlEngine::warnings, this,
+                [&warnings](const QList<QQmlError>& list) { warnings += list; });
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport com.marrowlane.vell_ui\nimport com.marrowlane.musical_ui\n"
+                          "Item { VellTheme { id: theme }\n  TimeLineStartEndSelector { hasOut: true }\n}\n",
+                          QUrl(QStringLiteral("file:///placing/TimeLineStartEndSelector.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        for (const auto& warning : warnings)
+            qWarning() << warning.toString();
+        QVERIFY(warnings.isEmpty());
     }
 
     // Every name the controller and the event bridge use must exist.

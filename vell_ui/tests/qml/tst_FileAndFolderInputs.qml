@@ -71,6 +71,9 @@ Item {
                   value: song.replace("file://", "").replace("My Song", "My%20Song") },
                 { tag: "folder, decoded", kind: "folder", url: "file:///home/user/My%20Shows",
                   value: "/home/user/My Shows" },
+                // A URL's text already shows a space as a space; a "%" stays escaped until decoded.
+                { tag: "folder, escaped percent decoded", kind: "folder", url: "file:///home/user/100%25%20Shows",
+                  value: "/home/user/100% Shows" },
             ]
         }
         function test_acceptedChoice(data) {

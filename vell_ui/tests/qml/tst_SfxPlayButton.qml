@@ -54,15 +54,25 @@ Rectangle {
             verify(isGreen(image.pixel(8, 14)), String(image.pixel(8, 14)))
         }
 
-        function test_playingLeavesNoTraceOfTheTriangle() {
-            const symbol = button(28)
-            tryVerify(() => isGreen(grabImage(symbol).pixel(18, 14)))
-            symbol.playing = true
-            tryVerify(() => isRed(grabImage(symbol).pixel(14, 14)))
+        // The square covers the whole triangle, so only stopping shows a symbol left behind.
+        function test_theOldSymbolLeavesNoTrace_data() {
+            return [
+                { tag: "playing leaves no triangle", from: false },
+                { tag: "stopping leaves no square", from: true },
+            ]
+        }
+        function test_theOldSymbolLeavesNoTrace(data) {
+            const shows = (playing) => playing ? isRed(grabImage(symbol).pixel(14, 14))
+                                               : isGreen(grabImage(symbol).pixel(18, 14))
+            const symbol = button(28, { playing: data.from })
+            tryVerify(() => shows(data.from))
+            symbol.playing = !data.from
+            tryVerify(() => shows(!data.from))
             const image = grabImage(symbol)
+            const isOld = data.from ? isRed : isGreen
             for (let x = 0; x < 28; ++x) {
                 for (let y = 0; y < 28; ++y)
-                    verify(!isGreen(image.pixel(x, y)), `green at (${x}, ${y})`)
+                    verify(!isOld(image.pixel(x, y)), `old symbol at (${x}, ${y})`)
             }
         }
 
