@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 
 namespace vell::qt {
 
@@ -31,6 +32,15 @@ constexpr char kEditFailed[] = "Edit Failed";
 QList<uint> Beats(const BarListModel& bars, int row)
 {
     return bars.getBeats(row).value<QList<uint>>();
+}
+
+// The beat numbers as a chooser shows them: QML lists plain numbers, not QList<uint>.
+QVariantList BeatsModel(const QList<uint>& beats)
+{
+    QVariantList model;
+    for (const uint beat : beats)
+        model.append(beat);
+    return model;
 }
 
 void RegisterTypes()
@@ -232,7 +242,7 @@ void EditToolController::SetBeatInputs(const TL::BarsBeats& start, const TL::Bar
     const auto set = [](QObject* chooser, const QList<uint>& beats, int index) {
         if (!chooser)
             return;
-        chooser->setProperty(panel::kModel, QVariant::fromValue(beats));
+        chooser->setProperty(panel::kModel, BeatsModel(beats));
         chooser->setProperty(panel::kCurrentIndex, index);
     };
     const auto numberIndex = [](int beat) { return beat > 0 ? beat - 1 : 0; };
@@ -259,7 +269,7 @@ void EditToolController::SetBeatInputs(const TL::BarsBeats& start, const TL::Bar
 void EditToolController::UpdateBeatInput(int barRow, int which)
 {
     if (QObject* chooser = Child(which == 0 ? panel::kInBeatInput : panel::kOutBeatInput))
-        chooser->setProperty(panel::kModel, QVariant::fromValue(Beats(*barList_, barRow)));
+        chooser->setProperty(panel::kModel, BeatsModel(Beats(*barList_, barRow)));
 }
 
 void EditToolController::SetIntValue(int value)
@@ -279,7 +289,8 @@ void EditToolController::SetInShiftMin(uint32_t minStartTick)
     const int row = bar.isEmpty() ? -1 : FindBarRow(TL::BarsBeats(0, bar.toStdString(), 1));
     const bool listed = row >= 0 && Beats(*barList_, row).contains(barList_->GetStartBeat());
     minStartTick_ = minStartTick;
-    SetProperty(edit_tool::kInShiftMin, listed ? StartBeatShift(Property(edit_tool::kInShiftMax).toInt()) : 0);
+    // The shift inputs that follow keep it within the shift range of the chosen beat.
+    SetProperty(edit_tool::kInShiftMin, listed ? StartBeatShift(std::numeric_limits<int>::max()) : 0);
 }
 
 uint32_t EditToolController::TickOf(const QString& bar, int beat) const
