@@ -12,53 +12,42 @@
 namespace vell::qt {
 
 ClickToolController::ClickToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player,
-                               EditController* editController, QObject* parent)
-    : EditToolController(engine, QUrl(edit_tool::click::kUrl), editController, std::move(player), CL::Click::kCode, parent,
-                         false)
+                                         EditController* editController, QObject* parent)
+    : EditToolController(engine, QUrl(edit_tool::click::kUrl), editController, std::move(player), CL::Click::kCode,
+                         parent, false)
 {
 }
 
 void ClickToolController::ConnectQml()
 {
-    if (!qmlObject_)
-        return;
-    ConnectBySignature(qmlObject_, edit_tool::click::kCreate, this,
-                       "onClickCreationRequest(QString,int,QString,int,int)");
-    ConnectBySignature(qmlObject_, edit_tool::click::kChange, this,
-                       "onClickChangeRequest(QString,int,QString,int,int)");
-    if (QObject* panel = Child(bar_and_beat_panel::kPanel)) {
-        ConnectBySignature(panel, bar_and_beat_panel::kInBeatInputUpdateRequest, this,
-                           "onInBeatInputUpdateRequest(QVariant)");
-        ConnectBySignature(panel, bar_and_beat_panel::kOutBeatInputUpdateRequest, this,
-                           "onOutBeatInputUpdateRequest(QVariant)");
-    }
-    ConnectBySignature(qmlObject_, edit_tool::click::kUpdateAvailableClicks, this, "updateClicksModel()");
-    ConnectBySignature(qmlObject_, edit_tool::click::kClosing, this, "onClickToolClosing()");
+    ConnectWindow(edit_tool::click::kCreate, "onClickCreationRequest(QString,int,QString,int,int)",
+                  edit_tool::click::kChange, "onClickChangeRequest(QString,int,QString,int,int)",
+                  edit_tool::click::kClosing, "onClickToolClosing()", true);
+    if (qmlObject_)
+        ConnectBySignature(qmlObject_, edit_tool::click::kUpdateAvailableClicks, this, "updateClicksModel()");
 }
 
 void ClickToolController::onClickButtonClicked(TL::BarsBeats start, TL::BarsBeats end)
 {
     if (!qmlObject_)
         return;
-    SetBarInputs(start, end);
-    SetBeatInputs(start, end);
+    Choose(start, end, false);
     updateClicksModel();
     Show();
 }
 
-void ClickToolController::onClickCreationRequest(QString startBar, int startBeat, QString endBar, int endBeat, int count)
+void ClickToolController::onClickCreationRequest(QString startBar, int startBeat, QString endBar, int endBeat,
+                                                 int count)
 {
-    const uint32_t start = RaisedToStart(TickOf(startBar, startBeat));
-    const uint32_t end = TickOf(endBar, endBeat);
-    const std::string id = Property(edit_tool::kEventId).toString().toStdString();
+    const auto [start, end] = RangeTicks(startBar, startBeat, endBar, endBeat);
+    const std::string id = WindowEventId();
     AddEvent(CL::Click(start, end, count, id));
 }
 
 void ClickToolController::onClickChangeRequest(QString startBar, int startBeat, QString endBar, int endBeat, int count)
 {
-    const uint32_t start = RaisedToStart(TickOf(startBar, startBeat));
-    const uint32_t end = TickOf(endBar, endBeat);
-    ChangeEdited([&](cmn::VellEvent& edited) {
+    const auto [start, end] = RangeTicks(startBar, startBeat, endBar, endBeat);
+    ChangeEdited([&, start = start, end = end](cmn::VellEvent& edited) {
         ChangeRange(edited, start, end);
         EditEventIntValue(edited, count);
     });
@@ -68,16 +57,11 @@ void ClickToolController::onClickEdit(cmn::VellEvent* event)
 {
     if (!qmlObject_ || !event)
         return;
-    SetProperty(edit_tool::kIsEdit, true);
-    const TL::BarsBeats start = player_->GetBarBeatByTick(event->start(), false, true);
-    const TL::BarsBeats end = player_->GetBarBeatByTick(event->end(), false, true);
-    SetBarInputs(start, end);
-    SetBeatInputs(start, end);
+    Choose(player_->GetBarBeatByTick(event->start(), false, true), player_->GetBarBeatByTick(event->end(), false, true),
+           true);
     updateClicksModel();
     SetProperty(edit_tool::kClickCountIndex, std::max<int>(ClickValues_().indexOf(event->int_value()), 0));
-    SetProperty(edit_tool::kEventId, QString::fromStdString(event->EventId()));
-    Show();
-    BeginEdit(*event);
+    ShowEdit(*event);
 }
 
 void ClickToolController::onClickToolClosing()

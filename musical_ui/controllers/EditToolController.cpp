@@ -29,6 +29,25 @@ namespace {
 constexpr char kSongChanged[] = "The edit could not be made on this song. The song changed while the tool was open.";
 constexpr char kEditFailed[] = "Edit Failed";
 
+constexpr char kAddFailed[] = "Error adding event:";
+constexpr char kEditFailedLog[] = "Error editing event:";
+constexpr char kPropertiesFailedLog[] = "Error editing event: ";
+
+// Hands a change to the edit controller; what escapes it is logged, and the change counts
+// as failed.
+bool Forward(EditController* editController, const char* failure, const std::function<void(EditController&)>& call)
+{
+    if (!editController)
+        return false;
+    try {
+        call(*editController);
+        return true;
+    } catch (const std::exception& e) {
+        qDebug() << failure << e.what();
+        return false;
+    }
+}
+
 QList<uint> Beats(const BarListModel& bars, int row)
 {
     return bars.getBeats(row).value<QList<uint>>();
@@ -52,12 +71,10 @@ void RegisterTypes()
 
 } // namespace
 
-EditToolController::EditToolController(QQmlApplicationEngine* engine, const QUrl& url,
-                                       EditController* editController, std::shared_ptr<Interface> player,
-                                       uint8_t code, QObject* parent, bool clickAdjusted)
-    : QmlController(engine, url, parent, true, {}),
-      code_(code),
-      player_(std::move(player)),
+EditToolController::EditToolController(QQmlApplicationEngine* engine, const QUrl& url, EditController* editController,
+                                       std::shared_ptr<Interface> player, uint8_t code, QObject* parent,
+                                       bool clickAdjusted)
+    : QmlController(engine, url, parent, true, {}), code_(code), player_(std::move(player)),
       editController_(editController)
 {
     RegisterTypes();
@@ -75,94 +92,44 @@ void EditToolController::UpdateShiftInputs() {}
 
 bool EditToolController::AddEvent(const cmn::VellEvent& event)
 {
-    if (!editController_)
-        return false;
-    try {
-        editController_->onVellMakeEvent(event);
-        return true;
-    } catch (const std::exception& e) {
-        qDebug() << "Error adding event:" << e.what();
-        return false;
-    }
+    return Forward(editController_, kAddFailed, [&](EditController& edit) { edit.onVellMakeEvent(event); });
 }
 
 bool EditToolController::EditEventStartEndValues(const cmn::VellEvent& event, const unsigned int& start,
                                                  const unsigned int& end)
 {
-    if (!editController_)
-        return false;
-    try {
-        editController_->onVellEditEventStartEndValues(event, start, end);
-        return true;
-    } catch (const std::exception& e) {
-        qDebug() << "Error editing event:" << e.what();
-        return false;
-    }
+    return Forward(editController_, kEditFailedLog,
+                   [&](EditController& edit) { edit.onVellEditEventStartEndValues(event, start, end); });
 }
 
 bool EditToolController::EditEventStringValue(const cmn::VellEvent& event, const std::string& text)
 {
-    if (!editController_)
-        return false;
-    try {
-        editController_->onVellEditEventStringValues(event, text);
-        return true;
-    } catch (const std::exception& e) {
-        qDebug() << "Error editing event:" << e.what();
-        return false;
-    }
+    return Forward(editController_, kEditFailedLog,
+                   [&](EditController& edit) { edit.onVellEditEventStringValues(event, text); });
 }
 
 bool EditToolController::EditEventIntValue(const cmn::VellEvent& event, const int& value)
 {
-    if (!editController_)
-        return false;
-    try {
-        editController_->onVellEditEventIntValues(event, value);
-        return true;
-    } catch (const std::exception& e) {
-        qDebug() << "Error editing event:" << e.what();
-        return false;
-    }
+    return Forward(editController_, kEditFailedLog,
+                   [&](EditController& edit) { edit.onVellEditEventIntValues(event, value); });
 }
 
 bool EditToolController::EditEventFloatValue(const cmn::VellEvent& event, const float& value)
 {
-    if (!editController_)
-        return false;
-    try {
-        editController_->onVellEditEventFloatValues(event, value);
-        return true;
-    } catch (const std::exception& e) {
-        qDebug() << "Error editing event:" << e.what();
-        return false;
-    }
+    return Forward(editController_, kEditFailedLog,
+                   [&](EditController& edit) { edit.onVellEditEventFloatValues(event, value); });
 }
 
 bool EditToolController::EditEventSFXPropertyValues(const cmn::VellEvent& event, const CL::SfxProperties& properties)
 {
-    if (!editController_)
-        return false;
-    try {
-        editController_->EditEventSFXPropertyValues(event, properties);
-        return true;
-    } catch (const std::exception& e) {
-        qDebug() << "Error editing event: " << e.what();
-        return false;
-    }
+    return Forward(editController_, kPropertiesFailedLog,
+                   [&](EditController& edit) { edit.EditEventSFXPropertyValues(event, properties); });
 }
 
 bool EditToolController::EditEventOscPropertyValues(const cmn::VellEvent& event, const CL::OscProperties& properties)
 {
-    if (!editController_)
-        return false;
-    try {
-        editController_->EditEventOscPropertyValues(event, properties);
-        return true;
-    } catch (const std::exception& e) {
-        qDebug() << "Error editing event: " << e.what();
-        return false;
-    }
+    return Forward(editController_, kPropertiesFailedLog,
+                   [&](EditController& edit) { edit.EditEventOscPropertyValues(event, properties); });
 }
 
 void EditToolController::onInBeatInputUpdateRequest(QVariant index)
@@ -330,6 +297,64 @@ bool EditToolController::ChosenInBarBeat(QString& bar, uint32_t& beat) const
     bar = barList_->data(barList_->index(barRow), BarListModel::BarRole).toString();
     beat = beats.at(beatRow);
     return true;
+}
+
+void EditToolController::ConnectWindow(const char* create, const char* onCreate, const char* change,
+                                       const char* onChange, const char* closing, const char* onClosing, bool hasRange)
+{
+    if (!qmlObject_)
+        return;
+    ConnectBySignature(qmlObject_, create, this, onCreate);
+    ConnectBySignature(qmlObject_, change, this, onChange);
+    if (QObject* barPanel = Child(panel::kPanel)) {
+        ConnectBySignature(barPanel, panel::kInBeatInputUpdateRequest, this, "onInBeatInputUpdateRequest(QVariant)");
+        if (hasRange)
+            ConnectBySignature(barPanel, panel::kOutBeatInputUpdateRequest, this,
+                               "onOutBeatInputUpdateRequest(QVariant)");
+    }
+    ConnectBySignature(qmlObject_, closing, this, onClosing);
+}
+
+void EditToolController::Choose(const TL::BarsBeats& start, const TL::BarsBeats& end, bool edit)
+{
+    if (edit)
+        SetProperty(edit_tool::kIsEdit, true);
+    SetBarInputs(start, end);
+    SetBeatInputs(start, end);
+}
+
+void EditToolController::ShowEdit(const cmn::VellEvent& event)
+{
+    SetProperty(edit_tool::kEventId, QString::fromStdString(event.EventId()));
+    Show();
+    BeginEdit(event);
+}
+
+std::pair<uint32_t, uint32_t> EditToolController::RangeTicks(const QString& startBar, int startBeat,
+                                                             const QString& endBar, int endBeat) const
+{
+    return {RaisedToStart(TickOf(startBar, startBeat)), TickOf(endBar, endBeat)};
+}
+
+std::string EditToolController::WindowEventId() const
+{
+    return Property(edit_tool::kEventId).toString().toStdString();
+}
+
+void EditToolController::UpdateShiftRange()
+{
+    QString bar;
+    uint32_t beat = 0;
+    if (!ChosenInBarBeat(bar, beat)) {
+        SetProperty(edit_tool::kInShiftEnabled, false);
+        return;
+    }
+    const uint32_t maxShift = player_->GetAvailableShiftAfterBarBeat(TickOf(bar, static_cast<int>(beat)), true);
+    SetProperty(edit_tool::kInShiftMax, maxShift);
+    SetProperty(edit_tool::kInShiftEnabled, maxShift != 0);
+    const int shift = IsStartBeat(bar, beat) ? StartBeatShift(static_cast<int>(maxShift)) : 0;
+    SetProperty(edit_tool::kInShiftMin, shift);
+    SetProperty(edit_tool::kInShift, shift);
 }
 
 void EditToolController::Show()

@@ -1,11 +1,9 @@
 #include "musical_ui/controllers/MarkerToolController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
 #include "musical_ui/controllers/EditToolQml.h"
 
 #include "player_core/Interface.h"
 #include "vell_core/Marker.h"
-#include "vell_ui/BarAndBeatPanelQml.h"
 
 namespace vell::qt {
 
@@ -18,29 +16,23 @@ MarkerToolController::MarkerToolController(QQmlApplicationEngine* engine, std::s
 
 void MarkerToolController::ConnectQml()
 {
-    if (!qmlObject_)
-        return;
-    ConnectBySignature(qmlObject_, edit_tool::marker::kCreate, this, "onMarkerCreationRequest(QString,int,QString)");
-    ConnectBySignature(qmlObject_, edit_tool::marker::kChange, this, "onMarkerChangeRequest(QString,int,QString)");
-    if (QObject* panel = Child(bar_and_beat_panel::kPanel))
-        ConnectBySignature(panel, bar_and_beat_panel::kInBeatInputUpdateRequest, this,
-                           "onInBeatInputUpdateRequest(QVariant)");
-    ConnectBySignature(qmlObject_, edit_tool::marker::kClosing, this, "onMarkerToolClosing()");
+    ConnectWindow(edit_tool::marker::kCreate, "onMarkerCreationRequest(QString,int,QString)",
+                  edit_tool::marker::kChange, "onMarkerChangeRequest(QString,int,QString)", edit_tool::marker::kClosing,
+                  "onMarkerToolClosing()", false);
 }
 
 void MarkerToolController::onMarkerButtonClicked(TL::BarsBeats record)
 {
     if (!qmlObject_)
         return;
-    SetBarInputs(record);
-    SetBeatInputs(record);
+    Choose(record, record, false);
     Show();
 }
 
 void MarkerToolController::onMarkerCreationRequest(QString bar, int beat, QString text)
 {
     const uint32_t tick = RaisedToStart(TickOf(bar, beat));
-    AddEvent(CL::Marker(tick, text.toStdString(), Property(edit_tool::kEventId).toString().toStdString()));
+    AddEvent(CL::Marker(tick, text.toStdString(), WindowEventId()));
 }
 
 void MarkerToolController::onMarkerChangeRequest(QString bar, int beat, QString text)
@@ -56,14 +48,10 @@ void MarkerToolController::onMarkerEdit(cmn::VellEvent* event)
 {
     if (!qmlObject_ || !event)
         return;
-    SetProperty(edit_tool::kIsEdit, true);
     const TL::BarsBeats record = player_->GetBarBeatByTick(event->start());
-    SetBarInputs(record);
-    SetBeatInputs(record);
+    Choose(record, record, true);
     SetStrValue(event->value());
-    SetProperty(edit_tool::kEventId, QString::fromStdString(event->EventId()));
-    Show();
-    BeginEdit(*event);
+    ShowEdit(*event);
 }
 
 void MarkerToolController::onMarkerToolClosing()

@@ -1,12 +1,10 @@
 #include "musical_ui/controllers/OscToolController.h"
 
 #include "musical_ui/controllers/BarListModel.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
 #include "musical_ui/controllers/EditToolQml.h"
 
 #include "player_core/Interface.h"
 #include "vell_core/Osc.h"
-#include "vell_ui/BarAndBeatPanelQml.h"
 
 #include <QMetaType>
 
@@ -16,8 +14,8 @@ namespace vell::qt {
 
 OscToolController::OscToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player,
                                      EditController* editController, QObject* parent)
-    : EditToolController(engine, QUrl(edit_tool::osc::kUrl), editController, std::move(player), CL::Osc::kCode,
-                         parent, true),
+    : EditToolController(engine, QUrl(edit_tool::osc::kUrl), editController, std::move(player), CL::Osc::kCode, parent,
+                         true),
       networks_(std::make_unique<vell::NetworkListModel>(player_->GetNetworks()))
 {
     qRegisterMetaType<DualRoledListModel*>("DualRoledListModel*");
@@ -31,32 +29,15 @@ OscToolController::~OscToolController()
 
 void OscToolController::ConnectQml()
 {
-    if (!qmlObject_)
-        return;
-    ConnectBySignature(qmlObject_, edit_tool::osc::kCreate, this,
-                       "onCreationRequest(QString,int,QString,QString,double)");
-    ConnectBySignature(qmlObject_, edit_tool::osc::kChange, this, "onChangeRequest(QString,int,QString,QString,double)");
-    if (QObject* panel = Child(bar_and_beat_panel::kPanel))
-        ConnectBySignature(panel, bar_and_beat_panel::kInBeatInputUpdateRequest, this,
-                           "onInBeatInputUpdateRequest(QVariant)");
-    ConnectBySignature(qmlObject_, edit_tool::osc::kClosing, this, "onToolClosing()");
+    ConnectWindow(edit_tool::osc::kCreate, "onCreationRequest(QString,int,QString,QString,double)",
+                  edit_tool::osc::kChange, "onChangeRequest(QString,int,QString,QString,double)",
+                  edit_tool::osc::kClosing, "onToolClosing()", false);
 }
 
 void OscToolController::UpdateShiftInputs()
 {
     SetProperty(edit_tool::kInShift, 0);
-    QString bar;
-    uint32_t beat = 0;
-    if (!ChosenInBarBeat(bar, beat)) {
-        SetProperty(edit_tool::kInShiftEnabled, false);
-        return;
-    }
-    const uint32_t maxShift = player_->GetAvailableShiftAfterBarBeat(TickOf(bar, static_cast<int>(beat)), true);
-    SetProperty(edit_tool::kInShiftMax, maxShift);
-    SetProperty(edit_tool::kInShiftEnabled, maxShift != 0);
-    const int shift = IsStartBeat(bar, beat) ? StartBeatShift(static_cast<int>(maxShift)) : 0;
-    SetProperty(edit_tool::kInShiftMin, shift);
-    SetProperty(edit_tool::kInShift, shift);
+    UpdateShiftRange();
 }
 
 void OscToolController::onToolButtonClicked(TL::BarsBeats record, UInt32 minStartTick)
@@ -64,8 +45,7 @@ void OscToolController::onToolButtonClicked(TL::BarsBeats record, UInt32 minStar
     if (!qmlObject_)
         return;
     minStartTick_ = minStartTick;
-    SetBarInputs(record);
-    SetBeatInputs(record);
+    Choose(record, record, false);
     SetInShiftMin(minStartTick);
     Show();
     UpdateShiftInputs();
@@ -75,8 +55,7 @@ void OscToolController::onCreationRequest(QString bar, int beat, QString text, Q
 {
     const uint32_t tick = std::max(TickOf(bar, beat), barList_->GetStartTick());
     const auto shifted = static_cast<uint32_t>(tick + inShift);
-    AddEvent(CL::Osc(shifted, CL::OscProperties(text.toStdString(), networkId.toStdString()),
-                     Property(edit_tool::kEventId).toString().toStdString()));
+    AddEvent(CL::Osc(shifted, CL::OscProperties(text.toStdString(), networkId.toStdString()), WindowEventId()));
 }
 
 void OscToolController::onChangeRequest(QString bar, int beat, QString text, QString networkId, qreal inShift)
@@ -92,12 +71,10 @@ void OscToolController::onToolEdit(cmn::VellEvent* event, UInt32 minStartTick)
 {
     if (!qmlObject_ || !event)
         return;
-    SetProperty(edit_tool::kIsEdit, true);
     // Kept, so that the start beat's shift is measured from where the song may start.
     minStartTick_ = minStartTick;
     const TL::BarsBeats record = player_->GetBarBeatLeftByTick(event->start());
-    SetBarInputs(record);
-    SetBeatInputs(record);
+    Choose(record, record, true);
     SetInShiftMin(minStartTick);
     SetProperty(edit_tool::kInShiftMax, player_->GetAvailableShiftAfterBarBeat(record.tick(), true));
     SetProperty(edit_tool::kInShift, static_cast<float>(event->start() - record.tick()));
@@ -111,9 +88,7 @@ void OscToolController::onToolEdit(cmn::VellEvent* event, UInt32 minStartTick)
             networkRow = row;
     }
     SetProperty(edit_tool::kNetworkCurrentIndex, networkRow);
-    SetProperty(edit_tool::kEventId, QString::fromStdString(event->EventId()));
-    Show();
-    BeginEdit(*event);
+    ShowEdit(*event);
 }
 
 void OscToolController::onToolClosing()

@@ -123,7 +123,8 @@ class EditToolsTest : public QObject {
     {
         written_ = std::make_unique<WrittenShow>(std::vector<WrittenShow::Song>{{"1", 1440, 7680, 7680, {}, 0}});
         // The written show has no MIDI files: the headless player.
-        Open(std::make_shared<HeadlessInterface>(written_->Folder().toStdString(), settings_.path().toStdString()), "1");
+        Open(std::make_shared<HeadlessInterface>(written_->Folder().toStdString(), settings_.path().toStdString()),
+             "1");
     }
 
     template <typename Tool>
@@ -664,7 +665,8 @@ private slots:
         const BarListModel& bars = *tool->GetBarList();
         const int last = bars.rowCount() - 1;
         const auto beats = bars.getBeats(last).value<QList<uint>>();
-        Choose(*tool, true, bars.data(bars.index(last), BarListModel::BarRole).toString(), static_cast<int>(beats.last()));
+        const QString lastBar = bars.data(bars.index(last), BarListModel::BarRole).toString();
+        Choose(*tool, true, lastBar, static_cast<int>(beats.last()));
         QVERIFY(!Window(*tool)->property(names::kInShiftEnabled).toBool());
     }
 

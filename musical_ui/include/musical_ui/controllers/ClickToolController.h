@@ -13,8 +13,8 @@ class ClickToolController : public EditToolController {
     Q_OBJECT
 
 public:
-    ClickToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player, EditController* editController,
-                   QObject* parent = nullptr);
+    ClickToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player,
+                        EditController* editController, QObject* parent = nullptr);
 
     void ConnectQml() override;
 

@@ -13,7 +13,7 @@ class CutToolController : public EditToolController {
 
 public:
     CutToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player, EditController* editController,
-                   QObject* parent = nullptr);
+                      QObject* parent = nullptr);
 
     void ConnectQml() override;
 

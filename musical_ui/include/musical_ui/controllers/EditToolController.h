@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class Interface;
 
@@ -97,6 +98,23 @@ protected:
     bool IsStartBeat(const QString& bar, uint32_t beat) const;
     // The chosen in bar's row, beat row, bar text and beat number; false when out of range.
     bool ChosenInBarBeat(QString& bar, uint32_t& beat) const;
+
+    // Connects the window's create, change and closing signals to the tool's slots (all
+    // by signature), and the panel's requests for a bar's beats: the out one with a range.
+    void ConnectWindow(const char* create, const char* onCreate, const char* change, const char* onChange,
+                       const char* closing, const char* onClosing, bool hasRange);
+    // The choosers on the records, for a new event or (edit) an existing one.
+    void Choose(const TL::BarsBeats& start, const TL::BarsBeats& end, bool edit);
+    // The edited event's id in the window, the window shown and a copy of the event kept.
+    void ShowEdit(const cmn::VellEvent& event);
+    // The window's bars and beats as ticks, the start raised to the song's start.
+    std::pair<uint32_t, uint32_t> RangeTicks(const QString& startBar, int startBeat, const QString& endBar,
+                                             int endBeat) const;
+    // The id the window shows for a new event.
+    std::string WindowEventId() const;
+    // The shift range after the chosen in beat: enabled when a beat follows; at the bar
+    // list's start beat the shift begins where the song may start.
+    void UpdateShiftRange();
 
     // Shows the window.
     void Show();

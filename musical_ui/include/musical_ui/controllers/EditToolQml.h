@@ -92,8 +92,8 @@ inline constexpr char kUrl[] = VELL_EDIT_TOOL_URL("OscTool.qml");
 inline constexpr char kCreate[] = "createRequest(QString,int,QString,QString,double)";
 inline constexpr char kChange[] = "changeRequest(QString,int,QString,QString,double)";
 inline constexpr char kClosing[] = "toolClosing()";
-inline constexpr const char* kProperties[] = {kStrValue,   kNetworkModel,   kNetworkCurrentIndex, kInShift,
-                                              kInShiftMin, kInShiftMax,     kInShiftEnabled};
+inline constexpr const char* kProperties[] = {kStrValue,   kNetworkModel, kNetworkCurrentIndex, kInShift,
+                                              kInShiftMin, kInShiftMax,   kInShiftEnabled};
 inline constexpr const char* kSignals[] = {kCreate, kChange, kClosing};
 } // namespace osc
 

@@ -12,8 +12,8 @@ class RepeatToolController : public EditToolController {
     Q_OBJECT
 
 public:
-    RepeatToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player, EditController* editController,
-                   QObject* parent = nullptr);
+    RepeatToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player,
+                         EditController* editController, QObject* parent = nullptr);
 
     void ConnectQml() override;
 

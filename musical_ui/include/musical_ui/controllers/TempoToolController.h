@@ -12,8 +12,8 @@ class TempoToolController : public EditToolController {
     Q_OBJECT
 
 public:
-    TempoToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player, EditController* editController,
-                   QObject* parent = nullptr);
+    TempoToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player,
+                        EditController* editController, QObject* parent = nullptr);
 
     void ConnectQml() override;
 

@@ -12,8 +12,8 @@ class TransposeToolController : public EditToolController {
     Q_OBJECT
 
 public:
-    TransposeToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player, EditController* editController,
-                   QObject* parent = nullptr);
+    TransposeToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player,
+                            EditController* editController, QObject* parent = nullptr);
 
     void ConnectQml() override;
 

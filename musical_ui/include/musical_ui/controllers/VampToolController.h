@@ -14,7 +14,7 @@ class VampToolController : public EditToolController {
 
 public:
     VampToolController(QQmlApplicationEngine* engine, std::shared_ptr<Interface> player, EditController* editController,
-                   QObject* parent = nullptr);
+                       QObject* parent = nullptr);
 
     void ConnectQml() override;
 
