@@ -448,6 +448,22 @@ private slots:
         QCOMPARE(out->property(panel::kCurrentIndex).toInt(), outIndex);
     }
 
+    // A pickup bar's beats start at 3: its beats are found by their place in the list.
+    void aPickupBarsBeatsArePlacedByPosition()
+    {
+        written_ = std::make_unique<WrittenShow>(std::vector<WrittenShow::Song>{
+            {"1", 0, 7680, 7680,
+             {TL::BarsBeats(0, "1", 3), TL::BarsBeats(960, "1", 4), TL::BarsBeats(1920, "2", 1),
+              TL::BarsBeats(2880, "2", 2), TL::BarsBeats(3840, "2", 3), TL::BarsBeats(4800, "2", 4)}}});
+        Open(std::make_shared<HeadlessInterface>(written_->Folder().toStdString(), settings_.path().toStdString()),
+             "1");
+        ProbeTool tool(&engine_, player_, controller_.get());
+        QCOMPARE(Numbers(tool.GetBarList()->getBeats(0)), QVariantList({3u, 4u}));
+        tool.SetBeatInputs(TL::BarsBeats(960, "1", 4), TL::BarsBeats(0, "1", 3));
+        QCOMPARE(Child(tool, panel::kInBeatInput)->property(panel::kCurrentIndex).toInt(), 1);
+        QCOMPARE(Child(tool, panel::kOutBeatInput)->property(panel::kCurrentIndex).toInt(), 0);
+    }
+
     void withoutAnEditControllerNothingIsForwarded()
     {
         OpenDemo();
