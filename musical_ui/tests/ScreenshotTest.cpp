@@ -347,38 +347,50 @@ private slots:
         const auto event = [player](const std::string& id) {
             return CL::CopyVellEvent(*player->GetChangeLogEditor()->GetEventsByEventId("1").at(id));
         };
-        // A fixed size; exposed, then saved.
+        // A fixed size; exposed, then saved; one tool window at a time.
         const auto show = [](vell::qt::EditToolController& tool, const char* fileName) {
             auto* window = qobject_cast<QQuickWindow*>(tool.GetQmlObject());
             if (window->minimumSize() != window->maximumSize() || !QTest::qWaitForWindowExposed(window))
                 return QImage();
             return Grab(window, fileName);
         };
+        const auto done = [](vell::qt::EditToolController& tool) {
+            qobject_cast<QQuickWindow*>(tool.GetQmlObject())->hide();
+        };
 
-        vell::qt::CaesuraToolController caesura(engine, shared, edit);
-        caesura.ConnectQml();
-        caesura.onCaesuraButtonClicked(TL::BarsBeats(1920, "2", 1), 0);
-        QVERIFY(caesura.GetQmlObject()->property("inShiftEnabled").toBool());
-        QVERIFY(!show(caesura, "tool-caesura.png").isNull());
-
-        vell::qt::CaesuraToolController targeted(engine, shared, edit);
-        targeted.ConnectQml();
-        targeted.onCaesuraEdit(event("fixture.caesura").get());
-        auto* note = targeted.GetQmlObject()->findChild<QQuickItem*>("toolNoteLabel");
-        QVERIFY(note && note->isVisible());
-        QVERIFY(!show(targeted, "tool-caesura-edit.png").isNull());
-
-        vell::qt::VampToolController vamp(engine, shared, edit);
-        vamp.ConnectQml();
-        vamp.onVampEdit(event("fixture.vamp").get());
-        QCOMPARE(vamp.GetQmlObject()->property("value").toString(), QString::fromUtf8("\u221E"));
-        QVERIFY(!show(vamp, "tool-vamp.png").isNull());
-
-        vell::qt::OscToolController osc(engine, shared, edit);
-        osc.ConnectQml();
-        osc.onToolEdit(event("fixture.osc").get(), 0);
-        QCOMPARE(osc.GetQmlObject()->property("networkCurrentIndex").toInt(), 0);
-        QVERIFY(!show(osc, "tool-osc.png").isNull());
+        {
+            vell::qt::CaesuraToolController caesura(engine, shared, edit);
+            caesura.ConnectQml();
+            caesura.onCaesuraButtonClicked(TL::BarsBeats(1920, "2", 1), 0);
+            QVERIFY(caesura.GetQmlObject()->property("inShiftEnabled").toBool());
+            QVERIFY(!show(caesura, "tool-caesura.png").isNull());
+            done(caesura);
+        }
+        {
+            vell::qt::CaesuraToolController targeted(engine, shared, edit);
+            targeted.ConnectQml();
+            targeted.onCaesuraEdit(event("fixture.caesura").get());
+            auto* note = targeted.GetQmlObject()->findChild<QQuickItem*>("toolNoteLabel");
+            QVERIFY(note && note->isVisible());
+            QVERIFY(!show(targeted, "tool-caesura-edit.png").isNull());
+            done(targeted);
+        }
+        {
+            vell::qt::VampToolController vamp(engine, shared, edit);
+            vamp.ConnectQml();
+            vamp.onVampEdit(event("fixture.vamp").get());
+            QCOMPARE(vamp.GetQmlObject()->property("value").toString(), QString::fromUtf8("\u221E"));
+            QVERIFY(!show(vamp, "tool-vamp.png").isNull());
+            done(vamp);
+        }
+        {
+            vell::qt::OscToolController osc(engine, shared, edit);
+            osc.ConnectQml();
+            osc.onToolEdit(event("fixture.osc").get(), 0);
+            QCOMPARE(osc.GetQmlObject()->property("networkCurrentIndex").toInt(), 0);
+            QVERIFY(!show(osc, "tool-osc.png").isNull());
+            done(osc);
+        }
 
         // The click values' list, open: each row a white notehead on the dark list.
         vell::qt::ClickToolController click(engine, shared, edit);
@@ -397,6 +409,7 @@ private slots:
             for (int y = 0; y < int(notehead->height()); ++y)
                 whitePixels += PixelAt(image, notehead->mapToScene({qreal(x), qreal(y)})).lightness() > 200;
         QVERIFY2(whitePixels > 20, qPrintable(QString::number(whitePixels)));
+        done(click);
     }
 };
 
