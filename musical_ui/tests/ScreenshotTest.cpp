@@ -7,6 +7,8 @@
 #include "RecorderDestination.h"
 
 #include "musical_ui/controllers/BarController.h"
+#include "musical_ui/controllers/CaesuraToolController.h"
+#include "musical_ui/controllers/ClickToolController.h"
 #include "musical_ui/controllers/BarsBeatsViewController.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditPanelQml.h"
@@ -14,12 +16,16 @@
 #include "musical_ui/controllers/EventListModel.h"
 #include "musical_ui/controllers/MarkerListController.h"
 #include "musical_ui/controllers/MarkerListModel.h"
+#include "musical_ui/controllers/OscToolController.h"
 #include "musical_ui/controllers/TimeLineQml.h"
 #include "musical_ui/controllers/TimeRegionController.h"
 #include "musical_ui/controllers/TimelineController.h"
+#include "musical_ui/controllers/VampToolController.h"
 #include "vell_tessaly/Tessaly2Interface.h"
 #include "vell_ui/AboutWindowController.h"
 
+#include "vell_core/CopyVellEvent.h"
+#include "vell_core/Editor.h"
 #include "vell_core/VellEvent.h"
 
 #include <QBuffer>
@@ -317,6 +323,93 @@ private slots:
         auto* shade = FindItem(FindItem(markerView, "markerRow1"), "passedShade");
         QCOMPARE(PixelAt(image, shade->mapToScene(QPointF(shade->width() / 2, 2))),
                  QColor("#2a2a2a"));
+    }
+
+    // The tool windows over the fixture's song "1", each as the operator first sees it.
+    void toolWindows()
+    {
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        harness.show.EditChangeLog(DemoShowCopy::AddEditingEvents);
+        UseRecorderDestination();
+        Interface* player = nullptr;
+        harness.product.makeInterface = [&player](const std::string& folder, const std::string& settings) {
+            auto made = std::make_unique<vell::Tessaly2Interface>(folder, settings, nullptr);
+            player = made.get();
+            return made;
+        };
+        vell::qt::MusicalMainController& main = harness.Open();
+        QTRY_VERIFY(main.GetEditController());
+        // Not owned: the show manager holds the player, and the tools go first.
+        const std::shared_ptr<Interface> shared(std::shared_ptr<Interface>(), player);
+        QQmlApplicationEngine* engine = &harness.Engine();
+        vell::qt::EditController* edit = main.GetEditController();
+        const auto event = [player](const std::string& id) {
+            return CL::CopyVellEvent(*player->GetChangeLogEditor()->GetEventsByEventId("1").at(id));
+        };
+        // A fixed size; exposed, then saved; one tool window at a time.
+        const auto show = [](vell::qt::EditToolController& tool, const char* fileName) {
+            auto* window = qobject_cast<QQuickWindow*>(tool.GetQmlObject());
+            if (window->minimumSize() != window->maximumSize() || !QTest::qWaitForWindowExposed(window))
+                return QImage();
+            return Grab(window, fileName);
+        };
+        const auto done = [](vell::qt::EditToolController& tool) {
+            qobject_cast<QQuickWindow*>(tool.GetQmlObject())->hide();
+        };
+
+        {
+            vell::qt::CaesuraToolController caesura(engine, shared, edit);
+            caesura.ConnectQml();
+            caesura.onCaesuraButtonClicked(TL::BarsBeats(1920, "2", 1), 0);
+            QVERIFY(caesura.GetQmlObject()->property("inShiftEnabled").toBool());
+            QVERIFY(!show(caesura, "tool-caesura.png").isNull());
+            done(caesura);
+        }
+        {
+            vell::qt::CaesuraToolController targeted(engine, shared, edit);
+            targeted.ConnectQml();
+            targeted.onCaesuraEdit(event("fixture.caesura").get());
+            auto* note = targeted.GetQmlObject()->findChild<QQuickItem*>("toolNoteLabel");
+            QVERIFY(note && note->isVisible());
+            QVERIFY(!show(targeted, "tool-caesura-edit.png").isNull());
+            done(targeted);
+        }
+        {
+            vell::qt::VampToolController vamp(engine, shared, edit);
+            vamp.ConnectQml();
+            vamp.onVampEdit(event("fixture.vamp").get());
+            QCOMPARE(vamp.GetQmlObject()->property("value").toString(), QString::fromUtf8("\u221E"));
+            QVERIFY(!show(vamp, "tool-vamp.png").isNull());
+            done(vamp);
+        }
+        {
+            vell::qt::OscToolController osc(engine, shared, edit);
+            osc.ConnectQml();
+            osc.onToolEdit(event("fixture.osc").get(), 0);
+            QCOMPARE(osc.GetQmlObject()->property("networkCurrentIndex").toInt(), 0);
+            QVERIFY(!show(osc, "tool-osc.png").isNull());
+            done(osc);
+        }
+
+        // The click values' list, open: each row a white notehead on the dark list.
+        vell::qt::ClickToolController click(engine, shared, edit);
+        click.ConnectQml();
+        click.onClickEdit(event("fixture.click").get());
+        auto* clickWindow = qobject_cast<QQuickWindow*>(click.GetQmlObject());
+        QVERIFY(QTest::qWaitForWindowExposed(clickWindow));
+        auto* chooser = click.GetQmlObject()->findChild<QQuickItem*>("clickCountInput");
+        QMetaObject::invokeMethod(chooser->property("choices").value<QObject*>(), "open");
+        QTRY_VERIFY(FindItem(clickWindow->contentItem(), "rowNotehead"));
+        const QImage image = show(click, "tool-click.png");
+        QVERIFY(!image.isNull());
+        auto* notehead = FindItem(clickWindow->contentItem(), "rowNotehead");
+        int whitePixels = 0;
+        for (int x = 0; x < int(notehead->width()); ++x)
+            for (int y = 0; y < int(notehead->height()); ++y)
+                whitePixels += PixelAt(image, notehead->mapToScene({qreal(x), qreal(y)})).lightness() > 200;
+        QVERIFY2(whitePixels > 20, qPrintable(QString::number(whitePixels)));
+        done(click);
     }
 };
 

@@ -21,6 +21,8 @@ public:
         uint32_t end = 7680;
         uint32_t audioEnd = 7680;
         std::vector<TL::BarsBeats> bars{}; // none: the grid of the meter
+        // Where the timeline begins when the song starts later than it (-1: at the start).
+        int64_t timelineStart = -1;
     };
 
     explicit WrittenShow(const std::vector<Song>& songs)
@@ -35,7 +37,8 @@ public:
             description.title = "Song " + song.number;
             description.startTick = song.start;
             description.midiFile = "data/" + song.number + ".mid";
-            description.timeline.SetStartTickIndex(song.start);
+            description.timeline.SetStartTickIndex(
+                song.timelineStart < 0 ? song.start : static_cast<uint32_t>(song.timelineStart));
             description.timeline.SetEndTickIndex(song.end);
             description.timeline.SetAudioStartTickIndex(song.start);
             description.timeline.SetAudioEndTickIndex(song.audioEnd);
