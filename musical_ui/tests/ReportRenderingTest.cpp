@@ -50,8 +50,21 @@ class ReportRenderingTest : public QObject {
 
     QTemporaryDir folder_;
 
-    // Draws an SVG file of that text into the 12 x 12 square at (10, 10) of a white
-    // 40 x 40 image.
+    // Draws the icon of key into the 12 x 12 square at (10, 10) of a white 40 x 40 image.
+    static QImage DrawKey(const QHash<QString, QString>& iconMap, const QString& key)
+    {
+        SvgInlineObject object(iconMap, nullptr);
+        QTextCharFormat format;
+        format.setProperty(SvgInlineObject::kKeyProperty, key);
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        object.drawObject(&painter, QRectF(10, 10, 12, 12), nullptr, 0, format);
+        painter.end();
+        return image;
+    }
+
+    // Draws an SVG file of that text the same way.
     QImage Draw(const QByteArray& svg)
     {
         const QString path = folder_.filePath(QStringLiteral("icon.svg"));
@@ -59,15 +72,7 @@ class ReportRenderingTest : public QObject {
         if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size())
             return {};
         file.close();
-        SvgInlineObject object({{QStringLiteral("key"), path}}, nullptr);
-        QTextCharFormat format;
-        format.setProperty(SvgInlineObject::kKeyProperty, QStringLiteral("key"));
-        QImage image(40, 40, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        object.drawObject(&painter, QRectF(10, 10, 12, 12), nullptr, 0, format);
-        painter.end();
-        return image;
+        return DrawKey({{QStringLiteral("key"), path}}, QStringLiteral("key"));
     }
 
     // The rectangle of dark pixels.
@@ -119,15 +124,7 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^SVG INVALID key= .*path= ")));
         QCOMPARE(DarkArea(Draw("not an svg")), QRect());
 
-        SvgInlineObject object({}, nullptr);
-        QTextCharFormat format;
-        format.setProperty(SvgInlineObject::kKeyProperty, QStringLiteral("icon-none"));
-        QImage image(40, 40, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        object.drawObject(&painter, QRectF(10, 10, 12, 12), nullptr, 0, format);
-        painter.end();
-        QCOMPARE(DarkArea(image), QRect());
+        QCOMPARE(DarkArea(DrawKey({}, QStringLiteral("icon-none"))), QRect());
     }
 
     void imagesBecomeSvgObjectsOfTheirSize()
