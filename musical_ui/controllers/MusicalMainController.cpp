@@ -7,6 +7,7 @@
 #include "musical_ui/controllers/ConnectBySignature.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditModel.h"
+#include "musical_ui/controllers/ExportManager.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/ScoreViewController.h"
@@ -266,6 +267,7 @@ void MusicalMainController::ConnectQml()
         {mainWindow, window::kNextSong, this, "NextSong_()"},
         {mainWindow, window::kPrevSong, this, "PrevSong_()"},
         {mainWindow, window::kJumpToBar, this, "JumpToBar_(QString)"},
+        {mainWindow, window::kExportChangelogClicked, this, "ExportChangelogRequested_(QUrl)"},
         {this, "PlayStarted()", mainWindow, window::kPlayStarted},
         {this, "Stopped()", mainWindow, window::kStopped},
         {this, "Paused()", mainWindow, window::kPaused},
@@ -306,6 +308,7 @@ void MusicalMainController::ConnectQml()
         {"SeekPrevBarRequested()", "onClearOscQueue()"},
         {"ZoomInRequested()", "ZoomInRequested_()"},
         {"ZoomOutRequested()", "ZoomOutRequested_()"},
+        {"ExportChangelogClicked(QUrl)", "ExportChangelogRequested_(QUrl)"},
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);

@@ -182,6 +182,14 @@ public:
                 dialogs.push_back(window);
         return dialogs;
     }
+    static std::vector<QWindow*> DialogsTitled(const QString& title)
+    {
+        std::vector<QWindow*> found;
+        for (QWindow* dialog : Dialogs())
+            if (dialog->property("title").toString() == title)
+                found.push_back(dialog);
+        return found;
+    }
 
     DemoShowCopy show;
     TestProduct product;

@@ -30,14 +30,7 @@ CL::Osc OscEvent(const std::string& id)
     return CL::Osc(0, CL::OscProperties{}, id);
 }
 
-std::vector<QWindow*> DialogsTitled(const QString& title)
-{
-    std::vector<QWindow*> found;
-    for (QWindow* dialog : MainControllerHarness::Dialogs())
-        if (dialog->property("title").toString() == title)
-            found.push_back(dialog);
-    return found;
-}
+constexpr auto DialogsTitled = &MainControllerHarness::DialogsTitled;
 
 } // namespace
 

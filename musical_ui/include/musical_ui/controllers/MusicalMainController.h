@@ -8,6 +8,7 @@
 #include "vell_osc/OscSettings.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +34,7 @@ class AboutWindowController;
 class DialogController;
 class EditController;
 class EditModel;
+class ExportManager;
 class ResponsiveMenuController;
 class ScoreViewController;
 class TimelineController;
@@ -88,6 +90,8 @@ public:
     // Null until a show is loaded.
     EditController* GetEditController() const;
     TimelineController* GetTimelineController() const;
+    // The manager of the last event report; null before the first.
+    const ExportManager* GetExportManager() const;
 
 signals:
     void Closing();
@@ -133,6 +137,9 @@ public slots:
     void onAttaccaStageChanged(std::string songNumber, UInt8 state);
     void onEnqueueOscCommand(CL::Osc osc, uint32_t delayMs);
     void onClearOscQueue();
+    // Writes the event report of the open show to path; a failure becomes a dialog
+    // titled "Export Failed".
+    void ExportChangelogRequested_(QUrl path);
 
 private:
     // Construction after the window exists.
@@ -172,6 +179,8 @@ private:
     std::unique_ptr<DialogController> rehearsalNotice_;
     std::shared_ptr<Interface> playerInterface_;
     std::shared_ptr<ShowManager> showHolder_;
+    // Kept until the next export replaces it.
+    std::unique_ptr<ExportManager> exportManager_;
     // Its sink shares the player interface, so it may go before or after it.
     std::unique_ptr<osc::OscServer> oscServer_;
     std::unique_ptr<AboutWindowController> aboutWindow_;
