@@ -392,7 +392,7 @@ private slots:
             done(osc);
         }
 
-        // The click values' list, open: each row a white notehead on the dark list.
+        // The click values' list, open: each row a notehead, outlined in white, on the dark list.
         vell::qt::ClickToolController click(engine, shared, edit);
         click.ConnectQml();
         click.onClickEdit(event("fixture.click").get());
