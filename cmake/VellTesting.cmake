@@ -102,15 +102,17 @@ elseif(VELL_SANITIZE STREQUAL "thread")
         "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
 endif()
 
-# vell_add_qttest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])
+# vell_add_qttest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>]
+#                 [ENVIRONMENT <NAME=value...>])
 # Builds a Qt Test program (QTEST_MAIN) and registers it with CTest as one test, headless.
+# ENVIRONMENT: more variables for this test only, beside the common ones.
 function(vell_add_qttest target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} Qt6::Test)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    set(_environment ${VELL_TEST_ENVIRONMENT} ${VELL_QT_QUICK_SANITIZER_ENVIRONMENT})
+    set(_environment ${VELL_TEST_ENVIRONMENT} ${VELL_QT_QUICK_SANITIZER_ENVIRONMENT} ${ARG_ENVIRONMENT})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${_environment}")
     if(ARG_LABELS)
         set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
