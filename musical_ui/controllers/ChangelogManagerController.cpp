@@ -28,18 +28,13 @@ namespace {
 
 constexpr char kExtension[] = ".logdata";
 
-bool EndsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The regular files of the folder whose names end with ".logdata" (byte for byte), in
 // byte order.
 std::vector<std::string> ChangeLogFileNames(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
     for (const std::string& name : kit::listdir(folder.string()))
-        if (EndsWith(name, kExtension) && std::filesystem::is_regular_file(folder / name))
+        if (name.ends_with(kExtension) && std::filesystem::is_regular_file(folder / name))
             names.push_back(name);
     return names;
 }

@@ -13,17 +13,12 @@ namespace {
 
 constexpr char kExtension[] = ".logdata";
 
-bool EndsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 } // namespace
 
 std::string ChangeLogFileName(const std::string& suggested)
 {
     const std::string name = networking::PlainFileName(suggested);
-    if (name.empty() || name.front() == '.' || !EndsWith(name, kExtension))
+    if (name.empty() || name.front() == '.' || !name.ends_with(kExtension))
         throw std::runtime_error("Refused to store change log \"" + suggested + "\": not a plain .logdata file name.");
     return name;
 }

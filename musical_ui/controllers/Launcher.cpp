@@ -59,6 +59,7 @@ void Launcher::LaunchPmMainController()
     mainController_ = std::make_unique<MusicalMainController>(engine_, productDescription_.get(), showFolder_);
     connect(mainController_.get(), &MusicalMainController::Closing, this, &Launcher::ClosingSaveQuery);
     connect(mainController_.get(), &MusicalMainController::SaveCompleted, this, &Launcher::CloseAfterSave);
+    connect(mainController_.get(), &MusicalMainController::SaveFailed, closeQuery_.get(), &CloseQuery::NegateClose);
 }
 
 void Launcher::ClosingSaveQuery()

@@ -273,7 +273,14 @@ void MusicalMainController::ConnectQml()
         {this, "JumpToBarResult(bool)", mainWindow, window::kJumpToBarResult},
         {this, "FadeComplete(bool)", this, "FadeComplete_(bool)"},
         {mainWindow, window::kClosing, this, "Closing()"},
+        {mainWindow, window::kChangelogManagerOpened, this, "ShowChangelogManager_()"},
     });
+    if (QObject* editBar = mainWindow->findChild<QObject*>(QLatin1String(window::kEditBar))) {
+        ConnectUnique({
+            {editBar, window::kSaveButton, this, "onSaveButton()"},
+            {editBar, window::kShareButton, this, "onSaveAndUploadButton()"},
+        });
+    }
 
     QObject* edit = editController_.get();
     if (edit) {
@@ -306,6 +313,10 @@ void MusicalMainController::ConnectQml()
         {"SeekPrevBarRequested()", "onClearOscQueue()"},
         {"ZoomInRequested()", "ZoomInRequested_()"},
         {"ZoomOutRequested()", "ZoomOutRequested_()"},
+        {"getLatestChangelogClicked()", "GetLatestLogClicked_()"},
+        {"ViewPastLogsRequested()", "ShowChangelogManager_()"},
+        {"saveRequested()", "onSaveButton()"},
+        {"shareRequested()", "onSaveAndUploadButton()"},
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);

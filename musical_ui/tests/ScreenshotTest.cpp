@@ -8,6 +8,9 @@
 
 #include "musical_ui/controllers/BarController.h"
 #include "musical_ui/controllers/BarsBeatsViewController.h"
+#include "musical_ui/controllers/ChangelogListModel.h"
+#include "musical_ui/controllers/ChangelogManagerController.h"
+#include "musical_ui/controllers/ChangelogManagerWindowQml.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditPanelQml.h"
 #include "musical_ui/controllers/EventListController.h"
@@ -20,7 +23,10 @@
 #include "vell_tessaly/Tessaly2Interface.h"
 #include "vell_ui/AboutWindowController.h"
 
+#include "FakeService.h"
+#include "vell_core/ChangeLog.h"
 #include "vell_core/VellEvent.h"
+#include "vell_networking/ServiceSettings.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -317,6 +323,38 @@ private slots:
         auto* shade = FindItem(FindItem(markerView, "markerRow1"), "passedShade");
         QCOMPARE(PixelAt(image, shade->mapToScene(QPointF(shade->width() / 2, 2))),
                  QColor("#2a2a2a"));
+    }
+
+    // The event log manager with both lists filled and a local row chosen.
+    void changelogManager()
+    {
+        vell::networking::testing::FakeService service;
+        vell::networking::ServiceSettings settings;
+        settings.baseUrl = service.baseUrl();
+        vell::networking::SetServiceSettings(settings);
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        vell::qt::MusicalMainController& main = harness.Open();
+        const std::string demoLog = harness.show.FilePath(DemoShowCopy::kChangeLog).toStdString();
+        for (const auto& [major, minor] : {std::pair{1, 1}, {1, 2}, {2, 0}}) {
+            CL::ChangeLog log(demoLog);
+            log.SetVersion(cmn::VELLVersion(static_cast<uint16_t>(major), static_cast<uint16_t>(minor)));
+            log.Save({});
+        }
+        main.ShowChangelogManager_();
+        vell::networking::SetServiceSettings({});
+        QVERIFY(main.GetChangelogManager());
+        auto* window = qobject_cast<QQuickWindow*>(main.GetChangelogManager()->GetQmlObject());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(main.GetChangelogManager()->ServerModel().rowCount(), 2);
+        QCOMPARE(main.GetChangelogManager()->LocalModel().rowCount(), 4);
+        QObject* localList = window->findChild<QObject*>(vell::qt::changelog_manager_window::kLocalList);
+        localList->setProperty("index", 2);
+        const QImage image = Grab(window, "changelog-manager.png");
+        QCOMPARE(image.size() / image.devicePixelRatio(), QSize(650, 400));
+        auto* button = window->findChild<QQuickItem*>(vell::qt::changelog_manager_window::kLoadSelectedButton);
+        QVERIFY(button->isEnabled());
     }
 };
 
