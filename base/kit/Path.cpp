@@ -35,6 +35,30 @@ std::string basename_no_ext(const std::string& path)
     return std::filesystem::path(path).stem().string();
 }
 
+std::pair<std::string, std::string> split(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {"", path};
+    std::string folder = path.substr(0, slash + 1);
+    const size_t last = folder.find_last_not_of('/');
+    folder.erase(last == std::string::npos ? 1 : last + 1);
+    return {folder, path.substr(slash + 1)};
+}
+
+std::pair<std::string, std::string> splitext(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return {path, ""};
+    const size_t firstNonDot = path.find_first_not_of('.', nameStart);
+    if (firstNonDot == std::string::npos || dot < firstNonDot)
+        return {path, ""};
+    return {path.substr(0, dot), path.substr(dot)};
+}
+
 } // namespace path
 
 std::vector<std::string> listdir(const std::string& folder)

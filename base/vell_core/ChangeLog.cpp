@@ -102,4 +102,9 @@ std::string ChangeLog::Save(const std::string& path)
     return target;
 }
 
+bool operator==(const ChangeLog& a, const ChangeLog& b)
+{
+    return a.version_ == b.version_ && a.modificationTime_ == b.modificationTime_ && a.path_ == b.path_;
+}
+
 } // namespace CL

@@ -3,6 +3,7 @@
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowLocator.h"
 #include "musical_ui/StartupTrace.h"
+#include "musical_ui/WebServiceSettings.h"
 #include "musical_ui/controllers/CloseQuery.h"
 #include "musical_ui/controllers/MusicalMainController.h"
 #include "vell_ui/DialogController.h"
@@ -27,10 +28,10 @@ Launcher::Launcher(QQmlApplicationEngine* engine, std::unique_ptr<PlayerFactory>
     : QObject(parent), closeQuery_(std::make_unique<CloseQuery>(engine)),
       productDescription_(std::move(productDescription)), engine_(engine)
 {
+    const std::string dataFolder = productDescription_->GetDataFolder();
+    WebServiceSettings::Load(dataFolder);
     const QString bundledShow = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kDemoShow));
-    showFolder_ = ShowLocator(commandLineShow, QString::fromStdString(productDescription_->GetDataFolder()),
-                              bundledShow)
-                      .Locate();
+    showFolder_ = ShowLocator(commandLineShow, QString::fromStdString(dataFolder), bundledShow).Locate();
     StartupTrace::Mark("show located");
     productDescription_->StartSlowLoads();
     try {
@@ -58,6 +59,7 @@ void Launcher::LaunchPmMainController()
     mainController_ = std::make_unique<MusicalMainController>(engine_, productDescription_.get(), showFolder_);
     connect(mainController_.get(), &MusicalMainController::Closing, this, &Launcher::ClosingSaveQuery);
     connect(mainController_.get(), &MusicalMainController::SaveCompleted, this, &Launcher::CloseAfterSave);
+    connect(mainController_.get(), &MusicalMainController::SaveFailed, closeQuery_.get(), &CloseQuery::NegateClose);
 }
 
 void Launcher::ClosingSaveQuery()

@@ -275,7 +275,14 @@ void MusicalMainController::ConnectQml()
         {this, "JumpToBarResult(bool)", mainWindow, window::kJumpToBarResult},
         {this, "FadeComplete(bool)", this, "FadeComplete_(bool)"},
         {mainWindow, window::kClosing, this, "Closing()"},
+        {mainWindow, window::kChangelogManagerOpened, this, "ShowChangelogManager_()"},
     });
+    if (QObject* editBar = mainWindow->findChild<QObject*>(QLatin1String(window::kEditBar))) {
+        ConnectUnique({
+            {editBar, window::kSaveButton, this, "onSaveButton()"},
+            {editBar, window::kShareButton, this, "onSaveAndUploadButton()"},
+        });
+    }
 
     QObject* edit = editController_.get();
     if (edit) {
@@ -309,6 +316,10 @@ void MusicalMainController::ConnectQml()
         {"ZoomInRequested()", "ZoomInRequested_()"},
         {"ZoomOutRequested()", "ZoomOutRequested_()"},
         {"ExportChangelogClicked(QUrl)", "ExportChangelogRequested_(QUrl)"},
+        {"getLatestChangelogClicked()", "GetLatestLogClicked_()"},
+        {"ViewPastLogsRequested()", "ShowChangelogManager_()"},
+        {"saveRequested()", "onSaveButton()"},
+        {"shareRequested()", "onSaveAndUploadButton()"},
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);

@@ -11,6 +11,8 @@
 
 #include "vell_core/Cut.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -37,6 +39,8 @@ private slots:
         });
         connect(&main, &vell::qt::MusicalMainController::SaveCompleted, query_.get(),
                 &vell::qt::CloseQuery::CloseAfterSave);
+        connect(&main, &vell::qt::MusicalMainController::SaveFailed, query_.get(),
+                &vell::qt::CloseQuery::NegateClose);
         QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QWindow*>(harness_->Window())));
     }
     void cleanup()
@@ -55,6 +59,30 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(prompt));
         QCOMPARE(RunLoop([prompt] { ClickPromptButton(prompt, "cancelButton"); }), 0);
+    }
+
+    // A folder stands where the save writes the next version.
+    void aFailedSaveAndCloseKeepsTheProgram()
+    {
+        const QString inTheWay = harness_->show.FilePath(QStringLiteral("Demo Show-1.1.logdata"));
+        QVERIFY(QDir().mkdir(inTheWay));
+        harness_->Controller().GetEditController()->onVellMakeEvent(CL::Cut(9600, 11520));
+        auto* window = qobject_cast<QWindow*>(harness_->Window());
+        QCOMPARE(RunLoop([window] { window->close(); }), kStillRunning);
+        QWindow* prompt = UnsavedChangesPrompt();
+        QVERIFY(prompt);
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        QCOMPARE(RunLoop([prompt] { ClickPromptButton(prompt, "okButton"); }), kStillRunning);
+        QVERIFY(!query_->IsCloseRequested());
+        bool failedShown = false;
+        for (QWindow* dialog : MainControllerHarness::Dialogs())
+            failedShown = failedShown || dialog->property("title").toString() == QStringLiteral("Save Failed");
+        QVERIFY(failedShown);
+        QVERIFY(window->isVisible());
+
+        QVERIFY(QDir().rmdir(inTheWay));
+        QCOMPARE(RunLoop([this] { harness_->Controller().onSaveButton(); }), kStillRunning);
+        QVERIFY(QFileInfo(inTheWay).isFile());
     }
 
     void withoutEditsTheRunEndsAtOnce()

@@ -1,6 +1,7 @@
 // Draws the main window, its open menu, the About popup and the timeline strip of a
 // loaded show under a real OpenGL window (Xvfb), saves the pictures for people to look
 // at, and checks that the effects were drawn.
+#include "FakeService.h"
 #include "MainControllerHarness.h"
 #include "MainWindowFixture.h"
 #include "QuickItems.h"
@@ -10,6 +11,9 @@
 #include "musical_ui/controllers/CaesuraToolController.h"
 #include "musical_ui/controllers/ClickToolController.h"
 #include "musical_ui/controllers/BarsBeatsViewController.h"
+#include "musical_ui/controllers/ChangelogListModel.h"
+#include "musical_ui/controllers/ChangelogManagerController.h"
+#include "musical_ui/controllers/ChangelogManagerWindowQml.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditPanelQml.h"
 #include "musical_ui/controllers/EventListController.h"
@@ -24,9 +28,11 @@
 #include "vell_tessaly/Tessaly2Interface.h"
 #include "vell_ui/AboutWindowController.h"
 
+#include "vell_core/ChangeLog.h"
 #include "vell_core/CopyVellEvent.h"
 #include "vell_core/Editor.h"
 #include "vell_core/VellEvent.h"
+#include "vell_networking/ServiceSettings.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -410,6 +416,38 @@ private slots:
                 whitePixels += PixelAt(image, notehead->mapToScene({qreal(x), qreal(y)})).lightness() > 200;
         QVERIFY2(whitePixels > 20, qPrintable(QString::number(whitePixels)));
         done(click);
+    }
+
+    // The event log manager with both lists filled and a local row chosen.
+    void changelogManager()
+    {
+        vell::networking::testing::FakeService service;
+        vell::networking::ServiceSettings settings;
+        settings.baseUrl = service.baseUrl();
+        vell::networking::SetServiceSettings(settings);
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        vell::qt::MusicalMainController& main = harness.Open();
+        const std::string demoLog = harness.show.FilePath(DemoShowCopy::kChangeLog).toStdString();
+        for (const auto& [major, minor] : {std::pair{1, 1}, {1, 2}, {2, 0}}) {
+            CL::ChangeLog log(demoLog);
+            log.SetVersion(cmn::VELLVersion(static_cast<uint16_t>(major), static_cast<uint16_t>(minor)));
+            log.Save({});
+        }
+        main.ShowChangelogManager_();
+        vell::networking::SetServiceSettings({});
+        QVERIFY(main.GetChangelogManager());
+        auto* window = qobject_cast<QQuickWindow*>(main.GetChangelogManager()->GetQmlObject());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(main.GetChangelogManager()->ServerModel().rowCount(), 2);
+        QCOMPARE(main.GetChangelogManager()->LocalModel().rowCount(), 4);
+        QObject* localList = window->findChild<QObject*>(vell::qt::changelog_manager_window::kLocalList);
+        localList->setProperty("index", 2);
+        const QImage image = Grab(window, "changelog-manager.png");
+        QCOMPARE(image.size() / image.devicePixelRatio(), QSize(650, 400));
+        auto* button = window->findChild<QQuickItem*>(vell::qt::changelog_manager_window::kLoadSelectedButton);
+        QVERIFY(button->isEnabled());
     }
 };
 

@@ -40,6 +40,33 @@ TEST(KitPath, JoinAndParts)
     }
 }
 
+TEST(KitPath, SplitAndSplitext)
+{
+    struct Row {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* stem;
+        const char* extension;
+    } rows[] = {
+        {"Show Name-1.4.logdata", "", "Show Name-1.4.logdata", "Show Name-1.4", ".logdata"},
+        {"a/b/Show-1.0.logdata", "a/b", "Show-1.0.logdata", "a/b/Show-1.0", ".logdata"},
+        {"/c", "/", "c", "/c", ""},
+        {"a//c", "a", "c", "a//c", ""},
+        {"a.d/", "a.d", "", "a.d/", ""},
+        {".hidden", "", ".hidden", ".hidden", ""},
+        {"..x.y", "", "..x.y", "..x", ".y"},
+        {"dir.x/name", "dir.x", "name", "dir.x/name", ""},
+        {"", "", "", "", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(kit::path::split(row.path), std::make_pair(std::string(row.folder), std::string(row.name)))
+            << row.path;
+        EXPECT_EQ(kit::path::splitext(row.path), std::make_pair(std::string(row.stem), std::string(row.extension)))
+            << row.path;
+    }
+}
+
 TEST(KitPath, ListdirSortsByBytesAndNamesAMissingFolder)
 {
     char pattern[] = "/tmp/kit_listdir_XXXXXX";

@@ -193,6 +193,28 @@ TEST(ChangeLog, ACopyHoldsEventsOfItsOwn)
     EXPECT_EQ(copied.GetCuts().size() + 1, log.GetSongLog("1").GetCuts().size());
 }
 
+TEST(ChangeLog, EqualityComparesTheListedVersionFileNotTheContents)
+{
+    const CL::ChangeLog read(kBasicFolder + "Basic-1.2.logdata");
+    CL::ChangeLog edited(read);
+    edited.GetSongLog("1").Add(CL::Cut(100, 200));
+    EXPECT_EQ(edited, read);
+
+    CL::ChangeLog listed;
+    listed.SetVersion(cmn::VELLVersion(1, 2));
+    listed.SetModificationTime(read.GetModificationTime());
+    EXPECT_NE(listed, read); // read from a file, listed in memory
+    CL::ChangeLog same;
+    same.SetVersion(cmn::VELLVersion(1, 2));
+    same.SetModificationTime(read.GetModificationTime());
+    EXPECT_EQ(listed, same);
+    same.SetModificationTime(read.GetModificationTime() + 1);
+    EXPECT_NE(listed, same);
+    same.SetModificationTime(read.GetModificationTime());
+    same.SetVersion(cmn::VELLVersion(1, 3));
+    EXPECT_NE(listed, same);
+}
+
 TEST(ChangeLog, VolumeAtTick)
 {
     CL::ChangeLog log;

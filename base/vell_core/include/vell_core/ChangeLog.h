@@ -68,6 +68,8 @@ public:
     // memory) and its modification time in seconds since 1970 (0 in memory).
     const std::string& GetPath() const { return path_; }
     uint32_t GetModificationTime() const { return modificationTime_; }
+    // For a log that describes a version kept elsewhere (a server's listing).
+    void SetModificationTime(uint32_t seconds) { modificationTime_ = seconds; }
 
     // Writes the log atomically and returns the path written. An empty path means
     // "<prefix>-<major>.<minor>.logdata" beside the file the log was read from, the
@@ -75,6 +77,11 @@ public:
     // version is replaced. On failure std::runtime_error names the path, and neither
     // the file there nor this log has changed.
     std::string Save(const std::string& path);
+
+    // The same version file as listed: version, modification time and path equal. The
+    // contents are not compared.
+    friend bool operator==(const ChangeLog& a, const ChangeLog& b);
+    friend bool operator!=(const ChangeLog& a, const ChangeLog& b) { return !(a == b); }
 
 private:
     std::string showName_;

@@ -31,6 +31,7 @@ class OscServer;
 namespace vell::qt {
 
 class AboutWindowController;
+class ChangelogManagerController;
 class DialogController;
 class EditController;
 class EditModel;
@@ -93,9 +94,24 @@ public:
     // The manager of the last event report; null before the first.
     const ExportManager* GetExportManager() const;
 
+    // Change-log versions of the show folder. Only names "<base>-M.m.logdata" of regular
+    // files count, M and m each 0 to 255. False when there is none.
+    bool HighestLocalLogVersion(uint8_t& major, uint8_t& minor) const;
+    // The file name of the highest version; among equal versions the last in byte
+    // order; "" when there is none.
+    QString NewestLocalLogFileName() const;
+    void ReloadCurrentSong();
+    // Sets the file's modification time to now; false when it does not exist or the
+    // time cannot be set.
+    static bool TouchFile(const QString& path);
+    // The open "Event Log Manager", or null.
+    ChangelogManagerController* GetChangelogManager() const;
+
 signals:
     void Closing();
     void SaveCompleted();
+    // A local save failed: a pending close is called off.
+    void SaveFailed();
     void PlayStarted();
     void Stopped();
     void Paused();
@@ -141,6 +157,16 @@ public slots:
     // titled "Export Failed".
     void ExportChangelogRequested_(QUrl path);
 
+    // Change-log versions: save, share, fetch the latest and the version manager. While one
+    // of these runs (a web call runs a local event loop), another returns at once.
+    void onSaveButton();
+    void onSaveAndUploadButton();
+    void GetLatestLogClicked_();
+    void ShowChangelogManager_();
+    void ChangelogLocalSelected_(int index);
+    void ChangelogServerSelected_(int index);
+    void ChangelogManagerClosing_();
+
 private:
     // Construction after the window exists.
     void Build_();
@@ -170,6 +196,15 @@ private:
     // uses and the model.
     void ReleaseEditing_();
     void CreateScoreViewer_();
+    // Opens another change-log file of the show and rebuilds every view from it; false
+    // after the "Loading Edits Failed" dialog.
+    bool OpenChangeLog_(const std::string& fileName);
+    // Save is offered again after a failed save or share, while there is something to save.
+    void OfferSaveAgain_();
+    // True after the "Unsaved Changes" dialog.
+    bool RefuseWhileUnsaved_();
+    // The manager goes on the next pass of the event loop, not inside one of its signals.
+    void ReleaseChangelogManager_();
 
     // Set once the menu exists; ConnectQml waits for it.
     std::atomic<bool> windowReady_{false};
@@ -202,6 +237,9 @@ private:
     std::unique_ptr<TimelineController> timeline_;
     std::unique_ptr<EditController> editController_;
     std::unique_ptr<ScoreViewController> scoreViewer_;
+    // Shared: a slot that runs a web call keeps it alive when the window closes meanwhile.
+    std::shared_ptr<ChangelogManagerController> changelogManager_;
+    bool versionCallRunning_ = false;
 };
 
 } // namespace vell::qt
