@@ -3,6 +3,8 @@
 // What native code uses of MixerView.qml. The mixer's names test finds each one.
 namespace vell::qt::mixer_view {
 
+inline constexpr char kUrl[] = "qrc:/qt/qml/com/marrowlane/musical_ui/qml/MixerView.qml";
+
 inline constexpr char kMixerModel[] = "mixerModel";
 inline constexpr char kClickVolumeControlValueScaledDb[] = "clickVolumeControlValueScaledDb";
 
