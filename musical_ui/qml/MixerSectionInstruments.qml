@@ -47,19 +47,19 @@ MixerSection {
             color: theme.default_text_header_color
         }
         Text {
-            Layout.preferredWidth: 140
+            Layout.preferredWidth: 80
             text: "Track Name"
             font: theme.default_font
             color: theme.default_text_header_color
         }
         Text {
-            Layout.preferredWidth: 180
+            Layout.preferredWidth: 150
             text: "Instrument"
             font: theme.default_font
             color: theme.default_text_header_color
         }
         Text {
-            Layout.preferredWidth: 55
+            Layout.preferredWidth: 25
             text: "Pan"
             font: theme.default_font
             color: theme.default_text_header_color

@@ -19,7 +19,7 @@ Item {
     property bool enableSolo: true
     property string muteToolTip: ""
     property string soloToolTip: ""
-    property int nameWidth: 140
+    property int nameWidth: 80
     // Set once the row has selected its own instrument: only later changes are reported.
     property bool isCompleted: false
 
@@ -80,7 +80,7 @@ Item {
         CustomComboBox {
             id: instrumentBox
             objectName: "instrumentBox"
-            Layout.preferredWidth: 180
+            Layout.preferredWidth: 150
             model: track.instrumentModel
             textRole: "displayname"
             valueRole: "value"
@@ -92,25 +92,15 @@ Item {
             }
             onActivated: (index) => track.instrumentSet(instrumentBox.valueAt(index))
         }
-        Text {
-            text: "L"
-            font: theme.small_font
-            color: theme.default_text_color
-        }
         VellCustomDial {
             objectName: "panDial"
             value: track.pan
             onMoved: track.panSet(value)
         }
-        Text {
-            text: "R"
-            font: theme.small_font
-            color: theme.default_text_color
-        }
         VellCustomVolumeSlider {
             objectName: "volumeFader"
             Layout.fillWidth: true
-            Layout.minimumWidth: 120
+            Layout.minimumWidth: 60
             value: track.volumeScaledDb
             onMoved: track.volumeSet(value)
         }
