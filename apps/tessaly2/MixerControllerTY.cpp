@@ -187,17 +187,21 @@ void MixerControllerTY::ConnectSection(int row)
             Qt::UniqueConnection);
 }
 
-void MixerControllerTY::MuteTrack(int trackId, bool value, bool refreshSection)
+template <typename Update>
+void MixerControllerTY::RefreshSectionOf_(int trackId, Update&& update)
 {
-    player_->SetTrackIsMuted(static_cast<uint16_t>(trackId), value);
-    if (!refreshSection)
-        return;
     const int row = mixerModel_->FindSectionOfTrack(trackId);
     if (row == -1)
         return;
-    MixerSectionItem* section = mixerModel_->SectionAt(row);
-    section->SetIsMuted(section->AllTracksMuted());
+    update(*mixerModel_->SectionAt(row));
     mixerModel_->AnnounceRow(row);
+}
+
+void MixerControllerTY::MuteTrack(int trackId, bool value, bool refreshSection)
+{
+    player_->SetTrackIsMuted(static_cast<uint16_t>(trackId), value);
+    if (refreshSection)
+        RefreshSectionOf_(trackId, [](MixerSectionItem& section) { section.SetIsMuted(section.AllTracksMuted()); });
 }
 
 void MixerControllerTY::SoloTrack(int trackId, bool value, bool refreshSection)
@@ -213,14 +217,8 @@ void MixerControllerTY::SoloTrack(int trackId, bool value, bool refreshSection)
         value || std::any_of(ids.begin(), ids.end(), [this](uint16_t id) { return player_->GetTrackIsSoloed(id); });
     for (const uint16_t id : ids)
         player_->SetTrackIsMutedByOtherSolo(id, !player_->GetTrackIsSoloed(id) && anySolo);
-    if (!refreshSection)
-        return;
-    const int row = mixerModel_->FindSectionOfTrack(trackId);
-    if (row == -1)
-        return;
-    MixerSectionItem* section = mixerModel_->SectionAt(row);
-    section->SetIsSolo(section->AllTracksSoloed());
-    mixerModel_->AnnounceRow(row);
+    if (refreshSection)
+        RefreshSectionOf_(trackId, [](MixerSectionItem& section) { section.SetIsSolo(section.AllTracksSoloed()); });
 }
 
 void MixerControllerTY::instrumentTrackRequested(int trackId, int value)

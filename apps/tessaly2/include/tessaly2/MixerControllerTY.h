@@ -57,6 +57,9 @@ private:
     // Runs a slot's work; a failure becomes error(what, "Mixer Error").
     template <typename Work>
     void Guarded_(Work&& work);
+    // Updates the group flag of the section holding the track and announces its row.
+    template <typename Update>
+    void RefreshSectionOf_(int trackId, Update&& update);
     // Applies to every track item of the section at index, announcing each row apply
     // reports changed; an index outside the list is refused with the given error.
     template <typename Apply>
