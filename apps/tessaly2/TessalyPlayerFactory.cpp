@@ -1,5 +1,7 @@
 #include "tessaly2/TessalyPlayerFactory.h"
 
+#include "tessaly2/MixerControllerTY.h"
+
 #include "vell_midi/SoundFont.h"
 #include "vell_paths/Paths.h"
 #include "vell_tessaly/Tessaly2Interface.h"
@@ -52,6 +54,14 @@ std::unique_ptr<Interface> TessalyPlayerFactory::CreatePlayerInterface(const QSt
 void TessalyPlayerFactory::StartSlowLoads()
 {
     vell_midi::PreloadGeneralMidiSoundFont();
+}
+
+std::unique_ptr<QmlController> TessalyPlayerFactory::CreateMixerController(QObject* mixerItem,
+                                                                           QQmlApplicationEngine* engine,
+                                                                           std::shared_ptr<Interface> player,
+                                                                           std::shared_ptr<AppSettings> settings)
+{
+    return std::make_unique<MixerControllerTY>(mixerItem, engine, std::move(player), std::move(settings));
 }
 
 } // namespace vell::qt

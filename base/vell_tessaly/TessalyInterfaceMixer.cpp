@@ -72,6 +72,16 @@ void TessalyInterface::ResetMixerToDefaultSettings()
     mixer_->ResetToDefaultSettings();
 }
 
+void TessalyInterface::SetClickVolume(uint8_t volume)
+{
+    clickVolume_ = volume;
+}
+
+uint8_t TessalyInterface::GetClickVolume()
+{
+    return clickVolume_;
+}
+
 void TessalyInterface::SaveMixerSettings()
 {
     mixer_->Save();

@@ -235,7 +235,11 @@ void MusicalMainController::OnSongLoaded_()
     QObject* mixerItem = WindowObject_(window::kMixerControl);
     if (!mixerItem)
         return;
-    mixer_ = productDescription_->CreateMixerController(mixerItem, engine_, playerInterface_, generalSettings_);
+    std::unique_ptr<QmlController> mixer =
+        productDescription_->CreateMixerController(mixerItem, engine_, playerInterface_, generalSettings_);
+    if (mixer)
+        connect(mixer.get(), &QmlController::error, this, &MusicalMainController::onError);
+    mixer_ = std::move(mixer);
 }
 
 } // namespace vell::qt

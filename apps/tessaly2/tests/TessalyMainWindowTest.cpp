@@ -70,7 +70,10 @@ private slots:
         QCOMPARE(product_.buildTag, QString());
         QCOMPARE(QString::fromStdString(product_.GetDataFolder()), QDir(dataHome_.path()).filePath("tessaly"));
         QVERIFY(QFileInfo(QDir(dataHome_.path()).filePath("tessaly")).isDir());
-        QVERIFY(!product_.CreateMixerController(nullptr, &engine_, nullptr, nullptr));
+        // The product's mixer answers; over no player of this product it builds nothing.
+        const auto mixer = product_.CreateMixerController(nullptr, &engine_, nullptr, nullptr);
+        QVERIFY(mixer);
+        QVERIFY(!mixer->GetQmlObject());
     }
 
     void theWindowOpensOnTheDemoAndItsThreadsEndWithIt()

@@ -3,6 +3,7 @@
 // and the error of a fade this player cannot do. On a real screen (Xvfb) it also saves
 // pictures of the playlist and of the score for people to look at.
 #include "ObservedProduct.h"
+#include "WindowScreenshot.h"
 
 #include "DemoShowCopy.h"
 #include "QuickItems.h"
@@ -83,17 +84,6 @@ class TessalyNavigationTest : public QObject {
         Window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(Window()));
         QTRY_VERIFY(Window()->activeFocusItem() != nullptr);
-    }
-
-    void SaveScreenshot(const char* fileName)
-    {
-        QSignalSpy frames(Window(), &QQuickWindow::frameSwapped);
-        for (int frame = 1; frame <= 3; ++frame) {
-            Window()->update();
-            QTRY_VERIFY(frames.count() >= frame);
-        }
-        QVERIFY(QDir().mkpath(QStringLiteral(VELL_TEST_ARTIFACTS_DIR)));
-        QVERIFY(Window()->grabWindow().save(QStringLiteral(VELL_TEST_ARTIFACTS_DIR "/") + QLatin1String(fileName)));
     }
 
 private slots:
@@ -275,7 +265,7 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("pictures are taken on a real screen only");
         QTRY_COMPARE(SongList()->property("count").toInt(), 3);
-        SaveScreenshot("playlist.png");
+        SaveScreenshot(Window(), "playlist.png");
 
         Click(Item(QStringLiteral("scoreTab")));
         Click(Item(QStringLiteral("twoUpButton")));
@@ -288,7 +278,7 @@ private slots:
         QCOMPARE(right->property("pageIndex").toInt(), 2);
         // Pages load in the background; each slot swaps its page in once it is ready.
         QTRY_VERIFY(ShowsItsPage(left) && ShowsItsPage(right));
-        SaveScreenshot("score-two-up.png");
+        SaveScreenshot(Window(), "score-two-up.png");
     }
 };
 

@@ -41,4 +41,17 @@ TEST(DemoShowInterface, OpensACopyWithItsSongsPagesAndCleanChangeLog)
     demo.Shutdown();
 }
 
+TEST(DemoShowInterface, KeepsTheClickVolumeItIsGiven)
+{
+    TempFolder show;
+    TempFolder settings;
+    std::filesystem::copy(DEMO_SHOW_FOLDER, show.Path(), std::filesystem::copy_options::recursive);
+    UseRecorderDestination();
+    vell::Tessaly2Interface demo(show.Path().string(), settings.Path().string(), nullptr);
+    EXPECT_EQ(demo.GetClickVolume(), 127);
+    demo.SetClickVolume(53);
+    EXPECT_EQ(demo.GetClickVolume(), 53);
+    demo.Shutdown();
+}
+
 } // namespace

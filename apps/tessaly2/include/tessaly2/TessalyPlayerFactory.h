@@ -15,6 +15,10 @@ public:
                                                      std::shared_ptr<PlayerOscCallback> osc) override;
     // The built-in synthesizer's sound font, which takes seconds.
     void StartSlowLoads() override;
+    // This product's mixer; it builds nothing over a player of another product.
+    std::unique_ptr<QmlController> CreateMixerController(QObject* mixerItem, QQmlApplicationEngine* engine,
+                                                         std::shared_ptr<Interface> player,
+                                                         std::shared_ptr<AppSettings> settings) override;
 };
 
 } // namespace vell::qt

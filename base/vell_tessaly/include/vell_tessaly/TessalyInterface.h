@@ -45,21 +45,26 @@ public:
 
     // The mix of the loaded song's tracks, kept by the show's mixer and saved in the
     // show folder when the interface goes. Track ids are MIDI channels; an unknown
-    // track, or no song loaded, throws std::out_of_range.
-    std::map<uint16_t, std::string> GetTrackNamesByTrackId();
-    bool GetTrackIsVocalTrack(uint16_t trackId);
-    bool GetTrackIsMuted(uint16_t trackId);
-    bool GetTrackIsSoloed(uint16_t trackId);
-    uint8_t GetTrackVolume(uint16_t trackId);
-    uint8_t GetTrackPan(uint16_t trackId);
-    uint8_t GetTrackProgramId(uint16_t trackId);
-    void SetTrackVolume(uint16_t trackId, uint8_t volume);
-    void SetTrackPan(uint16_t trackId, uint8_t pan);
-    void SetTrackProgramId(uint16_t trackId, uint8_t programId);
-    void SetTrackIsMuted(uint16_t trackId, bool muted);
-    void SetTrackIsSoloed(uint16_t trackId, bool soloed);
-    void SetTrackIsMutedByOtherSolo(uint16_t trackId, bool muted);
-    void ResetMixerToDefaultSettings();
+    // track, or no song loaded, throws std::out_of_range. Virtual so that a caller's
+    // tests can watch the calls.
+    virtual std::map<uint16_t, std::string> GetTrackNamesByTrackId();
+    virtual bool GetTrackIsVocalTrack(uint16_t trackId);
+    virtual bool GetTrackIsMuted(uint16_t trackId);
+    virtual bool GetTrackIsSoloed(uint16_t trackId);
+    virtual uint8_t GetTrackVolume(uint16_t trackId);
+    virtual uint8_t GetTrackPan(uint16_t trackId);
+    virtual uint8_t GetTrackProgramId(uint16_t trackId);
+    virtual void SetTrackVolume(uint16_t trackId, uint8_t volume);
+    virtual void SetTrackPan(uint16_t trackId, uint8_t pan);
+    virtual void SetTrackProgramId(uint16_t trackId, uint8_t programId);
+    virtual void SetTrackIsMuted(uint16_t trackId, bool muted);
+    virtual void SetTrackIsSoloed(uint16_t trackId, bool soloed);
+    virtual void SetTrackIsMutedByOtherSolo(uint16_t trackId, bool muted);
+    virtual void ResetMixerToDefaultSettings();
+
+    // The velocity of the click, 0 to 127 (127 until set); kept here, not in the show.
+    virtual void SetClickVolume(uint8_t volume);
+    virtual uint8_t GetClickVolume();
 
 protected:
     Player& GetPlayer() override { return *player_; }
@@ -74,6 +79,7 @@ private:
     std::unique_ptr<TessalyPlayer> player_;
     // Made after the player and gone before it: its destructor saves.
     std::unique_ptr<TessalyMixer> mixer_;
+    uint8_t clickVolume_ = 127;
 };
 
 } // namespace vell

@@ -1,0 +1,179 @@
+// The mixer tab of the main window with this product's real player interface, on a copy
+// of the demo show: its sections, a mute that the show keeps, a new mixer for each song,
+// and no QML error on the way. On a real screen (Xvfb) it also saves a picture of it.
+#include "ObservedProduct.h"
+#include "WindowScreenshot.h"
+
+#include "DemoShowCopy.h"
+#include "QuickItems.h"
+
+#include "musical_ui/controllers/MixerModel.h"
+#include "musical_ui/controllers/MixerTracksModel.h"
+#include "musical_ui/controllers/MixerViewQml.h"
+#include "musical_ui/controllers/MusicalMainController.h"
+#include "musical_ui/controllers/MusicalMainQml.h"
+
+#include "vell_tessaly/TessalyInterface.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
+Q_IMPORT_QML_PLUGIN(com_marrowlane_tessaly2_uiPlugin)
+Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
+
+using vell::qt::MixerModel;
+using vell::qt::MusicalMainController;
+namespace window = vell::qt::musical_main;
+
+namespace {
+
+QStringList g_messages;
+
+void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages << message;
+    fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// The row of the mixer whose name text reads name.
+QQuickItem* TrackRow(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == QLatin1String("trackName") && root->property("text").toString() == name)
+        return root->parentItem();
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = TrackRow(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+class TessalyMixerTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dataHome_;
+    QQmlApplicationEngine engine_;
+    ObservedProduct product_;
+    std::unique_ptr<DemoShowCopy> show_;
+    std::unique_ptr<MusicalMainController> controller_;
+
+    QQuickWindow* Window() const { return qobject_cast<QQuickWindow*>(controller_->GetQmlObject()); }
+    vell::TessalyInterface& Player() const { return dynamic_cast<vell::TessalyInterface&>(*product_.last); }
+    QQuickItem* Item(const QString& name) const { return FindItem(Window()->contentItem(), name); }
+    QQuickItem* View() const { return Window()->property(window::kMixerControl).value<QQuickItem*>(); }
+    MixerModel* Sections() const
+    {
+        return qobject_cast<MixerModel*>(View()->property(vell::qt::mixer_view::kMixerModel).value<QObject*>());
+    }
+    QStringList Names() const
+    {
+        QStringList names;
+        MixerModel* sections = Sections();
+        for (int row = 0; sections && row < sections->rowCount(); ++row) {
+            names << sections->SectionAt(row)->GetName() + ":";
+            vell::qt::MixerTracksModel* tracks = sections->SectionAt(row)->GetTracksModel();
+            for (int track = 0; track < tracks->rowCount(); ++track)
+                names << tracks->TrackAt(track).name;
+        }
+        return names;
+    }
+
+    void Open()
+    {
+        controller_ = std::make_unique<MusicalMainController>(&engine_, &product_, show_->Folder());
+        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+        QTRY_COMPARE(Window()->property(window::kSongTitle).toString(), QString("Overture"));
+        Click(Item(QStringLiteral("mixerTab")));
+        QTRY_VERIFY(View()->isVisible());
+    }
+
+    void Close()
+    {
+        controller_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_DATA_HOME", dataHome_.path().toUtf8());
+        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        qInstallMessageHandler(KeepMessage);
+    }
+
+    void init()
+    {
+        g_messages.clear();
+        show_ = std::make_unique<DemoShowCopy>();
+        Open();
+    }
+
+    void cleanup()
+    {
+        Close();
+        show_.reset();
+        for (const QString& message : g_messages) {
+            QVERIFY2(!message.contains(QLatin1String(".qml")), qPrintable(message));
+            QVERIFY2(!message.contains(QLatin1String("TypeError")), qPrintable(message));
+            QVERIFY2(!message.contains(QLatin1String("Cannot read property")), qPrintable(message));
+        }
+    }
+
+    void aMuteClickIsKeptByTheShow()
+    {
+        QTRY_COMPARE(Names(), (QStringList{"Instruments:", "Piano", "Bass", "Drums", "Vocal Parts:", "Vocal"}));
+        QQuickItem* bass = nullptr;
+        QTRY_VERIFY((bass = TrackRow(View(), QStringLiteral("Bass"))) != nullptr);
+        QVERIFY(!Player().GetTrackIsMuted(2));
+        Click(FindItem(bass, QStringLiteral("muteButton")));
+        QTRY_VERIFY(Player().GetTrackIsMuted(2));
+
+        Close();
+        Open();
+        QTRY_VERIFY(Sections() != nullptr);
+        QCOMPARE(Sections()->SectionAt(0)->GetTracksModel()->TrackAt(1).name, QStringLiteral("Bass"));
+        QVERIFY(Sections()->SectionAt(0)->GetTracksModel()->TrackAt(1).isMuted);
+        QTRY_VERIFY(TrackRow(View(), QStringLiteral("Bass")) != nullptr);
+        QVERIFY(FindItem(TrackRow(View(), QStringLiteral("Bass")), QStringLiteral("muteButton"))
+                    ->property("checked")
+                    .toBool());
+    }
+
+    void eachSongGetsItsOwnMixer()
+    {
+        QTRY_VERIFY(Sections() != nullptr);
+        QPointer<MixerModel> first = Sections();
+        QQuickItem* songList = Item(QStringLiteral("songList"));
+        QTRY_VERIFY(FindItem(songList, QStringLiteral("songRow1")) != nullptr);
+        Click(FindItem(FindItem(songList, QStringLiteral("songRow1")), QStringLiteral("songName")));
+        QTRY_COMPARE(Window()->property(window::kSongTitle).toString(), QString("Two Voices"));
+        QTRY_VERIFY(first.isNull());
+        QVERIFY(Sections() != nullptr);
+        QCOMPARE(QString::fromStdString(Player().GetCurrentSongNumber()), QString("2"));
+    }
+
+    // Drawn only on a real screen.
+    void screenshots()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("pictures are taken on a real screen only");
+        QTRY_VERIFY(TrackRow(View(), QStringLiteral("Vocal")) != nullptr);
+        SaveScreenshot(Window(), "mixer.png");
+    }
+};
+
+QTEST_MAIN(TessalyMixerTest)
+#include "TessalyMixerTest.moc"

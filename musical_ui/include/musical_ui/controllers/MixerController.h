@@ -1,0 +1,16 @@
+#pragma once
+
+#include "musical_ui/controllers/QmlController.h"
+
+namespace vell::qt {
+
+// The product-neutral base of a mixer controller: it drives the mixer view of the main
+// window, which it wraps and never deletes.
+class MixerController : public QmlController {
+    Q_OBJECT
+
+public:
+    MixerController(QObject* qmlObject, QQmlApplicationEngine* engine);
+};
+
+} // namespace vell::qt

@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import com.marrowlane.vell_ui
+
+// One track row of the mixer: mute, solo, name, instrument, pan and volume. It shows
+// what it is given and reports the operator's changes; the owner writes them back.
+Item {
+    id: track
+
+    property string name: ""
+    property bool isMuted: false
+    property bool isSolo: false
+    property real volumeScaledDb: 1.0
+    property real pan: 0.0
+    property var instrumentModel: null
+    property int instrument: 0
+    property bool enableMute: true
+    property bool enableSolo: true
+    property string muteToolTip: ""
+    property string soloToolTip: ""
+    property int nameWidth: 80
+    // Set once the row has selected its own instrument: only later changes are reported.
+    property bool isCompleted: false
+
+    signal instrumentSet(int instrumentValue)
+    signal muteClicked()
+    signal panSet(double value)
+    signal soloClicked()
+    signal volumeSet(double value)
+
+    VellTheme { id: theme }
+
+    implicitHeight: 32
+    implicitWidth: row.implicitWidth
+
+    Component.onCompleted: {
+        instrumentBox.currentIndex = instrumentBox.indexOfValue(track.instrument)
+        track.isCompleted = true
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        spacing: 8
+
+        OutlineButton {
+            objectName: "muteButton"
+            text: "M"
+            checked: track.isMuted
+            enabled: track.enableMute
+            toolTipText: track.muteToolTip
+            onClicked: track.muteClicked()
+        }
+        OutlineButton {
+            objectName: "soloButton"
+            text: "S"
+            controlColor: "#D3AF37"
+            checked: track.isSolo
+            enabled: track.enableSolo
+            toolTipText: track.soloToolTip
+            onClicked: track.soloClicked()
+        }
+        Text {
+            id: nameText
+            objectName: "trackName"
+            Layout.preferredWidth: track.nameWidth
+            text: track.name
+            elide: Text.ElideRight
+            font: theme.default_font
+            color: theme.default_text_color
+
+            HoverHandler { id: nameHover }
+            VellToolTip {
+                delay: 500
+                visible: nameHover.hovered && nameText.truncated
+                text: track.name
+            }
+        }
+        CustomComboBox {
+            id: instrumentBox
+            objectName: "instrumentBox"
+            Layout.preferredWidth: 150
+            model: track.instrumentModel
+            textRole: "displayname"
+            valueRole: "value"
+            minimumPopupWidth: 220
+
+            onCurrentIndexChanged: {
+                if (instrumentBox.isCompleted && track.isCompleted && currentIndex >= 0)
+                    track.instrumentSet(instrumentBox.valueAt(currentIndex))
+            }
+            onActivated: (index) => track.instrumentSet(instrumentBox.valueAt(index))
+        }
+        VellCustomDial {
+            objectName: "panDial"
+            value: track.pan
+            onMoved: track.panSet(value)
+        }
+        VellCustomVolumeSlider {
+            objectName: "volumeFader"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 60
+            value: track.volumeScaledDb
+            onMoved: track.volumeSet(value)
+        }
+    }
+}
