@@ -186,6 +186,7 @@ void MusicalMainController::LoadShow_()
     MakeDirectoryIfNeeded(SettingsFolderPath().toStdString());
 
     mixer_.reset();
+    outputPaths_.reset();
     ReleaseEditing_();
     showHolder_.reset();
     scoreViewer_.reset();
@@ -210,6 +211,7 @@ void MusicalMainController::LoadShow_()
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     showHolder_ = std::make_shared<ShowManager>(playerInterface_, engine_);
     CreateEditing_();
+    CreateOutputPaths_();
 
     SetWindowProperty_(window::kTitle, productDescription_->appName + QStringLiteral(" - ") + showName_ +
                                            QStringLiteral(" - ") + customerName_);
@@ -273,6 +275,7 @@ void MusicalMainController::ConnectQml()
         {this, "JumpToBarResult(bool)", mainWindow, window::kJumpToBarResult},
         {this, "FadeComplete(bool)", this, "FadeComplete_(bool)"},
         {mainWindow, window::kClosing, this, "Closing()"},
+        {mainWindow, window::kOutputPathsOpened, this, "ShowOutputPaths_()"},
     });
 
     QObject* edit = editController_.get();

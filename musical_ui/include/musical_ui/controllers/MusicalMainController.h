@@ -1,5 +1,6 @@
 #pragma once
 
+#include "musical_ui/CoreMetaTypes.h"
 #include "musical_ui/UInt8.h"
 #include "musical_ui/controllers/OscCommandQueue.h"
 #include "musical_ui/controllers/QmlController.h"
@@ -33,6 +34,7 @@ class AboutWindowController;
 class DialogController;
 class EditController;
 class EditModel;
+class OutputPathsManagerController;
 class ResponsiveMenuController;
 class ScoreViewController;
 class TimelineController;
@@ -134,6 +136,12 @@ public slots:
     void onEnqueueOscCommand(CL::Osc osc, uint32_t delayMs);
     void onClearOscQueue();
 
+    // The output paths window and the paths it hands to the change log; a refused path
+    // is shown as "Edit Failed".
+    void ShowOutputPaths_();
+    void onAddOutputhPath(const CL::OutputPath& path);
+    void onRemoveOutputhPath(const CL::OutputPath& path);
+
 private:
     // Construction after the window exists.
     void Build_();
@@ -163,6 +171,10 @@ private:
     // uses and the model.
     void ReleaseEditing_();
     void CreateScoreViewer_();
+    // The output paths window of the loaded show, hidden.
+    void CreateOutputPaths_();
+    // After a path reached the change log: the edit bar offers the save.
+    void EnableSave_();
 
     // Set once the menu exists; ConnectQml waits for it.
     std::atomic<bool> windowReady_{false};
@@ -193,6 +205,7 @@ private:
     std::unique_ptr<TimelineController> timeline_;
     std::unique_ptr<EditController> editController_;
     std::unique_ptr<ScoreViewController> scoreViewer_;
+    std::shared_ptr<OutputPathsManagerController> outputPaths_;
 };
 
 } // namespace vell::qt
