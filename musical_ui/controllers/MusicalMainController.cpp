@@ -4,6 +4,7 @@
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
 #include "musical_ui/StartupTrace.h"
+#include "musical_ui/controllers/AudioManagerController.h"
 #include "musical_ui/controllers/ConnectBySignature.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditModel.h"
@@ -309,6 +310,7 @@ void MusicalMainController::ConnectQml()
         {"SeekPrevBarRequested()", "onClearOscQueue()"},
         {"ZoomInRequested()", "ZoomInRequested_()"},
         {"ZoomOutRequested()", "ZoomOutRequested_()"},
+        {"audioManagerClicked()", "ShowAudioManager_()"},
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);

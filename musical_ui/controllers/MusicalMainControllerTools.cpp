@@ -1,7 +1,9 @@
 // The main window controller's tool windows: the output paths window of the loaded show
-// and the paths it hands to the change log.
+// and the paths it hands to the change log, and the audio output window.
 #include "musical_ui/controllers/MusicalMainController.h"
 
+#include "musical_ui/AppSettings.h"
+#include "musical_ui/controllers/AudioManagerController.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/OutputPathsManagerController.h"
 #include "musical_ui/controllers/TimelineEditController.h"
@@ -9,6 +11,7 @@
 #include "player_core/Interface.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace vell::qt {
 
@@ -52,6 +55,38 @@ void MusicalMainController::onRemoveOutputhPath(const CL::OutputPath& path)
         EnableSave_();
     } catch (const std::exception& e) {
         onError(e.what(), "Edit Failed");
+    }
+}
+
+void MusicalMainController::ShowAudioManager_()
+{
+    try {
+        audioManager_ = std::make_unique<AudioManagerController>(engine_, playerInterface_, qmlObject_.data());
+        connect(audioManager_.get(), &QmlController::error, this, &MusicalMainController::onError);
+        connect(audioManager_.get(), &AudioManagerController::audioSettingsUpdated, this,
+                &MusicalMainController::onAudioSettingsUpdated);
+        audioManager_->SetVisible(true);
+    } catch (const std::exception& e) {
+        onError(e.what(), "Error Configuring Audio");
+    }
+}
+
+void MusicalMainController::onAudioSettingsUpdated()
+{
+    try {
+        if (!audioManager_ || !playerInterface_ || !generalSettings_)
+            throw std::runtime_error("The audio settings cannot be applied without an open show.");
+        const QString deviceId = audioManager_->OutputDeviceId();
+        const double volume = audioManager_->OutputVolume();
+        playerInterface_->Stop();
+        playerInterface_->SetOutputDeviceUid(deviceId.toUtf8().constData());
+        playerInterface_->SetVolume(volume, vell_audio::FirstGain);
+        generalSettings_->SetDefaultVolume(volume);
+        generalSettings_->SetDefaultOutputDeviceString(deviceId);
+        if (!generalSettings_->Save())
+            throw std::runtime_error("The general settings could not be saved.");
+    } catch (const std::exception& e) {
+        onError(e.what(), "Error Updating Audio Settings");
     }
 }
 

@@ -31,6 +31,7 @@ class OscServer;
 namespace vell::qt {
 
 class AboutWindowController;
+class AudioManagerController;
 class DialogController;
 class EditController;
 class EditModel;
@@ -139,6 +140,11 @@ public slots:
     // The output paths window and the paths it hands to the change log; a refused path
     // is shown as "Edit Failed".
     void ShowOutputPaths_();
+    // The audio output window, made anew each time; its OK stops the player, applies the
+    // device and volume and stores them in the general settings ("Error Updating Audio
+    // Settings" when any of that fails).
+    void ShowAudioManager_();
+    void onAudioSettingsUpdated();
     void onAddOutputhPath(const CL::OutputPath& path);
     void onRemoveOutputhPath(const CL::OutputPath& path);
 
@@ -206,6 +212,7 @@ private:
     std::unique_ptr<EditController> editController_;
     std::unique_ptr<ScoreViewController> scoreViewer_;
     std::shared_ptr<OutputPathsManagerController> outputPaths_;
+    std::unique_ptr<AudioManagerController> audioManager_;
 };
 
 } // namespace vell::qt
