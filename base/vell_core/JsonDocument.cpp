@@ -56,7 +56,7 @@ JsonDocument::JsonDocument(const std::string& text, std::string source, JsonWord
     // A number the handler refused ends the parse where that number starts, as
     // RapidJSON's own refusal of a number too big does.
     const rapidjson::ParseErrorCode code = reading.TooBig() ? rapidjson::kParseErrorNumberTooBig : result.Code();
-    throw JsonSyntaxError(source_, result.Offset(), rapidjson::GetParseError_En(code));
+    throw JsonSyntaxError(source_, result.Offset(), static_cast<int>(code), rapidjson::GetParseError_En(code));
 }
 
 JsonDocument::~JsonDocument() = default;

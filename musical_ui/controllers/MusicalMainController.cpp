@@ -4,6 +4,7 @@
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
 #include "musical_ui/StartupTrace.h"
+#include "musical_ui/controllers/AudioManagerController.h"
 #include "musical_ui/controllers/ConnectBySignature.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditModel.h"
@@ -187,6 +188,7 @@ void MusicalMainController::LoadShow_()
     MakeDirectoryIfNeeded(SettingsFolderPath().toStdString());
 
     mixer_.reset();
+    outputPaths_.reset();
     ReleaseEditing_();
     showHolder_.reset();
     scoreViewer_.reset();
@@ -211,6 +213,7 @@ void MusicalMainController::LoadShow_()
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     showHolder_ = std::make_shared<ShowManager>(playerInterface_, engine_);
     CreateEditing_();
+    CreateOutputPaths_();
 
     SetWindowProperty_(window::kTitle, productDescription_->appName + QStringLiteral(" - ") + showName_ +
                                            QStringLiteral(" - ") + customerName_);
@@ -276,6 +279,7 @@ void MusicalMainController::ConnectQml()
         {this, "FadeComplete(bool)", this, "FadeComplete_(bool)"},
         {mainWindow, window::kClosing, this, "Closing()"},
         {mainWindow, window::kChangelogManagerOpened, this, "ShowChangelogManager_()"},
+        {mainWindow, window::kOutputPathsOpened, this, "ShowOutputPaths_()"},
     });
     if (QObject* editBar = mainWindow->findChild<QObject*>(QLatin1String(window::kEditBar))) {
         ConnectUnique({
@@ -320,6 +324,7 @@ void MusicalMainController::ConnectQml()
         {"ViewPastLogsRequested()", "ShowChangelogManager_()"},
         {"saveRequested()", "onSaveButton()"},
         {"shareRequested()", "onSaveAndUploadButton()"},
+        {"audioManagerClicked()", "ShowAudioManager_()"},
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);

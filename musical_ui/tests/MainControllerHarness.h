@@ -39,7 +39,9 @@ public:
         devices.emplace_back(uid);
         if (deviceFails_)
             throw std::runtime_error("no device");
+        outputDeviceUid = uid;
     }
+    std::string GetOutputDeviceUid() override { return outputDeviceUid; }
     using HeadlessInterface::SetVolume;
     bool SetVolume(double volume, vell_audio::VolumeType type) override
     {
@@ -73,6 +75,8 @@ public:
     static constexpr const char* kMixerSaveFailure = "Cannot write \"mixersettings\": No space left on device";
     bool mixerSaveFails = false;
     std::vector<std::string> devices;
+    // The device id the player reports: the last one set.
+    std::string outputDeviceUid;
     std::vector<std::pair<double, vell_audio::VolumeType>> volumes;
     double gain = 1.0;
     std::vector<uint16_t> oscPorts;

@@ -77,10 +77,10 @@ private slots:
                                  "classname com_marrowlane_musical_uiPlugin", "depends QtQuick",
                                  "prefer :/qt/qml/com/marrowlane/musical_ui/"})
             QVERIFY2(lines.contains(QLatin1String(line)), line);
-        for (const char* type : {"EditPanel", "EventListView", "JumpToBar", "MarkerListView", "MarkerTool",
-                                 "MixerView", "MusicalMain", "PlayControl", "ResponsiveMenu", "ScoreView",
-                                 "ShowBannerValue", "ShowStatusBanner", "TimeLineEditPanel",
-                                 "TimeLineStartEndSelector"})
+        for (const char* type : {"AudioManager", "EditPanel", "EventListView", "JumpToBar", "MarkerListView",
+                                 "MarkerTool", "MixerView", "MusicalMain", "OutputPathTool", "OutputPathsWindow",
+                                 "PlayControl", "ResponsiveMenu", "ScoreView", "ShowBannerValue", "ShowStatusBanner",
+                                 "TimeLineEditPanel", "TimeLineStartEndSelector"})
             QVERIFY2(lines.contains(QStringLiteral("%1 1.0 qml/%1.qml").arg(QLatin1String(type))), type);
     }
 

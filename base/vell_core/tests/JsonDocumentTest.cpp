@@ -125,4 +125,27 @@ TEST(JsonDocument, SyntaxErrorsKeepTheirOffsets)
     }
 }
 
+TEST(JsonDocument, SyntaxErrorsCarryTheParsersCodeWithItsText)
+{
+    const struct {
+        const char* text;
+        int code;
+        const char* reason;
+    } rows[] = {
+        {"", 1, "The document is empty."},
+        {"[1.]", 14, "Miss fraction part in number."},
+        {"[1e309]", 13, "Number too big to be stored in double."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        try {
+            const vell::JsonDocument document(row.text);
+            ADD_FAILURE() << "read";
+        } catch (const vell::JsonSyntaxError& e) {
+            EXPECT_EQ(e.Code(), row.code);
+            EXPECT_EQ(e.Reason(), row.reason);
+        }
+    }
+}
+
 } // namespace

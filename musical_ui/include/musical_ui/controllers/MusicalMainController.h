@@ -1,5 +1,6 @@
 #pragma once
 
+#include "musical_ui/CoreMetaTypes.h"
 #include "musical_ui/UInt8.h"
 #include "musical_ui/controllers/OscCommandQueue.h"
 #include "musical_ui/controllers/QmlController.h"
@@ -31,11 +32,13 @@ class OscServer;
 namespace vell::qt {
 
 class AboutWindowController;
+class AudioManagerController;
 class ChangelogManagerController;
 class DialogController;
 class EditController;
 class EditModel;
 class ExportManager;
+class OutputPathsManagerController;
 class ResponsiveMenuController;
 class ScoreViewController;
 class TimelineController;
@@ -167,6 +170,17 @@ public slots:
     void ChangelogServerSelected_(int index);
     void ChangelogManagerClosing_();
 
+    // The output paths window and the paths it hands to the change log; a refused path
+    // is shown as "Edit Failed".
+    void ShowOutputPaths_();
+    // The audio output window, made anew each time; its OK stops the player, applies the
+    // device and volume and stores them in the general settings ("Error Updating Audio
+    // Settings" when any of that fails).
+    void ShowAudioManager_();
+    void onAudioSettingsUpdated();
+    void onAddOutputhPath(const CL::OutputPath& path);
+    void onRemoveOutputhPath(const CL::OutputPath& path);
+
 private:
     // Construction after the window exists.
     void Build_();
@@ -205,6 +219,10 @@ private:
     bool RefuseWhileUnsaved_();
     // The manager goes on the next pass of the event loop, not inside one of its signals.
     void ReleaseChangelogManager_();
+    // The output paths window of the loaded show, hidden.
+    void CreateOutputPaths_();
+    // After a path reached the change log: the edit bar offers the save.
+    void EnableSave_();
 
     // Set once the menu exists; ConnectQml waits for it.
     std::atomic<bool> windowReady_{false};
@@ -240,6 +258,8 @@ private:
     // Shared: a slot that runs a web call keeps it alive when the window closes meanwhile.
     std::shared_ptr<ChangelogManagerController> changelogManager_;
     bool versionCallRunning_ = false;
+    std::shared_ptr<OutputPathsManagerController> outputPaths_;
+    std::unique_ptr<AudioManagerController> audioManager_;
 };
 
 } // namespace vell::qt

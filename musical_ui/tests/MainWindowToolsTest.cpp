@@ -1,0 +1,255 @@
+// The main window controller's tool windows on a copy of the demo show: the output
+// paths window and the paths it hands to the change log, and the audio output window.
+#include "MainControllerHarness.h"
+
+#include "musical_ui/controllers/AudioManagerController.h"
+#include "musical_ui/controllers/AudioManagerQml.h"
+#include "musical_ui/controllers/MusicalMainQml.h"
+#include "musical_ui/controllers/ResponsiveMenuController.h"
+#include "musical_ui/controllers/OutputPathsWindowQml.h"
+#include "musical_ui/controllers/TimeLineEditorBarQml.h"
+
+#include "sfx/RenderEndpointsOverride.h"
+
+#include <QDir>
+#include <QQmlExtensionPlugin>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
+Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
+
+namespace {
+
+std::vector<QWindow*> WindowsTitled(const QString& title)
+{
+    std::vector<QWindow*> windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->title() == title)
+            windows.push_back(window);
+    return windows;
+}
+
+int DialogsTitled(const QString& title)
+{
+    int count = 0;
+    for (QWindow* dialog : MainControllerHarness::Dialogs())
+        count += dialog->property("title").toString() == title ? 1 : 0;
+    return count;
+}
+
+// The slider position that shows the gain.
+double Position(double gain)
+{
+    return std::exp(20.0 * std::log10(gain) / 25.0);
+}
+
+} // namespace
+
+class MainWindowToolsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainControllerHarness> harness_;
+
+    QObject* SaveButton() const
+    {
+        for (QObject* object : harness_->Window()->findChildren<QObject*>())
+            if (object->metaObject()->indexOfProperty(vell::qt::time_line_editor_bar::kSaveControl) >= 0)
+                return object->property(vell::qt::time_line_editor_bar::kSaveControl).value<QObject*>();
+        return nullptr;
+    }
+    static QWindow* OutputPathsWindow()
+    {
+        for (QWindow* window : WindowsTitled(QStringLiteral("Output Paths")))
+            if (window->property(vell::qt::output_paths_window::kModel).isValid())
+                return window;
+        return nullptr;
+    }
+
+    static QWindow* AudioWindow()
+    {
+        const auto windows = WindowsTitled(QStringLiteral("Audio Manager"));
+        return windows.empty() ? nullptr : windows.back();
+    }
+
+private slots:
+    void initTestCase() { vell::audio::testing::SetRenderEndpointsOverride({{"hw:A", "Speakers"}}); }
+    void cleanupTestCase() { vell::audio::testing::ClearRenderEndpointsOverride(); }
+    void init() { harness_ = std::make_unique<MainControllerHarness>(); }
+    void cleanup() { harness_.reset(); }
+
+    void theOutputPathsWindowOpensAndItsPathsReachTheChangeLog()
+    {
+        auto& controller = harness_->Open();
+        QWindow* paths = OutputPathsWindow();
+        QVERIFY(paths);
+        QVERIFY(!paths->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(harness_->Window(), "outputPathsOpened"));
+        QVERIFY(paths->isVisible());
+
+        QObject* save = SaveButton();
+        QVERIFY(save);
+        QVERIFY(!save->property("enabled").toBool());
+        QVERIFY(QMetaObject::invokeMethod(paths, "createPathRequest", Q_ARG(QString, "Front"),
+                                          Q_ARG(QString, "Speakers")));
+        QVERIFY(save->property("enabled").toBool());
+        const auto& map = harness_->product.last->GetOutputPathMap();
+        QCOMPARE(map.size(), size_t{1});
+        QCOMPARE(map.begin()->second.GetName(), std::string("Front"));
+        QCOMPARE(map.begin()->second.GetDeviceId(), std::string("hw:A"));
+
+        paths->setProperty(vell::qt::output_paths_window::kCurrentIndex, 0);
+        QVERIFY(QMetaObject::invokeMethod(paths, "deleteOutputPath"));
+        QVERIFY(harness_->product.last->GetOutputPathMap().empty());
+
+        // Loading the show again replaces the window, hidden.
+        controller.LoadShow_();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWindow* again = OutputPathsWindow();
+        QVERIFY(again);
+        QVERIFY(again != paths);
+        QVERIFY(!again->isVisible());
+        QCOMPARE(WindowsTitled(QStringLiteral("Output Paths")).size(), size_t{1});
+    }
+
+    void theAudioWindowShowsAndReturnsThePlayersChoice_data()
+    {
+        QTest::addColumn<QString>("playerDevice");
+        QTest::addColumn<double>("gain");
+        QTest::addColumn<int>("shownIndex");
+        QTest::addColumn<double>("shownVolume");
+        QTest::addColumn<int>("chosenIndex");
+        QTest::addColumn<double>("chosenLinear");
+        QTest::addColumn<QString>("deviceId");
+        QTest::addColumn<double>("volume");
+        // -1: left as shown.
+        QTest::newRow("no match") << "none" << 0.5 << 0 << Position(0.5) << -1 << -1.0 << "" << 0.5;
+        QTest::newRow("later match") << "hw:B" << 1.0 << 3 << 1.0 << 2 << -1.0 << "hw:B" << 1.0;
+        QTest::newRow("silent gain") << "hw:A" << 0.0 << 1 << 0.04076220398 << -1 << -1.0 << "hw:A" << 0.0001;
+        QTest::newRow("below 2e-5") << "" << 1.0 << 0 << 1.0 << -1 << 1e-5 << "" << 0.0;
+    }
+    void theAudioWindowShowsAndReturnsThePlayersChoice()
+    {
+        QFETCH(QString, playerDevice);
+        QFETCH(double, gain);
+        QFETCH(int, shownIndex);
+        QFETCH(double, shownVolume);
+        QFETCH(int, chosenIndex);
+        QFETCH(double, chosenLinear);
+        QFETCH(QString, deviceId);
+        QFETCH(double, volume);
+        vell::audio::testing::SetRenderEndpointsOverride({{"hw:A", "Speakers"}, {"hw:B", "Monitor"}, {"hw:B", "Monitor 2"}});
+        QTemporaryDir settings;
+        auto player = std::make_shared<RecordingInterface>(harness_->show.Folder().toStdString(),
+                                                           settings.path().toStdString(), false);
+        player->outputDeviceUid = playerDevice.toStdString();
+        player->gain = gain;
+        vell::qt::AudioManagerController controller(&harness_->Engine(), player, nullptr);
+        vell::audio::testing::SetRenderEndpointsOverride({{"hw:A", "Speakers"}});
+        QObject* window = controller.GetQmlObject();
+        QVERIFY(window);
+        namespace names = vell::qt::audio_manager;
+        QCOMPARE(window->property(names::kOutputDeviceModel).toStringList(),
+                 (QStringList{"(default)", "Speakers", "Monitor", "Monitor 2"}));
+        QCOMPARE(window->property(names::kOutputDeviceIndex).toInt(), shownIndex);
+        QVERIFY(std::abs(window->property(names::kOutputVolume).toDouble() - shownVolume) < 1e-9);
+
+        if (chosenIndex >= 0)
+            window->setProperty(names::kOutputDeviceIndex, chosenIndex);
+        if (chosenLinear >= 0)
+            window->setProperty(names::kOutputVolumeLinear, chosenLinear);
+        controller.SetVisible(true);
+        QSignalSpy updated(&controller, &vell::qt::AudioManagerController::audioSettingsUpdated);
+        QVERIFY(QMetaObject::invokeMethod(window, "okay"));
+        QCOMPARE(updated.count(), 1);
+        QVERIFY(!window->property("visible").toBool());
+        QCOMPARE(controller.OutputDeviceId(), deviceId);
+        QVERIFY2(std::abs(controller.OutputVolume() - volume) < 1e-6, qPrintable(QString::number(controller.OutputVolume())));
+    }
+
+    void theAudioWindowRefusesAnIndexBeyondItsList()
+    {
+        QTemporaryDir settings;
+        auto player = std::make_shared<RecordingInterface>(harness_->show.Folder().toStdString(),
+                                                           settings.path().toStdString(), false);
+        vell::qt::AudioManagerController controller(&harness_->Engine(), player, nullptr);
+        QObject* window = controller.GetQmlObject();
+        QCOMPARE(window->property("title").toString(), QStringLiteral("Audio Manager"));
+        QCOMPARE(window->property("width").toInt(), 360);
+        QObject* note = window->findChild<QObject*>(QStringLiteral("deviceNote"));
+        QVERIFY(note);
+        QCOMPARE(note->property("text").toString(),
+                 QStringLiteral("\u2022 Bluetooth devices are not supported\n\u2022 Adding or removing an audio device while "
+                                "the application is running may cause stability issues"));
+        QObject* slider = window->findChild<QObject*>(QStringLiteral("volumeSlider"));
+        QVERIFY(slider);
+        QVERIFY(!slider->property("visible").toBool());
+        for (const char* name : vell::qt::audio_manager::kProperties)
+            QVERIFY2(window->metaObject()->indexOfProperty(name) >= 0, name);
+
+        QSignalSpy updated(&controller, &vell::qt::AudioManagerController::audioSettingsUpdated);
+        QSignalSpy errors(&controller, &vell::qt::QmlController::error);
+        window->setProperty(vell::qt::audio_manager::kOutputDeviceIndex, 9);
+        QVERIFY(QMetaObject::invokeMethod(window, "okay"));
+        QCOMPARE(updated.count(), 0);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).value<std::string>(), std::string("Audio device index 9 is no longer in the list."));
+        QCOMPARE(errors.at(0).at(1).value<std::string>(), std::string("Error Configuring Audio"));
+    }
+
+    void theAudioChoiceReachesThePlayerAndTheGeneralSettings()
+    {
+        vell::audio::testing::SetRenderEndpointsOverride({{"hw:A", "Speakers"}, {"hw:B", "Monitor"}});
+        harness_->product.showAudioManager = true;
+        auto& controller = harness_->Open();
+        RecordingInterface* player = harness_->product.last;
+        QVERIFY(QMetaObject::invokeMethod(controller.GetMenuController(), "audioManagerClicked"));
+        QWindow* audio = AudioWindow();
+        QVERIFY(audio);
+        QVERIFY(audio->isVisible());
+
+        controller.Play_();
+        QVERIFY(!player->IsStopped());
+        player->devices.clear();
+        player->volumes.clear();
+        audio->setProperty(vell::qt::audio_manager::kOutputDeviceIndex, 2);
+        audio->setProperty(vell::qt::audio_manager::kOutputVolume, Position(0.5));
+        QVERIFY(QMetaObject::invokeMethod(audio, "okay"));
+        QVERIFY(player->IsStopped());
+        QCOMPARE(player->devices, std::vector<std::string>{"hw:B"});
+        QCOMPARE(player->volumes.size(), size_t{1});
+        QVERIFY(std::abs(player->volumes[0].first - 0.5) < 1e-9);
+        QCOMPARE(player->volumes[0].second, vell_audio::FirstGain);
+        QSettings stored(controller.GeneralSettingsPath(), QSettings::IniFormat);
+        QCOMPARE(stored.value("defaultOutputDeviceString").toString(), QStringLiteral("hw:B"));
+        QVERIFY(std::abs(stored.value("defaultVolume").toDouble() - 0.5) < 1e-9);
+
+        QVERIFY(QMetaObject::invokeMethod(controller.GetMenuController(), "audioManagerClicked"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        audio = AudioWindow();
+        QCOMPARE(audio->property(vell::qt::audio_manager::kOutputDeviceIndex).toInt(), 2);
+        audio->setProperty(vell::qt::audio_manager::kOutputDeviceIndex, 0);
+        QVERIFY(QMetaObject::invokeMethod(audio, "okay"));
+        QSettings again(controller.GeneralSettingsPath(), QSettings::IniFormat);
+        QCOMPARE(again.value("defaultOutputDeviceString").toString(), QString());
+        QCOMPARE(DialogsTitled(QStringLiteral("Error Updating Audio Settings")), 0);
+    }
+
+    void aGeneralSettingsFileThatCannotBeWrittenIsReported()
+    {
+        QVERIFY(QDir().mkpath(harness_->DataFolder() + QStringLiteral("/general_settings.vell")));
+        harness_->product.showAudioManager = true;
+        auto& controller = harness_->Open();
+        controller.ShowAudioManager_();
+        QWindow* audio = AudioWindow();
+        QVERIFY(audio);
+        QVERIFY(QMetaObject::invokeMethod(audio, "okay"));
+        QCOMPARE(DialogsTitled(QStringLiteral("Error Updating Audio Settings")), 1);
+    }
+};
+
+QTEST_MAIN(MainWindowToolsTest)
+#include "MainWindowToolsTest.moc"
