@@ -177,7 +177,9 @@ TEST_F(DemoRender, AnOpenVampIsLetGoAfterOnePass)
 
     const auto nobody = play("--operator none --max-hold 5", "nobody");
     EXPECT_EQ(nobody.first, -1);
-    EXPECT_NE(nobody.second.find("showtool: waiting for the operator at 0001:01 (tick 0) since 0.000 s\n"),
+    // Since when it waits depends on when the operator first saw the vamp: a loaded machine
+    // sees it a few milliseconds into the play.
+    EXPECT_NE(nobody.second.find("showtool: waiting for the operator at 0001:01 (tick 0) since 0.0"),
               std::string::npos)
         << nobody.second;
 }
