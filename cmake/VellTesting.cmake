@@ -102,6 +102,15 @@ elseif(VELL_SANITIZE STREQUAL "thread")
         "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/qt_quick_races.supp")
 endif()
 
+# For a window test that starts another program (a fake web service, a PDF reader) once Qt's
+# threads run: ThreadSanitizer stops any fork of a threaded process, though the child here
+# only executes the other, uninstrumented, program. Given to vell_add_qttest's ENVIRONMENT,
+# it takes the place of the options above.
+set(VELL_TSAN_STARTS_PROGRAMS_ENVIRONMENT "")
+if(VELL_SANITIZE STREQUAL "thread")
+    set(VELL_TSAN_STARTS_PROGRAMS_ENVIRONMENT "${VELL_QT_QUICK_SANITIZER_ENVIRONMENT}:die_after_fork=0")
+endif()
+
 # vell_add_qttest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>]
 #                 [ENVIRONMENT <NAME=value...>])
 # Builds a Qt Test program (QTEST_MAIN) and registers it with CTest as one test, headless.
