@@ -96,6 +96,21 @@ QString PageUrl()
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
+// The demo show with one event of each kind, played by this product's player into the
+// recorder; the player is handed out where the caller asks for it.
+void PrepareEditingShow(MainControllerHarness& harness, Interface** player = nullptr)
+{
+    harness.product.showRehearsalNotice = false;
+    harness.show.EditChangeLog(DemoShowCopy::AddEditingEvents);
+    UseRecorderDestination();
+    harness.product.makeInterface = [player](const std::string& folder, const std::string& settings) {
+        auto made = std::make_unique<vell::Tessaly2Interface>(folder, settings, nullptr);
+        if (player)
+            *player = made.get();
+        return made;
+    };
+}
+
 } // namespace
 
 class ScreenshotTest : public QObject {
@@ -248,12 +263,7 @@ private slots:
     void timelineStrip()
     {
         MainControllerHarness harness;
-        harness.product.showRehearsalNotice = false;
-        harness.show.EditChangeLog(DemoShowCopy::AddEditingEvents);
-        UseRecorderDestination();
-        harness.product.makeInterface = [](const std::string& folder, const std::string& settings) {
-            return std::make_unique<vell::Tessaly2Interface>(folder, settings, nullptr);
-        };
+        PrepareEditingShow(harness);
         vell::qt::MusicalMainController& main = harness.Open();
         auto* window = qobject_cast<QQuickWindow*>(harness.Window());
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -299,12 +309,7 @@ private slots:
     void editPanel()
     {
         MainControllerHarness harness;
-        harness.product.showRehearsalNotice = false;
-        harness.show.EditChangeLog(DemoShowCopy::AddEditingEvents);
-        UseRecorderDestination();
-        harness.product.makeInterface = [](const std::string& folder, const std::string& settings) {
-            return std::make_unique<vell::Tessaly2Interface>(folder, settings, nullptr);
-        };
+        PrepareEditingShow(harness);
         vell::qt::MusicalMainController& main = harness.Open();
         auto* window = qobject_cast<QQuickWindow*>(harness.Window());
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -335,15 +340,8 @@ private slots:
     void toolWindows()
     {
         MainControllerHarness harness;
-        harness.product.showRehearsalNotice = false;
-        harness.show.EditChangeLog(DemoShowCopy::AddEditingEvents);
-        UseRecorderDestination();
         Interface* player = nullptr;
-        harness.product.makeInterface = [&player](const std::string& folder, const std::string& settings) {
-            auto made = std::make_unique<vell::Tessaly2Interface>(folder, settings, nullptr);
-            player = made.get();
-            return made;
-        };
+        PrepareEditingShow(harness, &player);
         vell::qt::MusicalMainController& main = harness.Open();
         QTRY_VERIFY(main.GetEditController());
         // Not owned: the show manager holds the player, and the tools go first.
