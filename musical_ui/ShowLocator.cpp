@@ -1,5 +1,7 @@
 #include "musical_ui/ShowLocator.h"
 
+#include "musical_ui/AppSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -14,7 +16,6 @@ namespace vell {
 
 namespace {
 
-constexpr char kGeneralSettingsFile[] = "general_settings.vell";
 constexpr char kShowFolderKey[] = "Show/folder";
 
 std::filesystem::path ToPath(const QString& folder)
@@ -68,7 +69,7 @@ QString ShowLocator::Locate() const
 
 QString ShowLocator::SettingsShow_() const
 {
-    const QString path = QDir(dataFolder_).filePath(QLatin1String(kGeneralSettingsFile));
+    const QString path = QDir(dataFolder_).filePath(QLatin1String(AppSettings::kFileName));
     if (!QFileInfo::exists(path))
         return {};
     // Read only: nothing is set, so nothing is written back.

@@ -1,5 +1,6 @@
 #include "musical_ui/WebServiceSettings.h"
 
+#include "musical_ui/AppSettings.h"
 #include "vell_networking/ServiceSettings.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ WebServiceSettings WebServiceSettings::Read(const std::string& dataFolder)
 {
     const QDir folder(QString::fromStdString(dataFolder));
     WebServiceSettings result;
-    const QSettings general(folder.filePath(QLatin1String(kSettingsFile)), QSettings::IniFormat);
+    const QSettings general(folder.filePath(QLatin1String(AppSettings::kFileName)), QSettings::IniFormat);
     const QString group = QLatin1String(kGroup) + QLatin1Char('/');
     result.baseUrl = general.value(group + QStringLiteral("baseUrl")).toString().toStdString();
     result.requestTimeout = ReadLimit(general, group + QStringLiteral("requestTimeoutMs"), result.requestTimeout);

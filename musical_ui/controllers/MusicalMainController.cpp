@@ -42,7 +42,6 @@ namespace window = musical_main;
 
 namespace {
 
-constexpr char kGeneralSettingsFile[] = "general_settings.vell";
 constexpr char kOscSettingsFile[] = "osc_settings.vell";
 constexpr char kAlbumArtworkFile[] = "AlbumArtwork.jpg";
 constexpr char kRehearsalNoticeKey[] = "ShowRehearsalNotice";
@@ -372,7 +371,7 @@ QString MusicalMainController::SettingsFolderPath() const
 
 QString MusicalMainController::GeneralSettingsPath() const
 {
-    return QDir(SettingsFolderPath()).filePath(QLatin1String(kGeneralSettingsFile));
+    return QDir(SettingsFolderPath()).filePath(QLatin1String(AppSettings::kFileName));
 }
 
 QString MusicalMainController::OscSettingsPath() const

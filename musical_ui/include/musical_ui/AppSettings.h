@@ -16,6 +16,9 @@ class AppSettings : public QObject {
     Q_OBJECT
 
 public:
+    // The file in the settings folder; other readers take their own groups from it.
+    static constexpr char kFileName[] = "general_settings.vell";
+
     explicit AppSettings(std::unique_ptr<QSettings> settings);
     ~AppSettings() override;
 

@@ -13,7 +13,6 @@ namespace vell {
 // The program writes neither file. An empty base address means offline.
 class WebServiceSettings {
 public:
-    static constexpr char kSettingsFile[] = "general_settings.vell";
     static constexpr char kCredentialsFile[] = "web_credentials.vell";
 
     std::string baseUrl;
