@@ -18,6 +18,18 @@
 #include "vell_ui/AboutWindowController.h"
 #include "vell_ui/DialogController.h"
 
+// Editing slots: the tool windows this controller owns
+#include "musical_ui/controllers/CaesuraToolController.h"
+#include "musical_ui/controllers/ClickToolController.h"
+#include "musical_ui/controllers/CutToolController.h"
+#include "musical_ui/controllers/MarkerToolController.h"
+#include "musical_ui/controllers/OscToolController.h"
+#include "musical_ui/controllers/RepeatToolController.h"
+#include "musical_ui/controllers/SkipToolController.h"
+#include "musical_ui/controllers/TempoToolController.h"
+#include "musical_ui/controllers/TransposeToolController.h"
+#include "musical_ui/controllers/VampToolController.h"
+
 #include "player_core/Interface.h"
 #include "vell_core/MakeDirectoryIfNeeded.h"
 #include "vell_core/VellLogException.h"
@@ -131,6 +143,8 @@ void MusicalMainController::Build_()
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     ApplyGeneralSettings_();
     ShowRehearsalNotice_();
+    // Editing slots: the performance notice at start, under the rehearsal notice's key.
+    ShowPerformanceNotice_(kRehearsalNoticeKey);
     StartupTrace::Mark("controllers built");
 }
 
@@ -244,10 +258,14 @@ void MusicalMainController::CreateEditing_()
                                                        *timeline_, productDescription_->oscEnabled);
     connect(editController_.get(), &QmlController::information, this, &MusicalMainController::onInformation);
     connect(editController_.get(), &QmlController::error, this, &MusicalMainController::onError);
+    // Editing slots
+    ConnectEditSelection_();
 }
 
 void MusicalMainController::ReleaseEditing_()
 {
+    // Editing slots: the tools hold the edit controller.
+    ReleaseTools_();
     if (editController_)
         disconnect(editController_.get(), nullptr, this, nullptr);
     editController_.reset();
@@ -280,6 +298,8 @@ void MusicalMainController::ConnectQml()
         {mainWindow, window::kChangelogManagerOpened, this, "ShowChangelogManager_()"},
         {mainWindow, window::kOutputPathsOpened, this, "ShowOutputPaths_()"},
     });
+    // Editing slots
+    ConnectToolButtons_();
     if (QObject* editBar = mainWindow->findChild<QObject*>(QLatin1String(window::kEditBar))) {
         ConnectUnique({
             {editBar, window::kSaveButton, this, "onSaveButton()"},

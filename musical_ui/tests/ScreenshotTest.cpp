@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QQmlExtensionPlugin>
 #include <QSGRendererInterface>
 
@@ -446,6 +447,50 @@ private slots:
         QCOMPARE(image.size() / image.devicePixelRatio(), QSize(650, 400));
         auto* button = window->findChild<QQuickItem*>(vell::qt::changelog_manager_window::kLoadSelectedButton);
         QVERIFY(button->isEnabled());
+    }
+
+    // Editing from the main window: a selection band with the cut tool its button opened
+    // over it, then the tool of the fixture's vamp opened by a double click on its region.
+    // The screen is saved, so that the tool windows show over the main window.
+    void editingFromTheMainWindow()
+    {
+        MainControllerHarness harness;
+        PrepareEditingShow(harness);
+        vell::qt::MusicalMainController& main = harness.Open();
+        auto* window = qobject_cast<QQuickWindow*>(harness.Window());
+        window->setGeometry(0, 0, 1366, 768);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(main.GetTimelineController() && !main.GetTimelineController()->GetRegions().empty());
+        const auto screen = [window](QWindow* tool, const char* fileName) {
+            tool->setPosition(400, 200);
+            if (!QTest::qWaitForWindowExposed(tool))
+                return QImage();
+            Grab(window, fileName);
+            const QImage image = window->screen()->grabWindow(0, 0, 0, 1366, 768).toImage();
+            image.save(QStringLiteral(VELL_TEST_ARTIFACTS_DIR "/") + QLatin1String(fileName));
+            return image;
+        };
+
+        auto* timeline = harness.Property(main_window::kTimelineControl).value<QQuickItem*>();
+        timeline->setProperty(vell::qt::time_line::kSelectionStart, 40);
+        timeline->setProperty(vell::qt::time_line::kSelectionEnd, 80);
+        timeline->setProperty(vell::qt::time_line::kSelectionActive, true);
+        auto* cutButton = window->findChild<QQuickItem*>(QStringLiteral("cutToolButton"));
+        QTest::mouseClick(window, Qt::LeftButton, {}, cutButton->mapToScene(cutButton->boundingRect().center()).toPoint());
+        auto* cut = qobject_cast<QWindow*>(main.GetOpenTool('B')->GetQmlObject());
+        QVERIFY(!screen(cut, "main-editing.png").isNull());
+        cut->close();
+
+        for (const auto& region : main.GetTimelineController()->GetRegions())
+            if (region->GetEvent()->EventId() == "fixture.vamp") {
+                region->Clicked_();
+                region->DoubleClicked_();
+                break;
+            }
+        QVERIFY(main.GetOpenTool('@'));
+        auto* vamp = qobject_cast<QWindow*>(main.GetOpenTool('@')->GetQmlObject());
+        QCOMPARE(vamp->property("value").toString(), QString::fromUtf8("\u221E"));
+        QVERIFY(!screen(vamp, "main-vamp-tool.png").isNull());
     }
 };
 

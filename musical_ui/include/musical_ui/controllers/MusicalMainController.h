@@ -2,6 +2,8 @@
 
 #include "musical_ui/CoreMetaTypes.h"
 #include "musical_ui/UInt8.h"
+#include "musical_ui/controllers/EventInfoItem.h"
+#include "musical_ui/controllers/MarkerInfoItem.h"
 #include "musical_ui/controllers/OscCommandQueue.h"
 #include "musical_ui/controllers/QmlController.h"
 
@@ -20,6 +22,10 @@
 class Interface;
 class QQmlApplicationEngine;
 
+namespace cmn {
+class VellEvent;
+}
+
 namespace vell {
 class AppSettings;
 class PlayerFactory;
@@ -33,6 +39,17 @@ namespace vell::qt {
 
 class AboutWindowController;
 class AudioManagerController;
+// Editing slots: the tool windows
+class CaesuraToolController;
+class ClickToolController;
+class CutToolController;
+class MarkerToolController;
+class OscToolController;
+class RepeatToolController;
+class SkipToolController;
+class TempoToolController;
+class TransposeToolController;
+class VampToolController;
 class ChangelogManagerController;
 class DialogController;
 class EditController;
@@ -96,6 +113,9 @@ public:
     TimelineController* GetTimelineController() const;
     // The manager of the last event report; null before the first.
     const ExportManager* GetExportManager() const;
+
+    // Editing slots: the open tool window of an event code, or null.
+    QmlController* GetOpenTool(unsigned char code) const;
 
     // Change-log versions of the show folder. Only names "<base>-M.m.logdata" of regular
     // files count, M and m each 0 to 255. False when there is none.
@@ -181,6 +201,53 @@ public slots:
     void onAddOutputhPath(const CL::OutputPath& path);
     void onRemoveOutputhPath(const CL::OutputPath& path);
 
+    // Editing slots. A button slot opens its kind's tool for a new event at the ticks
+    // (the playhead or the selection), an edit slot for an existing event; either
+    // replaces the open tool of that kind. A closing slot lets the tool go once its
+    // closing signal has returned. Each of these slots shows what fails as "Edit Failed".
+    void onCaesuraButton(int start);
+    void onCaesuraEdit(cmn::VellEvent* event);
+    void onCaesuraToolClosing();
+    void onClickButton(int start, int end);
+    void onClickEdit(cmn::VellEvent* event);
+    void onClickToolClosing();
+    void onCutButton(int start, int end);
+    void onCutEdit(cmn::VellEvent* event);
+    void onCutToolClosing();
+    void onMarkerButton(int start);
+    void onMarkerEdit(cmn::VellEvent* event);
+    void onMarkerToolClosing();
+    void onOscButton(int start);
+    void onOscEdit(cmn::VellEvent* event);
+    void onOscToolClosing();
+    void onRepeatButton(int start, int end);
+    void onRepeatEdit(cmn::VellEvent* event);
+    void onRepeatToolClosing();
+    void onSkipButton(int start, int end);
+    void onSkipEdit(cmn::VellEvent* event);
+    void onSkipToolClosing();
+    void onTempoButton(int start, int end);
+    void onTempoEdit(cmn::VellEvent* event);
+    void onTempoToolClosing();
+    void onTransposeButton(int start, int end);
+    void onTransposeEdit(cmn::VellEvent* event);
+    void onTransposeToolClosing();
+    void onVampButton(int start, int end);
+    void onVampEdit(cmn::VellEvent* event);
+    void onVampToolClosing();
+    // The edit slot of the event's kind; nothing for null or a kind without a tool.
+    void onEditButton(cmn::VellEvent* event);
+    void onEditDoubleClicked();
+    void onEditValueUpdated();
+    // Moves or resizes the event within the current song (ticks).
+    void onVellEditDragged(const cmn::VellEvent* event, int start, int end, bool adjustLeft, bool adjustRight);
+    void onEventItemChanged(EventInfoItem item);
+    void onMarkerItemChanged(MarkerInfoItem item);
+    void onVellEditSelectedExternally(const cmn::VellEvent* event);
+    // Selects the current song's audio on the timeline strip.
+    void onSelectAllRequested_();
+    void performanceEssentialsClicked();
+
 private:
     // Construction after the window exists.
     void Build_();
@@ -221,6 +288,19 @@ private:
     void ReleaseChangelogManager_();
     // The output paths window of the loaded show, hidden.
     void CreateOutputPaths_();
+    // Editing slots: the tools point to the edit controller, so they go before it.
+    void ReleaseTools_();
+    // The tool buttons, the edit bar's Edit, Select All and the performance notice.
+    void ConnectToolButtons_();
+    // The timeline's and the lists' selections, double clicks and drags.
+    void ConnectEditSelection_();
+    // Only where the product asks for it; an empty key shows it every time.
+    void ShowPerformanceNotice_(const std::string& key);
+    // Runs action; a std::exception becomes the "Edit Failed" dialog.
+    void Edit_(const std::function<void()>& action);
+    template <typename Tool, typename Open>
+    void OpenTool_(std::unique_ptr<Tool>& member, void (Tool::*closing)(),
+                   void (MusicalMainController::*onClosing)(), bool relayValues, Open open);
     // After a path reached the change log: the edit bar offers the save.
     void EnableSave_();
 
@@ -260,6 +340,19 @@ private:
     bool versionCallRunning_ = false;
     std::shared_ptr<OutputPathsManagerController> outputPaths_;
     std::unique_ptr<AudioManagerController> audioManager_;
+    // Editing slots: at most one tool window per kind.
+    std::unique_ptr<CaesuraToolController> caesuraTool_;
+    std::unique_ptr<ClickToolController> clickTool_;
+    std::unique_ptr<CutToolController> cutTool_;
+    std::unique_ptr<MarkerToolController> markerTool_;
+    std::unique_ptr<OscToolController> oscTool_;
+    std::unique_ptr<RepeatToolController> repeatTool_;
+    std::unique_ptr<SkipToolController> skipTool_;
+    std::unique_ptr<TempoToolController> tempoTool_;
+    std::unique_ptr<TransposeToolController> transposeTool_;
+    std::unique_ptr<VampToolController> vampTool_;
+    // Apart from the message dialog, as the rehearsal notice: the start may show both.
+    std::unique_ptr<DialogController> performanceNotice_;
 };
 
 } // namespace vell::qt
