@@ -1,6 +1,7 @@
 // The player's timing on the program's own sound server: how long effects sound,
 // and how fades and stops shape them. Wall-clock requests (a stop one second after
-// the start) make these real-time measurements, for an idle machine.
+// the start) make these real-time measurements, for an idle machine. The time of
+// such a request counts from the sink's first pull, not from the decoding before it.
 #include "PlayerRig.h"
 #include "PulseTestServer.h"
 #include "SinkCapture.h"
@@ -81,6 +82,7 @@ TEST(SfxPlayerRealtime, AnUrgentStopSilencesAtOnce)
     const std::vector<Level> levels = Recorded("urgent-stop", [&] {
         PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).build());
         rig.Player().Play(0.0);
+        ASSERT_TRUE(rig.WaitProgress());
         QThread::msleep(1000);
         rig.Player().Stop(true);
         ASSERT_TRUE(rig.WaitDone());
@@ -124,6 +126,7 @@ TEST(SfxPlayerRealtime, AGentleStopFadesOutAndEnds)
     const std::vector<Level> levels = Recorded("fade-out", [&] {
         PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).fadeOut(1000).build());
         rig.Player().Play(0.0);
+        ASSERT_TRUE(rig.WaitProgress());
         QThread::msleep(1000);
         rig.Player().Stop();
         done = rig.WaitDone();
@@ -152,6 +155,7 @@ TEST(SfxPlayerRealtime, ASeekPlaysTheLastQuarter)
     const std::vector<Level> levels = Recorded("seek", [&] {
         PlayerRig rig(PlayerRig::Request("thunder").build());
         rig.Player().Play(0.0);
+        ASSERT_TRUE(rig.WaitProgress());
         QThread::msleep(300);
         rig.Player().SetPosition(0.75);
         ASSERT_TRUE(rig.WaitDone());
