@@ -119,11 +119,13 @@ void SfxAudioStream::setPosition(double position)
 qint64 SfxAudioStream::readData(char* data, qint64 maxSize)
 {
     qint64 served = 0;
+    bool empty = false;
     while (served < maxSize) {
         double progressNow;
         {
             std::lock_guard<std::recursive_mutex> guard(lock_);
-            if (begin_ == end_)
+            empty = begin_ == end_;
+            if (empty)
                 break;
             if (cursor_ == end_) {
                 if (remainingRepeats_ == 0)
@@ -141,7 +143,11 @@ qint64 SfxAudioStream::readData(char* data, qint64 maxSize)
         }
         emit progressChanged(progressNow);
     }
-    return served > 0 ? served : -1;
+    // The sink turns idle, and so ends the run, only on a read of nothing: -1 is
+    // left for a stream without any data.
+    if (served > 0)
+        return served;
+    return empty ? -1 : 0;
 }
 
 qint64 SfxAudioStream::writeData(const char*, qint64)

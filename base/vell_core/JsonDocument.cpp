@@ -1,6 +1,7 @@
 #include "vell_core/JsonDocument.h"
 
 #include "Json.h"
+#include "JsonDocumentParsed.h"
 #include "NumberConvertingHandler.h"
 #include "vell_core/JsonSyntaxError.h"
 
@@ -40,10 +41,6 @@ private:
 };
 
 } // namespace
-
-struct JsonDocument::Parsed {
-    rapidjson::Document document;
-};
 
 JsonDocument::JsonDocument(const std::string& text, std::string source, JsonWording wording)
     : parsed_(std::make_unique<Parsed>()), source_(std::move(source)), wording_(wording)

@@ -74,8 +74,8 @@ TEST(SfxAudioStream, ServesEveryPass)
         int repeats;
         std::vector<qint64> reads; // results of successive 4096-byte reads
     } rows[] = {
-        {"once", 0, {100, -1}},
-        {"ten passes in one read", 9, {1000, -1}},
+        {"once", 0, {100, 0}},
+        {"ten passes in one read", 9, {1000, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -2,6 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#if defined(SFX_TEST_PULSE_SERVER)
+#include "PulseTestServer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+std::unique_ptr<pcm_test::PulseNullSink> server;
+}
+
+const pcm_test::PulseNullSink& sfx_test::TestServer()
+{
+    return *server;
+}
+#endif
+
 // Qt is not built for the thread sanitizer: the locks inside Qt are invisible to it,
 // so memory that Qt hands between its own threads looks unsynchronised. Only reports
 // with a frame inside Qt's libraries are silenced.
@@ -17,7 +34,26 @@ int main(int argc, char** argv)
 #if defined(__SANITIZE_THREAD__)
     qputenv("QT_NO_GLIB", "1");
 #endif
+#if defined(SFX_TEST_PULSE_SERVER)
+    // Qt Multimedia finds its sound server once, so the server comes first; listing
+    // the tests plays nothing.
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
+    if (!listing) {
+        try {
+            server = std::make_unique<pcm_test::PulseNullSink>();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+#endif
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#if defined(SFX_TEST_PULSE_SERVER)
+    server.reset();
+#endif
+    return result;
 }

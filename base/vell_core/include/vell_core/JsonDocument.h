@@ -4,9 +4,12 @@
 #include "vell_core/JsonWording.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vell {
+
+struct JsonSchemaViolation;
 
 // A parsed JSON text, which owns the values read from it. Parsing checks the UTF-8 and
 // does not recurse, so that deep nesting cannot exhaust the stack.
@@ -25,6 +28,8 @@ public:
 
 private:
     struct Parsed;
+    friend std::optional<JsonSchemaViolation> ValidateJsonSchema(const JsonDocument& document,
+                                                                 const JsonDocument& schema);
 
     std::unique_ptr<Parsed> parsed_;
     std::string source_;

@@ -1,0 +1,193 @@
+// The player on the program's own sound server, recorded from the null sink. These
+// checks count what was heard, not when: they hold on a busy machine.
+#include "PlayerRig.h"
+#include "PulseTestServer.h"
+#include "SinkCapture.h"
+#include "SinkLevels.h"
+#include "UndisturbedRun.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+using sfx_test::Level;
+using sfx_test::PlayerRig;
+using vell::audio::sfx::SfxDto;
+
+std::string Artifact(const std::string& name)
+{
+    return std::string(VELL_TEST_ARTIFACTS_DIR) + "/sfx/" + name + ".raw";
+}
+
+// Plays through act, once the recorder runs, and returns the levels recorded;
+// a run whose recorder lost sound is repeated.
+std::vector<Level> Recorded(const std::string& name, const std::function<void()>& act)
+{
+    std::vector<Level> levels;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
+        pcm_test::SinkCapture capture(sfx_test::TestServer(), Artifact(name + "-" + std::to_string(run)));
+        act();
+        QThread::msleep(500);
+        levels = sfx_test::Levels(capture.Stop());
+        return capture.Overruns() > 0 ? "the recorder lost sound" : "";
+    });
+    EXPECT_EQ(disturbed, "");
+    return levels;
+}
+
+TEST(SfxPlayer, TheTestServersNullSinkIsTheDefaultOutput)
+{
+    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    ASSERT_EQ(outputs.size(), 1);
+    EXPECT_EQ(outputs.front().id(), QByteArray("tessaly_test"));
+    EXPECT_TRUE(outputs.front().isDefault());
+}
+
+struct Heard {
+    const char* effect;
+    int repeats;
+    double startFraction;
+    size_t windows; // 10 ms windows heard
+};
+
+void PrintTo(const Heard& row, std::ostream* out)
+{
+    *out << row.effect << " repeats " << row.repeats << " from " << row.startFraction;
+}
+
+class SfxPlayerHeard : public ::testing::TestWithParam<Heard> {};
+
+// The first play meets a file that is still decoding; the last chunk queued in the
+// server when the sink turns idle is heard too.
+TEST_P(SfxPlayerHeard, AnEffectIsHeardWholeAndEndsOnce)
+{
+    const Heard& row = GetParam();
+    std::vector<Level> levels;
+    int finished = 0;
+    levels = Recorded(std::string(row.effect) + "-" + std::to_string(row.repeats), [&] {
+        PlayerRig rig(PlayerRig::Request(row.effect).repeats(row.repeats).build());
+        rig.Player().Play(row.startFraction);
+        ASSERT_TRUE(rig.WaitDone());
+        finished = rig.Finished();
+    });
+    EXPECT_EQ(finished, 1);
+    EXPECT_NEAR(static_cast<double>(sfx_test::AudibleWindows(levels)), static_cast<double>(row.windows), 5.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SfxPlayerHeard,
+                         ::testing::Values(Heard{"beep", 0, 0.0, 100}, Heard{"beep", 2, 0.0, 300},
+                                           Heard{"thunder", 0, 0.5, 100}, Heard{"click", 9, 0.0, 50}),
+                         [](const auto& info) {
+                             return std::string(info.param.effect) + "Repeats" + std::to_string(info.param.repeats) +
+                                    (info.param.startFraction > 0 ? "FromHalfway" : "");
+                         });
+
+struct Panned {
+    float pan;
+    double leftMinusRight; // at least (or, for the centre, within 0.5 dB of it)
+};
+
+void PrintTo(const Panned& row, std::ostream* out)
+{
+    *out << "pan " << row.pan;
+}
+
+class SfxPlayerPanned : public ::testing::TestWithParam<Panned> {};
+
+TEST_P(SfxPlayerPanned, PanSendsTheEffectToItsSide)
+{
+    const Panned& row = GetParam();
+    const std::vector<Level> levels = Recorded("pan-" + std::to_string(row.pan), [&] {
+        PlayerRig rig(PlayerRig::Request("thunder").pan(row.pan).build());
+        rig.Player().Play(0.0);
+        ASSERT_TRUE(rig.WaitDone());
+    });
+    double left = 0;
+    double right = 0;
+    size_t count = 0;
+    for (const Level& level : levels) {
+        if (!sfx_test::Audible(level))
+            continue;
+        left += std::pow(10.0, level.left / 10);
+        right += std::pow(10.0, level.right / 10);
+        ++count;
+    }
+    ASSERT_GT(count, 100u);
+    const double difference = 10 * std::log10(std::max(left, 1e-30)) - 10 * std::log10(std::max(right, 1e-30));
+    if (row.leftMinusRight == 0)
+        EXPECT_NEAR(difference, 0.0, 0.5);
+    else if (row.leftMinusRight > 0)
+        EXPECT_GE(difference, row.leftMinusRight);
+    else
+        EXPECT_LE(difference, row.leftMinusRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SfxPlayerPanned,
+                         ::testing::Values(Panned{1.0f, -60.0}, Panned{0.0f, 60.0}, Panned{0.5f, 0.0}),
+                         [](const auto& info) { return "Pan" + std::to_string(static_cast<int>(info.param.pan * 10)); });
+
+// Stops of an endless effect, made once it is heard (it reports progress).
+struct Stopped {
+    bool urgent;
+    unsigned fadeOut;
+    int finished;
+};
+
+void PrintTo(const Stopped& row, std::ostream* out)
+{
+    *out << (row.urgent ? "urgent" : "gentle") << ", fade-out " << row.fadeOut;
+}
+
+class SfxPlayerStopped : public ::testing::TestWithParam<Stopped> {};
+
+TEST_P(SfxPlayerStopped, AStopEndsAnEndlessEffect)
+{
+    const Stopped& row = GetParam();
+    PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).fadeOut(static_cast<uint16_t>(row.fadeOut)).build());
+    rig.Player().Play(0.0);
+    ASSERT_TRUE(rig.WaitProgress());
+    rig.Player().Stop(row.urgent);
+    ASSERT_TRUE(rig.WaitDone());
+    EXPECT_EQ(rig.Finished(), row.finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SfxPlayerStopped,
+                         ::testing::Values(Stopped{true, 1000, 1}, Stopped{false, 300, 2}, Stopped{false, 0, 2}),
+                         [](const auto& info) {
+                             return std::string(info.param.urgent ? "Urgent" : "Gentle") + "FadeOut" +
+                                    std::to_string(info.param.fadeOut);
+                         });
+
+TEST(SfxPlayer, AGentleStopDuringTheFadeInEndsTheRun)
+{
+    PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).fadeIn(5000).fadeOut(5000).build());
+    rig.Player().Play(0.0);
+    ASSERT_TRUE(rig.WaitProgress());
+    rig.Player().Stop();
+    ASSERT_TRUE(rig.WaitDone());
+    // The canceled fade-in ends the run; the fade-out that follows finds it gone.
+    EXPECT_GE(rig.Finished(), 1);
+}
+
+TEST(SfxPlayer, ARestartEndsTheRunningRunAndThePlayThatFollowsPlaysAgain)
+{
+    PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).build());
+    rig.Player().Play(0.0);
+    ASSERT_TRUE(rig.WaitProgress());
+    rig.Player().Restart();
+    rig.Player().Play(0.0);
+    ASSERT_TRUE(rig.WaitProgress(rig.Progress() + 20));
+    rig.Player().Stop(true);
+    ASSERT_TRUE(rig.WaitDone());
+    // The restart's fade and the first run's end, then the second run's end.
+    EXPECT_EQ(rig.Finished(), 3);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The player's timing on the program's own sound server: how long effects sound,
+// and how fades and stops shape them. Wall-clock requests (a stop one second after
+// the start) make these real-time measurements, for an idle machine. The time of
+// such a request counts from the sink's first pull, not from the decoding before it.
+#include "PlayerRig.h"
+#include "PulseTestServer.h"
+#include "SinkCapture.h"
+#include "SinkLevels.h"
+#include "UndisturbedRun.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace {
+
+using sfx_test::Level;
+using sfx_test::PlayerRig;
+
+constexpr double kWindowSeconds = 0.01;
+
+std::vector<Level> Recorded(const std::string& name, const std::function<void()>& act)
+{
+    std::vector<Level> levels;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
+        pcm_test::SinkCapture capture(sfx_test::TestServer(), std::string(VELL_TEST_ARTIFACTS_DIR) + "/sfx/" + name +
+                                                                   "-" + std::to_string(run) + ".raw");
+        act();
+        QThread::msleep(500);
+        levels = sfx_test::Levels(capture.Stop());
+        return capture.Overruns() > 0 ? "the recorder lost sound" : "";
+    });
+    EXPECT_EQ(disturbed, "");
+    return levels;
+}
+
+double AudibleSeconds(const std::vector<Level>& levels)
+{
+    const size_t onset = sfx_test::Onset(levels);
+    const size_t offset = sfx_test::Offset(levels);
+    return offset > onset ? (offset - onset) * kWindowSeconds : 0.0;
+}
+
+// The level of a stretch of windows, in dBFS, from their mean power.
+double StretchDb(const std::vector<Level>& levels, size_t from, size_t count)
+{
+    double power = 0;
+    size_t used = 0;
+    for (size_t i = from; i < from + count && i < levels.size(); ++i, ++used)
+        power += std::pow(10.0, levels[i].Louder() / 10);
+    return used == 0 || power <= 0 ? -200.0 : 10 * std::log10(power / static_cast<double>(used));
+}
+
+TEST(SfxPlayerRealtime, ABeepSoundsOneSecondAndWaitUntilDoneFollowsItsEnd)
+{
+    std::atomic<qint64> finishedAt{-1};
+    qint64 returnedAt = -1;
+    const std::vector<Level> levels = Recorded("beep-length", [&] {
+        PlayerRig rig(PlayerRig::Request("beep").build());
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&rig.Player(), &vell::audio::SfxPlayerImpl::sfxFinished, &rig.Player(),
+                         [&] { finishedAt = clock.elapsed(); }, Qt::DirectConnection);
+        rig.Player().Play(0.0);
+        rig.Player().WaitUntilDone();
+        returnedAt = clock.elapsed();
+    });
+    EXPECT_NEAR(AudibleSeconds(levels), 1.0, 0.05);
+    ASSERT_GE(finishedAt.load(), 0);
+    EXPECT_LE(returnedAt - finishedAt.load(), 150);
+}
+
+TEST(SfxPlayerRealtime, AnUrgentStopSilencesAtOnce)
+{
+    int finished = 0;
+    const std::vector<Level> levels = Recorded("urgent-stop", [&] {
+        PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).build());
+        rig.Player().Play(0.0);
+        ASSERT_TRUE(rig.WaitProgress());
+        QThread::msleep(1000);
+        rig.Player().Stop(true);
+        ASSERT_TRUE(rig.WaitDone());
+        finished = rig.Finished();
+    });
+    EXPECT_NEAR(AudibleSeconds(levels), 1.0, 0.15);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST(SfxPlayerRealtime, AFadeInRisesFromSilence)
+{
+    const std::vector<Level> levels = Recorded("fade-in", [&] {
+        PlayerRig rig(PlayerRig::Request("thunder").fadeIn(500).build());
+        rig.Player().Play(0.0);
+        ASSERT_TRUE(rig.WaitDone());
+    });
+    size_t first = 0;
+    while (first < levels.size() && levels[first].Louder() <= -80)
+        ++first;
+    ASSERT_LT(first + 150, levels.size());
+    const double full = StretchDb(levels, first + 100, 50);
+    EXPECT_LE(levels[first].Louder(), full - 30);
+    size_t reached = first;
+    double previous = -200;
+    for (size_t at = first; at + 5 <= levels.size(); at += 5) {
+        const double level = StretchDb(levels, at, 5);
+        if (level >= full - 1) {
+            reached = at;
+            break;
+        }
+        EXPECT_GE(level, previous - 1) << "at window " << at;
+        previous = level;
+    }
+    EXPECT_GE((reached - first) * kWindowSeconds, 0.25);
+}
+
+TEST(SfxPlayerRealtime, AGentleStopFadesOutAndEnds)
+{
+    int finished = 0;
+    bool done = false;
+    const std::vector<Level> levels = Recorded("fade-out", [&] {
+        PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).fadeOut(1000).build());
+        rig.Player().Play(0.0);
+        ASSERT_TRUE(rig.WaitProgress());
+        QThread::msleep(1000);
+        rig.Player().Stop();
+        done = rig.WaitDone();
+        finished = rig.Finished();
+    });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(finished, 2);
+    const size_t onset = sfx_test::Onset(levels);
+    const size_t fadeStart = onset + 100;
+    ASSERT_LT(fadeStart + 130, levels.size());
+    const double full = StretchDb(levels, onset + 20, 60);
+    double previous = StretchDb(levels, fadeStart, 10);
+    for (size_t at = fadeStart + 10; at + 10 <= fadeStart + 100; at += 10) {
+        const double level = StretchDb(levels, at, 10);
+        EXPECT_LE(level, previous + 1) << "at window " << at;
+        previous = level;
+    }
+    const double halfway = full - StretchDb(levels, fadeStart + 50, 5);
+    EXPECT_GE(halfway, 30);
+    EXPECT_LE(halfway, 50);
+    EXPECT_LT(StretchDb(levels, fadeStart + 120, 10), -80);
+}
+
+TEST(SfxPlayerRealtime, ASeekPlaysTheLastQuarter)
+{
+    const std::vector<Level> levels = Recorded("seek", [&] {
+        PlayerRig rig(PlayerRig::Request("thunder").build());
+        rig.Player().Play(0.0);
+        ASSERT_TRUE(rig.WaitProgress());
+        QThread::msleep(300);
+        rig.Player().SetPosition(0.75);
+        ASSERT_TRUE(rig.WaitDone());
+    });
+    const double seconds = AudibleSeconds(levels);
+    EXPECT_GE(seconds, 0.75);
+    EXPECT_LE(seconds, 1.0);
+}
+
+} // namespace
