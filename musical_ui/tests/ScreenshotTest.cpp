@@ -20,6 +20,7 @@
 #include "musical_ui/controllers/EventListModel.h"
 #include "musical_ui/controllers/MarkerListController.h"
 #include "musical_ui/controllers/MarkerListModel.h"
+#include "musical_ui/controllers/OscManagerController.h"
 #include "musical_ui/controllers/OscToolController.h"
 #include "musical_ui/controllers/TimeLineQml.h"
 #include "musical_ui/controllers/TimeRegionController.h"
@@ -446,6 +447,32 @@ private slots:
         QCOMPARE(image.size() / image.devicePixelRatio(), QSize(650, 400));
         auto* button = window->findChild<QQuickItem*>(vell::qt::changelog_manager_window::kLoadSelectedButton);
         QVERIFY(button->isEnabled());
+    }
+
+    // The OSC window with two destinations, and its edit window creating a third.
+    void oscWindows()
+    {
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        harness.Open();
+        Interface* player = harness.product.last;
+        player->GetChangeLogEditor()->UpdateNetworks(
+            {CL::NetworkPath("NETWORK0", "Desk A", "127.0.0.1", 8001),
+             CL::NetworkPath("lx", "Lighting", "127.0.0.2", 53000, CL::NetworkPath::kTcp)});
+        const std::shared_ptr<Interface> shared(std::shared_ptr<Interface>(), player);
+        vell::qt::OscManagerController manager(&harness.Engine(), vell::osc::OscSettings(), shared, nullptr);
+        auto* window = qobject_cast<QQuickWindow*>(manager.GetQmlObject());
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(Grab(window, "osc-manager.png").size() / window->devicePixelRatio(), window->size());
+        QVERIFY(QMetaObject::invokeMethod(window, "openNewNetwork"));
+        auto* edit = qobject_cast<QQuickWindow*>(window->property("editWindow").value<QObject*>());
+        QVERIFY(edit && QTest::qWaitForWindowExposed(edit));
+        QCOMPARE(edit->title(), QStringLiteral("Create Network Destination"));
+        QVERIFY(!Grab(edit, "osc-network-edit.png").isNull());
+        edit->close();
+        window->hide();
     }
 };
 
