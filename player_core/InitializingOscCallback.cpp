@@ -11,6 +11,8 @@ void InitializingOscCallback::EnqueueOscEvent(const CL::Osc& event, unsigned del
 {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.emplace_back(event, delay);
+    if (queue_.size() > kMaxQueued)
+        queue_.pop_front();
 }
 
 std::list<InitializingOscCallback::QueuedEvent> InitializingOscCallback::GetQueue() const

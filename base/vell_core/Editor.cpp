@@ -12,7 +12,9 @@
 #include "vell_core/ShowData.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
+#include <string>
 
 namespace CL {
 namespace {
@@ -215,6 +217,29 @@ std::vector<NetworkPath> Editor::GetNetworks() const
 {
     ActiveChangeLogShared access;
     return access.Get().GetNetworks();
+}
+
+void Editor::UpdateNetworks(const NetworkPathVectorT& networks)
+{
+    std::set<std::string> ids;
+    for (const NetworkPath& network : networks) {
+        if (network.NetworkId().empty() || !ids.insert(network.NetworkId()).second)
+            throw std::invalid_argument("Network destination id \"" + network.NetworkId() +
+                                        "\" is empty or used twice.");
+    }
+    ActiveChangeLogExclusive access;
+    for (const auto& [number, song] : access.Get().GetSongLogs()) {
+        for (const Osc& osc : song.GetOscs()) {
+            const std::string& id = osc.osc_properties().NetworkId();
+            if (ids.count(id) == 0)
+                throw std::invalid_argument("The network destination " + id + " is used by the OSC event at tick " +
+                                            std::to_string(osc.start()) + " of song " + number +
+                                            " and cannot be removed.");
+        }
+    }
+    auto log = std::make_shared<ChangeLog>(access.Get());
+    log->SetNetworks(networks);
+    access.Replace(std::move(log));
 }
 
 uint32_t Editor::GetBarBeatFloorTick(const std::string& songNumber, uint32_t tick) const

@@ -10,6 +10,9 @@
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/ExportManager.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
+// Outgoing OSC events and the OSC window.
+#include "musical_ui/controllers/OscManagerController.h"
+#include "musical_ui/controllers/VellPlayerOscCallback.h"
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/ScoreViewController.h"
 #include "musical_ui/controllers/TimelineController.h"
@@ -140,6 +143,7 @@ void MusicalMainController::Build_()
     StartOscServer();
 
     SetWindowProperty_(window::kOscEnable, productDescription_->oscEnabled);
+    ConnectPlayerOscCallback();
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     ApplyGeneralSettings_();
     ShowRehearsalNotice_();
@@ -154,6 +158,9 @@ void MusicalMainController::Build_()
 MusicalMainController::~MusicalMainController()
 {
     windowPresent_ = false;
+    // Outgoing OSC events: the callback lets go of the player it would otherwise keep alive.
+    if (playerOscCallback_)
+        playerOscCallback_->ResetPlayer();
     SaveMixerSettings_();
     ShutDownPlayer_();
     ReleaseEditing_();
@@ -193,6 +200,7 @@ void MusicalMainController::SaveMixerSettings_()
 
 void MusicalMainController::LoadShow_()
 {
+    oscManager_.reset();
     oscServer_.reset();
     SaveMixerSettings_();
     if (showHolder_)
@@ -204,7 +212,11 @@ void MusicalMainController::LoadShow_()
     outputPaths_.reset();
     ReleaseEditing_();
     showHolder_.reset();
+    // Outgoing OSC events: the old callback lets go of its player before both go.
+    if (playerOscCallback_)
+        playerOscCallback_->ResetPlayer();
     scoreViewer_.reset();
+    playerOscCallback_.reset();
     if (playerInterface_) {
         try {
             playerInterface_->Shutdown();
@@ -216,7 +228,8 @@ void MusicalMainController::LoadShow_()
 
     oscSettings_.oscEnabled = productDescription_->oscEnabled;
     const QString folder = QString::fromStdString(showFolder_);
-    playerInterface_ = productDescription_->CreatePlayerInterface(folder, nullptr);
+    CreatePlayerOscCallback_();
+    playerInterface_ = productDescription_->CreatePlayerInterface(folder, playerOscCallback_);
     StartupTrace::Mark("show opened: show data, change log, sound font");
     // Only the opened change log knows the names; nothing before this point needs them.
     showName_ = QString::fromStdString(playerInterface_->GetShowName());
@@ -225,6 +238,8 @@ void MusicalMainController::LoadShow_()
     customerName_ = QString::fromStdString(playerInterface_->GetCustomerName());
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     showHolder_ = std::make_shared<ShowManager>(playerInterface_, engine_);
+    if (playerOscCallback_)
+        playerOscCallback_->SetPlayer(playerInterface_);
     CreateEditing_();
     CreateOutputPaths_();
 
@@ -344,6 +359,8 @@ void MusicalMainController::ConnectQml()
         {"saveRequested()", "onSaveButton()"},
         {"shareRequested()", "onSaveAndUploadButton()"},
         {"audioManagerClicked()", "ShowAudioManager_()"},
+        // Outgoing OSC events and the OSC window.
+        {"oscManagerClicked()", "ShowOscManager_()"},
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);

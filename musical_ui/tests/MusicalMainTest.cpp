@@ -78,7 +78,8 @@ private slots:
                                  "prefer :/qt/qml/com/marrowlane/musical_ui/"})
             QVERIFY2(lines.contains(QLatin1String(line)), line);
         for (const char* type : {"AudioManager", "EditPanel", "EventListView", "JumpToBar", "MarkerListView",
-                                 "MarkerTool", "MixerView", "MusicalMain", "OutputPathTool", "OutputPathsWindow",
+                                 "MarkerTool", "MixerView", "MusicalMain", "NetworkEditWindow", "OscManager",
+                                 "OutputPathTool", "OutputPathsWindow",
                                  "PlayControl", "ResponsiveMenu", "ScoreView", "ShowBannerValue", "ShowStatusBanner",
                                  "TimeLineEditPanel", "TimeLineStartEndSelector"})
             QVERIFY2(lines.contains(QStringLiteral("%1 1.0 qml/%1.qml").arg(QLatin1String(type))), type);

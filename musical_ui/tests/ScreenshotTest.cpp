@@ -20,6 +20,7 @@
 #include "musical_ui/controllers/EventListModel.h"
 #include "musical_ui/controllers/MarkerListController.h"
 #include "musical_ui/controllers/MarkerListModel.h"
+#include "musical_ui/controllers/OscManagerController.h"
 #include "musical_ui/controllers/OscToolController.h"
 #include "musical_ui/controllers/TimeLineQml.h"
 #include "musical_ui/controllers/TimeRegionController.h"
@@ -491,6 +492,32 @@ private slots:
         auto* vamp = qobject_cast<QWindow*>(main.GetOpenTool('@')->GetQmlObject());
         QCOMPARE(vamp->property("value").toString(), QString::fromUtf8("\u221E"));
         QVERIFY(!screen(vamp, "main-vamp-tool.png").isNull());
+    }
+
+    // The OSC window with two destinations, and its edit window creating a third.
+    void oscWindows()
+    {
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        harness.Open();
+        Interface* player = harness.product.last;
+        player->GetChangeLogEditor()->UpdateNetworks(
+            {CL::NetworkPath("NETWORK0", "Desk A", "127.0.0.1", 8001),
+             CL::NetworkPath("lx", "Lighting", "127.0.0.2", 53000, CL::NetworkPath::kTcp)});
+        const std::shared_ptr<Interface> shared(std::shared_ptr<Interface>(), player);
+        vell::qt::OscManagerController manager(&harness.Engine(), vell::osc::OscSettings(), shared, nullptr);
+        auto* window = qobject_cast<QQuickWindow*>(manager.GetQmlObject());
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(Grab(window, "osc-manager.png").size() / window->devicePixelRatio(), window->size());
+        QVERIFY(QMetaObject::invokeMethod(window, "openNewNetwork"));
+        auto* edit = qobject_cast<QQuickWindow*>(window->property("editWindow").value<QObject*>());
+        QVERIFY(edit && QTest::qWaitForWindowExposed(edit));
+        QCOMPARE(edit->title(), QStringLiteral("Create Network Destination"));
+        QVERIFY(!Grab(edit, "osc-network-edit.png").isNull());
+        edit->close();
+        window->hide();
     }
 };
 

@@ -89,6 +89,30 @@ TEST_F(OscFixture, EventsBeforeTheRealCallbackReachItInOrderWithTheirDelays)
     EXPECT_EQ(probe_->GetOscCallback(), osc);
 }
 
+TEST(InitializingOscCallbackTest, KeepsOnlyTheLatestEventsAndHandsExactlyThoseOver)
+{
+    TestShow show;
+    show.Open();
+    const std::unique_ptr<ProbeShowControl> probe = show.MakeProbe();
+    const auto placeholder = probe->GetOscCallback();
+    for (int i = 0; i < 1500; ++i)
+        placeholder->EnqueueOscEvent(Osc(i, "/e"), i);
+
+    const auto queue = dynamic_cast<InitializingOscCallback&>(*placeholder).GetQueue();
+    ASSERT_EQ(queue.size(), InitializingOscCallback::kMaxQueued);
+    EXPECT_EQ(queue.front().second, 1500u - 1024u);
+    EXPECT_EQ(queue.back().second, 1499u);
+
+    const auto osc = std::make_shared<RecordingOscCallback>();
+    probe->SetOscCallback(osc);
+    const std::vector<RecordingOscCallback::Record> records = osc->Take();
+    ASSERT_EQ(records.size(), 1024u);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].delay, 476u + i);
+        EXPECT_EQ(records[i].event.start(), 476u + i);
+    }
+}
+
 TEST_F(OscFixture, ACallbackThatFailsDoesNotStopTheEventsAfterIt)
 {
     const auto osc = std::make_shared<FailingOscCallback>();

@@ -186,6 +186,51 @@ TEST_F(EditorTest, FindsEventsByIdInOneSongOrInAll)
     EXPECT_EQ(all.at("shared")->code(), CL::Vamp::kCode);
 }
 
+TEST_F(EditorTest, UpdateNetworksReplacesInOrderOrRefusesAndChangesNothing)
+{
+    const CL::NetworkPath desk("NETWORK0", "Desk", "127.0.0.1", 8001);
+    const CL::NetworkPath lx("lx", "Lighting", "127.0.0.2", 53000, CL::NetworkPath::kTcp);
+    const CL::NetworkPath spare("spare", "Spare", "127.0.0.1", 9000);
+    CL::ChangeLog log;
+    log.SetNetworks({desk, lx, spare});
+    log.AddSongLog("1").Add(CL::Marker(0, "Top"));
+    log.AddSongLog("2").Add(CL::Osc(480, CL::OscProperties("/cue/1/go", "lx")));
+    Activate(log);
+    CL::Editor editor(show_);
+    editor.AddEvent(CL::Marker(960, "Undoable"));
+    const std::vector<CL::NetworkPath> handedOut = editor.GetNetworks();
+
+    struct Row {
+        const char* name;
+        std::vector<CL::NetworkPath> networks;
+        const char* error;
+    } refused[] = {
+        {"empty id", {lx, CL::NetworkPath("", "No id", "127.0.0.1", 1)}, "Network destination id \"\" is empty or used twice."},
+        {"duplicate", {lx, desk, desk}, "Network destination id \"NETWORK0\" is empty or used twice."},
+        {"used id removed", {desk, spare},
+         "The network destination lx is used by the OSC event at tick 480 of song 2 and cannot be removed."},
+    };
+    for (const Row& row : refused) {
+        try {
+            editor.UpdateNetworks(row.networks);
+            ADD_FAILURE() << row.name << ": no exception";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), row.error) << row.name;
+        }
+        EXPECT_EQ(editor.GetNetworks(), handedOut) << row.name;
+    }
+
+    // An unused id goes; the rest take the given order.
+    const std::vector<CL::NetworkPath> updated{lx, desk};
+    editor.UpdateNetworks(updated);
+    EXPECT_EQ(editor.GetNetworks(), updated);
+    EXPECT_EQ(handedOut.size(), 3u);
+    EXPECT_TRUE(editor.CanUndo());
+    editor.Undo();
+    EXPECT_FALSE(editor.CanUndo()) << "only the marker was in the history";
+    EXPECT_EQ(editor.GetNetworks(), updated) << "undo does not touch the destinations";
+}
+
 TEST_F(EditorTest, AnEditOnASongTheLogLacksIsRefusedByTheLog)
 {
     CL::ChangeLog log;

@@ -123,6 +123,12 @@ public:
     // The same over every song of the log, in song order.
     EventsById GetEventsByEventId() const;
     std::vector<NetworkPath> GetNetworks() const;
+    // Replaces the network destinations, in order, by installing a changed copy of the
+    // change log (what GetNetworks of the old one handed out stays valid). Not an entry
+    // of the undo history. std::invalid_argument, changing nothing, for an empty or
+    // repeated id and for removing an id that an OSC event still names: the log could
+    // not be read again.
+    void UpdateNetworks(const NetworkPathVectorT& networks);
     // The tick of the last entry at or below the tick of the song's click-adjusted bar
     // grid; the tick itself when none lies at or below it.
     uint32_t GetBarBeatFloorTick(const std::string& songNumber, uint32_t tick) const;

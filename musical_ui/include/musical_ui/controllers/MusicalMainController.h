@@ -8,6 +8,7 @@
 #include "musical_ui/controllers/QmlController.h"
 
 #include "vell_core/EventObserver.h"
+#include "vell_core/NetworkPath.h"
 #include "vell_osc/OscSettings.h"
 
 #include <QString>
@@ -28,6 +29,7 @@ class VellEvent;
 
 namespace vell {
 class AppSettings;
+class VellPlayerOscCallback;
 class PlayerFactory;
 class ShowManager;
 namespace osc {
@@ -55,6 +57,7 @@ class DialogController;
 class EditController;
 class EditModel;
 class ExportManager;
+class OscManagerController;
 class OutputPathsManagerController;
 class ResponsiveMenuController;
 class ScoreViewController;
@@ -129,6 +132,16 @@ public:
     static bool TouchFile(const QString& path);
     // The open "Event Log Manager", or null.
     ChangelogManagerController* GetChangelogManager() const;
+
+    // Outgoing OSC events and the OSC window.
+    // The receiver of the show's OSC events; null when the product has no OSC.
+    VellPlayerOscCallback* GetPlayerOscCallback() const;
+    // The last opened OSC window's controller, or null.
+    OscManagerController* GetOscManager() const;
+    // The callback's events reach this controller queued, never inside the player's fill.
+    void ConnectPlayerOscCallback();
+    // The status banner's OSC indicator flashes in its outgoing colour: a message went out.
+    void HighlightOscOutgoingNotice();
 
 signals:
     void Closing();
@@ -248,6 +261,13 @@ public slots:
     void onSelectAllRequested_();
     void performanceEssentialsClicked();
 
+    // Outgoing OSC events and the OSC window.
+    void ShowOscManager_();
+    // Saves the settings and hands the destinations to the change log, each even when the
+    // other failed (one "OSC Settings Failed to Save" dialog lists the failures); then the
+    // settings are taken over and the OSC input restarts.
+    void onOscSettingsUpdated_(vell::osc::OscSettings settings, CL::NetworkPathVectorT& newNetworks);
+
 private:
     // Construction after the window exists.
     void Build_();
@@ -303,6 +323,9 @@ private:
                    void (MusicalMainController::*onClosing)(), bool relayValues, Open open);
     // After a path reached the change log: the edit bar offers the save.
     void EnableSave_();
+    // Outgoing OSC events: a new callback where the product has OSC (none otherwise), the
+    // OSC command queue sending through it.
+    void CreatePlayerOscCallback_();
 
     // Set once the menu exists; ConnectQml waits for it.
     std::atomic<bool> windowReady_{false};
@@ -353,6 +376,11 @@ private:
     std::unique_ptr<VampToolController> vampTool_;
     // Apart from the message dialog, as the rehearsal notice: the start may show both.
     std::unique_ptr<DialogController> performanceNotice_;
+
+    // Outgoing OSC events and the OSC window. The callback and the player interface own
+    // each other until ResetPlayer.
+    std::shared_ptr<VellPlayerOscCallback> playerOscCallback_;
+    std::unique_ptr<OscManagerController> oscManager_;
 };
 
 } // namespace vell::qt
