@@ -360,8 +360,8 @@ void StoppedDownloadOpensTheLocalShow(bool cancel)
         window->close();
     }
     // The launch begins once the download has stopped; the main window may take longer to load.
-    Require(QTest::qWaitFor([] { return CountingProduct::players == 1; }, 5000),
-            QString("no launch %1 ms after the stop").arg(CountingProduct::clock.elapsed() - stoppedAt));
+    const bool launched = QTest::qWaitFor([] { return CountingProduct::players == 1; }, 5000);
+    Require(launched, QString("no launch %1 ms after the stop").arg(CountingProduct::clock.elapsed() - stoppedAt));
     ExpectMainWindow({});
 }
 
