@@ -1,7 +1,7 @@
 #include "musical_ui/MusicalApp.h"
 
-#include "musical_ui/ErrorLogFile.h"
 #include "musical_ui/PlayerFactory.h"
+#include "musical_ui/StartupFailure.h"
 #include "musical_ui/StartupTrace.h"
 #include "musical_ui/controllers/Launcher.h"
 #include "vell_ui/DialogController.h"
@@ -16,7 +16,6 @@
 
 #include <cstring>
 #include <exception>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -90,10 +89,7 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
         if (launcher_->LaunchFailed())
             exitStatus_ = 1;
     } catch (const std::exception& e) {
-        const ErrorLogFile log(dataFolder, applicationName, versionText.toStdString());
-        log.ReplaceWithException(e);
-        std::cerr << "Start-up failed: " << e.what() << "\n";
-        ShowStartupFailure_(e.what(), log.Path());
+        ShowStartupFailure_(e.what(), FailStartup(e, dataFolder, applicationName, versionText.toStdString()));
         exitStatus_ = 1;
     }
 }

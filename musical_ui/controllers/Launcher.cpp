@@ -6,6 +6,7 @@
 #include "musical_ui/WebServiceSettings.h"
 #include "musical_ui/controllers/CloseQuery.h"
 #include "musical_ui/controllers/MusicalMainController.h"
+#include "musical_ui/controllers/ShowDownloaderController.h"
 #include "vell_ui/DialogController.h"
 
 #include "vell_core/ChangeLogVersionError.h"
@@ -19,6 +20,7 @@ namespace vell::qt {
 namespace {
 
 constexpr int kErrorDialog = 0;
+constexpr int kInformationDialog = 2;
 constexpr char kDemoShow[] = "demo-show/Demo Show";
 
 } // namespace
@@ -26,14 +28,24 @@ constexpr char kDemoShow[] = "demo-show/Demo Show";
 Launcher::Launcher(QQmlApplicationEngine* engine, std::unique_ptr<PlayerFactory> productDescription,
                    const QString& commandLineShow, QObject* parent)
     : QObject(parent), closeQuery_(std::make_unique<CloseQuery>(engine)),
-      productDescription_(std::move(productDescription)), engine_(engine)
+      productDescription_(std::move(productDescription)), engine_(engine),
+      dataFolder_(productDescription_->GetDataFolder())
 {
-    const std::string dataFolder = productDescription_->GetDataFolder();
-    WebServiceSettings::Load(dataFolder);
+    WebServiceSettings::Load(dataFolder_);
     const QString bundledShow = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kDemoShow));
-    showFolder_ = ShowLocator(commandLineShow, QString::fromStdString(dataFolder), bundledShow).Locate();
+    showFolder_ = ShowLocator(commandLineShow, QString::fromStdString(dataFolder_), bundledShow).Locate();
     StartupTrace::Mark("show located");
     productDescription_->StartSlowLoads();
+    // Show download at start-up: the launch waits for the download window.
+    if (CheckShowFiles_(commandLineShow))
+        return;
+    LaunchOrExplain_();
+}
+
+Launcher::~Launcher() = default;
+
+void Launcher::LaunchOrExplain_()
+{
     try {
         LaunchPmMainController();
     } catch (const CL::ChangeLogVersionError& e) {
@@ -45,21 +57,25 @@ Launcher::Launcher(QQmlApplicationEngine* engine, std::unique_ptr<PlayerFactory>
     }
 }
 
-Launcher::~Launcher() = default;
-
 bool Launcher::LaunchFailed() const
 {
     return launchFailed_;
 }
 
-// The previous show is shut down before the next one opens.
+// A download window that ends in several ways (finished, closed, cancelled) may ask more
+// than once; the first launch stands.
 void Launcher::LaunchPmMainController()
 {
-    mainController_.reset();
+    if (launched_)
+        return;
+    launched_ = true;
     mainController_ = std::make_unique<MusicalMainController>(engine_, productDescription_.get(), showFolder_);
     connect(mainController_.get(), &MusicalMainController::Closing, this, &Launcher::ClosingSaveQuery);
     connect(mainController_.get(), &MusicalMainController::SaveCompleted, this, &Launcher::CloseAfterSave);
     connect(mainController_.get(), &MusicalMainController::SaveFailed, closeQuery_.get(), &CloseQuery::NegateClose);
+    // Show download at start-up: what it replaced.
+    if (!repairNotice_.empty())
+        mainController_->ShowMessageDialog(repairNotice_, "Files Were Updated", kInformationDialog);
 }
 
 void Launcher::ClosingSaveQuery()

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QQmlApplicationEngine;
 
@@ -16,6 +17,7 @@ namespace vell::qt {
 class CloseQuery;
 class DialogController;
 class MusicalMainController;
+class ShowDownloaderController;
 
 // Starts the main window on the chosen show and runs the close flow. It owns the product
 // description and the main window controller for the rest of the run. GUI thread only.
@@ -26,7 +28,8 @@ public:
     // Chooses the show (the command-line folder, or empty for the configured one or the
     // demo) and launches at once. A change log of a version this program cannot read
     // becomes an error dialog, and the run then fails once that dialog closes; any other
-    // failure passes to the caller.
+    // failure passes to the caller. With a web service configured and no command-line
+    // folder, the show's files are first brought up to date (see LauncherDownload.cpp).
     Launcher(QQmlApplicationEngine* engine, std::unique_ptr<PlayerFactory> productDescription,
              const QString& commandLineShow, QObject* parent = nullptr);
     ~Launcher() override;
@@ -35,13 +38,19 @@ public:
     bool LaunchFailed() const;
 
 public slots:
+    // Once per run; later calls do nothing.
     void LaunchPmMainController();
+    // Show download at start-up: the download window ended in any way.
+    void onShowDownloadComplete();
     // The close query: ends the run, at once or after the save the user chose.
     void ClosingSaveQuery();
     void CloseAfterSave();
 
 private:
+    void LaunchOrExplain_();
     void ShowErrorDialog_(const std::string& text, const std::string& title);
+    // Show download at start-up.
+    bool CheckShowFiles_(const QString& commandLineShow);
 
     std::unique_ptr<CloseQuery> closeQuery_;
     std::unique_ptr<DialogController> errorDialog_;
@@ -51,6 +60,12 @@ private:
     QQmlApplicationEngine* engine_;
     QString showFolder_;
     bool launchFailed_ = false;
+    bool launched_ = false;
+    // Show download at start-up. The download window goes first, joining its job before
+    // the main window controller is destroyed.
+    std::string dataFolder_;
+    std::string repairNotice_;
+    std::unique_ptr<ShowDownloaderController> downloadWindow_;
 };
 
 } // namespace vell::qt
