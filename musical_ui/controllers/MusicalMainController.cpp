@@ -9,6 +9,7 @@
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/ExportManager.h"
+#include "musical_ui/controllers/MidiManagerController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/ScoreViewController.h"
@@ -324,6 +325,8 @@ void MusicalMainController::ConnectQml()
         {"saveRequested()", "onSaveButton()"},
         {"shareRequested()", "onSaveAndUploadButton()"},
         {"audioManagerClicked()", "ShowAudioManager_()"},
+        // The MIDI source window
+        {"midiCommandsClicked()", "ShowMidiManager_()"},
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);

@@ -38,6 +38,7 @@ class DialogController;
 class EditController;
 class EditModel;
 class ExportManager;
+class MidiManagerController;
 class OutputPathsManagerController;
 class ResponsiveMenuController;
 class ScoreViewController;
@@ -180,6 +181,11 @@ public slots:
     void onAudioSettingsUpdated();
     void onAddOutputhPath(const CL::OutputPath& path);
     void onRemoveOutputhPath(const CL::OutputPath& path);
+    // The MIDI source window, made anew each time after the general settings are read
+    // again; what fails while it is built shows "Error Opening MIDI Manager".
+    void ShowMidiManager_();
+    // The open MIDI source window, or null.
+    MidiManagerController* GetMidiManager() const;
 
 private:
     // Construction after the window exists.
@@ -260,6 +266,8 @@ private:
     bool versionCallRunning_ = false;
     std::shared_ptr<OutputPathsManagerController> outputPaths_;
     std::unique_ptr<AudioManagerController> audioManager_;
+    // The MIDI source window
+    std::unique_ptr<MidiManagerController> midiManager_;
 };
 
 } // namespace vell::qt
