@@ -130,28 +130,23 @@ void MidiManagerCommandController::AssignWhenComplete_()
 
 void MidiManagerCommandController::onMidiStatusChanged_(int status)
 {
-    try {
-        status_ = status;
-        AssignWhenComplete_();
-    } catch (const std::exception& e) {
-        ReportFailure(e);
-    }
+    Change_(&MidiManagerCommandController::status_, status);
 }
 
 void MidiManagerCommandController::onNoteChanged_(int note)
 {
-    try {
-        note_ = note;
-        AssignWhenComplete_();
-    } catch (const std::exception& e) {
-        ReportFailure(e);
-    }
+    Change_(&MidiManagerCommandController::note_, note);
 }
 
 void MidiManagerCommandController::onChannelChanged_(int channel)
 {
+    Change_(&MidiManagerCommandController::channel_, channel);
+}
+
+void MidiManagerCommandController::Change_(int MidiManagerCommandController::*field, int value)
+{
     try {
-        channel_ = channel;
+        this->*field = value;
         AssignWhenComplete_();
     } catch (const std::exception& e) {
         ReportFailure(e);

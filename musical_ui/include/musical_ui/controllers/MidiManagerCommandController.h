@@ -51,6 +51,8 @@ private:
     void SetAll_(int status, int channel, int note, bool learned, bool learning, bool enabled);
     // Assigns the message once all three values are chosen.
     void AssignWhenComplete_();
+    // A manual change of one value; a refusal is written to standard output.
+    void Change_(int MidiManagerCommandController::*field, int value);
 
     std::unique_ptr<StringValueListModel> statusList_;
     std::shared_ptr<ShowManager> showManager_;
