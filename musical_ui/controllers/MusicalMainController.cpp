@@ -9,6 +9,7 @@
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/ExportManager.h"
+#include "musical_ui/controllers/MidiManagerController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 // Outgoing OSC events and the OSC window.
 #include "musical_ui/controllers/OscManagerController.h"
@@ -361,6 +362,8 @@ void MusicalMainController::ConnectQml()
         {"audioManagerClicked()", "ShowAudioManager_()"},
         // Outgoing OSC events and the OSC window.
         {"oscManagerClicked()", "ShowOscManager_()"},
+        // The MIDI source window
+        {"midiCommandsClicked()", "ShowMidiManager_()"},
     };
     for (const auto& row : menuRows)
         ConnectBySignature(menu, row.signal, this, row.method, Qt::UniqueConnection);

@@ -1,10 +1,12 @@
 // The main window controller's tool windows: the output paths window of the loaded show
-// and the paths it hands to the change log, and the audio output window.
+// and the paths it hands to the change log, the audio output window and the MIDI source
+// window.
 #include "musical_ui/controllers/MusicalMainController.h"
 
 #include "musical_ui/AppSettings.h"
 #include "musical_ui/controllers/AudioManagerController.h"
 #include "musical_ui/controllers/EditController.h"
+#include "musical_ui/controllers/MidiManagerController.h"
 #include "musical_ui/controllers/OutputPathsManagerController.h"
 #include "musical_ui/controllers/TimelineEditController.h"
 
@@ -88,6 +90,29 @@ void MusicalMainController::onAudioSettingsUpdated()
     } catch (const std::exception& e) {
         onError(e.what(), "Error Updating Audio Settings");
     }
+}
+
+void MusicalMainController::ShowMidiManager_()
+{
+    try {
+        if (!showHolder_ || !generalSettings_)
+            throw std::runtime_error("The MIDI Manager needs an open show.");
+        generalSettings_->Load();
+        auto manager = std::make_unique<MidiManagerController>(engine_, showHolder_, generalSettings_,
+                                                               qmlObject_.data());
+        midiManager_ = std::move(manager);
+        connect(this, &MusicalMainController::MidiLearned, midiManager_.get(), &MidiManagerController::MidiLearned);
+        connect(this, &MusicalMainController::MidiUnlearned, midiManager_.get(),
+                &MidiManagerController::MidiUnlearned);
+        midiManager_->SetVisible(true);
+    } catch (const std::exception& e) {
+        onError(e.what(), "Error Opening MIDI Manager");
+    }
+}
+
+MidiManagerController* MusicalMainController::GetMidiManager() const
+{
+    return midiManager_.get();
 }
 
 void MusicalMainController::EnableSave_()

@@ -32,7 +32,8 @@ Window {
     }
 
     title: qsTr("Output Paths")
-    width: 640
+    // Wide enough for each line of the explanation.
+    width: Math.max(640, explanation.implicitWidth + 20)
     height: 420
     modality: Qt.ApplicationModal
 
@@ -110,6 +111,7 @@ Window {
             }
         }
         Text {
+            id: explanation
             objectName: "explanation"
             Layout.fillWidth: true
             color: theme.default_text_color

@@ -65,6 +65,14 @@ public:
         HeadlessInterface::DoOscProcessing(on);
     }
 
+    // Connects the MIDI input, or fails with midiSourceFailure when that is set.
+    void SetMidiSource(int index) override
+    {
+        if (!midiSourceFailure.empty())
+            throw std::runtime_error(midiSourceFailure);
+        HeadlessInterface::SetMidiSource(index);
+    }
+
     // Stores no mix; fails with kMixerSaveFailure when told to.
     void SaveMixerSettings() override
     {
@@ -74,6 +82,7 @@ public:
 
     static constexpr const char* kMixerSaveFailure = "Cannot write \"mixersettings\": No space left on device";
     bool mixerSaveFails = false;
+    std::string midiSourceFailure;
     std::vector<std::string> devices;
     // The device id the player reports: the last one set.
     std::string outputDeviceUid;

@@ -1,15 +1,21 @@
 // The main window controller's tool windows on a copy of the demo show: the output
-// paths window and the paths it hands to the change log, and the audio output window.
+// paths window and the paths it hands to the change log, the audio output window and the
+// MIDI source window.
 #include "MainControllerHarness.h"
 
 #include "musical_ui/controllers/AudioManagerController.h"
 #include "musical_ui/controllers/AudioManagerQml.h"
+#include "musical_ui/controllers/MidiManagerCommandController.h"
+#include "musical_ui/controllers/MidiManagerCommandQml.h"
+#include "musical_ui/controllers/MidiManagerController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 #include "musical_ui/controllers/OutputPathsWindowQml.h"
 #include "musical_ui/controllers/TimeLineEditorBarQml.h"
 
 #include "sfx/RenderEndpointsOverride.h"
+#include "vell_core/GuiDispatcher.h"
+#include "vell_midi/VirtualMidiInput.h"
 
 #include <QDir>
 #include <QQmlExtensionPlugin>
@@ -18,9 +24,12 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
+
+namespace midi_row = vell::qt::midi_manager_command;
 
 namespace {
 
@@ -46,6 +55,15 @@ double Position(double gain)
 {
     return std::exp(20.0 * std::log10(gain) / 25.0);
 }
+
+// A player whose remote commands cannot be listed.
+class NamelessCommands : public RecordingInterface {
+public:
+    NamelessCommands(const std::string& folder, const std::string& settings) : RecordingInterface(folder, settings, false)
+    {
+    }
+    std::map<uint8_t, std::string> GetCommandNames() override { throw std::runtime_error("No command names."); }
+};
 
 } // namespace
 
@@ -248,6 +266,59 @@ private slots:
         QVERIFY(audio);
         QVERIFY(QMetaObject::invokeMethod(audio, "okay"));
         QCOMPARE(DialogsTitled(QStringLiteral("Error Updating Audio Settings")), 1);
+    }
+
+    // The MIDI source window
+    void theMidiManagerFollowsLearningThroughThePlayersEvents()
+    {
+        auto input = std::make_shared<vell_midi::VirtualMidiInput>();
+        for (const char* source : {"Keys A", "Keys B", "Pads"})
+            input->AddSource(source);
+        vell_midi::SetMidiInputBackend(input);
+        auto& controller = harness_->Open();
+        QVERIFY(QMetaObject::invokeMethod(controller.GetMenuController(), "midiCommandsClicked"));
+        QCOMPARE(WindowsTitled(QStringLiteral("MIDI Manager")).size(), size_t{1});
+        QVERIFY(WindowsTitled(QStringLiteral("MIDI Manager")).front()->isVisible());
+        vell::qt::MidiManagerController* manager = controller.GetMidiManager();
+        QVERIFY(manager);
+        QCOMPARE(manager->GetRows().size(), size_t{9});
+        QCOMPARE(int(harness_->product.last->GetConnectedSourceIndex()), 0);
+
+        QObject* row = manager->GetRows().at(5)->GetQmlObject();
+        QVERIFY(QMetaObject::invokeMethod(row, "learnClicked"));
+        QVERIFY(harness_->product.last->IsMidiCommandLearning(5));
+        input->Inject("Keys A", {0x91, 0x3C, 0x64});
+        QTRY_VERIFY(row->property(midi_row::kLearnedCommand).toBool());
+        QVERIFY(!row->property(midi_row::kLearningCommand).toBool());
+        QVERIFY(row->property(midi_row::kEnabledCommand).toBool());
+        QCOMPARE(row->property(midi_row::kMidiStatusIndex).toInt(), 0);
+        QCOMPARE(row->property(midi_row::kChannelIndex).toInt(), 1);
+        QCOMPARE(row->property(midi_row::kMidiNoteIndex).toInt(), 60);
+
+        QVERIFY(QMetaObject::invokeMethod(row, "learnClicked"));
+        notify::GetGuiDispatcher().SendMIDICommandCanceled(5);
+        QTRY_VERIFY(!row->property(midi_row::kLearningCommand).toBool());
+        QVERIFY(!row->property(midi_row::kLearnedCommand).toBool());
+        QCOMPARE(row->property(midi_row::kChannelIndex).toInt(), -1);
+
+        // A second opening replaces the first window.
+        QVERIFY(QMetaObject::invokeMethod(controller.GetMenuController(), "midiCommandsClicked"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(WindowsTitled(QStringLiteral("MIDI Manager")).size(), size_t{1});
+        QVERIFY(controller.GetMidiManager() != manager);
+        harness_.reset();
+        vell_midi::SetMidiInputBackend(nullptr);
+    }
+
+    void aMidiManagerThatCannotBeBuiltIsReported()
+    {
+        harness_->product.makeInterface = [](const std::string& folder, const std::string& settings) {
+            return std::make_unique<NamelessCommands>(folder, settings);
+        };
+        auto& controller = harness_->Open();
+        controller.ShowMidiManager_();
+        QCOMPARE(DialogsTitled(QStringLiteral("Error Opening MIDI Manager")), 1);
+        QVERIFY(!controller.GetMidiManager());
     }
 };
 

@@ -78,6 +78,7 @@ private slots:
                                  "prefer :/qt/qml/com/marrowlane/musical_ui/"})
             QVERIFY2(lines.contains(QLatin1String(line)), line);
         for (const char* type : {"AudioManager", "EditPanel", "EventListView", "JumpToBar", "MarkerListView",
+                                 "Indicator", "MidiManager", "MidiManagerCommand",
                                  "MarkerTool", "MixerView", "MusicalMain", "NetworkEditWindow", "OscManager",
                                  "OutputPathTool", "OutputPathsWindow",
                                  "PlayControl", "ResponsiveMenu", "ScoreView", "ShowBannerValue", "ShowStatusBanner",

@@ -20,6 +20,7 @@
 #include "musical_ui/controllers/EventListModel.h"
 #include "musical_ui/controllers/MarkerListController.h"
 #include "musical_ui/controllers/MarkerListModel.h"
+#include "musical_ui/controllers/MidiManagerController.h"
 #include "musical_ui/controllers/OscManagerController.h"
 #include "musical_ui/controllers/OscToolController.h"
 #include "musical_ui/controllers/TimeLineQml.h"
@@ -34,6 +35,8 @@
 #include "vell_core/Editor.h"
 #include "vell_core/VellEvent.h"
 #include "vell_networking/ServiceSettings.h"
+#include "sfx/RenderEndpointsOverride.h"
+#include "vell_midi/VirtualMidiInput.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -518,6 +521,59 @@ private slots:
         QVERIFY(!Grab(edit, "osc-network-edit.png").isNull());
         edit->close();
         window->hide();
+    }
+
+    // The MIDI source window with three inputs and a learned row, the audio output window,
+    // and the output paths window with a path and its dialog.
+    void midiAudioAndOutputPathWindows()
+    {
+        auto input = std::make_shared<vell_midi::VirtualMidiInput>();
+        for (const char* source : {"Keys A", "Keys B", "Pads"})
+            input->AddSource(source);
+        vell_midi::SetMidiInputBackend(input);
+        vell::audio::testing::SetRenderEndpointsOverride({{"hw:A", "Speakers"}, {"hw:B", "Monitor"}});
+        MainControllerHarness harness;
+        harness.product.showRehearsalNotice = false;
+        harness.product.showAudioManager = true;
+        vell::qt::MusicalMainController& main = harness.Open();
+        harness.product.last->SetMidiCommand(0, 0x90, 0, 60);
+
+        main.ShowMidiManager_();
+        QVERIFY(main.GetMidiManager());
+        auto* midi = qobject_cast<QQuickWindow*>(main.GetMidiManager()->GetQmlObject());
+        QVERIFY(midi && QTest::qWaitForWindowExposed(midi));
+        QVERIFY(!Grab(midi, "midi-manager.png").isNull());
+        midi->hide();
+
+        main.ShowAudioManager_();
+        QQuickWindow* audio = nullptr;
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->isVisible() && window->title() == QStringLiteral("Audio Manager"))
+                audio = qobject_cast<QQuickWindow*>(window);
+        QVERIFY(audio && QTest::qWaitForWindowExposed(audio));
+        QVERIFY(!Grab(audio, "audio-manager.png").isNull());
+        audio->hide();
+
+        QVERIFY(QMetaObject::invokeMethod(harness.Window(), "outputPathsOpened"));
+        QQuickWindow* paths = nullptr;
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->isVisible() && window->title() == QStringLiteral("Output Paths"))
+                paths = qobject_cast<QQuickWindow*>(window);
+        QVERIFY(paths && QTest::qWaitForWindowExposed(paths));
+        QVERIFY(QMetaObject::invokeMethod(paths, "createPathRequest", Q_ARG(QString, "Front"),
+                                          Q_ARG(QString, "Monitor")));
+        paths->setProperty("currentIndex", 0);
+        QVERIFY(!Grab(paths, "output-paths.png").isNull());
+        QVariant tool;
+        QVERIFY(QMetaObject::invokeMethod(paths, "openTool", Q_RETURN_ARG(QVariant, tool), Q_ARG(QVariant, true)));
+        auto* toolWindow = qobject_cast<QQuickWindow*>(tool.value<QObject*>());
+        QVERIFY(toolWindow && QTest::qWaitForWindowExposed(toolWindow));
+        QVERIFY(!Grab(toolWindow, "output-path-tool.png").isNull());
+        toolWindow->close();
+        paths->hide();
+
+        vell::audio::testing::ClearRenderEndpointsOverride();
+        vell_midi::SetMidiInputBackend(nullptr);
     }
 };
 

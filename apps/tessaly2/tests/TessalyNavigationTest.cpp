@@ -9,9 +9,11 @@
 #include "QuickItems.h"
 
 #include "musical_ui/controllers/MusicalMainController.h"
+#include "musical_ui/controllers/MidiManagerController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 
 #include "player_core/Interface.h"
+#include "vell_midi/VirtualMidiInput.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -91,6 +93,8 @@ private slots:
     {
         qputenv("XDG_DATA_HOME", dataHome_.path().toUtf8());
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // No MIDI input, whatever the machine has.
+        vell_midi::SetMidiInputBackend(std::make_shared<vell_midi::VirtualMidiInput>());
     }
 
     // A fresh show and window for each case, opened on song "1".
@@ -257,6 +261,28 @@ private slots:
         QCOMPARE(ErrorDialog()->property("text").toString(), QString("Fade not implemented in this player."));
         QVERIFY(Player().GetIsPlaying());
         controller_->Stop_();
+    }
+
+    // Shift+Ctrl+M opens one "MIDI Manager" window with a row per remote command; without
+    // MIDI inputs its list is empty and its lamp off.
+    void theMidiManagerOpensFromTheKeyboard()
+    {
+        Activate();
+        QTest::keyClick(Window(), Qt::Key_M, Qt::ShiftModifier | Qt::ControlModifier);
+        QTRY_VERIFY(controller_->GetMidiManager() != nullptr);
+        auto* midi = qobject_cast<QWindow*>(controller_->GetMidiManager()->GetQmlObject());
+        QVERIFY(midi && midi->isVisible());
+        QCOMPARE(midi->title(), QStringLiteral("MIDI Manager"));
+        QCOMPARE(controller_->GetMidiManager()->GetRows().size(), size_t{9});
+        QCOMPARE(midi->property("sourceModel").toStringList(), QStringList());
+        QVERIFY(!midi->property("sourceStatus").toBool());
+
+        controller_->ShowMidiManager_();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int windows = 0;
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            windows += window->title() == QStringLiteral("MIDI Manager") ? 1 : 0;
+        QCOMPARE(windows, 1);
     }
 
     // Drawn only on a real screen: the playlist, then the score two pages at a time.

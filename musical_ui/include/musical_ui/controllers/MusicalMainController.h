@@ -57,6 +57,7 @@ class DialogController;
 class EditController;
 class EditModel;
 class ExportManager;
+class MidiManagerController;
 class OscManagerController;
 class OutputPathsManagerController;
 class ResponsiveMenuController;
@@ -213,6 +214,11 @@ public slots:
     void onAudioSettingsUpdated();
     void onAddOutputhPath(const CL::OutputPath& path);
     void onRemoveOutputhPath(const CL::OutputPath& path);
+    // The MIDI source window, made anew each time after the general settings are read
+    // again; what fails while it is built shows "Error Opening MIDI Manager".
+    void ShowMidiManager_();
+    // The open MIDI source window, or null.
+    MidiManagerController* GetMidiManager() const;
 
     // Editing slots. A button slot opens its kind's tool for a new event at the ticks
     // (the playhead or the selection), an edit slot for an existing event; either
@@ -381,6 +387,8 @@ private:
     // each other until ResetPlayer.
     std::shared_ptr<VellPlayerOscCallback> playerOscCallback_;
     std::unique_ptr<OscManagerController> oscManager_;
+    // The MIDI source window
+    std::unique_ptr<MidiManagerController> midiManager_;
 };
 
 } // namespace vell::qt
