@@ -6,6 +6,7 @@
 
 #include "ConsoleCapture.h"
 #include "FakeService.h"
+#include "QmlNames.h"
 
 #include "vell_core/ChangeLog.h"
 #include "vell_networking/ServiceSettings.h"
@@ -140,13 +141,7 @@ private slots:
         auto manager = Manager();
         QObject* object = manager->GetQmlObject();
         QVERIFY(object);
-        const QMetaObject* meta = object->metaObject();
-        for (const char* name : window::kProperties)
-            QVERIFY2(meta->indexOfProperty(name) >= 0, name);
-        for (const char* name : window::kSignals)
-            QVERIFY2(meta->indexOfSignal(QMetaObject::normalizedSignature(name).constData()) >= 0, name);
-        for (const char* name : window::kObjectNames)
-            QVERIFY2(object->findChild<QObject*>(QLatin1String(name)), name);
+        QCOMPARE(MissingQmlNames(*object, window::kProperties, window::kSignals, window::kObjectNames), QString());
         QCOMPARE(object->property("title").toString(), QStringLiteral("Event Log Manager"));
         QCOMPARE(object->property("width").toInt(), 650);
         QCOMPARE(object->property("minimumHeight").toInt(), 300);

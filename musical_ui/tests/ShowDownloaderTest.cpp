@@ -5,6 +5,7 @@
 #include "musical_ui/controllers/ShowDownloaderQml.h"
 
 #include "FakeService.h"
+#include "QmlNames.h"
 
 #include "vell_core/LicenseType.h"
 #include "vell_networking/DownloadPlan.h"
@@ -126,13 +127,7 @@ private slots:
         auto controller = Controller(clock.Function());
         QObject* object = controller->GetQmlObject();
         QVERIFY(object);
-        const QMetaObject* meta = object->metaObject();
-        for (const char* name : window::kProperties)
-            QVERIFY2(meta->indexOfProperty(name) >= 0, name);
-        for (const char* name : window::kSignals)
-            QVERIFY2(meta->indexOfSignal(QMetaObject::normalizedSignature(name).constData()) >= 0, name);
-        for (const char* name : window::kObjectNames)
-            QVERIFY2(object->findChild<QObject*>(QLatin1String(name)), name);
+        QCOMPARE(MissingQmlNames(*object, window::kProperties, window::kSignals, window::kObjectNames), QString());
         QCOMPARE(object->property("title").toString(), QStringLiteral("Downloading Show"));
         QCOMPARE(object->property("width").toInt(), 480);
         QTRY_VERIFY(object->property("visible").toBool());
