@@ -4,6 +4,7 @@
 #include "sfx/EncryptedVorbisFile.h"
 #include "sfx/SfxException.h"
 #include "sfx/SfxMetaTypes.h"
+#include "sfx/SfxPlayerConnectionMediator.h"
 #include "sfx/UserAudioFile.h"
 
 #include <QDebug>
@@ -61,6 +62,8 @@ SfxPlayerControllerImpl::SfxPlayerControllerImpl(std::unique_ptr<SfxRepository>&
     // for systems that grant it.
     playbackPool_->setThreadPriority(QThread::TimeCriticalPriority);
     playbackPool_->setMaxThreadCount(16);
+    connect(this, &SfxPlayerControllerImpl::sfxPlayerControllerImplCreated, &SfxPlayerConnectionMediator::instance(),
+            &SfxPlayerConnectionMediator::registerSfxPlayerController);
     emit sfxPlayerControllerImplCreated(*this);
     connect(activeAudioList_.get(), &vell::sfx::ActiveAudioListModel::playTrack, this,
             [this](quint64 id) { onPlaySfx(id); });

@@ -1,15 +1,19 @@
 #include "sfx/CustomAudioParameters.h"
 #include "sfx/SfxException.h"
+#include "sfx/SfxPlayerConnectionMediator.h"
 #include "sfx/SfxPlayerControllerImpl.h"
+#include "sfx/SfxPlayerProxy.h"
 #include "sfx/SfxRepository.h"
 
 #include "WriteWav.h"
 #include "Signals.h"
+#include "TestThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -462,6 +466,111 @@ TEST_F(SfxController, UnpinningRemovesOnlyADoneRow)
     EXPECT_TRUE(model->contains(id)) << "pinned";
     model->setData(id, false, ActiveAudioListModel::IsPinnedRole);
     EXPECT_TRUE(WaitFor([&] { return !model->contains(id); }));
+}
+
+// Players driven through proxies; the main thread runs the controller's event loop.
+class SfxProxy : public SfxController {
+protected:
+    // Runs body on a worker thread while the event loop turns here.
+    void OnWorker(std::function<void()> body)
+    {
+        std::atomic<bool> finished{false};
+        TestThread worker("proxy worker", [&] {
+            try {
+                body();
+            } catch (...) {
+                finished = true;
+                throw;
+            }
+            finished = true;
+        });
+        ASSERT_TRUE(WaitFor([&] { return finished.load(); }));
+        worker.Join();
+    }
+};
+
+TEST_F(SfxProxy, AQuestionFromAWorkerIsAnsweredAfterItsSetter)
+{
+    float volume = 0.0f;
+    uint64_t ids[2] = {};
+    OnWorker([&] {
+        vell::audio::SfxPlayerProxy first(Event("proxy", "beep"));
+        vell::audio::SfxPlayerProxy second(Event("proxy", "beep"));
+        first.SetVolume(0.25f);
+        volume = first.Volume();
+        ids[0] = first.Id();
+        ids[1] = second.Id();
+    });
+    EXPECT_EQ(volume, 0.25f);
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_NE(*controller_->GetPlayer(ids[0]), *controller_->GetPlayer(ids[1])) << "two real players";
+}
+
+TEST_F(SfxProxy, AProxyOnTheControllersThreadAnswersAtOnce)
+{
+    vell::audio::SfxPlayerProxy proxy(Event("proxy", "click"));
+    EXPECT_TRUE(proxy.Done());
+    EXPECT_EQ(proxy.SfxData().effectId(), "click");
+    EXPECT_EQ(&proxy.SfxData(), *controller_->SfxData(proxy.Id()));
+}
+
+TEST_F(SfxProxy, AnEffectOutsideTheCatalogueFailsTheConstructor)
+{
+    OnWorker([] {
+        EXPECT_THROW(vell::audio::SfxPlayerProxy(Event("proxy", "nosuch")), vell::audio::SfxException);
+    });
+    std::promise<const vell::audio::SfxFileInterface*> file;
+    controller_->onSfxFileRequested("nosuch", file);
+    EXPECT_EQ(file.get_future().get(), nullptr) << "no file is opened under the effect id";
+}
+
+TEST_F(SfxProxy, WaitUntilDoneOnAWorkerLeavesTheControllersThreadFree)
+{
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(50);
+    uint64_t id = 0;
+    bool doneAfterWait = false;
+    OnWorker([&] {
+        vell::audio::SfxPlayerProxy proxy(Event("proxy", "beep"));
+        id = proxy.Id();
+        proxy.Play(0.7);
+        proxy.WaitUntilDone();
+        doneAfterWait = proxy.Done();
+    });
+    EXPECT_TRUE(doneAfterWait);
+    EXPECT_TRUE(controller_->Done(id));
+    EXPECT_GT(ticks, 0) << "the timer fired while the worker waited";
+}
+
+TEST_F(SfxProxy, DeletingAProxyLeavesItsPlayerPlaying)
+{
+    auto proxy = std::make_unique<vell::audio::SfxPlayerProxy>(Event("proxy", "thunder", 0.5f, -1));
+    const uint64_t id = proxy->Id();
+    proxy->Play(0.0);
+    ASSERT_TRUE(WaitHeard(id));
+    proxy.reset();
+    EXPECT_FALSE(controller_->Done(id));
+    EXPECT_TRUE(controller_->getActiveAudioList()->contains(id));
+}
+
+TEST(SfxProxyWithoutController, TheConstructorOnAWorkerSaysSo)
+{
+    vell::audio::SfxPlayerConnectionMediator::instance();
+    std::atomic<bool> finished{false};
+    std::string message;
+    TestThread worker("proxy worker", [&] {
+        try {
+            vell::audio::SfxPlayerProxy proxy(Event("proxy", "beep"));
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        finished = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return finished.load(); }));
+    worker.Join();
+    EXPECT_EQ(message, "No sound effect player controller registered");
 }
 
 } // namespace
