@@ -1,6 +1,8 @@
 #include "sfx/CustomAudioParameters.h"
 #include "sfx/SfxException.h"
+#include "sfx/SfxPlayer.h"
 #include "sfx/SfxPlayerConnectionMediator.h"
+#include "sfx/SfxPlayerController.h"
 #include "sfx/SfxPlayerControllerImpl.h"
 #include "sfx/SfxPlayerProxy.h"
 #include "sfx/SfxRepository.h"
@@ -571,6 +573,53 @@ TEST(SfxProxyWithoutController, TheConstructorOnAWorkerSaysSo)
     ASSERT_TRUE(WaitFor([&] { return finished.load(); }));
     worker.Join();
     EXPECT_EQ(message, "No sound effect player controller registered");
+}
+
+TEST_F(SfxProxy, ControllerFacadesShareTheFirstController)
+{
+    std::unique_ptr<vell::audio::SfxRepository> other = std::make_unique<EventList>();
+    vell::audio::SfxPlayerController first(other);
+    vell::audio::SfxPlayerController second;
+    EXPECT_NE(other, nullptr) << "the repository stays with its caller";
+    EXPECT_EQ(first.getActiveAudioList(), controller_->getActiveAudioList());
+    EXPECT_EQ(second.getActiveAudioList(), controller_->getActiveAudioList());
+    EXPECT_THROW(first.play(std::string("nosuch")), std::out_of_range) << "the controller's exceptions pass";
+}
+
+TEST_F(SfxProxy, PlayerFacadesStartAtTheBeginningAndHaveTheirOwnPlayers)
+{
+    std::unique_ptr<vell::audio::SfxPlayerInterface> first(vell::audio::sfx::GetSfxPlayer(Event("proxy", "beep")));
+    std::unique_ptr<vell::audio::SfxPlayerInterface> second(vell::audio::sfx::GetSfxPlayer(Event("proxy", "beep")));
+    EXPECT_NE(&first->SfxData(), &second->SfxData()) << "two real players";
+
+    auto model = controller_->getActiveAudioList();
+    first->Play(0.7);
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->data(model->index(0), ActiveAudioListModel::ProgressRole).toDouble(), 0.0);
+    first->WaitUntilDone();
+
+    vell::audio::SfxPlayer moved(Event("proxy", "click"));
+    vell::audio::SfxPlayer taker(std::move(moved));
+    EXPECT_EQ(taker.SfxData().effectId(), "click");
+    const std::function<void()> calls[] = {[&] { moved.Done(); }, [&] { moved.Volume(); }, [&] { moved.Stop(); }};
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no exception";
+        } catch (const vell::audio::SfxException& e) {
+            EXPECT_STREQ(e.what(), "No SFX Implementation Available");
+        }
+    }
+}
+
+TEST(SfxProxyWithoutController, GetSfxPlayerSaysSo)
+{
+    try {
+        delete vell::audio::sfx::GetSfxPlayer(Event("proxy", "beep"));
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "No sound effect player controller registered");
+    }
 }
 
 } // namespace
