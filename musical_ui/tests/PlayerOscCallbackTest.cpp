@@ -77,7 +77,9 @@ private slots:
         callback_ = std::make_unique<vell::VellPlayerOscCallback>(osc_test::FreeUdpPort());
         callback_->SetPlayer(player_);
         notifications_ = 0;
-        connect(callback_.get(), &vell::VellPlayerOscCallback::OutgoingNotification, this,
+        // Counted in the callback's context: a notice of the previous case still queued when
+        // its callback went is dropped with it, and never counts for this case.
+        connect(callback_.get(), &vell::VellPlayerOscCallback::OutgoingNotification, callback_.get(),
                 [this] { ++notifications_; });
         player_->Play();
     }
