@@ -123,11 +123,19 @@ bool ActiveAudioListModel::setData(const QModelIndex& index, const QVariant& val
     case IsPlayingRole:
         track.setIsPlaying(value.toBool());
         break;
-    case IsPinnedRole:
+    case IsPinnedRole: {
+        const quint64 id = track.id();
         qDebug() << "Setting pinned to" << value.toBool() << "from" << track.isPinned();
         track.setIsPinned(value.toBool());
-        qDebug() << "Pinned is now" << track.isPinned();
-        break;
+        // A listener of the flag may remove the row (an unpinned row whose sound is done
+        // goes at once): the track is read again only if it is still there.
+        const int row = rowOf_(id);
+        if (row < 0)
+            return true;
+        qDebug() << "Pinned is now" << rowAt_(row)->isPinned();
+        emit dataChanged(this->index(row), this->index(row), {role});
+        return true;
+    }
     default:
         return false;
     }
