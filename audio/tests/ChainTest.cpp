@@ -210,9 +210,10 @@ TEST(CreateAudioSampleOutput, AtTempoOneAndAQuarterTheElapsedCountIsInContentFra
     rig.PlayToStop();
     EXPECT_EQ(index, 5 * kRate);
     // The silence that completes the last segment plays too, and the device
-    // plays on until it is stopped: at most the ring's three segments.
+    // plays on until it is stopped: at most the ring's three segments, each read's content
+    // count rounded up to a whole frame.
     EXPECT_GE(elapsed, index);
-    EXPECT_LE(elapsed, index + static_cast<int64_t>(3 * kSegment * 1.25));
+    EXPECT_LE(elapsed, index + static_cast<int64_t>(3 * kSegment * 1.25) + 3);
 }
 
 TEST(CreateAudioSampleOutput, WhilePlayingAtTempoOneAndAQuarterTheElapsedCountFollowsThePlayersIndex)
