@@ -121,14 +121,16 @@ void SfxPlayerImpl::Play(double startFraction)
     ++runCount_;
     auto request = std::make_shared<sfx::SfxDto>(*request_);
     const SfxFileInterface* file = file_;
-    playbackPool_->start([this, request, file, startFraction] { StartPlayer(request, file, startFraction); });
+    const uint64_t stops = stops_.load();
+    playbackPool_->start(
+        [this, request, file, startFraction, stops] { StartPlayer(request, file, startFraction, stops); });
 }
 
 void SfxPlayerImpl::StartPlayer(const std::shared_ptr<sfx::SfxDto>& request, const SfxFileInterface* file,
-                                double startFraction)
+                                double startFraction, uint64_t stopsAtPlay)
 {
     try {
-        Run_(request, file, startFraction);
+        Run_(request, file, startFraction, stopsAtPlay);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Sound effect playback failed:" << e.what();
     } catch (...) {
@@ -139,7 +141,7 @@ void SfxPlayerImpl::StartPlayer(const std::shared_ptr<sfx::SfxDto>& request, con
 }
 
 void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxFileInterface* file,
-                         double startFraction)
+                         double startFraction, uint64_t stopsAtPlay)
 {
     auto control = std::make_shared<SfxRunControl>();
     const QString eventId = QString::fromStdString(request->eventId());
@@ -166,6 +168,9 @@ void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxF
                          Qt::DirectConnection));
     requests.Add(connect(this, &SfxPlayerImpl::restartRequested, this,
                          [this] { emit fadeRequested(0.0f, 0u, true); }, Qt::DirectConnection));
+    // A stop made between Play and the connection above reached no run: this one never sounds.
+    if (stops_.load() != stopsAtPlay)
+        control->End(true);
 
     if (!file) {
         qWarning().noquote() << "Sound effect has no file:" << eventId;
@@ -306,6 +311,7 @@ void SfxPlayerImpl::StartStop_(const std::shared_ptr<SfxRunControl>& control,
 
 void SfxPlayerImpl::Stop(bool isUrgent)
 {
+    ++stops_;
     emit cancelSfx(isUrgent);
 }
 

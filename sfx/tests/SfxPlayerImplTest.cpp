@@ -165,6 +165,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, SfxPlayerStopped,
                                     std::to_string(info.param.fadeOut);
                          });
 
+// A stop that comes before the run has started (Play only queues it) still ends it.
+TEST(SfxPlayer, AStopRightAfterPlayEndsAnEndlessEffectBeforeItSounds)
+{
+    for (const bool urgent : {true, false}) {
+        PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).build());
+        rig.Player().Play(0.0);
+        rig.Player().Stop(urgent);
+        ASSERT_TRUE(rig.WaitDone()) << (urgent ? "urgent" : "gentle");
+        EXPECT_EQ(rig.Finished(), 1);
+    }
+}
+
 TEST(SfxPlayer, AGentleStopDuringTheFadeInEndsTheRun)
 {
     PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).fadeIn(5000).fadeOut(5000).build());

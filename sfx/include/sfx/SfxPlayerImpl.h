@@ -74,8 +74,12 @@ signals:
     void jumpToPosition(double position);
 
 private:
-    void StartPlayer(const std::shared_ptr<sfx::SfxDto>& request, const SfxFileInterface* file, double startFraction);
-    void Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxFileInterface* file, double startFraction);
+    // stopsAtPlay: the stops made when Play was called; one made since, before the run could
+    // hear it, ends the run before it sounds.
+    void StartPlayer(const std::shared_ptr<sfx::SfxDto>& request, const SfxFileInterface* file, double startFraction,
+                     uint64_t stopsAtPlay);
+    void Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxFileInterface* file, double startFraction,
+              uint64_t stopsAtPlay);
     void StartFade_(const std::shared_ptr<SfxRunControl>& control, const QString& eventId, float volume,
                     unsigned milliseconds, bool stopAfterFade);
     void FadeTo_(std::weak_ptr<SfxRunControl> control, std::shared_ptr<std::atomic<bool>> canceled, const QString& eventId,
@@ -87,6 +91,8 @@ private:
     void Submit_(QThreadPool& pool, Task task);
 
     std::atomic<uint16_t> runCount_{0};
+    // Every Stop counts here before it is signalled to the runs that listen.
+    std::atomic<uint64_t> stops_{0};
     std::atomic<int> tasks_{0};
     std::shared_ptr<sfx::SfxDto> request_;
     std::shared_ptr<QThreadPool> playbackPool_;
