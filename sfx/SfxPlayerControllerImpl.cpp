@@ -209,29 +209,33 @@ void SfxPlayerControllerImpl::createSfxPlayer(uint64_t id, sfx::SfxDto sfx,
         playerCreated->set_exception(std::make_exception_ptr(
             SfxException(("Cannot create sound effect player for " + sfx.effectId() + ": " + reason).c_str())));
     };
-    if (!playerCreated)
-        return guarded_([] { throw std::future_error(std::future_errc::no_state); });
-    try {
-        if (players_.contains(id))
-            return fail("player id " + std::to_string(id) + " is taken");
-        const bool fileKept = files_->contains(sfx.effectId());
-        if (!fileKept) {
-            // The file's path comes from the catalogue only, never from the request.
-            const auto path = IsShipped(sfx.type()) ? manifest_.path(sfx.effectId()) : std::nullopt;
-            if (!path)
-                return fail("no such sound effect");
-            keepShippedFile_(sfx.effectId(), *path);
+    // As for the answers: a promise that cannot be kept is reported, every other failure
+    // goes into the promise.
+    guarded_([&] {
+        if (!playerCreated)
+            throw std::future_error(std::future_errc::no_state);
+        try {
+            if (players_.contains(id))
+                return fail("player id " + std::to_string(id) + " is taken");
+            const bool fileKept = files_->contains(sfx.effectId());
+            if (!fileKept) {
+                // The file's path comes from the catalogue only, never from the request.
+                const auto path = IsShipped(sfx.type()) ? manifest_.path(sfx.effectId()) : std::nullopt;
+                if (!path)
+                    return fail("no such sound effect");
+                keepShippedFile_(sfx.effectId(), *path);
+            }
+            eventIds_.emplace(sfx.eventId(), id);
+            newPlayer_(id, sfx).SetFile(files_->at(sfx.effectId()).get());
+            if (fileKept)
+                emit sfxIsReady(QString::fromStdString(sfx.effectId()));
+            playerCreated->set_value();
+        } catch (const std::future_error&) {
+            throw;
+        } catch (const std::exception& e) {
+            fail(e.what());
         }
-        eventIds_.emplace(sfx.eventId(), id);
-        newPlayer_(id, sfx).SetFile(files_->at(sfx.effectId()).get());
-        if (fileKept)
-            emit sfxIsReady(QString::fromStdString(sfx.effectId()));
-        playerCreated->set_value();
-    } catch (const std::future_error& e) {
-        guarded_([&] { throw e; });
-    } catch (const std::exception& e) {
-        fail(e.what());
-    }
+    });
 }
 
 SfxPlayerImpl& SfxPlayerControllerImpl::createCustomAudioPlayer(const CustomAudioParameters& parameters, uint64_t id)
