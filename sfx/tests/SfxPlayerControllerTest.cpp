@@ -7,6 +7,8 @@
 #include "sfx/SfxPlayerProxy.h"
 #include "sfx/SfxRepository.h"
 
+#include "EventList.h"
+#include "WaitFor.h"
 #include "WriteWav.h"
 #include "Signals.h"
 #include "TestThread.h"
@@ -35,21 +37,10 @@ using vell::audio::SfxPlayerControllerImpl;
 using vell::audio::SfxType;
 using vell::audio::sfx::SfxDto;
 using vell::sfx::ActiveAudioListModel;
+using sfx_test::EventList;
+using sfx_test::WaitFor;
 
 namespace {
-
-// The show's events, kept in memory; the test changes them between reloads.
-class EventList : public vell::audio::SfxRepository {
-public:
-    void Save(SfxDto dto) override { events.push_back(std::move(dto)); }
-    std::vector<SfxDto> Get() override { return events; }
-    std::optional<SfxDto> GetById(std::any) override { return std::nullopt; }
-    void Update(std::any, SfxDto) override {}
-    void Delete(std::any) override {}
-    std::string GenerateEventId() override { return {}; }
-    std::string PreviewEventId() override { return {}; }
-    std::vector<SfxDto> events;
-};
 
 SfxDto Event(const std::string& eventId, const std::string& effect, float volume = 0.5f, int repeats = 0)
 {
@@ -62,20 +53,6 @@ SfxDto Event(const std::string& eventId, const std::string& effect, float volume
         .pan(0.5f)
         .repeats(repeats)
         .build();
-}
-
-// Runs the event loop until the condition holds; the time limit only ends a failing test.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 15000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 // Log lines of the Qt message handler, for the texts the controller writes.
