@@ -302,6 +302,17 @@ TEST_F(SfxController, TextsThatNameNoPlayer)
     EXPECT_THROW(controller_->stop(std::string("987654")), std::out_of_range);
 }
 
+// An event id whose player now carries another event id and name: nothing starts.
+TEST_F(SfxController, AnEventEntryThatNoPlayerCarriesIsALoggedFailure)
+{
+    LogLines log;
+    vell::audio::SfxPlayerProxy proxy(Event("proxy", "click"));
+    proxy.ReplaceSfxData(Event("renamed", "click"));
+    EXPECT_EQ(controller_->play(std::string("proxy")), 0u);
+    EXPECT_TRUE(LogLines::Has("Invalid request from OSC: cannot play sound effect player with event id proxy"));
+    EXPECT_EQ(controller_->getActiveAudioList()->rowCount(), 0);
+}
+
 TEST_F(SfxController, AnEventIdThatIsAlsoANameStartsBoth)
 {
     events_->events.push_back(Event("sfx.3", "click"));
