@@ -288,6 +288,31 @@ TEST_F(SfxController, PlayingByIdResumesOrRestarts)
     EXPECT_TRUE(LogLines::Has("Starting from 40"));
 }
 
+// On a slow machine the end of the run that a restart ended arrives after the
+// restart's own protection of the row has lapsed; the row stays while the new run plays.
+TEST_F(SfxController, ARestartedRowOutlivesALateEndOfItsOldRun)
+{
+    events_->events = {Event("sfx.1", "thunder", 0.5f, -1)};
+    ReloadAs("first");
+    const uint64_t id = IdOf("sfx.1");
+    auto model = controller_->getActiveAudioList();
+    auto* player = dynamic_cast<vell::audio::SfxPlayerImpl*>(*controller_->GetPlayer(id));
+    ASSERT_TRUE(controller_->play(id));
+    ASSERT_TRUE(WaitHeard(id));
+    ASSERT_TRUE(controller_->play(id));
+    WaitFor([] { return false; }, 100);
+    emit player->sfxFinished(QStringLiteral("sfx.1"));
+    WaitFor([] { return false; }, 100);
+    EXPECT_TRUE(model->contains(id));
+    EXPECT_TRUE(model->isPlaying(id));
+    ASSERT_TRUE(WaitHeard(id)) << "the new run plays";
+    EXPECT_TRUE(model->contains(id));
+
+    // The row still leaves when the new run ends.
+    controller_->stop(true);
+    EXPECT_TRUE(WaitFor([&] { return controller_->Done(id) && !model->contains(id); }));
+}
+
 TEST_F(SfxController, TextsThatNameNoPlayer)
 {
     LogLines log;
