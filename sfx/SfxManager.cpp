@@ -2,17 +2,12 @@
 
 #include "sfx/SfxPlayer.h"
 
-#include "vell_core/FileVersion.h"
+#include "SfxCatalogueFile.h"
+
 #include "vell_core/JsonDocument.h"
-#include "vell_core/JsonError.h"
-#include "vell_core/JsonSyntaxError.h"
-#include "vell_paths/Paths.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -20,30 +15,8 @@
 namespace vell::audio {
 namespace {
 
-constexpr const char* kParseError = "Error parsing sound effects manifest";
 constexpr size_t kNotFound = std::numeric_limits<size_t>::max();
 constexpr int kAmbientFadeMs = 1000;
-
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(kParseError);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A missing version, or one that is no "major.minor" text, counts as 1.0.
-cmn::FileVersion VersionOf(const vell::JsonValue& metadata)
-{
-    if (!metadata.Has("version"))
-        return cmn::FileVersion(1, 0);
-    try {
-        return cmn::FileVersion(metadata.Member("version").String());
-    } catch (const vell::JsonError&) {
-    } catch (const std::invalid_argument&) {
-    }
-    return cmn::FileVersion(1, 0);
-}
 
 } // namespace
 
@@ -218,34 +191,22 @@ void SfxManager::loadList_(SfxType type)
     const char* countName = ambient ? "ambientCount" : "count";
     sfx::SfxVector& list = ambient ? ambientList_ : sfxList_;
 
-    const std::string folder = (vell::paths::SfxDataBasePath() + QStringLiteral("/vell_data/sfx")).toStdString();
-    const std::string file = folder + "/manifest.json";
-    if (!std::filesystem::exists(file)) {
-        std::cout << "No SFX Manifest Found. Returning with no SFX in Manager.\n";
+    const std::string folder = vell::sfx::SfxCatalogueFile::Folder();
+    const std::unique_ptr<vell::JsonDocument> document = vell::sfx::SfxCatalogueFile::Load(folder);
+    if (!document) {
         catalogueLoaded_ = true;
         return;
     }
     list.Clear();
-    std::unique_ptr<vell::JsonDocument> document;
-    try {
-        document = std::make_unique<vell::JsonDocument>(ReadWhole(file), kParseError);
-    } catch (const vell::JsonSyntaxError&) {
-        throw std::runtime_error(kParseError);
-    }
     const vell::JsonValue root = document->Root();
-    if (!root.Has("metadata"))
-        throw std::runtime_error("No metadata available for sound effects");
-    const vell::JsonValue metadata = root.Member("metadata");
-    const int64_t count =
-        metadata.Has(countName) ? metadata.Member(countName).Integer(0, std::numeric_limits<int64_t>::max()) : 0;
+    const vell::JsonValue metadata = vell::sfx::SfxCatalogueFile::Metadata(root);
+    const int64_t count = vell::sfx::SfxCatalogueFile::Count(metadata, countName);
     const std::vector<vell::JsonValue> entries =
         root.Has(arrayName) ? root.Member(arrayName).Elements() : std::vector<vell::JsonValue>();
     // The count only sizes the list, so a wrong one must not allocate more than the
     // entries need.
     list.Resize(std::min<size_t>(static_cast<size_t>(count), entries.size()));
-    const cmn::FileVersion version = VersionOf(metadata);
-    if (version < cmn::FileVersion(1, 1) || version >= cmn::FileVersion(2, 0))
-        throw std::runtime_error("Unsupported sfx manifest version");
+    vell::sfx::SfxCatalogueFile::RequireSupportedVersion(metadata);
     if (!root.Has(arrayName))
         throw std::runtime_error("No sound effects available");
 

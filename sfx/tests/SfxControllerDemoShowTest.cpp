@@ -3,6 +3,7 @@
 
 #include "DemoShowCopy.h"
 #include "Signals.h"
+#include "StopEveryRun.h"
 #include "WaitFor.h"
 #include "WriteWav.h"
 
@@ -43,17 +44,7 @@ protected:
         std::unique_ptr<vell::audio::SfxRepository> given = std::move(repository);
         controller_ = &SfxPlayerControllerImpl::instance(given);
     }
-    ~SfxControllerOverADemoShow() override
-    {
-        // No run may outlive the test: the sound server goes first at exit.
-        WaitFor([&] {
-            controller_->stop(true);
-            for (const uint64_t id : PlayerIds())
-                if (!controller_->Done(id))
-                    return false;
-            return true;
-        });
-    }
+    ~SfxControllerOverADemoShow() override { sfx_test::StopEveryRun(*controller_); }
 
     void Reload(const std::string& untilEvent)
     {

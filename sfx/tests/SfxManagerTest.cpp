@@ -4,6 +4,7 @@
 
 #include "EventList.h"
 #include "TempFolder.h"
+#include "StopEveryRun.h"
 #include "WaitFor.h"
 
 #include <QElapsedTimer>
@@ -279,22 +280,7 @@ protected:
         std::unique_ptr<vell::audio::SfxRepository> repository = std::make_unique<sfx_test::EventList>();
         controller_ = &SfxPlayerControllerImpl::instance(repository);
     }
-    ~SfxManagerOnTheSink() override
-    {
-        // No run may outlive the test: the sound server goes first at exit.
-        const uint64_t last = SfxPlayerControllerImpl::NewPlayerId();
-        WaitFor([&] {
-            controller_->stop(true);
-            for (uint64_t id = 1; id < last; ++id) {
-                try {
-                    if (!controller_->Done(id))
-                        return false;
-                } catch (const std::out_of_range&) {
-                }
-            }
-            return true;
-        });
-    }
+    ~SfxManagerOnTheSink() override { sfx_test::StopEveryRun(*controller_); }
 
     // The controller's id of the row of that name; 0 while there is none.
     uint64_t RowId(const QString& name) const

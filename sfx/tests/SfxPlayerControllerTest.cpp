@@ -8,6 +8,7 @@
 #include "sfx/SfxRepository.h"
 
 #include "EventList.h"
+#include "StopEveryRun.h"
 #include "WaitFor.h"
 #include "WriteWav.h"
 #include "Signals.h"
@@ -93,23 +94,7 @@ protected:
         std::unique_ptr<vell::audio::SfxRepository> given = std::move(repository);
         controller_ = &SfxPlayerControllerImpl::instance(given);
     }
-    ~SfxController() override
-    {
-        // No run may outlive the test: the sound server goes first at exit. A stop
-        // that comes before a run has started is lost, so it is asked again.
-        const uint64_t last = SfxPlayerControllerImpl::NewPlayerId();
-        WaitFor([&] {
-            controller_->stop(true);
-            for (uint64_t id = 1; id < last; ++id) {
-                try {
-                    if (!controller_->Done(id))
-                        return false;
-                } catch (const std::out_of_range&) {
-                }
-            }
-            return true;
-        });
-    }
+    ~SfxController() override { sfx_test::StopEveryRun(*controller_); }
 
     // Runs the event loop until the player has pulled sound; an endless effect
     // shows no progress fraction, so the reports are counted.
