@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include <exception>
+#include <stdexcept>
 
 namespace vell::audio {
 
@@ -14,6 +15,9 @@ SfxWorker::~SfxWorker()
 void SfxWorker::Start()
 {
     const std::lock_guard guard(mutex_);
+    // A second thread would replace a joinable one, which ends the process.
+    if (thread_.joinable())
+        throw std::logic_error("A sound effect worker is started once");
     thread_ = std::thread([this] {
         try {
             Run();

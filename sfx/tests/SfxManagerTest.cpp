@@ -1,6 +1,7 @@
 #include "sfx/AudioPath.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxPlayerControllerImpl.h"
+#include "sfx/SfxWorker.h"
 
 #include "EventList.h"
 #include "TempFolder.h"
@@ -269,6 +270,30 @@ TEST(SfxManager, TheAmbientEffectFadesInOnceAndSwitches)
     manager.SetAmbient(b);
     manager.WaitForAllToComplete();
     EXPECT_EQ(second->Calls(), (std::vector<std::string>{"Play", "Stop"}));
+}
+
+// A worker that runs until it is asked to stop.
+class Spinning : public vell::audio::SfxWorker {
+public:
+    ~Spinning() override { StopAndJoin(); }
+
+protected:
+    void Run() override
+    {
+        while (!StopRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+};
+
+TEST(SfxWorker, StartsOnceAndEndsWhenAskedToStop)
+{
+    Spinning worker;
+    worker.Start();
+    EXPECT_THROW(worker.Start(), std::logic_error) << "a second thread would end the process";
+    EXPECT_TRUE(worker.Joinable());
+    worker.RequestStop();
+    worker.Join();
+    EXPECT_FALSE(worker.Joinable());
 }
 
 // Players made through the controller, playing on the program's own sound server.
