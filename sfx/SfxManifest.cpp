@@ -1,16 +1,11 @@
 #include "sfx/SfxManifest.h"
 
-#include "vell_core/FileVersion.h"
+#include "SfxCatalogueFile.h"
+
 #include "vell_core/JsonDocument.h"
-#include "vell_core/JsonError.h"
-#include "vell_core/JsonSyntaxError.h"
-#include "vell_paths/Paths.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -20,30 +15,6 @@ namespace {
 
 using vell::audio::SfxType;
 using vell::audio::sfx::SfxVector;
-
-constexpr const char* kSource = "Error parsing sound effects manifest";
-
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(kSource);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The catalogue's version; a missing one, or one that is no "major.minor" text,
-// counts as 1.0.
-cmn::FileVersion VersionOf(const vell::JsonValue& metadata)
-{
-    if (!metadata.Has("version"))
-        return cmn::FileVersion(1, 0);
-    try {
-        return cmn::FileVersion(metadata.Member("version").String());
-    } catch (const vell::JsonError&) {
-    } catch (const std::invalid_argument&) {
-    }
-    return cmn::FileVersion(1, 0);
-}
 
 std::string Slashed(std::string path)
 {
@@ -101,28 +72,14 @@ void SfxManifest::loadFromFile_(vell::audio::SfxType type)
     const char* countName = ambient ? "ambientCount" : "count";
     SfxVector& list = ambient ? ambientEffects_ : soundEffects_;
 
-    const std::string folder = (vell::paths::SfxDataBasePath() + QStringLiteral("/vell_data/sfx")).toStdString();
-    const std::string file = folder + "/manifest.json";
-    if (!std::filesystem::exists(file)) {
-        std::cout << "No SFX Manifest Found. Returning with no SFX in Manager.\n";
+    const std::string folder = SfxCatalogueFile::Folder();
+    const std::unique_ptr<vell::JsonDocument> document = SfxCatalogueFile::Load(folder);
+    if (!document)
         return;
-    }
-
-    std::unique_ptr<vell::JsonDocument> document;
-    try {
-        document = std::make_unique<vell::JsonDocument>(ReadWhole(file), kSource);
-    } catch (const vell::JsonSyntaxError&) {
-        throw std::runtime_error(kSource);
-    }
     const vell::JsonValue root = document->Root();
-    if (!root.Has("metadata"))
-        throw std::runtime_error("No metadata available for sound effects");
-    const vell::JsonValue metadata = root.Member("metadata");
-    const int64_t count =
-        metadata.Has(countName) ? metadata.Member(countName).Integer(0, std::numeric_limits<int64_t>::max()) : 0;
-    const cmn::FileVersion version = VersionOf(metadata);
-    if (version < cmn::FileVersion(1, 1) || version >= cmn::FileVersion(2, 0))
-        throw std::runtime_error("Unsupported sfx manifest version");
+    const vell::JsonValue metadata = SfxCatalogueFile::Metadata(root);
+    const int64_t count = SfxCatalogueFile::Count(metadata, countName);
+    SfxCatalogueFile::RequireSupportedVersion(metadata);
     if (!root.Has(arrayName))
         throw std::runtime_error("No sound effects available");
     const std::vector<vell::JsonValue> entries = root.Member(arrayName).Elements();

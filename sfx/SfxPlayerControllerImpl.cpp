@@ -24,6 +24,7 @@ namespace vell::audio {
 namespace {
 
 std::atomic<uint64_t> nextPlayerId{1};
+constexpr int kRowCheckMs = 50;
 
 bool EndsInSfx(const std::string& path)
 {
@@ -733,19 +734,35 @@ void SfxPlayerControllerImpl::onPlayerDone(QString eventId)
     if (finished && std::none_of(players_.begin(), players_.end(),
                                  [finished](const auto& player) { return player.second.get() == finished; }))
         return;
-    guarded_([&] {
-        const uint64_t id = eventIds_.at(eventId.toStdString());
-        for (int row = 0; row < activeAudioList_->rowCount(); ++row) {
-            const auto index = activeAudioList_->index(row);
-            if (activeAudioList_->data(index, vell::sfx::ActiveAudioListModel::IdRole).toULongLong() != id)
-                continue;
-            if (activeAudioList_->data(index, vell::sfx::ActiveAudioListModel::IsPinnedRole).toBool())
-                activeAudioList_->setData(id, false, vell::sfx::ActiveAudioListModel::IsPlayingRole);
-            else if (activeAudioList_->contains(id))
-                activeAudioList_->removeTrack(id);
-            return;
-        }
-    });
+    guarded_([&] { endRowOnceDone_(eventIds_.at(eventId.toStdString())); });
+}
+
+// An end reported while the player still has a run comes from a run that a restart
+// ended (the new one plays on), or from a run that is still winding up: the row is
+// looked at again shortly, and ends only once the player has no run left.
+void SfxPlayerControllerImpl::endRowOnceDone_(uint64_t id)
+{
+    const auto player = players_.find(id);
+    if (player == players_.end())
+        return;
+    if (!player->second->Done()) {
+        if (rowChecks_.insert(id).second)
+            QTimer::singleShot(kRowCheckMs, this, [this, id] {
+                rowChecks_.erase(id);
+                guarded_([&] { endRowOnceDone_(id); });
+            });
+        return;
+    }
+    for (int row = 0; row < activeAudioList_->rowCount(); ++row) {
+        const auto index = activeAudioList_->index(row);
+        if (activeAudioList_->data(index, vell::sfx::ActiveAudioListModel::IdRole).toULongLong() != id)
+            continue;
+        if (activeAudioList_->data(index, vell::sfx::ActiveAudioListModel::IsPinnedRole).toBool())
+            activeAudioList_->setData(id, false, vell::sfx::ActiveAudioListModel::IsPlayingRole);
+        else if (activeAudioList_->contains(id))
+            activeAudioList_->removeTrack(id);
+        return;
+    }
 }
 
 void SfxPlayerControllerImpl::onProgress(double progress)

@@ -7,6 +7,9 @@
 #include "sfx/SfxPlayerProxy.h"
 #include "sfx/SfxRepository.h"
 
+#include "EventList.h"
+#include "StopEveryRun.h"
+#include "WaitFor.h"
 #include "WriteWav.h"
 #include "Signals.h"
 #include "TestThread.h"
@@ -35,21 +38,10 @@ using vell::audio::SfxPlayerControllerImpl;
 using vell::audio::SfxType;
 using vell::audio::sfx::SfxDto;
 using vell::sfx::ActiveAudioListModel;
+using sfx_test::EventList;
+using sfx_test::WaitFor;
 
 namespace {
-
-// The show's events, kept in memory; the test changes them between reloads.
-class EventList : public vell::audio::SfxRepository {
-public:
-    void Save(SfxDto dto) override { events.push_back(std::move(dto)); }
-    std::vector<SfxDto> Get() override { return events; }
-    std::optional<SfxDto> GetById(std::any) override { return std::nullopt; }
-    void Update(std::any, SfxDto) override {}
-    void Delete(std::any) override {}
-    std::string GenerateEventId() override { return {}; }
-    std::string PreviewEventId() override { return {}; }
-    std::vector<SfxDto> events;
-};
 
 SfxDto Event(const std::string& eventId, const std::string& effect, float volume = 0.5f, int repeats = 0)
 {
@@ -62,20 +54,6 @@ SfxDto Event(const std::string& eventId, const std::string& effect, float volume
         .pan(0.5f)
         .repeats(repeats)
         .build();
-}
-
-// Runs the event loop until the condition holds; the time limit only ends a failing test.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 15000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 // Log lines of the Qt message handler, for the texts the controller writes.
@@ -116,23 +94,7 @@ protected:
         std::unique_ptr<vell::audio::SfxRepository> given = std::move(repository);
         controller_ = &SfxPlayerControllerImpl::instance(given);
     }
-    ~SfxController() override
-    {
-        // No run may outlive the test: the sound server goes first at exit. A stop
-        // that comes before a run has started is lost, so it is asked again.
-        const uint64_t last = SfxPlayerControllerImpl::NewPlayerId();
-        WaitFor([&] {
-            controller_->stop(true);
-            for (uint64_t id = 1; id < last; ++id) {
-                try {
-                    if (!controller_->Done(id))
-                        return false;
-                } catch (const std::out_of_range&) {
-                }
-            }
-            return true;
-        });
-    }
+    ~SfxController() override { sfx_test::StopEveryRun(*controller_); }
 
     // Runs the event loop until the player has pulled sound; an endless effect
     // shows no progress fraction, so the reports are counted.
@@ -311,6 +273,31 @@ TEST_F(SfxController, PlayingByIdResumesOrRestarts)
     EXPECT_TRUE(LogLines::Has("Starting from 40"));
 }
 
+// On a slow machine the end of the run that a restart ended arrives after the
+// restart's own protection of the row has lapsed; the row stays while the new run plays.
+TEST_F(SfxController, ARestartedRowOutlivesALateEndOfItsOldRun)
+{
+    events_->events = {Event("sfx.1", "thunder", 0.5f, -1)};
+    ReloadAs("first");
+    const uint64_t id = IdOf("sfx.1");
+    auto model = controller_->getActiveAudioList();
+    auto* player = dynamic_cast<vell::audio::SfxPlayerImpl*>(*controller_->GetPlayer(id));
+    ASSERT_TRUE(controller_->play(id));
+    ASSERT_TRUE(WaitHeard(id));
+    ASSERT_TRUE(controller_->play(id));
+    WaitFor([] { return false; }, 100);
+    emit player->sfxFinished(QStringLiteral("sfx.1"));
+    WaitFor([] { return false; }, 100);
+    EXPECT_TRUE(model->contains(id));
+    EXPECT_TRUE(model->isPlaying(id));
+    ASSERT_TRUE(WaitHeard(id)) << "the new run plays";
+    EXPECT_TRUE(model->contains(id));
+
+    // The row still leaves when the new run ends.
+    controller_->stop(true);
+    EXPECT_TRUE(WaitFor([&] { return controller_->Done(id) && !model->contains(id); }));
+}
+
 TEST_F(SfxController, TextsThatNameNoPlayer)
 {
     LogLines log;
@@ -323,6 +310,17 @@ TEST_F(SfxController, TextsThatNameNoPlayer)
     controller_->stop(std::to_string(id));
     EXPECT_TRUE(WaitFor([&] { return controller_->Done(id); }));
     EXPECT_THROW(controller_->stop(std::string("987654")), std::out_of_range);
+}
+
+// An event id whose player now carries another event id and name: nothing starts.
+TEST_F(SfxController, AnEventEntryThatNoPlayerCarriesIsALoggedFailure)
+{
+    LogLines log;
+    vell::audio::SfxPlayerProxy proxy(Event("proxy", "click"));
+    proxy.ReplaceSfxData(Event("renamed", "click"));
+    EXPECT_EQ(controller_->play(std::string("proxy")), 0u);
+    EXPECT_TRUE(LogLines::Has("Invalid request from OSC: cannot play sound effect player with event id proxy"));
+    EXPECT_EQ(controller_->getActiveAudioList()->rowCount(), 0);
 }
 
 TEST_F(SfxController, AnEventIdThatIsAlsoANameStartsBoth)

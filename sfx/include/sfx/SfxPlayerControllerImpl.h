@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vell::audio {
@@ -120,6 +121,9 @@ private:
     void retire_(std::unique_ptr<SfxPlayerImpl> player);
     void reapRetired_();
     void addRow_(uint64_t id, const QString& name, double progress);
+    // The row of a player whose run reported its end: it stops showing playing, or
+    // leaves unless pinned, once the player has no run left.
+    void endRowOnceDone_(uint64_t id);
     // Runs a request of a slot: a failure becomes soundEffectError, never an exception.
     void guarded_(const std::function<void()>& request) const;
     // Sets the answer, or what kept it from being found, in a question's promise.
@@ -135,6 +139,8 @@ private:
     std::unique_ptr<SfxRepository> repository_;
     std::vector<std::unique_ptr<SfxPlayerImpl>> retiredPlayers_;
     std::vector<std::unique_ptr<SfxFileInterface>> retiredFiles_;
+    // Players whose row is to be looked at again.
+    std::unordered_set<uint64_t> rowChecks_;
     QTimer reaper_;
 };
 
