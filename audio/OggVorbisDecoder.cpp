@@ -21,8 +21,14 @@
 namespace vell_audio {
 namespace {
 
-// The most one ov_read may deliver.
-constexpr int kReadBytes = 1048575;
+// The most one ov_read is asked for.
+constexpr size_t kReadBytes = 1048575;
+// How much of the reserved PCM is opened (resized) at a time: well inside the cache.
+constexpr size_t kOpenBytes = 256 * 1024;
+// The largest frame of any link (255 channels of 16 bits): a read is given room for
+// at least one, so that a later link with more channels reads, and is refused as a
+// change of format, instead of failing for want of room.
+constexpr size_t kLargestFrameBytes = 255 * 2;
 
 // Reservations beyond this are not made: decoding grows the buffer anyway.
 constexpr int64_t kLargestReservation = int64_t{4} * 1024 * 1024 * 1024;
@@ -112,18 +118,28 @@ std::vector<uint8_t> OggVorbisDecoder::Decode()
     pcm.reserve(static_cast<size_t>(estimatedPcmBytes_));
     AdviseLargePages(pcm.data(), pcm.capacity());
     bitsPerChannel_ = TargetPCMBitsPerChannel_;
-    // A read delivers at most a packet's frames; they land at the head of this
-    // buffer, which stays in the cache, and are appended: the PCM is written
-    // once, never zeroed ahead.
-    const std::unique_ptr<char[]> decoded(new char[kReadBytes]);
+    // A stream longer than its reservation is read here past the end and appended.
+    std::vector<uint8_t> overflow;
     uint64_t written = 0;
     // Joined streams (links) report a hole at each join: a hole is held back until the
     // next read shows whether a new link followed it or audio was lost.
     bool heldHole = false;
     int link = 0;
     for (;;) {
+        // The samples are decoded where they stay. The reservation is opened a piece at a
+        // time, so that the zeros the resize writes are still in the cache when the
+        // samples replace them.
+        const size_t open = std::min(pcm.capacity(), static_cast<size_t>(written) + kOpenBytes);
+        if (open > pcm.size())
+            pcm.resize(open);
+        const size_t room = pcm.size() - written;
+        const bool inPlace = room >= kLargestFrameBytes;
+        if (!inPlace)
+            overflow.resize(kReadBytes);
+        uint8_t* const target = inPlace ? pcm.data() + written : overflow.data();
+        const int length = static_cast<int>(inPlace ? std::min(room, kReadBytes) : kReadBytes);
         int bitstream = 0;
-        const long result = ov_read(vorbisFile_.get(), decoded.get(), kReadBytes, 0, 2, 1, &bitstream);
+        const long result = ov_read(vorbisFile_.get(), reinterpret_cast<char*>(target), length, 0, 2, 1, &bitstream);
         if (result == OV_HOLE) {
             heldHole = true;
             continue;
@@ -145,8 +161,12 @@ std::vector<uint8_t> OggVorbisDecoder::Decode()
         const uint64_t before = written;
         if (!ApplyVorbisReadResult(result, written))
             break;
-        pcm.insert(pcm.end(), decoded.get(), decoded.get() + (written - before));
+        if (!inPlace) {
+            pcm.resize(static_cast<size_t>(before));
+            pcm.insert(pcm.end(), overflow.begin(), overflow.begin() + static_cast<std::ptrdiff_t>(written - before));
+        }
     }
+    pcm.resize(static_cast<size_t>(written));
     const uint64_t frames = written / (2u * channelCount_);
     if (frames > std::numeric_limits<uint32_t>::max())
         throw OggVorbisContentError("the stream decodes to " + std::to_string(frames) + " frames, more than " +

@@ -53,13 +53,13 @@ protected:
         bytes_ = audio_test::ReadBytes(ogg_);
     }
 
-    // The bytes of samples encoded by oggenc.
+    // The bytes of samples encoded by oggenc, with its options.
     std::vector<uint8_t> Encode(const std::string& name, const std::vector<int16_t>& samples, uint32_t rate,
-                                uint16_t channels)
+                                uint16_t channels, const std::string& options = "")
     {
         const std::string wav = folder_ + "/" + name + ".wav";
         sfx_catalogue::WriteWav(wav, samples, channels, rate);
-        audio_test::Run("oggenc -Q -o " + folder_ + "/" + name + ".ogg " + wav);
+        audio_test::Run("oggenc -Q " + options + " -o " + folder_ + "/" + name + ".ogg " + wav);
         return audio_test::ReadBytes(folder_ + "/" + name + ".ogg");
     }
 
@@ -213,6 +213,22 @@ TEST_F(EncodedSine, HostileLengthsAndChainsDecodeRightOrAreRefusedNamingTheFile)
         EXPECT_EQ(content->GetSampleCount(), 176400u + 22050u);
         EXPECT_TRUE(AllBytes(*content) == audio_test::ReadBytes(path + ".raw"));
     }
+}
+
+// Decoded in place up to what the headers let the decoder reserve, and past it: four
+// seconds of silence at a high declared bitrate take few bytes, and the last page of the
+// short link after them declares only that link's length.
+TEST_F(EncodedSine, AStreamLongerThanItsReservationDecodesWhole)
+{
+    const std::vector<uint8_t> silence =
+        Encode("silence", std::vector<int16_t>(44100 * 4 * 2, 0), 44100, 2, "--managed -b 320");
+    const std::vector<uint8_t> stereo = Encode("stereo", sfx_catalogue::Sine(22050, 2, 44100, 330, 9000, 0), 44100, 2);
+    const std::string path = folder_ + "/beyond.ogg";
+    const std::unique_ptr<AudioSampleContent> content = Load(Joined({silence, stereo}), "beyond.ogg");
+    // Through a pipe: the reference decoder writes every link of a stream it cannot seek in.
+    audio_test::Run("cat " + path + " | oggdec -Q -R -o " + path + ".raw -");
+    EXPECT_EQ(content->GetSampleCount(), 176400u + 22050u);
+    EXPECT_TRUE(AllBytes(*content) == audio_test::ReadBytes(path + ".raw"));
 }
 
 TEST(OggVorbisDecoding, EachReadResultEndsWarnsFailsOrCounts)

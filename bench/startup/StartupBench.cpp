@@ -1,8 +1,8 @@
 // Launch to the first frame of the main window: the program on the bundled demo show with
 // fresh data, settings and cache folders, against a minimal Qt Quick window built in this
-// tree, taking turns, 9 pairs. A launch ends at the first change of the window's pixels
-// after it was mapped, as the X server sees it (run under Xvfb). The ratio of the median
-// times, at most 2.0, is the goal.
+// tree, taking turns, 9 pairs. A launch ends at the window's first frame, as the X server
+// sees it (run under Xvfb): the first change of its pixels that leaves more than the one
+// colour of a freshly mapped window. The ratio of the median times, at most 2.0, is the goal.
 #include "BenchReport.h"
 #include "Processes.h"
 #include "WindowWatch.h"

@@ -9,6 +9,15 @@
 #include <stdexcept>
 
 namespace bench {
+namespace {
+
+// A window that goes away while its pixels are read must not end the benchmark.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
 
 WindowWatch::WindowWatch() : display_(XOpenDisplay(nullptr))
 {
@@ -19,6 +28,7 @@ WindowWatch::WindowWatch() : display_(XOpenDisplay(nullptr))
         XCloseDisplay(display_);
         throw std::runtime_error("the X server has no damage extension");
     }
+    XSetErrorHandler(IgnoreError);
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
 }
@@ -54,6 +64,26 @@ std::string WindowWatch::Title_(unsigned long window) const
     return title;
 }
 
+bool WindowWatch::ShowsMoreThanOneColour_(unsigned long window) const
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    // Every other pixel of every other row: a line of text is wider than that.
+    const unsigned long first = XGetPixel(image, 0, 0);
+    bool more = false;
+    for (int y = 0; y < image->height && !more; y += 2) {
+        for (int x = 0; x < image->width && !more; x += 2)
+            more = XGetPixel(image, x, y) != first;
+    }
+    XDestroyImage(image);
+    return more;
+}
+
 void WindowWatch::Handle_()
 {
     while (XPending(display_) > 0) {
@@ -69,9 +99,11 @@ void WindowWatch::Handle_()
             windows_[event.xproperty.window].title = Title_(event.xproperty.window);
         } else if (event.type == damageEventBase_ + XDamageNotify) {
             const auto* damage = reinterpret_cast<const XDamageNotifyEvent*>(&event);
+            // The next change is reported only once this one is taken away.
+            XDamageSubtract(display_, damage->damage, None, None);
             const auto seen = windows_.find(damage->drawable);
-            if (seen != windows_.end() && !seen->second.firstChange)
-                seen->second.firstChange = now;
+            if (seen != windows_.end() && !seen->second.firstFrame && ShowsMoreThanOneColour_(damage->drawable))
+                seen->second.firstFrame = now;
         }
     }
 }
@@ -83,8 +115,8 @@ std::optional<WindowWatch::Clock::time_point> WindowWatch::FirstFrame(const std:
     for (;;) {
         Handle_();
         for (const auto& [window, seen] : windows_) {
-            if (seen.firstChange && seen.title.rfind(title, 0) == 0)
-                return seen.firstChange;
+            if (seen.firstFrame && seen.title.rfind(title, 0) == 0)
+                return seen.firstFrame;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)

@@ -10,8 +10,10 @@ typedef struct _XDisplay Display;
 namespace bench {
 
 // Watches the X screen for a program's window: made before the program starts, it sees
-// every top-level window mapped from then on, and the first change of each one's pixels
-// after it was mapped (the X damage extension). Needs DISPLAY.
+// every top-level window mapped from then on, and the first frame each one shows: the
+// first change of its pixels (the X damage extension) after which it holds more than one
+// colour. The server's own fill of a freshly mapped window is one colour and does not
+// count. Needs DISPLAY.
 class WindowWatch {
 public:
     using Clock = std::chrono::steady_clock;
@@ -21,18 +23,19 @@ public:
     WindowWatch(const WindowWatch&) = delete;
     WindowWatch& operator=(const WindowWatch&) = delete;
 
-    // When the first window whose title starts with title first changed its pixels after
-    // being mapped; nothing once the timeout has passed.
+    // When the first window whose title starts with title showed its first frame; nothing
+    // once the timeout has passed.
     std::optional<Clock::time_point> FirstFrame(const std::string& title, Clock::duration timeout);
 
 private:
     struct Seen {
         std::string title;
-        std::optional<Clock::time_point> firstChange;
+        std::optional<Clock::time_point> firstFrame;
     };
 
     void Handle_();
     std::string Title_(unsigned long window) const;
+    bool ShowsMoreThanOneColour_(unsigned long window) const;
 
     Display* display_ = nullptr;
     int damageEventBase_ = 0;

@@ -242,7 +242,6 @@ void MusicalMainController::LoadShow_()
     if (playerOscCallback_)
         playerOscCallback_->SetPlayer(playerInterface_);
     CreateEditing_();
-    CreateOutputPaths_();
 
     SetWindowProperty_(window::kTitle, productDescription_->appName + QStringLiteral(" - ") + showName_ +
                                            QStringLiteral(" - ") + customerName_);

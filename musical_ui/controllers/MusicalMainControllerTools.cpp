@@ -26,14 +26,20 @@ void MusicalMainController::CreateOutputPaths_()
     connect(outputPaths_.get(), &OutputPathsManagerController::RemoveOutputPathSignal, this,
             &MusicalMainController::onRemoveOutputhPath);
     connect(outputPaths_.get(), &QmlController::error, this, &MusicalMainController::onError);
-    if (outputPaths_->GetQmlObject())
-        outputPaths_->SetVisible(false);
 }
 
 void MusicalMainController::ShowOutputPaths_()
 {
-    if (outputPaths_ && outputPaths_->GetQmlObject())
-        outputPaths_->SetVisible(true);
+    // Built when first opened, not with every show: few shows open it, and the window and
+    // the machine's device list would otherwise delay the main window's first frame.
+    try {
+        if (!outputPaths_ && playerInterface_)
+            CreateOutputPaths_();
+        if (outputPaths_ && outputPaths_->GetQmlObject())
+            outputPaths_->SetVisible(true);
+    } catch (const std::exception& e) {
+        onError(e.what(), "Error Opening Output Paths");
+    }
 }
 
 void MusicalMainController::onAddOutputhPath(const CL::OutputPath& path)

@@ -17,6 +17,7 @@
 #include "vell_core/GuiDispatcher.h"
 #include "vell_midi/VirtualMidiInput.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QQmlExtensionPlugin>
 #include <QSettings>
@@ -102,10 +103,11 @@ private slots:
     void theOutputPathsWindowOpensAndItsPathsReachTheChangeLog()
     {
         auto& controller = harness_->Open();
+        // Made when first opened, not with the show.
+        QVERIFY(!OutputPathsWindow());
+        QVERIFY(QMetaObject::invokeMethod(harness_->Window(), "outputPathsOpened"));
         QWindow* paths = OutputPathsWindow();
         QVERIFY(paths);
-        QVERIFY(!paths->isVisible());
-        QVERIFY(QMetaObject::invokeMethod(harness_->Window(), "outputPathsOpened"));
         QVERIFY(paths->isVisible());
 
         QObject* save = SaveButton();
@@ -123,13 +125,19 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(paths, "deleteOutputPath"));
         QVERIFY(harness_->product.last->GetOutputPathMap().empty());
 
-        // Loading the show again replaces the window, hidden.
+        // Loading the show again lets the window go; opened again, a new one shows the
+        // reloaded show's paths, and it is the only one.
         controller.LoadShow_();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!OutputPathsWindow());
+        QVERIFY(QMetaObject::invokeMethod(harness_->Window(), "outputPathsOpened"));
         QWindow* again = OutputPathsWindow();
         QVERIFY(again);
-        QVERIFY(again != paths);
-        QVERIFY(!again->isVisible());
+        QVERIFY(again->isVisible());
+        const auto* model =
+            qobject_cast<QAbstractItemModel*>(again->property(vell::qt::output_paths_window::kModel).value<QObject*>());
+        QVERIFY(model);
+        QCOMPARE(static_cast<size_t>(model->rowCount()), harness_->product.last->GetOutputPathMap().size());
         QCOMPARE(WindowsTitled(QStringLiteral("Output Paths")).size(), size_t{1});
     }
 

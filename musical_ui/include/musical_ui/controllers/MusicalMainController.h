@@ -204,8 +204,8 @@ public slots:
     void ChangelogServerSelected_(int index);
     void ChangelogManagerClosing_();
 
-    // The output paths window and the paths it hands to the change log; a refused path
-    // is shown as "Edit Failed".
+    // The output paths window, made when first opened for the loaded show, and the paths
+    // it hands to the change log; a refused path is shown as "Edit Failed".
     void ShowOutputPaths_();
     // The audio output window, made anew each time; its OK stops the player, applies the
     // device and volume and stores them in the general settings ("Error Updating Audio
@@ -312,7 +312,7 @@ private:
     bool RefuseWhileUnsaved_();
     // The manager goes on the next pass of the event loop, not inside one of its signals.
     void ReleaseChangelogManager_();
-    // The output paths window of the loaded show, hidden.
+    // The output paths window of the loaded show.
     void CreateOutputPaths_();
     // Editing slots: the tools point to the edit controller, so they go before it.
     void ReleaseTools_();
