@@ -47,7 +47,12 @@ void DeviceTimeline::Observe(int64_t roomTime)
     const double beta = 6 / (n * (n + 1));
     current_ += period_;
     const double error = std::min(static_cast<double>(roomTime - origin_) - current_, kMostLateNanoseconds);
-    current_ += alpha * error;
+    // An early time shows that the line lies too late (room is never seen
+    // before it appears). While the line rests on a few times, it moves to
+    // their mean at once, so that a first time seen late does not hold it
+    // back for seconds; later the line's own gain is the larger.
+    const double gain = error < 0 ? std::max(alpha, 1.0 / static_cast<double>(observed_)) : alpha;
+    current_ += gain * error;
     period_ += beta * error;
 }
 
