@@ -91,6 +91,6 @@ TEST(DevicePacer, AFirstRoomSeenLateIsForgottenWithinAFewPeriods)
 {
     // The first room the pacer waits for is seen 2 ms late, the others on time or a little late.
     const std::vector<double> errors = StartErrors({2 * kMs, 0, 100000, 0, 0, 200000, 0, 0, 100000, 0}, false);
-    for (size_t k = 5; k < errors.size(); ++k)
-        EXPECT_LE(std::fabs(errors[k]), 0.5 * kMs) << "period " << k << " after the fill";
+    for (size_t k = 1; k < errors.size(); ++k)
+        EXPECT_LE(std::fabs(errors[k]), 0.25 * kMs) << "period " << k << " after the fill";
 }
