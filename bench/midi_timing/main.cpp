@@ -184,12 +184,13 @@ int main()
             for (size_t i = 0; i < due.size(); i += kNotesPerChord)
                 chords.push_back(due[i]);
             const std::vector<size_t> onsets = pcm_test::FindOnsets(samples, 0, 1000);
-            late = pcm_test::HeardLate(onsets, chords, pcm_test::PulseNullSink::kRate);
+            const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, chords, pcm_test::PulseNullSink::kRate);
+            late = heard.late;
             if (chords.size() != kChords || bare.size() != kClocks)
                 return std::to_string(chords.size()) + " chords sent, " + std::to_string(bare.size()) + " deadlines";
-            if (late.size() != chords.size())
+            if (!heard.fault.empty())
                 return std::to_string(onsets.size()) + " sounds recorded for " + std::to_string(chords.size()) +
-                       " chords, not all at one latency";
+                       " chords: " + heard.fault;
             return pcm_test::FindStep(late, 1.5e6, 5e6);
         });
         if (!disturbed.empty()) {

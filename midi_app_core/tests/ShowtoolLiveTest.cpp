@@ -105,9 +105,11 @@ TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes
             return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
         // The last notes may be cut off when the play stops.
         const std::vector<int64_t> due = NoteTimes(log, (kPlaySeconds - 1) * 1000 * kMs);
-        late = pcm_test::HeardLate(pcm_test::FindOnsets(samples, 0, 4410), due, pcm_test::PulseNullSink::kRate);
+        const pcm_test::HeardNotes heard =
+            pcm_test::PairNotes(pcm_test::FindOnsets(samples, 0, 4410), due, pcm_test::PulseNullSink::kRate);
+        late = heard.late;
         EXPECT_GE(due.size(), 40u);
-        EXPECT_EQ(late.size(), due.size()) << "notes not heard";
+        EXPECT_EQ(heard.fault, "");
         return pcm_test::FindStep(late, kSpreadLimit, kStep);
     });
     ASSERT_EQ(disturbed, "");
@@ -117,5 +119,5 @@ TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes
     for (const double l : late)
         notes += " " + std::to_string(l / kMs);
     std::cout << "spread p99 " << spread / kMs << " ms over " << late.size() << " notes" << std::endl;
-    EXPECT_LE(spread, kSpreadLimit) << "heard after the logged time, in ms, against the first note:" << notes;
+    EXPECT_LE(spread, kSpreadLimit) << "heard after the logged time, in ms, against one latency:" << notes;
 }

@@ -2,6 +2,8 @@
 
 #include "sys/SteadyTimeSource.h"
 
+#include <algorithm>
+
 namespace pcm {
 namespace {
 
@@ -46,6 +48,8 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
     case PacedDevice::Room::Kind::Ready:
         break;
     }
+    if (!timeline_ || room.restarted)
+        filling_ = device_.BufferFrames();
     if (!timeline_)
         timeline_.emplace(device_.Rate(), device_.PeriodFrames());
     else if (room.restarted)
@@ -55,11 +59,13 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
     const int64_t extra = static_cast<int64_t>(room.frames) - device_.PeriodFrames();
     const int64_t roomTime = room.time - FramesToNanoseconds(extra, device_.Rate());
     // The periods that fill the device at its start are taken at once; the
-    // line starts where the device first sets the pace.
-    if (timeline_->Started() || room.waited)
+    // line starts with the first room the device made by playing, whether
+    // this thread waited for it or found it there.
+    if (timeline_->Started() || filling_ == 0)
         timeline_->Observe(roomTime);
     else
         unpaced_ = roomTime;
+    filling_ -= std::min(filling_, device_.PeriodFrames());
     return end;
 }
 

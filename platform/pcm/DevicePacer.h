@@ -35,6 +35,8 @@ private:
     std::optional<DeviceTimeline> timeline_;
     // The room time of the last period taken before the device set the pace.
     int64_t unpaced_ = 0;
+    // Frames still to be taken, after a start, before the device is full.
+    uint32_t filling_ = 0;
     std::unique_ptr<SteadyPacer> steady_;
 };
 

@@ -17,13 +17,16 @@ constexpr double kMemorySeconds = 30;
 // server's client thread) that runs late sees it late. Such a time counts as
 // at most this much after the line, so one late wake-up cannot bend it.
 constexpr double kMostLateNanoseconds = 1e6;
+// How long the line follows the earliest times at once, after its start.
+constexpr double kYoungSeconds = 0.1;
 
 }  // namespace
 
 DeviceTimeline::DeviceTimeline(uint32_t rate, uint32_t periodFrames)
     : nominalPeriod_(periodFrames * kNanosecondsPerSecond / rate),
       firstWeight_(std::max<int64_t>(2, std::llround(kNominalSeconds * rate / periodFrames))),
-      mostWeight_(std::llround(kMemorySeconds * rate / periodFrames))
+      mostWeight_(std::llround(kMemorySeconds * rate / periodFrames)),
+      youngObservations_(std::max<int64_t>(2, std::llround(kYoungSeconds * rate / periodFrames)))
 {
 }
 
@@ -47,7 +50,12 @@ void DeviceTimeline::Observe(int64_t roomTime)
     const double beta = 6 / (n * (n + 1));
     current_ += period_;
     const double error = std::min(static_cast<double>(roomTime - origin_) - current_, kMostLateNanoseconds);
-    current_ += alpha * error;
+    // An early time shows that the line lies too late (room is never seen
+    // before it appears). While the line rests on its first few times, it
+    // goes down to such a time at once, so that a first time seen late holds
+    // neither the first notes late nor the line bent for seconds.
+    const double gain = error < 0 && observed_ <= youngObservations_ ? 1.0 : alpha;
+    current_ += gain * error;
     period_ += beta * error;
 }
 

@@ -26,6 +26,7 @@ private:
     const double nominalPeriod_;
     const int64_t firstWeight_;
     const int64_t mostWeight_;
+    const int64_t youngObservations_;
     int64_t observed_ = 0;
     int64_t origin_ = 0;
     // Relative to origin_, in nanoseconds.

@@ -99,8 +99,10 @@ TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenC
         int peak = 0;
         for (const int16_t sample : samples)
             peak = std::max(peak, std::abs(static_cast<int>(sample)));
-        late = pcm_test::HeardLate(pcm_test::FindOnsets(samples, peak / 4, 2000), due, pcm_test::PulseNullSink::kRate);
-        EXPECT_EQ(late.size(), due.size()) << "notes not heard";
+        const pcm_test::HeardNotes heard =
+            pcm_test::PairNotes(pcm_test::FindOnsets(samples, peak / 4, 2000), due, pcm_test::PulseNullSink::kRate);
+        late = heard.late;
+        EXPECT_EQ(heard.fault, "");
         return pcm_test::FindStep(late, kSpreadLimit, kStep);
     });
     ASSERT_EQ(disturbed, "");
@@ -110,5 +112,5 @@ TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenC
     for (const double l : late)
         notes += " " + std::to_string(l / kMs);
     std::cout << "spread p99 " << spread / kMs << " ms" << std::endl;
-    EXPECT_LE(spread, kSpreadLimit) << "heard after due, in ms, against the first note:" << notes;
+    EXPECT_LE(spread, kSpreadLimit) << "heard after due, in ms, against one latency:" << notes;
 }

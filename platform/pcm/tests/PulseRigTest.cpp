@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -151,6 +152,26 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
         ++lines;
     }
     EXPECT_EQ(lines, underruns.bursts);
+}
+
+// The recorder's file is emptied before it starts: a capture that took the
+// earlier run's recording for its own start would return at once, before the
+// server records anything, and the sound played then would be lost from it.
+TEST(PulseRig, ACaptureOverAnEarlierRecordingHoldsOnlyItsOwnSound)
+{
+    pcm_test::PulseNullSink sink;
+    const std::string path = Artifact("earlier.raw");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    {
+        std::ofstream earlier(path, std::ios::binary | std::ios::trunc);
+        const std::vector<int16_t> loud(2 * kRate, 12000);
+        earlier.write(reinterpret_cast<const char*>(loud.data()), static_cast<std::streamsize>(loud.size() * 2));
+    }
+    pcm_test::SinkCapture capture(sink, path);
+    const std::vector<int16_t> samples = capture.Stop();
+    ASSERT_FALSE(samples.empty()) << "the capture returned before its recorder recorded";
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), int16_t{0}), static_cast<std::ptrdiff_t>(samples.size()))
+        << "the earlier recording is still there";
 }
 
 TEST(PulseRig, AServerThatCannotStartFailsTheTestWithTheReason)

@@ -26,18 +26,25 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
 }
 
 // Between fork and exec only async-signal-safe calls are made.
-[[noreturn]] void RunChild(char* const* argv, char* const* envp, const char* outPath, const char* errPath,
-                           pid_t parent)
+[[noreturn]] void RunChild(char* const* argv, char* const* envp, int out, int err, pid_t parent)
 {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent)
         ::_exit(127);
-    const int out = ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int err = ::open(errPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0)
+    if (::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0)
         ::_exit(127);
     ::execve(argv[0], argv, envp);
     ::_exit(127);
+}
+
+// An output file, emptied before the program starts: what is in it once the
+// constructor has returned was written by this run, never by an earlier one.
+int OpenOutput(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    return fd;
 }
 
 std::string FindProgram(const std::string& name, const std::vector<std::string>& environment)
@@ -69,14 +76,23 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
     std::vector<std::string> variables = environment;
     std::vector<char*> argp = Pointers(arguments);
     std::vector<char*> envp = Pointers(variables);
-    const std::string out = outPath.empty() ? "/dev/null" : outPath;
-    const std::string err = errPath.empty() ? "/dev/null" : errPath;
+    const int out = OpenOutput(outPath.empty() ? "/dev/null" : outPath);
+    int err = -1;
+    try {
+        err = OpenOutput(errPath.empty() ? "/dev/null" : errPath);
+    } catch (...) {
+        ::close(out);
+        throw;
+    }
     const pid_t parent = ::getpid();
     pid_ = ::fork();
-    if (pid_ < 0)
-        throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " + std::strerror(errno));
     if (pid_ == 0)
-        RunChild(argp.data(), envp.data(), out.c_str(), err.c_str(), parent);
+        RunChild(argp.data(), envp.data(), out, err, parent);
+    const int forkError = errno;
+    ::close(out);
+    ::close(err);
+    if (pid_ < 0)
+        throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " + std::strerror(forkError));
 }
 
 ChildProcess::~ChildProcess()
