@@ -472,8 +472,10 @@ std::map<QString, Case> Cases()
                               [] { ExpectMainWindow({}); },
                               [localDemo](int status, const std::string& err) {
                                   localDemo("Getting file list failed: ")(status, err);
-                                  // Well below the default limit of 15 s, with room for a loaded machine.
-                                  Require(CountingProduct::createdAt < 10000,
+                                  // With the default limit of 15 s the launch could not come before 15 s;
+                                  // anything earlier shows the 1 s limit was used, however slow the
+                                  // machine (a sanitizer build under load takes over 10 s to launch).
+                                  Require(CountingProduct::createdAt < 15000,
                                           QString("the launch after %1 ms").arg(CountingProduct::createdAt));
                               }};
     const auto localFiles = [](int status, const std::string&) {
