@@ -1,10 +1,7 @@
 // The player on the program's own sound server, recorded from the null sink. These
 // checks count what was heard, not when: they hold on a busy machine.
 #include "PlayerRig.h"
-#include "PulseTestServer.h"
-#include "SinkCapture.h"
-#include "SinkLevels.h"
-#include "UndisturbedRun.h"
+#include "RecordedLevels.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -19,28 +16,8 @@ namespace {
 
 using sfx_test::Level;
 using sfx_test::PlayerRig;
+using sfx_test::Recorded;
 using vell::audio::sfx::SfxDto;
-
-std::string Artifact(const std::string& name)
-{
-    return std::string(VELL_TEST_ARTIFACTS_DIR) + "/sfx/" + name + ".raw";
-}
-
-// Plays through act, once the recorder runs, and returns the levels recorded;
-// a run whose recorder lost sound is repeated.
-std::vector<Level> Recorded(const std::string& name, const std::function<void()>& act)
-{
-    std::vector<Level> levels;
-    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
-        pcm_test::SinkCapture capture(sfx_test::TestServer(), Artifact(name + "-" + std::to_string(run)));
-        act();
-        QThread::msleep(500);
-        levels = sfx_test::Levels(capture.Stop());
-        return capture.Overruns() > 0 ? "the recorder lost sound" : "";
-    });
-    EXPECT_EQ(disturbed, "");
-    return levels;
-}
 
 TEST(SfxPlayer, TheTestServersNullSinkIsTheDefaultOutput)
 {

@@ -3,10 +3,7 @@
 // the start) make these real-time measurements, for an idle machine. The time of
 // such a request counts from the sink's first pull, not from the decoding before it.
 #include "PlayerRig.h"
-#include "PulseTestServer.h"
-#include "SinkCapture.h"
-#include "SinkLevels.h"
-#include "UndisturbedRun.h"
+#include "RecordedLevels.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -22,23 +19,9 @@ namespace {
 
 using sfx_test::Level;
 using sfx_test::PlayerRig;
+using sfx_test::Recorded;
 
 constexpr double kWindowSeconds = 0.01;
-
-std::vector<Level> Recorded(const std::string& name, const std::function<void()>& act)
-{
-    std::vector<Level> levels;
-    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
-        pcm_test::SinkCapture capture(sfx_test::TestServer(), std::string(VELL_TEST_ARTIFACTS_DIR) + "/sfx/" + name +
-                                                                   "-" + std::to_string(run) + ".raw");
-        act();
-        QThread::msleep(500);
-        levels = sfx_test::Levels(capture.Stop());
-        return capture.Overruns() > 0 ? "the recorder lost sound" : "";
-    });
-    EXPECT_EQ(disturbed, "");
-    return levels;
-}
 
 double AudibleSeconds(const std::vector<Level>& levels)
 {
