@@ -17,8 +17,9 @@ set(VELL_TEST_ENVIRONMENT
 # every test case with CTest as its own process. OWN_MAIN: the sources bring
 # their own main (for example one that creates a QCoreApplication). TIMEOUT: each
 # test case's own limit, so that a hang fails in that test rather than at the
-# limit of the whole run. RUN_SERIAL: no other test runs beside these (real-time
-# measurements). ENVIRONMENT: more variables for these tests only, beside the
+# limit of the whole run. RUN_SERIAL: no other test runs beside these; tests
+# labelled realtime always run so, since other tests beside them disturb their
+# measurements. ENVIRONMENT: more variables for these tests only, beside the
 # common ones.
 function(vell_add_gtest target)
     cmake_parse_arguments(ARG "OWN_MAIN;RUN_SERIAL" "TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
@@ -40,7 +41,7 @@ function(vell_add_gtest target)
     if(ARG_TIMEOUT)
         list(APPEND _props TIMEOUT ${ARG_TIMEOUT})
     endif()
-    if(ARG_RUN_SERIAL)
+    if(ARG_RUN_SERIAL OR "realtime" IN_LIST ARG_LABELS)
         list(APPEND _props RUN_SERIAL TRUE)
     endif()
     if(_props)
