@@ -133,7 +133,9 @@ bool HeadlessOperator::Attend_(const Wait& wait, int64_t now, int64_t hold, cons
     }
     if (now < wait.since + hold)
         return false;
-    const uint32_t tick = show_.GetTickIndex();
+    // Paused, the player stands at the caesura the wait is for; its position as read
+    // from here can still lag behind it on a busy machine, so the wait's own tick is told.
+    const uint32_t tick = show_.GetIsPaused() ? wait.tick : show_.GetTickIndex();
     std::cerr << "operator " + SecondsText(now) + " s tick " + std::to_string(tick) + " " + BarBeat_(tick) + ": " +
                      action + "\n"
               << std::flush;
