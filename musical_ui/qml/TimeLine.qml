@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import com.marrowlane.vell_ui
 
 // The timeline strip: row titles and zoom buttons on the left, and a zoomable, scrolling
@@ -298,24 +297,18 @@ Rectangle {
         height: parent.height
         color: theme.default_bg_color
     }
-    DropShadow {
+    BoxShadow {
         anchors.fill: rightEdge
-        source: rightEdge
         horizontalOffset: -4
         radius: 18
-        samples: 34
         color: "#A0000000"
-        transparentBorder: true
     }
 
-    DropShadow {
+    BoxShadow {
         anchors.fill: titleColumn
-        source: titleColumn
         horizontalOffset: 4
         radius: 18
-        samples: 34
         color: "#A0000000"
-        transparentBorder: true
     }
     Rectangle {
         id: titleColumn

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // A black strip with a drop shadow holding bubble buttons side by side; the black
 // between them shows as thin separators.
@@ -14,15 +13,12 @@ Item {
     implicitWidth: row.implicitWidth + pad
     implicitHeight: row.implicitHeight + pad
 
-    DropShadow {
+    BoxShadow {
         anchors.fill: strip
-        source: strip
         horizontalOffset: bar.shadowOffsetSize
         verticalOffset: bar.shadowOffsetSize
         radius: 8
-        samples: 32
         color: "#44000000"
-        transparentBorder: true
     }
     Rectangle {
         id: strip

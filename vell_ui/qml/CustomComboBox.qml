@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 
 // The dark drop-down list of every window. activated() reports only the operator's
 // choice: a click on a row, or Enter or Return in the open list. It reads the theme of the
@@ -95,16 +94,12 @@ Item {
         }
     }
 
-    DropShadow {
+    BoxShadow {
         anchors.fill: combo
-        source: combo
         horizontalOffset: root.offsetSize / 2
         verticalOffset: root.offsetSize
         radius: 8
-        samples: 32
-        spread: 0
         color: "#66000000"
-        transparentBorder: true
     }
 
     ComboBox {

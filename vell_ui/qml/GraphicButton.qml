@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 
 // A small icon-over-caption button of the editor bar. It reads the theme of the
 // file that places it, under the id theme.
@@ -22,15 +21,12 @@ Item {
     width: 64
     height: showImage && hasImageSource ? 42 : 18
 
-    DropShadow {
+    BoxShadow {
         anchors.fill: button
-        source: button
         horizontalOffset: button.pressed ? 0 : root.offsetSize
         verticalOffset: button.pressed ? 0 : root.offsetSize
         radius: 8
-        samples: 16
         color: "#66000000"
-        transparentBorder: true
     }
     Button {
         id: button

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 
 // A flat slider with an optional zero mark it snaps to, arrow-key steps of a chosen size,
 // Alt + right click to reset, and a right-click popup for typing an exact value. Every
@@ -82,14 +81,12 @@ Slider {
         }
     }
 
-    DropShadow {
+    BoxShadow {
         anchors.fill: control.handle
-        source: control.handle
         z: -0.5
         radius: 8
-        samples: 20
+        cornerRadius: control.handle.radius
         color: "#aa000000"
-        transparentBorder: true
     }
 
     handle: Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 
 // A level meter of segments lit from the left, with the level in decibels at its right.
 // The lit share of the bar is exp(dB / 25), which spreads the quiet levels out.
@@ -63,14 +62,12 @@ Item {
                             color: bar.litShare > segment.start
                                    ? meter.interpolateColor(meter.startColor, meter.endColor, segment.start) : "#444"
                         }
-                        InnerShadow {
+                        // A warm glow over the lit part: on segments this small a
+                        // blurred inner glow is an even tint, so a tint it is.
+                        Rectangle {
                             anchors.fill: lit
-                            source: lit
-                            radius: 22
-                            samples: 32
-                            color: "yellow"
-                            smooth: true
-                            cached: true
+                            radius: meter.radius
+                            color: Qt.rgba(1, 1, 0, 0.165)
                             visible: meter.enableInnerGlow && lit.width > 0
                         }
                     }

@@ -20,6 +20,7 @@ const char* const kTypes[] = {
     "AcknowledgementsWindow",
     "BarAndBeatPanel",
     "BasicBevel",
+    "BoxShadow",
     "BubbleButton",
     "BubbleButtonBar",
     "CustomBevel",
