@@ -4,8 +4,8 @@ import QtQuick
 // few stacked translucent rectangles, each a little larger than the last, instead of
 // blurring a layer of the item: a blur builds its shader at run time and renders the
 // item three more times, which made the first frame seconds late on a software
-// renderer. The steps follow a Gaussian edge of the given blur radius within a few
-// levels of grey.
+// renderer. The steps follow a Gaussian edge of the given blur radius to within a tenth
+// of the colour's alpha.
 Item {
     id: shadow
 
@@ -28,7 +28,8 @@ Item {
 
         Rectangle {
             required property int index
-            readonly property real grow: shadow.spread * ((2 * index + 1) / shadow.steps - 1)
+            // Half a pixel in, for the antialiased edge that each step adds outside itself.
+            readonly property real grow: shadow.spread * ((2 * index + 1) / shadow.steps - 1) - 0.5
 
             x: shadow.horizontalOffset - grow
             y: shadow.verticalOffset - grow
