@@ -10,6 +10,7 @@
 #include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/CallbackDispatcher.h"
 #include "vell_core/GuiDispatcher.h"
+#include "vell_midi/SoundFont.h"
 #include "kit/Sleep.h"
 
 namespace {
@@ -54,6 +55,9 @@ void MidiPlayer::FillBuffers()
 // the player stopped at a caesura on its own: then it runs by itself once.
 void MidiPlayer::Play()
 {
+    // Right after start-up the built-in synthesizer may still be loading its sound font:
+    // the song starts when it can sound, not with its first notes lost or bunched.
+    vell_midi::WaitForSoundFont();
     std::lock_guard<std::recursive_mutex> lock(outputLock_);
     if (GetPlayerState() != PlayerState::Playing) {
         SetPlayerState(PlayerState::Playing);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -35,6 +36,19 @@ constexpr double kGain = 1.3;
 // How late a message may reach the synthesizer and still sound at its
 // constant latency, on a device that renders ahead.
 constexpr int64_t kSenderAllowance = 10000000;
+
+// The synthesizers whose sound font is still loading.
+struct FontsLoading {
+    std::mutex mutex;
+    std::condition_variable settled;
+    int count = 0;
+};
+
+FontsLoading& TheFontsLoading()
+{
+    static FontsLoading loading;
+    return loading;
+}
 
 void SayOnce(std::atomic<bool>& said, const std::string& text)
 {
@@ -92,7 +106,10 @@ int16_t ToSample(float value)
     return static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
 }
 
-LoadedSynthesizer LoadSynthesizer()
+
+}  // namespace
+
+LoadedSynthesizer LoadGeneralMidiSynthesizer()
 {
     RouteFluidLog();
     LoadedSynthesizer loaded;
@@ -118,8 +135,6 @@ LoadedSynthesizer LoadSynthesizer()
     return loaded;
 }
 
-}  // namespace
-
 std::optional<std::string> MissingSoundFont()
 {
     RouteFluidLog();
@@ -136,20 +151,41 @@ std::optional<std::string> MissingSoundFont()
 
 void PreloadGeneralMidiSoundFont()
 {
-    SynthesizerPreload::Start(LoadSynthesizer);
+    SynthesizerPreload::Start(LoadGeneralMidiSynthesizer);
+}
+
+void WaitForSoundFont()
+{
+    FontsLoading& loading = TheFontsLoading();
+    std::unique_lock<std::mutex> lock(loading.mutex);
+    loading.settled.wait(lock, [&] { return loading.count == 0; });
 }
 
 std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
 {
     std::shared_ptr<SynthesizerSink> sink(new SynthesizerSink());
-    if (sink->LoadSoundFont_())
+    if (SynthesizerPreload::Pending()) {
+        // The show opens and the window shows while the sound font loads.
+        sink->fontState_ = kFontLoading;
+        {
+            FontsLoading& loading = TheFontsLoading();
+            std::lock_guard<std::mutex> lock(loading.mutex);
+            ++loading.count;
+        }
         sink->OpenDevice_();
+        sink->AttachPreloadedFont_();
+    } else if (sink->LoadSoundFont_()) {
+        sink->fontState_ = kFontReady;
+        sink->OpenDevice_();
+    }
     return sink;
 }
 
 SynthesizerSink::~SynthesizerSink()
 {
     Close();
+    if (fontLoader_.joinable())
+        fontLoader_.join();
     if (synth_ != nullptr)
         delete_fluid_synth(synth_);
     if (settings_ != nullptr)
@@ -161,7 +197,7 @@ bool SynthesizerSink::LoadSoundFont_()
     static std::atomic<bool> saidNoFont{false};
     LoadedSynthesizer loaded;
     if (!SynthesizerPreload::Take(loaded))
-        loaded = LoadSynthesizer();
+        loaded = LoadGeneralMidiSynthesizer();
     settings_ = loaded.settings;
     synth_ = loaded.synth;
     if (synth_ != nullptr)
@@ -169,6 +205,31 @@ bool SynthesizerSink::LoadSoundFont_()
     SayOnce(saidNoFont, "Built-in GM Synthesizer: " + MissingSoundFont().value_or("its sound font cannot be loaded") +
                             "; it plays silently");
     return false;
+}
+
+void SynthesizerSink::AttachPreloadedFont_()
+{
+    fontLoader_ = std::thread([this] {
+        const bool loaded = LoadSoundFont_();
+        {
+            std::lock_guard<std::mutex> lock(fontMutex_);
+            fontState_.store(loaded ? kFontReady : kFontMissing, std::memory_order_release);
+        }
+        fontSettled_.notify_all();
+        FontsLoading& loading = TheFontsLoading();
+        {
+            std::lock_guard<std::mutex> lock(loading.mutex);
+            --loading.count;
+        }
+        loading.settled.notify_all();
+    });
+}
+
+SynthesizerSink::FontState SynthesizerSink::AwaitFont_()
+{
+    std::unique_lock<std::mutex> lock(fontMutex_);
+    fontSettled_.wait(lock, [this] { return closing_ || fontState_.load() != kFontLoading; });
+    return fontState_.load(std::memory_order_acquire);
 }
 
 void SynthesizerSink::OpenDevice_()
@@ -190,6 +251,9 @@ void SynthesizerSink::OpenDevice_()
         const int64_t lead = device_->GetRenderLead();
         latency_ = lead > 0 ? lead + kSenderAllowance : 0;
     }
+    // Only a sound card plays on while the font loads; a virtual device, the silent one
+    // included, has time that nobody hears.
+    waitForFont_ = result != 0 || pcm::Device::IsVirtualId(id);
     if (stream_)
         stream_->Start();
 }
@@ -201,7 +265,7 @@ pcm::Underruns SynthesizerSink::GetUnderruns() const
 
 void SynthesizerSink::Send(const uint8_t* bytes, std::size_t size, int64_t dueTime)
 {
-    if (synth_ == nullptr || size == 0 || size > 3)
+    if (fontState_.load(std::memory_order_acquire) == kFontMissing || size == 0 || size > 3)
         return;
     Message message{static_cast<uint8_t>(size), {}};
     std::copy(bytes, bytes + size, message.bytes.begin());
@@ -211,6 +275,11 @@ void SynthesizerSink::Send(const uint8_t* bytes, std::size_t size, int64_t dueTi
 
 void SynthesizerSink::Close()
 {
+    {
+        std::lock_guard<std::mutex> lock(fontMutex_);
+        closing_ = true;
+    }
+    fontSettled_.notify_all();
     if (stream_)
         stream_->Stop();
     stream_.reset();
@@ -221,6 +290,14 @@ void SynthesizerSink::Close()
 
 void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
 {
+    FontState font = fontState_.load(std::memory_order_acquire);
+    if (font == kFontLoading && waitForFont_)
+        font = AwaitFont_();
+    if (font != kFontReady) {
+        // Messages stay queued; the synthesizer's blocks start when it has its font.
+        std::fill(dst, dst + static_cast<std::size_t>(frames) * kChannels, int16_t{0});
+        return;
+    }
     // Everything that can take effect in this period, and a block beyond it.
     const int64_t horizon =
         startTime + static_cast<int64_t>(frames + kBlockFrames) * kNanosecondsPerSecond / kRate - latency_;

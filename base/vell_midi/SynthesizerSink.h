@@ -1,20 +1,27 @@
 #pragma once
 
+#include "SynthesizerPreload.h"
 #include "vell_midi/Sink.h"
 
 #include "pcm/Device.h"
 #include "pcm/RenderSource.h"
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 
 namespace vell_midi {
+
+// A synthesizer with the General MIDI sound font loaded; synth is null when none loads.
+LoadedSynthesizer LoadGeneralMidiSynthesizer();
 
 // The built-in General MIDI synthesizer: messages are queued with their due
 // times and applied while the sound output pulls audio, each one constant
@@ -25,6 +32,11 @@ namespace vell_midi {
 // 64-frame block at or after its frame: notes sound between the device's
 // periods, not on them. Reverb and chorus are off and there is no dither: the
 // same messages give the same samples, and silence is exact zeros.
+//
+// One opened while the program's preloaded sound font is still loading takes it
+// when it is in: the caller goes on at once. Until then it keeps every message it is
+// sent; a sound card gets silence meanwhile, and a virtual device, whose time is a
+// test's or nobody's, waits for the sound font instead.
 class SynthesizerSink final : public Sink, private pcm::RenderSource {
 public:
     // Never fails: without a sound device it plays into a silent one, without a
@@ -45,16 +57,30 @@ private:
         std::array<uint8_t, 3> bytes;
     };
 
+    enum FontState { kFontMissing, kFontLoading, kFontReady };
+
     SynthesizerSink() = default;
     bool LoadSoundFont_();
+    // Takes the preloaded sound font on a thread of its own.
+    void AttachPreloadedFont_();
+    // The state once no load is under way; a render that waits for the font calls it.
+    FontState AwaitFont_();
     void OpenDevice_();
     void Render(int16_t* dst, uint32_t frames, int64_t startTime) override;
     // Applies every waiting message whose frame is at or before frame.
     void ApplyUntil_(uint64_t frame, uint64_t periodFrame, int64_t startTime);
     void Apply_(const Message& message);
 
+    // Written once, before fontState_ becomes kFontReady.
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    std::atomic<FontState> fontState_{kFontMissing};
+    // Set before the device starts: its renders wait for a loading font.
+    bool waitForFont_ = false;
+    bool closing_ = false;
+    std::mutex fontMutex_;
+    std::condition_variable fontSettled_;
+    std::thread fontLoader_;
 
     std::mutex queueMutex_;
     std::multimap<int64_t, Message> queue_;

@@ -30,7 +30,7 @@ private slots:
         process.kill();
         process.waitForFinished();
         const QStringList phases{"launch", "application and QML engine", "show located", "main window QML loaded",
-                                 "show opened: show data, change log, sound font", "first song loaded",
+                                 "show opened: show data, change log (the sound font loads on)", "first song loaded",
                                  "controllers built", "event loop", "first frame"};
         qsizetype at = 0;
         for (const QString& phase : phases) {

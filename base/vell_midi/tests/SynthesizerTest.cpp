@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <cmath>
 #include <cstring>
@@ -102,6 +104,55 @@ TEST(Synthesizer, TheNextSynthesizerTakesAPreloadedSoundFontAndSoundsTheSame)
     EXPECT_FALSE(SynthesizerPreload::Pending()) << "the synthesizer loaded its own sound font";
     ASSERT_EQ(preloaded.size(), 44u + 4 * 44100 * 4);
     EXPECT_TRUE(preloaded == ownLoad);
+}
+
+// The program opens its show while the sound font is still loading: opening the
+// synthesizer does not wait for the load, playback does, and what the synthesizer was
+// sent meanwhile sounds as if it had had its font from the start.
+TEST(Synthesizer, OpensWithoutWaitingForALoadingSoundFontAndSoundsWhatItWasSentMeanwhile)
+{
+    const std::vector<uint8_t> ownLoad = RenderMiddleC("synthesizer-c4-before-held-load");
+    ASSERT_EQ(ownLoad.size(), 44u + 4 * 44100 * 4);
+
+    sys::VirtualClock clock;
+    const std::string name = "synthesizer-c4-held-load";
+    const std::string wav = std::string(VELL_TEST_OUTPUT_DIR) + "/" + name + ".wav";
+    pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
+    options.capturePath = wav;
+    pcm::VirtualDevices::Configure(name, options);
+    endpoints::SetDefaultRenderEndpointId("virtual:" + name);
+
+    std::promise<void> loadMayFinish;
+    const std::shared_future<void> held = loadMayFinish.get_future().share();
+    SynthesizerPreload::Start([held] {
+        held.wait();
+        return LoadGeneralMidiSynthesizer();
+    });
+    auto opening = std::async(std::launch::async, [] { return Destinations::Open(0); });
+    if (opening.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        loadMayFinish.set_value();
+        FAIL() << "opening the synthesizer waited for its sound font";
+    }
+    const std::shared_ptr<Sink> synthesizer = opening.get();
+    const uint8_t program[2] = {0xC0, 0};
+    const uint8_t noteOn[3] = {0x90, 60, 100};
+    const uint8_t noteOff[3] = {0x80, 60, 0};
+    synthesizer->Send(program, 2, 0);
+    synthesizer->Send(noteOn, 3, 100 * kMs);
+    synthesizer->Send(noteOff, 3, 600 * kMs);
+    pcm::VirtualDevices::StopAt(name, 4000 * kMs);
+    pcm::VirtualDevices::Release(name);
+
+    auto playback = std::async(std::launch::async, [] { WaitForSoundFont(); });
+    EXPECT_EQ(playback.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "playback did not wait for the sound font";
+    loadMayFinish.set_value();
+    playback.get();
+    pcm::VirtualDevices::WaitStopped(name);
+    synthesizer->Close();
+    const std::vector<uint8_t> heldLoad = ReadFile(wav);
+    ASSERT_EQ(heldLoad.size(), ownLoad.size());
+    EXPECT_TRUE(heldLoad == ownLoad) << "what was sent while the sound font loaded sounds otherwise";
 }
 
 TEST(Synthesizer, PlaysIntoASilentDeviceWhenTheSoundDeviceIsMissing)

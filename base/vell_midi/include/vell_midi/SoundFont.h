@@ -16,4 +16,9 @@ std::optional<std::string> MissingSoundFont();
 // waiting for what is left of the load.
 void PreloadGeneralMidiSoundFont();
 
+// Waits until every built-in synthesizer opened while its sound font was loading has
+// it, or knows it has none. Playback waits here, so that no note of a song is due
+// before the synthesizer can sound it.
+void WaitForSoundFont();
+
 }  // namespace vell_midi
