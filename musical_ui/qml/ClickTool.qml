@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 import com.marrowlane.vell_ui
 
 // The window of a click resolution: its range and one of the values its meter allows,
@@ -78,7 +78,8 @@ EditTool {
             focus: true
             mainLabel.visible: false
 
-            Image {
+            // Tinted on the CPU, once per colour: an effect would need a layer and a shader.
+            IconImage {
                 id: shownNotehead
                 objectName: "shownNotehead"
                 anchors.centerIn: parent
@@ -86,11 +87,6 @@ EditTool {
                 height: 20
                 sourceSize: Qt.size(20, 20)
                 source: clickBox.displayText === "" ? "" : "qrc:/images/notehead-" + clickBox.displayText + ".svg"
-                visible: false
-            }
-            ColorOverlay {
-                anchors.fill: shownNotehead
-                source: shownNotehead
                 color: "white"
             }
 
@@ -105,7 +101,7 @@ EditTool {
                                                                    : clickBox.default_popup_bg_color
                 }
                 contentItem: Item {
-                    Image {
+                    IconImage {
                         id: rowNotehead
                         objectName: "rowNotehead"
                         anchors.centerIn: parent
@@ -113,11 +109,6 @@ EditTool {
                         height: 25
                         sourceSize: Qt.size(25, 25)
                         source: "qrc:/images/notehead-" + clickRow.modelData + ".svg"
-                        visible: false
-                    }
-                    ColorOverlay {
-                        anchors.fill: rowNotehead
-                        source: rowNotehead
                         color: "white"
                     }
                 }

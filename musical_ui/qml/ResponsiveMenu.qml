@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Qt.labs.platform as Platform
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 import com.marrowlane.vell_ui
 
 // The main menu: an icon in the window's corner that drops down File, Edit, Player, View,
@@ -74,7 +74,8 @@ Item {
     width: 20
     height: 20
 
-    Image {
+    // Tinted on the CPU, once per colour: an effect would need a layer and a shader.
+    IconImage {
         id: icon
         objectName: "menuIcon"
         anchors.fill: parent
@@ -82,11 +83,6 @@ Item {
         sourceSize: Qt.size(root.imageSize.width * 2, root.imageSize.height * 2)
         fillMode: Image.PreserveAspectFit
         smooth: true
-        visible: false
-    }
-    ColorOverlay {
-        anchors.fill: icon
-        source: icon
         color: iconArea.containsMouse ? Qt.lighter(root.imageColor, 1.65) : root.imageColor
     }
     MouseArea {

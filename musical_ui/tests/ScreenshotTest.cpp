@@ -132,7 +132,10 @@ private slots:
         main_ = std::make_unique<MainWindowFixture>();
         QQuickWindow* window = main_->Window();
         QVERIFY(window);
-        QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
+        // Drawn as the run asks: by OpenGL, or by the software renderer.
+        QCOMPARE(window->rendererInterface()->graphicsApi(), qgetenv("QT_QUICK_BACKEND") == "software"
+                                                                 ? QSGRendererInterface::Software
+                                                                 : QSGRendererInterface::OpenGL);
         window->setProperty(main_window::kShowMixer, true);
         window->setProperty(main_window::kShowScore, true);
         window->setProperty(main_window::kCornerLogoSource, "qrc:/images/tessaly");

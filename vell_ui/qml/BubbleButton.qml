@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 
 // The large square icon button of the transport bar, with an optional caption, a
 // toggled look, a pulsing "radiant" tint and a signal for a short press and hold.
@@ -25,6 +25,15 @@ Button {
 
     signal shortPressAndHold()
 
+    // A colour recoloured to hue and saturation, its luma moved toward white (lightness
+    // above 0) or black (below) by |lightness|: what a colorize effect does to a pixel,
+    // computed here for the few colours that need it, with no layer and no shader.
+    function colorize(colour, hue, saturation, lightness) {
+        const luma = 0.2126 * colour.r + 0.7152 * colour.g + 0.0722 * colour.b
+        const light = luma + ((lightness >= 0 ? 1 : 0) - luma) * Math.abs(lightness)
+        return Qt.hsla(hue, saturation, light, colour.a)
+    }
+
     implicitWidth: 52
     implicitHeight: 52
     // A click leaves no focus mark on the transport bar; only Tab gives focus.
@@ -46,19 +55,18 @@ Button {
     background: Item {
         Rectangle {
             id: face
+
+            readonly property color topColor: !control.enabled ? "#181818"
+                                            : control.pressed ? Qt.lighter(Qt.lighter("#181818", 0.4), 1.5)
+                                            : control.hovered ? Qt.lighter(Qt.lighter("#181818", 0.6), 1.5)
+                                            : Qt.lighter("black", 1.5)
+            readonly property color bottomColor: control.pressed ? Qt.lighter(Qt.lighter("#282828", 0.8), 1.5)
+                                                                 : Qt.lighter("#222222", 1.5)
+
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop {
-                    position: 0.0
-                    color: !control.enabled ? "#181818"
-                         : control.pressed ? Qt.lighter(Qt.lighter("#181818", 0.4), 1.5)
-                         : control.hovered ? Qt.lighter(Qt.lighter("#181818", 0.6), 1.5)
-                         : Qt.lighter("black", 1.5)
-                }
-                GradientStop {
-                    position: 1.0
-                    color: control.pressed ? Qt.lighter(Qt.lighter("#282828", 0.8), 1.5) : Qt.lighter("#222222", 1.5)
-                }
+                GradientStop { position: 0.0; color: face.topColor }
+                GradientStop { position: 1.0; color: face.bottomColor }
             }
         }
         FocusHighlight {
@@ -68,18 +76,29 @@ Button {
         // Shown only while enabled, so it pulses in hue only; its lightness stays. The
         // pulse moves in steps ten times a second, not at the display's rate: every step
         // redraws the whole window, and a slow pulse needs no more.
-        Colorize {
+        // The face's gradient, colorized.
+        Rectangle {
             id: radiantTint
             objectName: "radiantTint"
 
             // Up from the resting hue in 8 steps and down in 8: 1.6 s a round.
             property int pulseStep: 0
+            property real saturation: 0.87
+            property real lightness: 0.10
+            property real hue: 0.547 + 0.033 * (pulseStep <= 8 ? pulseStep : 16 - pulseStep) / 8
 
             anchors.fill: face
-            source: face
-            saturation: 0.87
-            lightness: 0.10
-            hue: 0.547 + 0.033 * (pulseStep <= 8 ? pulseStep : 16 - pulseStep) / 8
+            gradient: Gradient {
+                GradientStop {
+                    position: 0.0
+                    color: control.colorize(face.topColor, radiantTint.hue, radiantTint.saturation, radiantTint.lightness)
+                }
+                GradientStop {
+                    position: 1.0
+                    color: control.colorize(face.bottomColor, radiantTint.hue, radiantTint.saturation,
+                                            radiantTint.lightness)
+                }
+            }
             visible: control.radiant && control.enabled
 
             Timer {
@@ -124,12 +143,13 @@ Button {
                 fillMode: Image.PreserveAspectFit
                 opacity: !control.pressed && control.enabled ? 1.0 : 0.5
             }
-            Colorize {
+            // The icon colorized as if white: the icons are single-coloured shapes, and this
+            // tints them on the CPU, once.
+            IconImage {
                 anchors.fill: icon
-                source: icon
-                hue: 0.547
-                saturation: 0.82
-                lightness: -0.3
+                source: icon.source
+                fillMode: icon.fillMode
+                color: control.colorize(Qt.rgba(1, 1, 1, 1), 0.547, 0.82, -0.3)
                 visible: control.toggled && control.colorToggledOn && control.enabled
             }
         }

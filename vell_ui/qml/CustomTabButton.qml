@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 
 // A tab of CustomTabBar: a tinted icon and a caption, bold when selected, open at the
 // bottom so that the selected tab merges with the pane below. It derives from the
@@ -45,17 +45,13 @@ Basic.TabButton {
                 implicitWidth: icon.implicitWidth
                 implicitHeight: icon.implicitHeight
 
-                Image {
+                // Tinted on the CPU, once per colour: an effect would need a layer and a shader.
+                IconImage {
                     id: icon
+                    objectName: "iconOverlay"
                     anchors.fill: parent
                     source: control.source
                     sourceSize.height: caption.implicitHeight * 0.8 * control.iconScale
-                    visible: false
-                }
-                ColorOverlay {
-                    objectName: "iconOverlay"
-                    anchors.fill: icon
-                    source: icon
                     color: !control.enabled ? "dimgray" : (control.isSelected ? "white" : "gray")
                 }
             }

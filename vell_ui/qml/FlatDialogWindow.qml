@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 
 // The modal message window: a tinted icon for the kind of message, a bold heading, the
 // message, optional acknowledgement and "Do not show again" boxes, and one OK button.
@@ -121,7 +121,8 @@ Window {
                 height: icon.implicitHeight
                 visible: icon.status !== Image.Null
 
-                Image {
+                // Tinted on the CPU, once per colour: an effect would need a layer and a shader.
+                IconImage {
                     id: icon
                     objectName: "icon"
                     sourceSize.width: 72
@@ -129,13 +130,7 @@ Window {
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                     source: dialog.getIconFromType(dialog.type)
-                    visible: false
-                }
-                ColorOverlay {
-                    anchors.fill: icon
-                    source: icon
                     color: dialog.getIconColorFromType(dialog.type)
-                    antialiasing: true
                 }
             }
             Text {

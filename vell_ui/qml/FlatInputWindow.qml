@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 
 // The modal question window: a tinted icon, a bold heading, the message, an optional text
 // field, an optional confirmation box, and Cancel, OK and an optional third button. Each
@@ -97,7 +97,8 @@ Window {
                 height: icon.implicitHeight
                 visible: icon.status !== Image.Null
 
-                Image {
+                // Tinted on the CPU, once per colour: an effect would need a layer and a shader.
+                IconImage {
                     id: icon
                     objectName: "icon"
                     sourceSize.width: 72
@@ -105,11 +106,6 @@ Window {
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                     source: dialog.getIconFromType(dialog.type)
-                    visible: false
-                }
-                ColorOverlay {
-                    anchors.fill: icon
-                    source: icon
                     color: dialog.getIconColorFromType(dialog.type)
                 }
             }

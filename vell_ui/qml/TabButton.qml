@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 
 // A plain icon-and-caption tab. Files that import this module after the controls get it
 // for an unqualified TabButton.
@@ -27,10 +27,13 @@ Basic.TabButton {
             source: control.source
             sourceSize.height: caption.implicitHeight * 0.8
         }
-        ColorOverlay {
+        // The icon greyed, over it while the tab is disabled; tinted on the CPU, once per
+        // colour: an effect would need a layer and a shader.
+        IconImage {
             objectName: "iconOverlay"
             anchors.fill: icon
-            source: icon
+            source: icon.source
+            sourceSize: icon.sourceSize
             color: "gray"
             visible: !control.enabled
         }

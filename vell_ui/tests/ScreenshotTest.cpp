@@ -92,7 +92,10 @@ private slots:
         QString error;
         const std::unique_ptr<QQuickWindow> window = CreatePage<QQuickWindow>(engine, "BaseControlsPage.qml", error);
         QVERIFY2(window, qPrintable(error));
-        QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
+        // Drawn as the run asks: by OpenGL, or by the software renderer.
+        QCOMPARE(window->rendererInterface()->graphicsApi(), qgetenv("QT_QUICK_BACKEND") == "software"
+                                                                 ? QSGRendererInterface::Software
+                                                                 : QSGRendererInterface::OpenGL);
 
         QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
         window->show();

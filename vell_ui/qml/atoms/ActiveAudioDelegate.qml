@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 import com.marrowlane.vell_ui
 
 // One playing or kept sound: its pin, name, time played over length with the played part
@@ -61,10 +61,14 @@ Item {
             fillMode: Image.PreserveAspectFit
             visible: row.model.isPinned === true
         }
-        ColorOverlay {
+        // The pin greyed while unpinned; tinted on the CPU, once per colour: an effect
+        // would need a layer and a shader.
+        IconImage {
             objectName: "pinOverlay"
             anchors.fill: pinIcon
-            source: pinIcon
+            source: pinIcon.source
+            sourceSize: pinIcon.sourceSize
+            fillMode: pinIcon.fillMode
             color: "#5a5a5a"
             visible: !pinIcon.visible
         }
