@@ -1,6 +1,7 @@
 #include "musical_ui/MusicalApp.h"
 
 #include "musical_ui/PlayerFactory.h"
+#include "musical_ui/RendererChoice.h"
 #include "musical_ui/StartupFailure.h"
 #include "musical_ui/StartupTrace.h"
 #include "musical_ui/controllers/Launcher.h"
@@ -73,6 +74,8 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
         application_ = std::make_unique<QGuiApplication>(argc, argv);
+        const QString renderer = RendererChoice::ChooseForThisMachine();
+        StartupTrace::Mark(qPrintable(QStringLiteral("renderer chosen: ") + renderer));
         engine_ = std::make_unique<QQmlApplicationEngine>();
         QObject::connect(engine_.get(), &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
                          Qt::DirectConnection);

@@ -29,7 +29,8 @@ private slots:
                                  60000);
         process.kill();
         process.waitForFinished();
-        const QStringList phases{"launch", "application and QML engine", "show located", "main window QML loaded",
+        const QStringList phases{"launch", "renderer chosen: no screen", "application and QML engine",
+                                 "show located", "main window QML loaded",
                                  "show opened: show data, change log (the sound font loads on)", "first song loaded",
                                  "controllers built", "event loop", "first frame"};
         qsizetype at = 0;

@@ -1,0 +1,60 @@
+#include "musical_ui/RendererChoice.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+namespace vell::qt {
+
+namespace {
+
+// The renderer string of the default OpenGL context; empty when none can be made.
+QString OpenGlRenderer()
+{
+    QOpenGLContext context;
+    if (!context.create())
+        return {};
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return {};
+    const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    const QString name = renderer ? QString::fromLatin1(renderer) : QString();
+    context.doneCurrent();
+    return name;
+}
+
+} // namespace
+
+bool RendererChoice::IsSoftwareRasterizer(const QString& renderer)
+{
+    // Mesa's rasterizers name themselves so: "llvmpipe (LLVM 15.0.6, 256 bits)",
+    // "softpipe", "Software Rasterizer"; "swrast" is the driver's name for them.
+    for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swrast"}) {
+        if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QString RendererChoice::ChooseForThisMachine()
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return QStringLiteral("chosen by the user");
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return QStringLiteral("no screen");
+    const QString renderer = OpenGlRenderer();
+    if (renderer.isEmpty() || IsSoftwareRasterizer(renderer)) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return QStringLiteral("software, for OpenGL ") +
+               (renderer.isEmpty() ? QStringLiteral("that cannot be used") : renderer);
+    }
+    return QStringLiteral("OpenGL ") + renderer;
+}
+
+} // namespace vell::qt
