@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -105,7 +106,6 @@ int16_t ToSample(float value)
     const double scaled = std::round(static_cast<double>(value) * 32767.0);
     return static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
 }
-
 
 }  // namespace
 
@@ -210,7 +210,14 @@ bool SynthesizerSink::LoadSoundFont_()
 void SynthesizerSink::AttachPreloadedFont_()
 {
     fontLoader_ = std::thread([this] {
-        const bool loaded = LoadSoundFont_();
+        bool loaded = false;
+        try {
+            loaded = LoadSoundFont_();
+        } catch (const std::exception& e) {
+            // Nothing may leave this thread: the synthesizer stays silent, as without a font.
+            kit::CoutBuffer line;
+            line << "Built-in GM Synthesizer: its sound font cannot be loaded (" << e.what() << ")" << kit::endl;
+        }
         {
             std::lock_guard<std::mutex> lock(fontMutex_);
             fontState_.store(loaded ? kFontReady : kFontMissing, std::memory_order_release);
