@@ -1,5 +1,6 @@
 #include "musical_ui/RendererChoice.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -41,6 +42,14 @@ bool RendererChoice::IsSoftwareRasterizer(const QString& renderer)
     return false;
 }
 
+bool RendererChoice::HasGraphicsDevice(const QString& deviceFolder)
+{
+    const QDir devices(deviceFolder);
+    const QDir drm(devices.filePath(QStringLiteral("dri")));
+    return !drm.entryList({QStringLiteral("renderD*"), QStringLiteral("card*")}, QDir::System | QDir::Files).isEmpty() ||
+           !devices.entryList({QStringLiteral("nvidia[0-9]*")}, QDir::System | QDir::Files).isEmpty();
+}
+
 QString RendererChoice::ChooseForThisMachine()
 {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
@@ -48,6 +57,10 @@ QString RendererChoice::ChooseForThisMachine()
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return QStringLiteral("no screen");
+    if (!HasGraphicsDevice(QStringLiteral("/dev"))) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return QStringLiteral("software, for a machine without a graphics device");
+    }
     const QString renderer = OpenGlRenderer();
     if (renderer.isEmpty() || IsSoftwareRasterizer(renderer)) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -1,7 +1,11 @@
 #include "musical_ui/RendererChoice.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTemporaryDir>
 #include <QTest>
 
 using vell::qt::RendererChoice;
@@ -28,6 +32,31 @@ private slots:
         QFETCH(QString, renderer);
         QFETCH(bool, software);
         QCOMPARE(RendererChoice::IsSoftwareRasterizer(renderer), software);
+    }
+
+    void graphicsDevicesAreFoundInTheDeviceFolder_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("none") << QStringList{"null", "snd/seq"} << false;
+        QTest::newRow("an empty DRM folder") << QStringList{"dri/.keep"} << false;
+        QTest::newRow("a render node") << QStringList{"dri/renderD128"} << true;
+        QTest::newRow("a card node") << QStringList{"dri/card0"} << true;
+        QTest::newRow("NVIDIA's device") << QStringList{"nvidia0", "nvidiactl"} << true;
+        QTest::newRow("NVIDIA's control alone") << QStringList{"nvidiactl"} << false;
+    }
+
+    void graphicsDevicesAreFoundInTheDeviceFolder()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, found);
+        QTemporaryDir devices;
+        for (const QString& name : files) {
+            QVERIFY(QDir(devices.path()).mkpath(QFileInfo(devices.filePath(name)).path()));
+            QFile file(devices.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(RendererChoice::HasGraphicsDevice(devices.path()), found);
     }
 
     // Headless, and where the user chose, the default drawing stays as it is.

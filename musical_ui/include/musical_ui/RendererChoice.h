@@ -15,9 +15,15 @@ class RendererChoice {
 public:
     // Whether an OpenGL renderer string names a software rasterizer.
     static bool IsSoftwareRasterizer(const QString& renderer);
-    // Asks OpenGL for its renderer, unless the user chose a backend or the platform has
-    // no screen, and switches to the software renderer where OpenGL is a software
-    // rasterizer or cannot be used at all. Returns what it found, for the start-up trace.
+    // Whether the device folder (/dev) holds a device that a graphics driver works
+    // through: a DRM node, or the NVIDIA driver's own. Without one, OpenGL can only be a
+    // software rasterizer, and asking it, which loads the rasterizer, costs a fifth of a
+    // second for nothing.
+    static bool HasGraphicsDevice(const QString& deviceFolder);
+    // Unless the user chose a backend or the platform has no screen: switches to the
+    // software renderer where the machine has no graphics device, or where OpenGL names a
+    // software rasterizer or cannot be used at all. Returns what it found, for the
+    // start-up trace.
     static QString ChooseForThisMachine();
 };
 
