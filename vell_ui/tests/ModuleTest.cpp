@@ -93,7 +93,7 @@ QStringList ReadLines(const QString& path)
 }
 
 // An engine that can find the module only in the resources: Qt's own QML folder
-// for QtQuick and the effects, and the resources' QML root.
+// for QtQuick and its controls, and the resources' QML root.
 std::unique_ptr<QQmlEngine> ResourceOnlyEngine()
 {
     auto engine = std::make_unique<QQmlEngine>();
