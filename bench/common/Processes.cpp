@@ -56,17 +56,23 @@ Medians TimeInTurns(const std::vector<std::string>& ours, const std::vector<std:
 {
     std::vector<double> oursSeconds;
     std::vector<double> referenceSeconds;
+    std::vector<double> ratios;
     for (int run = 0; run <= runs; ++run) {
-        const Finished a = RunProgram(ours);
-        const Finished b = RunProgram(reference);
+        // Which side goes first changes every pair, so that neither gains from going first.
+        const bool oursFirst = run % 2 == 0;
+        const Finished first = RunProgram(oursFirst ? ours : reference);
+        const Finished second = RunProgram(oursFirst ? reference : ours);
+        const Finished& a = oursFirst ? first : second;
+        const Finished& b = oursFirst ? second : first;
         if (a.status != 0 || b.status != 0)
             throw std::runtime_error(what + " failed");
         if (run > 0) {
             oursSeconds.push_back(a.seconds);
             referenceSeconds.push_back(b.seconds);
+            ratios.push_back(a.seconds / b.seconds);
         }
     }
-    return {Median(oursSeconds), Median(referenceSeconds)};
+    return {Median(oursSeconds), Median(referenceSeconds), Median(ratios)};
 }
 
 Finished RunProgram(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment)

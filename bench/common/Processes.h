@@ -17,14 +17,18 @@ struct Finished {
 // and error sent to /dev/null, and extra variables added to the environment; waits.
 Finished RunProgram(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment = {});
 
-// The median wall-clock seconds of two programs doing the same work, ours first.
+// The median wall-clock seconds of two programs doing the same work, and the median of
+// the ratios of the runs taken in pairs: each of ours against the reference run next to
+// it, so that a machine that changes speed during the benchmark (a shared
+// virtual machine does) moves both sides of each ratio alike.
 struct Medians {
     double ours = 0.0;
     double reference = 0.0;
+    double ratio = 0.0;
 };
 
-// Runs the two commands in turns, runs + 1 times each (the first pair only warms the
-// caches); a failed run throws, naming what failed.
+// Runs the two commands in pairs, runs + 1 times each (the first pair only warms the
+// caches), ours first in every other pair; a failed run throws, naming what failed.
 Medians TimeInTurns(const std::vector<std::string>& ours, const std::vector<std::string>& reference, int runs,
                     const std::string& what);
 

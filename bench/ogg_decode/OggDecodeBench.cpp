@@ -1,6 +1,6 @@
 // Five minutes of music-like stereo sound at 44.1 kHz, encoded by oggenc, decoded into a
 // raw 16-bit PCM file by our whole program (the audio engine's decoder) and by
-// "oggdec -Q -R", taking turns, 9 runs each; the ratio of the median times, at most 1.05
+// "oggdec -Q -R", taking turns, 21 runs each; the median of the runs' ratios, at most 1.05,
 // is the goal. The two PCM files must be equal byte for byte, or the benchmark fails.
 #include "BenchReport.h"
 #include "Processes.h"
@@ -13,7 +13,7 @@
 namespace {
 
 constexpr uint32_t kSeconds = 300;
-constexpr int kRuns = 9;
+constexpr int kRuns = 21;
 constexpr double kGoal = 1.05;
 
 int Run()
@@ -32,7 +32,7 @@ int Run()
     const bool same = bench::SameBytes(ours, reference);
     if (!same)
         std::fprintf(stderr, "ogg_decode: our PCM differs from oggdec's\n");
-    const double ratio = medians.ours / medians.reference;
+    const double ratio = medians.ratio;
     bench::Report("ogg_decode", bench::Figure(medians.ours, 3, "s"), bench::Figure(medians.reference, 3, "s (oggdec)"),
                   bench::Figure(ratio, 3), "<= 1.05, same PCM", bench::Verdict(same && ratio <= kGoal));
     return same ? 0 : 1;

@@ -1,8 +1,8 @@
 // Thirty seconds of music-like stereo sound at 44.1 kHz in a WAV file, stretched to tempo
 // 1.25 and two half steps up into a WAV file by our whole program (the audio engine's DSP
 // path) and by the rubberband tool with the same engine options (real-time, the finer
-// engine, channels together, no threads), taking turns, 7 runs each; the ratio of the
-// median times, at most 1.2 is the goal. The two outputs must have the same length.
+// engine, channels together, no threads), taking turns, 7 runs each; the median of the
+// runs' ratios, at most 1.2, is the goal. The two outputs must have the same length.
 #include "BenchReport.h"
 #include "Processes.h"
 #include "Wav.h"
@@ -36,7 +36,7 @@ int Run()
     const bool sameLength = oursFrames == referenceFrames;
     if (!sameLength)
         std::fprintf(stderr, "stretch: %zu frames from us, %zu from rubberband\n", oursFrames, referenceFrames);
-    const double ratio = medians.ours / medians.reference;
+    const double ratio = medians.ratio;
     bench::Report("stretch", bench::Figure(medians.ours, 3, "s"), bench::Figure(medians.reference, 3, "s (rubberband)"),
                   bench::Figure(ratio, 3), "<= 1.2, same length", bench::Verdict(sameLength && ratio <= kGoal));
     return sameLength ? 0 : 1;
