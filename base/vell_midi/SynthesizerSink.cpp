@@ -167,11 +167,6 @@ std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
     if (SynthesizerPreload::Pending()) {
         // The show opens and the window shows while the sound font loads.
         sink->fontState_ = kFontLoading;
-        {
-            FontsLoading& loading = TheFontsLoading();
-            std::lock_guard<std::mutex> lock(loading.mutex);
-            ++loading.count;
-        }
         sink->OpenDevice_();
         sink->AttachPreloadedFont_();
     } else if (sink->LoadSoundFont_()) {
@@ -209,6 +204,11 @@ bool SynthesizerSink::LoadSoundFont_()
 
 void SynthesizerSink::AttachPreloadedFont_()
 {
+    {
+        FontsLoading& loading = TheFontsLoading();
+        std::lock_guard<std::mutex> lock(loading.mutex);
+        ++loading.count;
+    }
     fontLoader_ = std::thread([this] {
         bool loaded = false;
         try {

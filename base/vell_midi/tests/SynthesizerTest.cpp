@@ -40,26 +40,39 @@ std::vector<uint8_t> ReadFile(const std::string& path)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Plays C4 from 0.1 s to 0.6 s on the built-in synthesizer into a lockstep
-// device and returns the recorded WAV file.
-std::vector<uint8_t> RenderMiddleC(const std::string& name)
+// Makes the next opened synthesizer play into a lockstep device named name, held until
+// released, that records into the returned WAV file.
+std::string UseLockstepRecorder(sys::VirtualClock& clock, const std::string& name)
 {
-    sys::VirtualClock clock;
     const std::string wav = std::string(VELL_TEST_OUTPUT_DIR) + "/" + name + ".wav";
     pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
     options.capturePath = wav;
     pcm::VirtualDevices::Configure(name, options);
     endpoints::SetDefaultRenderEndpointId("virtual:" + name);
+    return wav;
+}
 
-    const std::shared_ptr<Sink> synthesizer = Destinations::Open(0);
+// Sends C4 from 0.1 s to 0.6 s and lets the device named name render 4 s.
+void SendMiddleCAndRelease(Sink& synthesizer, const std::string& name)
+{
     const uint8_t program[2] = {0xC0, 0};
     const uint8_t noteOn[3] = {0x90, 60, 100};
     const uint8_t noteOff[3] = {0x80, 60, 0};
-    synthesizer->Send(program, 2, 0);
-    synthesizer->Send(noteOn, 3, 100 * kMs);
-    synthesizer->Send(noteOff, 3, 600 * kMs);
+    synthesizer.Send(program, 2, 0);
+    synthesizer.Send(noteOn, 3, 100 * kMs);
+    synthesizer.Send(noteOff, 3, 600 * kMs);
     pcm::VirtualDevices::StopAt(name, 4000 * kMs);
     pcm::VirtualDevices::Release(name);
+}
+
+// Plays C4 from 0.1 s to 0.6 s on the built-in synthesizer into a lockstep
+// device and returns the recorded WAV file.
+std::vector<uint8_t> RenderMiddleC(const std::string& name)
+{
+    sys::VirtualClock clock;
+    const std::string wav = UseLockstepRecorder(clock, name);
+    const std::shared_ptr<Sink> synthesizer = Destinations::Open(0);
+    SendMiddleCAndRelease(*synthesizer, name);
     pcm::VirtualDevices::WaitStopped(name);
     synthesizer->Close();
     return ReadFile(wav);
@@ -116,11 +129,7 @@ TEST(Synthesizer, OpensWithoutWaitingForALoadingSoundFontAndSoundsWhatItWasSentM
 
     sys::VirtualClock clock;
     const std::string name = "synthesizer-c4-held-load";
-    const std::string wav = std::string(VELL_TEST_OUTPUT_DIR) + "/" + name + ".wav";
-    pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
-    options.capturePath = wav;
-    pcm::VirtualDevices::Configure(name, options);
-    endpoints::SetDefaultRenderEndpointId("virtual:" + name);
+    const std::string wav = UseLockstepRecorder(clock, name);
 
     std::promise<void> loadMayFinish;
     const std::shared_future<void> held = loadMayFinish.get_future().share();
@@ -134,14 +143,7 @@ TEST(Synthesizer, OpensWithoutWaitingForALoadingSoundFontAndSoundsWhatItWasSentM
         FAIL() << "opening the synthesizer waited for its sound font";
     }
     const std::shared_ptr<Sink> synthesizer = opening.get();
-    const uint8_t program[2] = {0xC0, 0};
-    const uint8_t noteOn[3] = {0x90, 60, 100};
-    const uint8_t noteOff[3] = {0x80, 60, 0};
-    synthesizer->Send(program, 2, 0);
-    synthesizer->Send(noteOn, 3, 100 * kMs);
-    synthesizer->Send(noteOff, 3, 600 * kMs);
-    pcm::VirtualDevices::StopAt(name, 4000 * kMs);
-    pcm::VirtualDevices::Release(name);
+    SendMiddleCAndRelease(*synthesizer, name);
 
     auto playback = std::async(std::launch::async, [] { WaitForSoundFont(); });
     EXPECT_EQ(playback.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
@@ -177,11 +179,7 @@ TEST(Synthesizer, OutputPlaysThroughItIntoALockstepRender)
     sys::VirtualClock clock;
     SetTimeSource(clock);
     const std::string name = "synthesizer-output";
-    const std::string wav = std::string(VELL_TEST_OUTPUT_DIR) + "/" + name + ".wav";
-    pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
-    options.capturePath = wav;
-    pcm::VirtualDevices::Configure(name, options);
-    endpoints::SetDefaultRenderEndpointId("virtual:" + name);
+    const std::string wav = UseLockstepRecorder(clock, name);
 
     // A C4 on each of two beats, then the end.
     unsigned filled = 0;
