@@ -1,5 +1,6 @@
 #include "musical_ui/MusicalApp.h"
 
+#include "musical_ui/HasScreen.h"
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/RendererChoice.h"
 #include "musical_ui/StartupFailure.h"
@@ -49,13 +50,6 @@ CommandLine ScanArguments(int argc, char** argv)
         }
     }
     return commandLine;
-}
-
-// The platforms of tests and headless runs, where nobody could close a box.
-bool HasScreen()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 } // namespace

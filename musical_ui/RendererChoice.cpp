@@ -1,7 +1,8 @@
 #include "musical_ui/RendererChoice.h"
 
+#include "musical_ui/HasScreen.h"
+
 #include <QDir>
-#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -54,8 +55,7 @@ QString RendererChoice::ChooseForThisMachine()
 {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
         return QStringLiteral("chosen by the user");
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    if (!HasScreen())
         return QStringLiteral("no screen");
     if (!HasGraphicsDevice(QStringLiteral("/dev"))) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
