@@ -2,6 +2,7 @@
 
 #include "musical_ui/controllers/ConnectBySignature.h"
 #include "musical_ui/controllers/ResponsiveMenuQml.h"
+#include "musical_ui/controllers/VellMenuBarQml.h"
 #include "vell_ui/AboutWindowQml.h"
 
 #include <QQuickItem>
@@ -9,11 +10,13 @@
 namespace vell::qt {
 
 namespace menu = responsive_menu;
+namespace bar = vell_menu_bar;
 
 ResponsiveMenuController::ResponsiveMenuController(bool showAudioManager, const QString& appName,
                                                    QQuickItem* menuItem, QQmlApplicationEngine* engine,
-                                                   bool oscEnabled, bool showPerformanceEssentials)
-    : QmlController(menuItem, engine), appName_(appName)
+                                                   bool oscEnabled, bool showPerformanceEssentials,
+                                                   std::unique_ptr<QmlController> secondMenu)
+    : QmlController(menuItem, engine), secondMenu_(std::move(secondMenu)), appName_(appName)
 {
     if (!qmlObject_)
         return;
@@ -58,10 +61,56 @@ void ResponsiveMenuController::ConnectQml()
     };
     for (const auto& relay : relays)
         ConnectBySignature(item, relay.qmlSignal, this, relay.relay);
+    ConnectSecondMenu_();
+}
+
+void ResponsiveMenuController::ConnectSecondMenu_()
+{
+    QObject* menuBar = secondMenu_ ? secondMenu_->GetQmlObject() : nullptr;
+    if (!menuBar)
+        return;
+    ConnectBySignature(menuBar, bar::kAboutClicked, this, "AboutClicked_()");
+    ConnectBySignature(menuBar, bar::kExportChangelogClicked, this, "ExportChangelogClicked(QUrl)",
+                       Qt::UniqueConnection);
+    const struct {
+        const char* barSignal;
+        const char* relay;
+    } relays[] = {
+        {bar::kGetLatestLogClicked, "getLatestChangelogClicked()"},
+        {bar::kMidiCommandsClicked, "midiCommandsClicked()"},
+        {bar::kAudioManagerClicked, "audioManagerClicked()"},
+        {bar::kOscManagerClicked, "oscManagerClicked()"},
+        {bar::kUndoClicked, "UndoRequested()"},
+        {bar::kRedoClicked, "RedoRequested()"},
+        {bar::kDeleteClicked, "DeleteRequested()"},
+        {bar::kSelectAllClicked, "selectAllRequested()"},
+        {bar::kPlayPauseClicked, "PlayPauseRequested()"},
+        {bar::kStopClicked, "StopRequested()"},
+        {bar::kContinuePlayClicked, "ContinuePlayRequested()"},
+        {bar::kJumpToBarClicked, "JumpToBarStartRequested()"},
+        {bar::kNextMarkerClicked, "SeekNextMarkerRequested()"},
+        {bar::kPrevMarkerClicked, "SeekPrevMarkerRequested()"},
+        {bar::kNextBarClicked, "SeekNextBarRequested()"},
+        {bar::kPrevBarClicked, "SeekPrevBarRequested()"},
+        {bar::kZoomInClicked, "ZoomInRequested()"},
+        {bar::kZoomOutClicked, "ZoomOutRequested()"},
+        {bar::kSaveClicked, "saveRequested()"},
+        {bar::kShareClicked, "shareRequested()"},
+        {bar::kViewPastLogsClicked, "ViewPastLogsRequested()"},
+        {bar::kPerformanceEssentialsClicked, "performanceEssentialsClicked()"},
+    };
+    for (const auto& relay : relays)
+        ConnectBySignature(menuBar, relay.barSignal, this, relay.relay);
 }
 
 void ResponsiveMenuController::UpdateUndoRedoState(bool canUndo, bool canRedo, bool canSave, bool canShare)
 {
+    if (QObject* menuBar = secondMenu_ ? secondMenu_->GetQmlObject() : nullptr) {
+        menuBar->setProperty(bar::kCanUndo, canUndo);
+        menuBar->setProperty(bar::kCanRedo, canRedo);
+        menuBar->setProperty(bar::kCanSave, canSave);
+        menuBar->setProperty(bar::kCanShare, canShare);
+    }
     if (!qmlObject_)
         return;
     qmlObject_->setProperty(menu::kCanUndo, canUndo);

@@ -43,6 +43,18 @@ Rectangle {
             return
         pageChanged(Math.min(count - 1, currentIndex + step()) + 1)
     }
+    // Unlike a page turn, this shows the page at once, without asking the player to move.
+    function goToPage(text) {
+        const page = parseInt(text, 10)
+        if (count === 0 || isNaN(page))
+            return
+        currentIndex = Math.max(1, Math.min(count, page)) - 1
+    }
+    function openGoToPage() {
+        const dialog = goToPageDialog.createObject(root)
+        dialog.visible = true
+        dialog.requestActivate()
+    }
 
     color: theme.default_bg_color
 
@@ -112,6 +124,20 @@ Rectangle {
         }
     }
 
+    // Made at each opening. Every way of closing it hides it first, and then it goes; the
+    // answer is read before that, while it is still there.
+    Component {
+        id: goToPageDialog
+
+        FlatInputWindow {
+            objectName: "goToPageDialog"
+            title: "Go to Page"
+            text: "Enter Page"
+            onAccepted: root.goToPage(value)
+            onVisibleChanged: if (!visible) destroy()
+        }
+    }
+
     Connections {
         target: zoomSlider
         function onValueChanged() {
@@ -172,6 +198,14 @@ Rectangle {
                 root.twoUpMode = !root.twoUpMode
                 root.updateImages()
             }
+        }
+        FlatButton {
+            objectName: "goToPageButton"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: false
+            enabled: root.count > 0
+            text: "Go to Page"
+            onClicked: root.openGoToPage()
         }
         Slider {
             id: zoomSlider

@@ -1,7 +1,10 @@
 #include "MainWindowFixture.h"
 
 #include "musical_ui/controllers/ResponsiveMenuQml.h"
+#include "musical_ui/controllers/VellMenuBarController.h"
+#include "musical_ui/controllers/VellMenuBarQml.h"
 
+#include <QQmlComponent>
 #include <QQmlExtensionPlugin>
 #include <QStandardPaths>
 
@@ -10,6 +13,7 @@ Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
 
 namespace main_window = vell::qt::musical_main;
 namespace menu_item = vell::qt::responsive_menu;
+namespace menu_bar = vell::qt::vell_menu_bar;
 
 namespace {
 
@@ -61,6 +65,34 @@ public:
 
 private:
     std::map<QString, std::unique_ptr<QSignalSpy>> spies_;
+};
+
+// The native menu bar, handed as the second menu to a menu controller of its own over the
+// window's menu item. The bar goes after the controller, which only wraps it. Without a
+// global menu or Qt Widgets its menus have no native form: the first one made says so once,
+// and the bar's properties and signals work all the same.
+class SecondMenu {
+public:
+    explicit SecondMenu(MainWindowFixture& main)
+    {
+        QQmlComponent component(&main.Engine(), QUrl(QLatin1String(menu_bar::kUrl)));
+        bar_.reset(component.create());
+        if (!bar_) {
+            qWarning() << component.errors();
+            return;
+        }
+        controller_ = std::make_unique<vell::qt::ResponsiveMenuController>(
+            false, QStringLiteral("Tessaly"), qobject_cast<QQuickItem*>(main.MenuItem()), &main.Engine(), false,
+            false, std::make_unique<vell::qt::VellMenuBarController>(bar_.get(), &main.Engine()));
+    }
+    ~SecondMenu() { controller_.reset(); }
+
+    QObject* Bar() const { return bar_.get(); }
+    vell::qt::ResponsiveMenuController* Controller() const { return controller_.get(); }
+
+private:
+    std::unique_ptr<QObject> bar_;
+    std::unique_ptr<vell::qt::ResponsiveMenuController> controller_;
 };
 
 } // namespace
@@ -320,6 +352,105 @@ private slots:
             QCOMPARE(exports->count(), 0);
         }
         QCOMPARE(relays.Fired(), (QMap<QString, int>()));
+    }
+
+    void nativeMenuBarNamesExist()
+    {
+        SecondMenu second(*main_);
+        QVERIFY(second.Bar());
+        for (const char* name : menu_bar::kProperties)
+            QVERIFY2(second.Bar()->metaObject()->indexOfProperty(name) >= 0, name);
+        for (const char* name : menu_bar::kSignals) {
+            auto spy = MainWindowFixture::Spy(second.Bar(), name);
+            QVERIFY2(spy && spy->isValid(), name);
+        }
+    }
+
+    void nativeMenuBarSignalsReachTheirRelays_data()
+    {
+        QTest::addColumn<QString>("barSignal");
+        QTest::addColumn<QString>("relay");
+        const struct {
+            const char* barSignal;
+            const char* relay;
+        } rows[] = {
+            {menu_bar::kGetLatestLogClicked, "getLatestChangelogClicked()"},
+            {menu_bar::kMidiCommandsClicked, "midiCommandsClicked()"},
+            {menu_bar::kAudioManagerClicked, "audioManagerClicked()"},
+            {menu_bar::kOscManagerClicked, "oscManagerClicked()"},
+            {menu_bar::kUndoClicked, "UndoRequested()"},
+            {menu_bar::kRedoClicked, "RedoRequested()"},
+            {menu_bar::kDeleteClicked, "DeleteRequested()"},
+            {menu_bar::kSelectAllClicked, "selectAllRequested()"},
+            {menu_bar::kPlayPauseClicked, "PlayPauseRequested()"},
+            {menu_bar::kStopClicked, "StopRequested()"},
+            {menu_bar::kContinuePlayClicked, "ContinuePlayRequested()"},
+            {menu_bar::kJumpToBarClicked, "JumpToBarStartRequested()"},
+            {menu_bar::kNextMarkerClicked, "SeekNextMarkerRequested()"},
+            {menu_bar::kPrevMarkerClicked, "SeekPrevMarkerRequested()"},
+            {menu_bar::kNextBarClicked, "SeekNextBarRequested()"},
+            {menu_bar::kPrevBarClicked, "SeekPrevBarRequested()"},
+            {menu_bar::kZoomInClicked, "ZoomInRequested()"},
+            {menu_bar::kZoomOutClicked, "ZoomOutRequested()"},
+            {menu_bar::kSaveClicked, "saveRequested()"},
+            {menu_bar::kShareClicked, "shareRequested()"},
+            {menu_bar::kViewPastLogsClicked, "ViewPastLogsRequested()"},
+            {menu_bar::kPerformanceEssentialsClicked, "performanceEssentialsClicked()"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.barSignal) << row.barSignal << row.relay;
+    }
+    void nativeMenuBarSignalsReachTheirRelays()
+    {
+        QFETCH(QString, barSignal);
+        QFETCH(QString, relay);
+        SecondMenu second(*main_);
+        RelaySpies relays(second.Controller());
+        const QByteArray name = barSignal.left(barSignal.indexOf('(')).toLatin1();
+        QVERIFY(QMetaObject::invokeMethod(second.Bar(), name.constData()));
+        QCOMPARE(relays.Fired(), (QMap<QString, int>{{relay, 1}}));
+    }
+
+    void nativeMenuBarExportCarriesThePath()
+    {
+        SecondMenu second(*main_);
+        RelaySpies relays(second.Controller());
+        auto exports = MainWindowFixture::Spy(second.Controller(), "ExportChangelogClicked(QUrl)");
+        const QUrl path = QUrl::fromLocalFile("/tmp/Export - 2025-01-31.pdf");
+        QVERIFY(QMetaObject::invokeMethod(second.Bar(), "exportChangelogClicked", Q_ARG(QUrl, path)));
+        QCOMPARE(relays.Fired(), (QMap<QString, int>{{"ExportChangelogClicked(QUrl)", 1}}));
+        QCOMPARE(exports->first().first().toUrl(), path);
+    }
+
+    void nativeMenuBarAboutOpensTheAboutPopup()
+    {
+        SecondMenu second(*main_);
+        QObject* popup = AboutPopup();
+        QVERIFY(!popup->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(second.Bar(), "aboutClicked"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(QMetaObject::invokeMethod(popup, "close"));
+        QTRY_VERIFY(!popup->property("visible").toBool());
+    }
+
+    void nativeMenuBarFollowsTheEditState_data()
+    {
+        QTest::addColumn<QList<bool>>("state");
+        QTest::newRow("undo and save") << QList<bool>{true, false, true, false};
+        QTest::newRow("redo and share") << QList<bool>{false, true, false, true};
+    }
+    void nativeMenuBarFollowsTheEditState()
+    {
+        QFETCH(QList<bool>, state);
+        SecondMenu second(*main_);
+        second.Controller()->UpdateUndoRedoState(state[0], state[1], state[2], state[3]);
+        for (QObject* menu : {second.Bar(), main_->MenuItem()}) {
+            QCOMPARE(menu->property(menu_bar::kCanUndo).toBool(), state[0]);
+            QCOMPARE(menu->property(menu_bar::kCanRedo).toBool(), state[1]);
+            QCOMPARE(menu->property(menu_bar::kCanSave).toBool(), state[2]);
+            QCOMPARE(menu->property(menu_bar::kCanShare).toBool(), state[3]);
+        }
+        main_->Menu()->UpdateUndoRedoState(false, false, false, false);
     }
 
     void menuIconOpensTheMenuBelowIt()

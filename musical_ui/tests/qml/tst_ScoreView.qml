@@ -86,6 +86,36 @@ Item {
             compare(pages.count, 0)
         }
 
+        // The hidden button's dialog shows the clamped page at once, without a page turn.
+        function test_goToPage_data() {
+            return [
+                { tag: "0", entered: "0", page: 1 },
+                { tag: "3", entered: "3", page: 3 },
+                { tag: "999", entered: "999", page: 3 },
+                { tag: "not a number", entered: "x", page: 2 },
+            ]
+        }
+        function test_goToPage(data) {
+            view.imageListModel = ["p0", "p1", "p2"]
+            view.currentIndex = 1
+            const button = findChild(view, "goToPageButton")
+            compare(button.text, "Go to Page")
+            verify(!button.visible)
+            button.visible = true
+            waitForRendering(view)
+            mouseClick(button)
+            const dialog = findChild(view, "goToPageDialog")
+            verify(dialog && dialog.visible)
+            compare(dialog.text, "Enter Page")
+            dialog.value = data.entered
+            mouseClick(findChild(dialog.contentItem, "okButton"))
+            compare(view.currentIndex, data.page - 1)
+            compare(findChild(view, "pageLabel").text, "Page " + data.page + " of 3")
+            compare(pages.count, 0)
+            tryVerify(() => findChild(view, "goToPageDialog") === null)
+            button.visible = false
+        }
+
         function test_zoomRange() {
             const slider = findChild(view, "zoomSlider")
             compare(slider.from, 1.0)

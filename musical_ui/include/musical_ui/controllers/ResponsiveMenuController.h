@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 class QQmlApplicationEngine;
 class QQuickItem;
 
@@ -14,14 +16,15 @@ namespace vell::qt {
 // relays the menu's requests as its own signals, keeps the undo, redo, save and share
 // entries in step with the edit state, and opens the About popup. It never deletes the item.
 // JumpToBarStartRequested, ViewPastLogsRequested and ExportChangelogClicked are declared for
-// the main window controller to connect; only a second, native menu would emit them, and
-// this program has none.
+// the main window controller to connect; only a second, native menu (VellMenuBar.qml, with
+// its controller) would emit them, and this program gives none.
 class ResponsiveMenuController : public QmlController {
     Q_OBJECT
 
 public:
     ResponsiveMenuController(bool showAudioManager, const QString& appName, QQuickItem* menuItem,
-                             QQmlApplicationEngine* engine, bool oscEnabled, bool showPerformanceEssentials);
+                             QQmlApplicationEngine* engine, bool oscEnabled, bool showPerformanceEssentials,
+                             std::unique_ptr<QmlController> secondMenu = nullptr);
     ~ResponsiveMenuController() override;
 
 signals:
@@ -58,7 +61,9 @@ private slots:
 
 private:
     void ConnectQml();
+    void ConnectSecondMenu_();
 
+    std::unique_ptr<QmlController> secondMenu_;
     QString appName_;
 };
 
