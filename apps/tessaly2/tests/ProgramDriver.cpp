@@ -119,13 +119,15 @@ private:
         if (step == QLatin1String("cut"))
             return Cut_();
         if (step == QLatin1String("play")) {
-            Click(FindItem(MainWindow()->contentItem(), QLatin1String(window::kPlayButton)));
-            return true;
+            QQuickItem* play = FindItem(MainWindow()->contentItem(), QLatin1String(window::kPlayButton));
+            if (play)
+                Click(play);
+            return play != nullptr;
         }
         if (step == QLatin1String("report")) {
             QQuickItem* mute = BassMute();
             if (!mute) {
-                Click(FindItem(MainWindow()->contentItem(), QStringLiteral("mixerTab")));
+                OpenMixerTab_();
                 return false;
             }
             Say(QStringLiteral("Bass muted ") + (mute->property("checked").toBool() ? "true" : "false"));
@@ -136,11 +138,17 @@ private:
         return false;
     }
 
+    static void OpenMixerTab_()
+    {
+        if (QQuickItem* tab = FindItem(MainWindow()->contentItem(), QStringLiteral("mixerTab")))
+            Click(tab);
+    }
+
     bool MuteBass_()
     {
         QQuickItem* mute = BassMute();
         if (!mute) {
-            Click(FindItem(MainWindow()->contentItem(), QStringLiteral("mixerTab")));
+            OpenMixerTab_();
             return false;
         }
         if (phase_ == 0) {

@@ -36,7 +36,7 @@ class Program:
         env = dict(os.environ)
         env["XDG_DATA_HOME"] = data_home
         env["TESSALY_TEST_DRIVER"] = steps
-        env["LD_PRELOAD"] = driver
+        env["LD_PRELOAD"] = (driver + " " + env.get("LD_PRELOAD", "")).strip()
         # The driver comes before the sanitizer's runtime in the list of libraries.
         env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0").lstrip(":")
         env.update(extra_env or {})
