@@ -82,14 +82,20 @@ void Launcher::LaunchPmMainController()
         mainController_->ShowMessageDialog(repairNotice_, "Files Were Updated", kInformationDialog);
 }
 
+// Reached from the event loop: nothing may leave it, and the run ends whatever happens.
 void Launcher::EndBySignal(const std::string& signalName)
 {
-    const std::string outcome =
-        mainController_ ? mainController_->SaveEditsAtEnd() : std::string("there were no unsaved edits");
-    ErrorLog_(productDescription_->appName.toStdString() + " was ended by " + signalName + "; " + outcome + ".");
+    try {
+        const std::string outcome =
+            mainController_ ? mainController_->SaveEditsAtEnd() : std::string("there were no unsaved edits");
+        ErrorLog_(productDescription_->appName.toStdString() + " was ended by " + signalName + "; " + outcome + ".");
+    } catch (const std::exception& e) {
+        std::cerr << "Ending after " << signalName << ": " << e.what() << std::endl;
+    }
     closeQuery_->CloseApp();
 }
 
+// The line goes first: it says why the process ended even should stopping the player hang.
 void Launcher::EndedInsideEventLoop()
 {
     QString reason = QStringLiteral("it was ended from inside its event loop");
@@ -97,7 +103,11 @@ void Launcher::EndedInsideEventLoop()
         reason = QStringLiteral("the connection to the display \"%1\" was lost").arg(qEnvironmentVariable("DISPLAY"));
     const std::string line = productDescription_->appName.toStdString() + " ends: " + reason.toStdString() + ".";
     std::cerr << line << std::endl;
-    ErrorLog_(line);
+    try {
+        ErrorLog_(line);
+    } catch (const std::exception& e) {
+        std::cerr << "The error log could not be written: " << e.what() << std::endl;
+    }
     if (mainController_)
         mainController_->StopAtExit();
 }

@@ -14,6 +14,12 @@ import subprocess
 import sys
 
 
+# Tests that the thread-sanitizer run leaves out whatever their labels: a real-time test
+# measures the render thread, which the sanitizer slows down; a test on Xvfb draws through
+# the uninstrumented libraries of Mesa and the X client.
+LEFT_OUT = {"realtime", "xvfb"}
+
+
 def tests_of(build_dir):
     listing = subprocess.run(["ctest", "--test-dir", build_dir, "--show-only=json-v1"], capture_output=True,
                              text=True, check=True)
@@ -50,7 +56,7 @@ def main():
             # A helper that a test starts (a server, a shell): its test is matched by its own program.
             continue
         print("  %s (%d tests)" % (name, len(matching)))
-        unlabelled = [t["name"] for t in matching if "threads" not in t["labels"]]
+        unlabelled = [t["name"] for t in matching if "threads" not in t["labels"] and not t["labels"] & LEFT_OUT]
         if unlabelled:
             missing[name] = unlabelled
     for name, unlabelled in sorted(missing.items()):
