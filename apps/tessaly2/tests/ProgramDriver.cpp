@@ -5,7 +5,7 @@
 //   cut       makes a cut over the bars at ticks 9600 to 11520 through the cut tool
 //   play      clicks Play
 //   report    prints "driver: Bass muted <true|false>"
-// After the last step it prints "driver: ready"; a step that cannot be done within its
+// The welcome notice is confirmed first. After the last step it prints "driver: ready"; a step that cannot be done within its
 // time prints "driver: failed <step>".
 #include "QuickItems.h"
 
@@ -98,6 +98,11 @@ private:
         if (steps_.isEmpty()) {
             timer_.stop();
             Say(QStringLiteral("ready"));
+            return;
+        }
+        // The operator first confirms the welcome notice, which holds the main window.
+        if (QWindow* welcome = WindowTitled(QStringLiteral("Welcome to Tessaly"))) {
+            QTest::keyClick(welcome, Qt::Key_Enter);
             return;
         }
         if (!SongLoaded() || !Try_(steps_.front())) {
