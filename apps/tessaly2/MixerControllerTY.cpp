@@ -81,6 +81,8 @@ void MixerControllerTY::Guarded_(Work&& work)
     } catch (const std::exception& e) {
         emit error(e.what(), kMixerError.toStdString());
     }
+    // Also after a failure: part of the work may have reached the mix.
+    emit MixChanged();
 }
 
 void MixerControllerTY::ConnectQml(std::shared_ptr<AppSettings> settings)

@@ -83,6 +83,13 @@ bool IsFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// FluidSynth reads the file's header: a file that is no sound font is passed over at
+// once, as a missing one is, instead of failing somewhere in the load.
+bool IsSoundFont(const std::string& path)
+{
+    return IsFile(path) && fluid_is_soundfont(path.c_str()) != 0;
+}
+
 // A sound font chosen through the environment is the only candidate: a wrong choice is
 // reported instead of quietly replaced by another font.
 std::vector<std::string> SoundFontCandidates(fluid_settings_t* settings)
@@ -127,7 +134,7 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer()
     // nothing measurable here, and their pool would live on in the process.
     omp_set_num_threads(1);
     for (const std::string& path : SoundFontCandidates(loaded.settings)) {
-        if (IsFile(path) && fluid_synth_sfload(loaded.synth, path.c_str(), 1) != FLUID_FAILED)
+        if (IsSoundFont(path) && fluid_synth_sfload(loaded.synth, path.c_str(), 1) != FLUID_FAILED)
             return loaded;
     }
     delete_fluid_synth(loaded.synth);
@@ -143,10 +150,13 @@ std::optional<std::string> MissingSoundFont()
         return "the synthesizer's settings cannot be made";
     const std::vector<std::string> candidates = SoundFontCandidates(settings);
     delete_fluid_settings(settings);
-    if (std::any_of(candidates.begin(), candidates.end(), IsFile))
+    if (std::any_of(candidates.begin(), candidates.end(), IsSoundFont))
         return std::nullopt;
-    return "no General MIDI sound font at \"" + candidates.front() +
-           "\" (the Debian package fluid-soundfont-gm provides one)";
+    const std::string& first = candidates.front();
+    if (IsFile(first))
+        return "\"" + first + "\" cannot be loaded as a General MIDI sound font: FluidSynth does not read it as "
+               "one (the Debian package fluid-soundfont-gm provides one)";
+    return "no General MIDI sound font at \"" + first + "\" (the Debian package fluid-soundfont-gm provides one)";
 }
 
 void PreloadGeneralMidiSoundFont()

@@ -93,12 +93,18 @@ TEST(ShowtoolPlay, RefusesWhatItCannotPlayWritingNoFile)
     TempFolder showFolder;
     const std::string show = ShowCopy(showFolder);
     const std::string noFont = showFolder / "no-such.sf2";
+    const std::string textFont = showFolder / "text.sf2";
+    WriteWholeFile(textFont, "not a sound font\n");
     for (const Case& c : std::vector<Case>{
              {"", show + " 7", "showtool: No song 7 in the show data\n"},
              {"", show + "/data 2", "showtool: Cannot locate showdata file\n"},
              {"TESSALY_SOUNDFONT=" + noFont + " ", show + " 2",
               "showtool: no General MIDI sound font at \"" + noFont +
-                  "\" (the Debian package fluid-soundfont-gm provides one)\n"}}) {
+                  "\" (the Debian package fluid-soundfont-gm provides one)\n"},
+             {"TESSALY_SOUNDFONT=" + textFont + " ", show + " 2",
+              "showtool: \"" + textFont +
+                  "\" cannot be loaded as a General MIDI sound font: FluidSynth does not read it as one (the "
+                  "Debian package fluid-soundfont-gm provides one)\n"}}) {
         SCOPED_TRACE(c.arguments);
         TempFolder folder;
         const ShowtoolRun run = Showtool("play " + c.arguments + " --render " + (folder / "out.wav") + " 2>&1 >/dev/null",
