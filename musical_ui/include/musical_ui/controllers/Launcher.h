@@ -36,6 +36,8 @@ public:
 
     // True when start-up ended in the error dialog instead of the main window.
     bool LaunchFailed() const;
+    // Null until the launch.
+    MusicalMainController* MainController() const;
 
 public slots:
     // Once per run; later calls do nothing.
