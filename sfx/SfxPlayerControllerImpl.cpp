@@ -771,11 +771,15 @@ void SfxPlayerControllerImpl::onFadeRequested(uint64_t id, double volume, unsign
 
 void SfxPlayerControllerImpl::onPlayerDone(QString eventId)
 {
-    // A pruned player that ends later has no row and no entry any more. The sender
-    // is only compared, never used: it may be gone already.
+    // A pruned or dropped player that ends later has no row and no entry any more. The
+    // sender is only compared, never used: it may be gone already, and then the end,
+    // still queued, comes without a sender and finds no entry for its event.
     const QObject* finished = sender();
     if (finished && std::none_of(players_.begin(), players_.end(),
                                  [finished](const auto& player) { return player.second.get() == finished; }))
+        return;
+    const auto entry = eventIds_.find(eventId.toStdString());
+    if (!finished && entry == eventIds_.end())
         return;
     guarded_([&] { endRowOnceDone_(eventIds_.at(eventId.toStdString())); });
 }

@@ -507,6 +507,13 @@ TEST_F(SfxController, AnUndecodableUserFileIsReportedAndAMendedOnePlays)
         ASSERT_TRUE(WaitFor([&] { return model->rowCount() == 0; }));
         EXPECT_EQ(errors.count(), 1);
     }
+
+    // The end of a dropped player's run may still be queued once the player is deleted: it
+    // comes without a sender, for an event that has no entry any more, and is no error.
+    QSignalSpy late(controller_, &SfxPlayerControllerImpl::soundEffectError);
+    QMetaObject::invokeMethod(controller_, "onPlayerDone", Qt::QueuedConnection, Q_ARG(QString, "{gone}"));
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(late.count(), 0);
 }
 
 TEST_F(SfxController, UnpinningRemovesOnlyADoneRow)
