@@ -7,8 +7,7 @@ import com.marrowlane.vell_ui
 // The modal save dialog in the program's dark look: the folder and its files, the file
 // name (its field as wide as the proposed name), the file type, and "Save" and "Cancel".
 // Set currentFolder, selectedFile and nameFilters, then open(); after "Save" the chosen
-// file is in selectedFile, with the type's extension added when the name has none. The
-// path line and the file chosen follow the folder the list shows.
+// file is in selectedFile, with the type's extension added when the name has none.
 Window {
     id: dialog
 
@@ -45,7 +44,7 @@ Window {
         let name = nameField.text.trim()
         if (extension !== "" && !name.toLowerCase().endsWith(extension))
             name += extension
-        const folder = folderModel.folder.toString()
+        const folder = currentFolder.toString()
         selectedFile = folder + (folder.endsWith("/") ? "" : "/") + encodeURIComponent(name)
         visible = false
         accepted()
@@ -106,7 +105,7 @@ Window {
                 objectName: "folderLabel"
                 width: parent.width - upButton.width - parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
-                text: decodeURIComponent(folderModel.folder.toString().replace(/^file:\/\//, ""))
+                text: decodeURIComponent(dialog.currentFolder.toString().replace(/^file:\/\//, ""))
                 font: theme.default_font
                 color: theme.default_text_color
                 elide: Text.ElideMiddle

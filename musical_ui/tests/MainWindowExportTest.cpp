@@ -271,7 +271,7 @@ private slots:
 
         auto* label = dialog->findChild<QObject*>(QStringLiteral("folderLabel"));
         QVERIFY(label);
-        QTRY_COMPARE(label->property("text").toString(), home.path());
+        QCOMPARE(label->property("text").toString(), home.path());
         auto* list = dialog->findChild<QObject*>(QStringLiteral("fileList"));
         QVERIFY(list);
         QObject* files = list->property("model").value<QObject*>();
