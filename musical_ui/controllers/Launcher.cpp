@@ -66,6 +66,11 @@ bool Launcher::LaunchFailed() const
     return launchFailed_;
 }
 
+MusicalMainController* Launcher::MainController() const
+{
+    return mainController_.get();
+}
+
 // A download window that ends in several ways (finished, closed, cancelled) may ask more
 // than once; the first launch stands.
 void Launcher::LaunchPmMainController()

@@ -44,6 +44,8 @@ public:
     // standard error and in the error log, then the mix is saved and the player stopped.
     // Nothing here touches a window.
     void EndedInsideEventLoop();
+    // Null until the launch.
+    MusicalMainController* MainController() const;
 
 public slots:
     // Once per run; later calls do nothing.
