@@ -6,6 +6,7 @@
 // lie between the sound device's 10 ms periods.
 #include "BurstSoundFont.h"
 #include "ChildProcess.h"
+#include "ClickShow.h"
 #include "NoteTiming.h"
 #include "OnsetFinder.h"
 #include "PulseNullSink.h"
@@ -17,6 +18,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -73,7 +76,106 @@ std::vector<int64_t> NoteTimes(const std::string& log, int64_t until)
     return times;
 }
 
+// The due times of the logged click strokes (channel 10 note-ons), up to until.
+std::vector<int64_t> ClickTimes(const std::string& log, int64_t until)
+{
+    std::vector<int64_t> times;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        int64_t microseconds = 0;
+        std::string status, key, velocity;
+        if (fields >> microseconds >> status >> key >> velocity && status == "99" && velocity != "00" &&
+            microseconds * 1000 < until)
+            times.push_back(microseconds * 1000);
+    }
+    return times;
+}
+
+// The synthesizer starts a stroke on the first of its 64-frame blocks at or after the
+// stroke's due time plus its latency. For each stroke, how many frames its onset lies
+// from that block, for the grid's place and the latency that fit the strokes best
+// (either may be off by up to two frames: the sound server's clock is measured, not
+// known); the 99th percentile (nearest rank).
+double GridResidualP99(const std::vector<size_t>& onsets, const std::vector<int64_t>& due)
+{
+    constexpr double kBlock = 64.0;
+    constexpr double kSlack = 2.0;
+    std::vector<double> at; // due times in frames
+    for (const int64_t t : due)
+        at.push_back(static_cast<double>(t) * pcm_test::PulseNullSink::kRate / 1e9);
+    double least = 1e18;
+    for (size_t i = 0; i < at.size(); ++i)
+        least = std::min(least, static_cast<double>(onsets[i]) - at[i]);
+    double best = 1e18;
+    for (int phase = 0; phase < 64; ++phase) {
+        for (double latency = least - kBlock; latency <= least + 0.25; latency += 0.25) {
+            std::vector<double> residual;
+            for (size_t i = 0; i < at.size(); ++i) {
+                const double onset = static_cast<double>(onsets[i]);
+                double nearest = 1e18;
+                for (const double slack : {-kSlack, 0.0, kSlack}) {
+                    const double block = phase + kBlock * std::ceil((at[i] + latency + slack - phase) / kBlock);
+                    nearest = std::min(nearest, std::fabs(onset - block));
+                }
+                residual.push_back(nearest);
+            }
+            std::sort(residual.begin(), residual.end());
+            best = std::min(best, residual[(residual.size() * 99 + 99) / 100 - 1]);
+        }
+    }
+    return best;
+}
+
 }  // namespace
+
+// The click of 8 bars of a show whose track plays no note, at 120 quarter notes a minute:
+// each stroke is heard on the synthesizer's grid at its scheduled latency.
+TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
+{
+    constexpr int kSeconds = 17;
+    pcm_test::PulseNullSink server;
+    std::filesystem::create_directories(Artifact(""));
+    const std::string soundFont = Artifact("bursts.sf2");
+    pcm_test::WriteBurstSoundFont(soundFont);
+    double residual = -1.0;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
+        TempFolder folder;
+        click_show::Write(folder.Path().string());
+        const std::string log = Artifact("click-" + std::to_string(run) + ".midilog");
+        const std::string err = Artifact("click-" + std::to_string(run) + ".err");
+        pcm_test::SinkCapture capture(server, Artifact("click-" + std::to_string(run) + ".raw"));
+        pcm_test::ChildProcess showtool({SHOWTOOL, "play", folder.Path().string(), "1", "--midi-log", log, "--live",
+                                         std::to_string(kSeconds)},
+                                        Environment({"PULSE_SERVER=" + server.Server(), "TESSALY_AUDIO_DEVICE=pulse",
+                                                     "TESSALY_SOUNDFONT=" + soundFont}),
+                                        "", err);
+        EXPECT_EQ(showtool.Wait(kSeconds + 30), 0) << "showtool did not end well";
+        const std::vector<int16_t> samples = capture.Stop();
+        std::ifstream errors(err);
+        std::ostringstream text;
+        text << errors.rdbuf();
+        if (text.str().find("ran out of sound") != std::string::npos)
+            return "an underrun";
+        if (capture.Overruns() > 0)
+            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+        const std::vector<int64_t> due = ClickTimes(log, 16000 * kMs);
+        EXPECT_EQ(due.size(), 32u);
+        const std::vector<size_t> onsets = pcm_test::FindOnsets(samples, 0, 4410);
+        const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, due, pcm_test::PulseNullSink::kRate);
+        EXPECT_EQ(heard.fault, "") << "a stroke missing or one too many";
+        if (!heard.fault.empty() || due.empty())
+            return "";
+        const std::string step = pcm_test::FindStep(heard.late, kSpreadLimit, kStep);
+        if (step.empty())
+            residual = GridResidualP99(onsets, due);
+        return step;
+    });
+    ASSERT_EQ(disturbed, "");
+    std::cout << "grid residual p99 " << residual << " frames" << std::endl;
+    EXPECT_GE(residual, 0.0);
+    EXPECT_LE(residual, 2.0);
+}
 
 TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes)
 {
