@@ -92,53 +92,41 @@ std::vector<int64_t> ClickTimes(const std::string& log, int64_t until)
     return times;
 }
 
-// The synthesizer starts a stroke on the first of its 64-frame blocks at or after the
-// stroke's due time plus its latency. For each stroke, how many frames its onset lies
-// from that block, for the grid's place and the latency that fit the strokes best
-// (either may be off by up to two frames: the sound server's clock is measured, not
-// known); the 99th percentile (nearest rank).
-double GridResidualP99(const std::vector<size_t>& onsets, const std::vector<int64_t>& due)
+// The synthesizer starts every sound at the start of one of its 64-frame blocks: how
+// many frames each onset lies from the blocks' place that most onsets share; the 99th
+// percentile (nearest rank).
+double GridResidualP99(const std::vector<size_t>& onsets)
 {
-    constexpr double kBlock = 64.0;
-    constexpr double kSlack = 2.0;
-    std::vector<double> at; // due times in frames
-    for (const int64_t t : due)
-        at.push_back(static_cast<double>(t) * pcm_test::PulseNullSink::kRate / 1e9);
-    double least = 1e18;
-    for (size_t i = 0; i < at.size(); ++i)
-        least = std::min(least, static_cast<double>(onsets[i]) - at[i]);
-    double best = 1e18;
-    for (int phase = 0; phase < 64; ++phase) {
-        for (double latency = least - kBlock; latency <= least + 0.25; latency += 0.25) {
-            std::vector<double> residual;
-            for (size_t i = 0; i < at.size(); ++i) {
-                const double onset = static_cast<double>(onsets[i]);
-                double nearest = 1e18;
-                for (const double slack : {-kSlack, 0.0, kSlack}) {
-                    const double block = phase + kBlock * std::ceil((at[i] + latency + slack - phase) / kBlock);
-                    nearest = std::min(nearest, std::fabs(onset - block));
-                }
-                residual.push_back(nearest);
-            }
-            std::sort(residual.begin(), residual.end());
-            best = std::min(best, residual[(residual.size() * 99 + 99) / 100 - 1]);
-        }
+    std::vector<int> phases(64, 0);
+    for (const size_t onset : onsets)
+        ++phases[onset % 64];
+    const auto phase = static_cast<size_t>(std::max_element(phases.begin(), phases.end()) - phases.begin());
+    std::vector<double> residual;
+    for (const size_t onset : onsets) {
+        const size_t off = (onset + 64 - phase) % 64;
+        residual.push_back(static_cast<double>(std::min(off, 64 - off)));
     }
-    return best;
+    std::sort(residual.begin(), residual.end());
+    return residual[(residual.size() * 99 + 99) / 100 - 1];
 }
 
 }  // namespace
 
 // The click of 8 bars of a show whose track plays no note, at 120 quarter notes a minute:
-// each stroke is heard on the synthesizer's grid at its scheduled latency.
+// no stroke missing and none too many, each on the synthesizer's block grid and one
+// constant latency after its logged time, within the spread the grid itself gives. The
+// bars are the 2nd to the 9th: the synthesizer's time line of the sound device settles
+// in the device's first second.
 TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
 {
-    constexpr int kSeconds = 17;
+    constexpr int kSeconds = 19;
+    constexpr size_t kFirst = 4; // the first stroke of bar 2
     pcm_test::PulseNullSink server;
     std::filesystem::create_directories(Artifact(""));
     const std::string soundFont = Artifact("bursts.sf2");
     pcm_test::WriteBurstSoundFont(soundFont);
     double residual = -1.0;
+    std::vector<double> late;
     const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
         TempFolder folder;
         click_show::Write(folder.Path().string());
@@ -159,22 +147,26 @@ TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
             return "an underrun";
         if (capture.Overruns() > 0)
             return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
-        const std::vector<int64_t> due = ClickTimes(log, 16000 * kMs);
-        EXPECT_EQ(due.size(), 32u);
+        const std::vector<int64_t> due = ClickTimes(log, 18000 * kMs);
+        EXPECT_EQ(due.size(), 36u);
         const std::vector<size_t> onsets = pcm_test::FindOnsets(samples, 0, 4410);
         const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, due, pcm_test::PulseNullSink::kRate);
         EXPECT_EQ(heard.fault, "") << "a stroke missing or one too many";
-        if (!heard.fault.empty() || due.empty())
+        if (!heard.fault.empty() || due.size() != 36u)
             return "";
-        const std::string step = pcm_test::FindStep(heard.late, kSpreadLimit, kStep);
-        if (step.empty())
-            residual = GridResidualP99(onsets, due);
-        return step;
+        // Paired one to one, the first onsets are the strokes in order.
+        residual = GridResidualP99(std::vector<size_t>(onsets.begin() + kFirst, onsets.begin() + 36));
+        late.assign(heard.late.begin() + kFirst, heard.late.end());
+        return pcm_test::FindStep(late, kSpreadLimit, kStep);
     });
     ASSERT_EQ(disturbed, "");
     std::cout << "grid residual p99 " << residual << " frames" << std::endl;
     EXPECT_GE(residual, 0.0);
     EXPECT_LE(residual, 2.0);
+    ASSERT_EQ(late.size(), 32u);
+    const double spread = pcm_test::SpreadP99(late);
+    std::cout << "spread p99 " << spread / kMs << " ms" << std::endl;
+    EXPECT_LE(spread, kSpreadLimit);
 }
 
 TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes)

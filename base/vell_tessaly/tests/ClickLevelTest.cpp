@@ -55,7 +55,7 @@ TEST(ClickLevel, TheClickVolumeSetsTheLevelAndNoTrackSettingReachesIt)
     });
     ASSERT_GT(full.size(), 2u * 44100 * 32) << "not the song's 32 s";
     const double fullDb = PeakDbfs(full);
-    EXPECT_GT(fullDb, -6.0);
+    EXPECT_GT(fullDb, -20.0) << "the click is heard";
     EXPECT_NEAR(fullDb - PeakDbfs(lowest), 15.0, 1.5);
     EXPECT_TRUE(mixed == full) << "a track's mix changed the click";
 }

@@ -18,7 +18,7 @@ std::vector<std::string> Strokes(const vell_midi::MidiBuffer& buffer)
 {
     std::vector<std::string> strokes;
     for (const vell_midi::MidiBuffer::Click& click : buffer.GetClicks()) {
-        EXPECT_EQ(click.velocity, 100);
+        EXPECT_EQ(click.velocity, 64);
         strokes.push_back(std::to_string(click.tick) + ":" + std::to_string(click.key));
     }
     return strokes;
