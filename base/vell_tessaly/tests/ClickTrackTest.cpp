@@ -25,13 +25,13 @@ std::vector<std::string> Strokes(const vell_midi::MidiBuffer& buffer)
 }
 
 // A bar of 3/4 at 480 ticks per quarter note, and the first beat of the next bar.
-TL::TimelineSequence<TL::BarsBeats> Grid(uint32_t offset = 0)
+TL::TimelineSequence<TL::BarsBeats> Grid()
 {
     TL::TimelineSequence<TL::BarsBeats> grid;
-    grid.push_back(TL::BarsBeats(offset + 0, "1", 1));
-    grid.push_back(TL::BarsBeats(offset + 480, "1", 2));
-    grid.push_back(TL::BarsBeats(offset + 960, "1", 3));
-    grid.push_back(TL::BarsBeats(offset + 1440, "2", 1));
+    grid.push_back(TL::BarsBeats(0, "1", 1));
+    grid.push_back(TL::BarsBeats(480, "1", 2));
+    grid.push_back(TL::BarsBeats(960, "1", 3));
+    grid.push_back(TL::BarsBeats(1440, "2", 1));
     return grid;
 }
 
@@ -67,17 +67,21 @@ TEST(ClickTrack, EachEnqueueGivesTheStrokesUpToItsTickAndEveryMoveStartsAgainThe
     }
 }
 
-// A new change log brings a new grid while the song stands where it is.
+// A new change log brings a new grid (here a click edit's eighths) while the song stands
+// where it is.
 TEST(ClickTrack, ANewGridTakesOverAtThePosition)
 {
     ClickTrack track;
     track.Load(Grid());
     vell_midi::MidiBuffer buffer;
     track.Enqueue(500, buffer);
-    track.Load(Grid(10));
+    TL::TimelineSequence<TL::BarsBeats> eighths;
+    for (int beat = 1; beat <= 6; ++beat)
+        eighths.push_back(TL::BarsBeats(static_cast<uint32_t>(beat - 1) * 240, "1", beat));
+    track.Load(eighths);
     buffer.Clear();
     track.Enqueue(1000, buffer);
-    EXPECT_EQ(Strokes(buffer), (std::vector<std::string>{"970:33"}));
+    EXPECT_EQ(Strokes(buffer), (std::vector<std::string>{"720:33", "960:33"}));
 
     track.Load({});
     buffer.Clear();
