@@ -78,7 +78,9 @@ TEST(ShowtoolPlay, LogsTheMidiMessagesWithTheirTimes)
     const ShowtoolRun run = Showtool("play " + ShowCopy(folder) + " 2 --midi-log " + log);
     ASSERT_EQ(run.status, 0) << run.out;
     // The results alone: the libraries' console lines and diagnostics go to standard error.
-    EXPECT_EQ(run.out, "playing song 2 \"Finale\"\nlogged 51 messages to " + log + "\n");
+    // The recorder is a port: the click's strokes are on channel 10 ("99 22" on the bars,
+    // "99 21" on the other beats), each released at once.
+    EXPECT_EQ(run.out, "playing song 2 \"Finale\"\nlogged 83 messages to " + log + "\n");
     EXPECT_EQ(ReadWholeFile(log), ReadWholeFile("golden/play-2.midilog"));
 }
 
