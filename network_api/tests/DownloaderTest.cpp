@@ -1,5 +1,6 @@
 #include "DownloadTestSupport.h"
 #include "ServiceTest.h"
+#include "vell_networking/DownloadLimit.h"
 #include "vell_networking/ProgressCallback.h"
 #include "vell_networking/SynchronousDownloader.h"
 #include "vell_networking/VELLDownloader.h"
@@ -141,6 +142,79 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
     }
 }
 
+// A body that ends shorter than listed, grows beyond it or is announced beyond it (or
+// beyond the cap where nothing is listed) is no copy of the file: the transfer stops at
+// once and the old file stays.
+TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFile)
+{
+    const std::string song = PseudoRandomBytes(2818, 9);
+    WriteFile(served.filePath("song.bin").toStdString(), song);
+    FakeReply endless{200, QByteArray::fromStdString(song), "application/octet-stream", 0, "endless"};
+    endless.pieceBytes = 64 * 1024;
+    FakeReply announced{200, QByteArray::fromStdString(song), "application/octet-stream"};
+    announced.contentLength = qint64{1000000000000};
+    const struct {
+        const char* label;
+        std::optional<FakeReply> reply;
+        uint64_t listed;
+        std::string failure; // a prefix; empty: the file arrives
+    } rows[] = {
+        {"half, honestly announced", FakeReply{200, QByteArray::fromStdString(song.substr(0, 1409))}, 2818,
+         "The server sent 1409 bytes where 2818 are listed"},
+        {"endless", endless, 2818, "The server sent at least "},
+        {"announced at 10^12 bytes", announced, 2818, "The server announced 1000000000000 bytes where 2818 are listed"},
+        {"endless, nothing listed", endless, 0, "The server sent more than the 64 MiB a file may have"},
+        {"announced beyond the cap, nothing listed", announced, 0,
+         "The server announced 1000000000000 bytes, more than the 64 MiB a file may have"},
+        {"as listed", std::nullopt, 2818, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        service->reset();
+        if (row.reply)
+            service->script("GET", "/files/song.bin", {*row.reply});
+        const std::string destination = OldDestination(row.label);
+        RecordingCallbacks recording;
+        auto progress = std::make_unique<ProgressCallback>("song");
+        progress->SetGuiCallback(recording.callbacks);
+        DownloadLimit limit;
+        limit.listedSize = row.listed;
+        SynchronousDownloader downloader;
+        EXPECT_EQ(downloader.Download(Url("song.bin"), destination, std::move(progress), limit), row.failure.empty());
+
+        EXPECT_EQ(ReadFile(destination), row.failure.empty() ? song : "OLD");
+        EXPECT_EQ(FilesUnder(target.filePath(row.label).toStdString()), std::vector<std::string>{"song.mid"});
+        const std::vector<std::string> failures = recording.Get().failures;
+        if (row.failure.empty()) {
+            EXPECT_TRUE(failures.empty());
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].rfind("Download failed with code 0: " + row.failure, 0), 0u) << failures[0];
+        // The service sees the connection end well within 2 s of the excess, which comes
+        // with the first bytes or, unlisted, after 64 MiB.
+        const std::vector<LoggedRequest> log = service->log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_LT(log[0].end - log[0].start, 2.0);
+    }
+}
+
+TEST_F(DownloaderTest, ANameAndPasswordInTheAddressAreNeverPrinted)
+{
+    const std::string port = std::to_string(service->port());
+    RecordingCallbacks recording;
+    auto progress = std::make_unique<ProgressCallback>("song");
+    progress->SetGuiCallback(recording.callbacks);
+    SynchronousDownloader downloader;
+    EXPECT_FALSE(downloader.Download("http://user:password@127.0.0.1:" + port + "/files/missing.bin",
+                                     OldDestination("user info"), std::move(progress)));
+    const std::vector<std::string> failures = recording.Get().failures;
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("127.0.0.1:" + port + "/files/missing.bin"), std::string::npos) << failures[0];
+    for (const std::string& text : {failures[0], console->Out(), console->Err()})
+        EXPECT_EQ(text.find("password"), std::string::npos) << text;
+}
+
 TEST_F(DownloaderTest, DestinationsThatCannotBeWrittenFailWithoutTraces)
 {
     RecordingCallbacks recording;
@@ -195,6 +269,25 @@ TEST_F(DownloaderTest, VellDownloaderThrowsTheFailureAndKeepsTheOldFile)
     downloader.Download(Url("big.bin"), destination);
     EXPECT_EQ(ReadFile(destination), big);
     EXPECT_EQ(FilesUnder(target.filePath("log").toStdString()), std::vector<std::string>{"song.mid"});
+}
+
+TEST_F(DownloaderTest, AnEndlessChangeLogStopsAtItsCapAndKeepsTheOldOne)
+{
+    const std::string destination = OldDestination("endless log");
+    FakeReply endless{200, QByteArray("{"), "application/json", 0, "endless"};
+    endless.pieceBytes = 64 * 1024;
+    service->script("GET", "/files/log", {endless});
+    try {
+        VELLDownloader().Download(Url("log"), destination);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Download failed with code 0: The server sent more than the 16 MiB a file may have");
+    }
+    EXPECT_EQ(ReadFile(destination), "OLD");
+    EXPECT_EQ(FilesUnder(target.filePath("endless log").toStdString()), std::vector<std::string>{"song.mid"});
+    const std::vector<LoggedRequest> log = service->log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_LT(log[0].end - log[0].start, 2.0);
 }
 
 TEST_F(DownloaderTest, AChangeLogIsReplacedOnlyByOneThatReads)

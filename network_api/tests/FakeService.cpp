@@ -87,6 +87,8 @@ void FakeService::script(const std::string& method, const std::string& path, con
         };
         if (reply.body)
             item.insert("body_b64", QString::fromLatin1(reply.body->toBase64()));
+        if (reply.contentLength)
+            item.insert("content_length", *reply.contentLength);
         list.append(item);
     }
     const QJsonObject script{

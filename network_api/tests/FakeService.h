@@ -17,10 +17,11 @@ struct FakeReply {
     std::optional<QByteArray> body;
     std::string contentType = "application/json";
     int delayMs = 0;            // waited before the status line
-    std::string mode = "length"; // "length", "chunked", "stall", "reset" or "trickle"
+    std::string mode = "length"; // "length", "chunked", "stall", "reset", "trickle" or "endless"
     int awaitInFlight = 0;      // then held until this many requests are in flight at once
-    int intervalMs = 0;         // "trickle": the body in pieces this far apart,
-    int pieceBytes = 1;         // of this many bytes
+    int intervalMs = 0;         // "trickle": the body in pieces this far apart, "endless": blanks
+    int pieceBytes = 1;         // after the body this far apart; pieces of this many bytes
+    std::optional<qint64> contentLength = std::nullopt; // "length", "endless": announced instead of the body's length
 };
 
 // One request as the fake service received it.
