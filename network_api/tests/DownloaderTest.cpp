@@ -7,8 +7,10 @@
 
 #include "vell_core/ChangeLog.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
 #include <stdexcept>
@@ -149,24 +151,29 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
 {
     const std::string song = PseudoRandomBytes(2818, 9);
     WriteFile(served.filePath("song.bin").toStdString(), song);
+    // Paced, so that a transfer without a bound fills no disk before the test's time limit.
     FakeReply endless{200, QByteArray::fromStdString(song), "application/octet-stream", 0, "endless"};
     endless.pieceBytes = 64 * 1024;
+    endless.intervalMs = 2;
     FakeReply announced{200, QByteArray::fromStdString(song), "application/octet-stream"};
     announced.contentLength = qint64{1000000000000};
+    constexpr uint64_t kMiB = 1024 * 1024;
     const struct {
         const char* label;
         std::optional<FakeReply> reply;
         uint64_t listed;
+        uint64_t cap;
         std::string failure; // a prefix; empty: the file arrives
     } rows[] = {
-        {"half, honestly announced", FakeReply{200, QByteArray::fromStdString(song.substr(0, 1409))}, 2818,
+        {"half, honestly announced", FakeReply{200, QByteArray::fromStdString(song.substr(0, 1409))}, 2818, 64 * kMiB,
          "The server sent 1409 bytes where 2818 are listed"},
-        {"endless", endless, 2818, "The server sent at least "},
-        {"announced at 10^12 bytes", announced, 2818, "The server announced 1000000000000 bytes where 2818 are listed"},
-        {"endless, nothing listed", endless, 0, "The server sent more than the 64 MiB a file may have"},
-        {"announced beyond the cap, nothing listed", announced, 0,
+        {"endless", endless, 2818, 64 * kMiB, "The server sent at least "},
+        {"announced at 10^12 bytes", announced, 2818, 64 * kMiB,
+         "The server announced 1000000000000 bytes where 2818 are listed"},
+        {"endless, nothing listed", endless, 0, kMiB, "The server sent more than the 1 MiB a file may have"},
+        {"announced beyond the cap, nothing listed", announced, 0, 64 * kMiB,
          "The server announced 1000000000000 bytes, more than the 64 MiB a file may have"},
-        {"as listed", std::nullopt, 2818, ""},
+        {"as listed", std::nullopt, 2818, 64 * kMiB, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -179,8 +186,21 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
         progress->SetGuiCallback(recording.callbacks);
         DownloadLimit limit;
         limit.listedSize = row.listed;
+        limit.cap = row.cap;
         SynchronousDownloader downloader;
-        EXPECT_EQ(downloader.Download(Url("song.bin"), destination, std::move(progress), limit), row.failure.empty());
+        // On a thread of its own, asked to stop after 10 s: a transfer that never ends
+        // fails the row instead of holding the test.
+        bool done = false;
+        std::unique_ptr<QThread> transfer(QThread::create(
+            [&] { done = downloader.Download(Url("song.bin"), destination, std::move(progress), limit); }));
+        transfer->setObjectName(QStringLiteral("test transfer"));
+        transfer->start();
+        if (!transfer->wait(QDeadlineTimer(10000))) {
+            transfer->requestInterruption();
+            transfer->wait();
+            ADD_FAILURE() << "still transferring after 10 s";
+        }
+        EXPECT_EQ(done, row.failure.empty());
 
         EXPECT_EQ(ReadFile(destination), row.failure.empty() ? song : "OLD");
         EXPECT_EQ(FilesUnder(target.filePath(row.label).toStdString()), std::vector<std::string>{"song.mid"});
@@ -189,13 +209,16 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
             EXPECT_TRUE(failures.empty());
             continue;
         }
-        ASSERT_EQ(failures.size(), 1u);
-        EXPECT_EQ(failures[0].rfind("Download failed with code 0: " + row.failure, 0), 0u) << failures[0];
-        // The service sees the connection end well within 2 s of the excess, which comes
-        // with the first bytes or, unlisted, after 64 MiB.
+        EXPECT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures.empty() ? "" : failures[0].substr(0, 29 + row.failure.size()),
+                  "Download failed with code 0: " + row.failure);
+        // The service sees the connection end within 2 s of the excess, which comes with
+        // the first bytes, or the first megabyte where nothing is listed.
         const std::vector<LoggedRequest> log = service->log();
-        ASSERT_EQ(log.size(), 1u);
-        EXPECT_LT(log[0].end - log[0].start, 2.0);
+        EXPECT_EQ(log.size(), 1u);
+        if (!log.empty()) {
+            EXPECT_LT(log[0].end - log[0].start, 2.0);
+        }
     }
 }
 

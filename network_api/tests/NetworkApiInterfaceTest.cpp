@@ -189,8 +189,11 @@ TEST_F(NetworkApiInterfaceTest, RepliesBeyondTheCapAreStoppedThere)
     const QByteArray start(R"({"show_info": {"customer_name": "c", "show_name": "s", "license_id": "i",)"
                            R"( "license_type": "tessaly"}})");
     const QByteArray atTheCap = start + QByteArray(kCap - start.size(), ' ');
+    // Paced, so that a client without a cap holds no more than a few hundred megabytes
+    // until the request's time limit.
     FakeReply endless{200, QByteArray(R"({"files": [)"), "application/json", 0, "endless"};
     endless.pieceBytes = 64 * 1024;
+    endless.intervalMs = 2;
     FakeReply announced{200, start};
     announced.contentLength = qint64{1000000000000};
     const struct {
@@ -222,7 +225,7 @@ TEST_F(NetworkApiInterfaceTest, RepliesBeyondTheCapAreStoppedThere)
             continue;
         }
         EXPECT_EQ(result.failure, "The reply passed the 8 MiB a reply may have");
-        EXPECT_EQ(result.GetMessageString(), "");
+        EXPECT_EQ(result.GetMessageString().size(), 0u);
         EXPECT_EQ(OutLines(), (std::vector<std::string>{
                                   "Performing Network Request http://127.0.0.1/getshowinfo (POST)",
                                   "The reply of " + service->baseUrl() +

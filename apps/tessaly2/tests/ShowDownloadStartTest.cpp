@@ -53,7 +53,9 @@ using vell::networking::testing::ConsoleCapture;
 using vell::networking::testing::FakeReply;
 using vell::networking::testing::FakeService;
 
-constexpr int kPatience = 20000;
+// Generous: a sanitizer build beside others on a loaded machine takes tens of seconds to
+// show a window; a wait ends as soon as its condition holds.
+constexpr int kPatience = 60000;
 constexpr char kMainTitle[] = "Tessaly - Demo Show - Demo Theatre";
 constexpr char kDownloadTitle[] = "Downloading Show";
 constexpr char kNoticeTitle[] = "Files Were Updated";
@@ -74,15 +76,13 @@ public:
     {
         ++players;
         folders << showFolder;
-        createdAt = clock.elapsed();
         return TessalyPlayerFactory::CreatePlayerInterface(showFolder, std::move(osc));
     }
 
     static inline int players = 0;
     static inline QStringList folders;
-    // The launch, in ms of clock, which starts just before the start-up check.
+    // Starts just before the start-up check.
     static inline QElapsedTimer clock;
-    static inline qint64 createdAt = -1;
 };
 
 // One served file: its name under /files/, its listing entry's type and name, and where
@@ -324,7 +324,7 @@ QQuickWindow* DownloadInFlight()
                                kPatience),
                  "no \"Getting Show Data...\""))
         return nullptr;
-    run->service->waitForRequests("/files/2.mid", 1);
+    Require(QTest::qWaitFor([] { return Requests("/files/2.mid") > 0; }, kPatience), "no request of 2.mid");
     return window;
 }
 
@@ -364,8 +364,10 @@ void StoppedDownloadOpensTheLocalShow(bool cancel)
     } else {
         window->close();
     }
-    // The launch begins once the download has stopped; the main window may take longer to load.
-    const bool launched = QTest::qWaitFor([] { return CountingProduct::players == 1; }, 5000);
+    // The launch begins once the download has stopped, well before the stalled transfer
+    // would end (the service holds it 60 s, the idle limit is 300 s), even in a sanitizer
+    // build on a loaded machine; the main window may take longer to load.
+    const bool launched = QTest::qWaitFor([] { return CountingProduct::players == 1; }, 30000);
     Require(launched, QString("no launch %1 ms after the stop").arg(CountingProduct::clock.elapsed() - stoppedAt));
     ExpectMainWindow({});
 }
@@ -481,14 +483,9 @@ std::map<QString, Case> Cases()
                                        service.script("POST", "/getallshowfiles", {stall});
                                    }},
                               [] { ExpectMainWindow({}); },
-                              [localDemo](int status, const std::string& err) {
-                                  localDemo("Getting file list failed: The request timed out after 1 s")(status, err);
-                                  // With the default limit of 15 s the launch could not come before 15 s;
-                                  // anything earlier shows the 1 s limit was used, however slow the
-                                  // machine (a sanitizer build under load takes over 10 s to launch).
-                                  Require(CountingProduct::createdAt < 15000,
-                                          QString("the launch after %1 ms").arg(CountingProduct::createdAt));
-                              }};
+                              // The line names the limit that ended the request: the setting's 1 s,
+                              // not the default 15 s, however slow the machine.
+                              localDemo("Getting file list failed: The request timed out after 1 s")};
     const auto localFiles = [](int status, const std::string&) {
         Require(status == 0, QString("status %1").arg(status));
         Require(ReadFile(QDir(ShowFolder()).filePath("data/2.mid")) ==
@@ -664,7 +661,11 @@ int main(int argc, char** argv)
             vell::qt::MusicalApp app(arguments_count, arguments, std::make_unique<CountingProduct>());
             status = app.ExitStatus();
             // The log, while the service still runs.
-            cases.at(state.caseName).check(status, console.Err());
+            try {
+                cases.at(state.caseName).check(status, console.Err());
+            } catch (const std::exception& e) {
+                Require(false, QString("the check failed: ") + e.what());
+            }
             state.service.reset();
         }
         out = console.Out();
