@@ -74,8 +74,8 @@ ReplyOutcome AwaitReply(QNetworkReply& reply, std::chrono::milliseconds limit)
     if (tooLarge) {
         outcome.failure = "The reply passed the " + SizeText(kReplyCap) + " a reply may have";
         // Without the query, which may hold the credential.
-        PrintLine("The reply of " + ConsoleUrl(reply.url().adjusted(QUrl::RemoveQuery)) + " passed the " + SizeText(kReplyCap) +
-                  " a reply may have; the request was stopped.");
+        PrintLine("The reply of " + ConsoleUrl(reply.url().adjusted(QUrl::RemoveQuery)) + " passed the " +
+                  SizeText(kReplyCap) + " a reply may have; the request was stopped.");
         outcome.body.clear();
     } else if (timedOut) {
         outcome.failure = "The request timed out after " + Seconds(limit);

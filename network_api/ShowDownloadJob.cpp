@@ -119,23 +119,24 @@ void ShowDownloadJob::CheckPlan_(const DownloadPlan& plan, const std::string& sh
     uint64_t total = 0;
     for (const DownloadPlanEntry& entry : plan.entries) {
         const uint64_t cap = vell::networking::DownloadLimit::CapOf(entry.fileType);
-        if (entry.size > cap)
-            throw DownloadException("Refused to download \"" + (entry.localPath.empty() ? entry.cloudId : entry.localPath) +
-                                    "\": the server lists it at " + std::to_string(entry.size) +
-                                    " bytes, more than the " + vell::networking::SizeText(cap) +
-                                    " such a file may have.");
+        if (entry.size > cap) {
+            const std::string name = entry.localPath.empty() ? entry.cloudId : entry.localPath;
+            throw DownloadException("Refused to download \"" + name + "\": the server lists it at " +
+                                    std::to_string(entry.size) + " bytes, more than the " +
+                                    vell::networking::SizeText(cap) + " such a file may have.");
+        }
         total = SaturatingSum(total, entry.size);
     }
     callbacks->totalBytes(static_cast<long>(std::min<uint64_t>(total, std::numeric_limits<long>::max())));
     if (plan.entries.empty())
         return;
     const uint64_t needed = SaturatingSum(total, kFreeSpaceMargin);
-    const std::optional<uint64_t> free = vell::networking::FreeSpace(showFolder);
-    if (free && *free < needed)
+    const std::optional<uint64_t> available = vell::networking::FreeSpace(showFolder);
+    if (available && *available < needed)
         throw DownloadException("Not enough free disk space for the show download: its files need " +
                                 std::to_string(needed) + " bytes with a margin of " +
-                                vell::networking::SizeText(kFreeSpaceMargin) + ", and only " + std::to_string(*free) +
-                                " bytes are free on the disk of \"" + showFolder + "\".");
+                                vell::networking::SizeText(kFreeSpaceMargin) + ", and only " +
+                                std::to_string(*available) + " bytes are free on the disk of \"" + showFolder + "\".");
 }
 
 bool ShowDownloadJob::Cancelled_() const

@@ -149,7 +149,8 @@ TEST_F(AppSettingsTest, SaveIntoAFolderThatIsAFileFailsAndWritesNothing)
     std::cerr.rdbuf(old);
     EXPECT_FALSE(saved);
     // The file and the system's reason, not QSettings' bare "access error".
-    const std::string reason = "Could not write the general settings to \"" + path.toStdString() + "\": Not a directory";
+    const std::string reason =
+        "Could not write the general settings to \"" + path.toStdString() + "\": Not a directory";
     EXPECT_EQ(settings->SaveError(), reason);
     EXPECT_NE(err.str().find(reason + "\n"), std::string::npos) << err.str();
     EXPECT_FALSE(QFileInfo(blocker).isDir());

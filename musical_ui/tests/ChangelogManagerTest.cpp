@@ -303,7 +303,8 @@ private slots:
         QCOMPARE(Names(show_), std::vector<std::string>{"Show-3.0.logdata"});
         const auto log = service_->log();
         QCOMPARE(log.back().path, std::string("/files/remote.logdata"));
-        QVERIFY2(log.back().end - log.back().start < 2.0, qPrintable(QString::number(log.back().end - log.back().start)));
+        const double seconds = log.back().end - log.back().start;
+        QVERIFY2(seconds < 2.0, qPrintable(QString::number(seconds)));
 
         service_->reset();
         WriteLog(served_ / "remote.logdata", 3, 1);

@@ -305,7 +305,8 @@ TEST_F(NetworkApiInterface2Test, HostileTokensAddressesAndListingsAreStopped)
     EXPECT_EQ(stopped.Code(), 0);
     EXPECT_TRUE(stopped.Response().isEmpty());
     EXPECT_EQ(OutLines().at(1), "The reply of " + service->baseUrl() +
-                                    "/license-files/filelist/ passed the 8 MiB a reply may have; the request was stopped.");
+                                    "/license-files/filelist/ passed the 8 MiB a reply may have; the request was "
+                                    "stopped.");
 }
 
 TEST_F(NetworkApiInterface2Test, AListingThatIsAnArrayThrows)

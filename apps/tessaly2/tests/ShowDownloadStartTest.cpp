@@ -534,13 +534,16 @@ std::map<QString, Case> Cases()
                     [localFiles](int status, const std::string& err) {
                         localFiles(status, err);
                         const auto log = run->service->log();
-                        const auto song2 = std::find_if(log.begin(), log.end(),
-                                                        [](const auto& request) { return request.path == "/files/2.mid"; });
-                        Require(song2 != log.end() && song2->end - song2->start < 2.0, "2.mid was not stopped within 2 s");
+                        const auto song2 = std::find_if(log.begin(), log.end(), [](const auto& request) {
+                            return request.path == "/files/2.mid";
+                        });
+                        Require(song2 != log.end() && song2->end - song2->start < 2.0,
+                                "2.mid was not stopped within 2 s");
                     }};
     };
     cases["shortSong"] = hostileSong2("length", std::nullopt, "The server sent \\d+ bytes where %1 are listed");
-    cases["endlessSong"] = hostileSong2("endless", std::nullopt, "The server sent at least \\d+ bytes where %1 are listed");
+    cases["endlessSong"] =
+        hostileSong2("endless", std::nullopt, "The server sent at least \\d+ bytes where %1 are listed");
     cases["hugeSong"] =
         hostileSong2("length", qint64{1000000000000}, "The server announced 1000000000000 bytes where %1 are listed");
     // A first start has no files of its own: the failed start says why and that the next
