@@ -1,7 +1,7 @@
 // The show folder's file of this machine's output path devices.
 #include "TempFolder.h"
 
-#include "musical_ui/controllers/OutputPathsManagerController.h"
+#include "musical_ui/OutputPathsFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = folder / "outputpathdevices.json";
     WriteWholeFile(path, std::string(reinterpret_cast<const char*>(data), size));
     try {
-        vell::qt::OutputPathsManagerController::LoadOutputPaths(path);
+        vell::qt::OutputPathsFile::Load(path);
     } catch (const std::runtime_error&) {
     }
     return 0;
