@@ -175,8 +175,8 @@ void NetworkApiInterface::Perform_(const std::string& base, const std::string& f
 {
     if (base.empty())
         return;
-    // A control character would reach the server unescaped in some spelling of the
-    // request; the value itself is not printed.
+    // No credential holds a control character: one that does is a mistake or an attempt
+    // at a forged header, and goes nowhere. The value itself is not printed.
     for (const auto& [key, value] : query) {
         if (HasControlCharacter(value)) {
             result.failure = "The request was not sent: its \"" + key + "\" holds a control character";
