@@ -1,7 +1,7 @@
 #include "tessaly2/MixerControllerTY.h"
 
-#include "musical_ui/AppSettings.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/AppSettings.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/GeneralMidiMaps.h"
 #include "musical_ui/controllers/MixerModel.h"
 #include "musical_ui/controllers/MixerTracksModel.h"

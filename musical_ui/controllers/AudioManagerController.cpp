@@ -1,7 +1,7 @@
 #include "musical_ui/controllers/AudioManagerController.h"
 
 #include "musical_ui/controllers/AudioManagerQml.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 
 #include "player_core/Interface.h"
 #include "sfx/DeviceControlWin32.h"

@@ -2,7 +2,7 @@
 
 #include "musical_ui/controllers/ChangelogListModel.h"
 #include "musical_ui/controllers/ChangelogManagerWindowQml.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/FetchChangeLog.h"
 
 #include "kit/Path.h"

@@ -1,6 +1,6 @@
 #include "musical_ui/controllers/ClickToolController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/EditToolQml.h"
 
 #include "player_core/Interface.h"

@@ -1,6 +1,6 @@
 #include "musical_ui/controllers/CloseQuery.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "vell_ui/FlatInputWindowQml.h"
 #include "vell_ui/InputDialogController.h"
 

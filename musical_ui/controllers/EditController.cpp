@@ -1,7 +1,7 @@
 #include "musical_ui/controllers/EditController.h"
 
 #include "musical_ui/ShowManager.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/EditPanelQml.h"
 #include "musical_ui/controllers/EventListController.h"

@@ -1,7 +1,7 @@
 #include "musical_ui/controllers/EditToolController.h"
 
 #include "musical_ui/controllers/BarListModel.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditToolQml.h"
 

@@ -1,6 +1,6 @@
 #include "musical_ui/controllers/EventListController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/EventListModel.h"
 #include "musical_ui/controllers/EventListQml.h"

@@ -1,6 +1,6 @@
 #include "musical_ui/controllers/MarkerListController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/MarkerListModel.h"
 #include "musical_ui/controllers/MarkerListQml.h"

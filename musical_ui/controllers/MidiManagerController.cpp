@@ -1,8 +1,8 @@
 #include "musical_ui/controllers/MidiManagerController.h"
 
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 #include "musical_ui/ShowManager.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/MidiManagerCommandController.h"
 #include "musical_ui/controllers/MidiManagerQml.h"
 

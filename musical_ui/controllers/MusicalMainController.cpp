@@ -1,11 +1,11 @@
 #include "musical_ui/controllers/MusicalMainController.h"
 
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
 #include "musical_ui/StartupTrace.h"
 #include "musical_ui/controllers/AudioManagerController.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/ExportManager.h"

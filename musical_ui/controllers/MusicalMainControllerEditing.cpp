@@ -7,7 +7,7 @@
 #include "musical_ui/ShowManager.h"
 #include "musical_ui/controllers/CaesuraToolController.h"
 #include "musical_ui/controllers/ClickToolController.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/CutToolController.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/EditModel.h"

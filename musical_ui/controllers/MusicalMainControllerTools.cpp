@@ -3,7 +3,7 @@
 // window.
 #include "musical_ui/controllers/MusicalMainController.h"
 
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 #include "musical_ui/controllers/AudioManagerController.h"
 #include "musical_ui/controllers/EditController.h"
 #include "musical_ui/controllers/MidiManagerController.h"

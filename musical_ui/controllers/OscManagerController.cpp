@@ -1,6 +1,6 @@
 #include "musical_ui/controllers/OscManagerController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/OscManagerQml.h"
 #include "musical_ui/controllers/QLabFileWriter.h"
 

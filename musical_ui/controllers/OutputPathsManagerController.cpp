@@ -1,7 +1,7 @@
 #include "musical_ui/controllers/OutputPathsManagerController.h"
 
 #include "musical_ui/OutputPathsFile.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/OutputPathsWindowQml.h"
 
 #include "sfx/DeviceControlWin32.h"

@@ -1,6 +1,6 @@
 #include "musical_ui/controllers/ResponsiveMenuController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/ResponsiveMenuQml.h"
 #include "musical_ui/controllers/VellMenuBarQml.h"
 #include "vell_ui/AboutWindowQml.h"

@@ -1,6 +1,6 @@
 #include "musical_ui/controllers/ScoreViewController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/ScoreViewQml.h"
 
 #include "player_core/Interface.h"

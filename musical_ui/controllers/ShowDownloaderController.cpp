@@ -1,6 +1,6 @@
 #include "musical_ui/controllers/ShowDownloaderController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/ShowDownloaderQml.h"
 
 #include "sys/WorkerThread.h"

@@ -1,6 +1,6 @@
 #include "musical_ui/controllers/SongListController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/SongListModel.h"
 #include "musical_ui/controllers/SongListQml.h"
 

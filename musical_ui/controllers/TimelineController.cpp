@@ -3,7 +3,7 @@
 #include "musical_ui/ShowManager.h"
 #include "musical_ui/controllers/BarsBeatsEventSequence.h"
 #include "musical_ui/controllers/BarsBeatsViewController.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/EventRegionColors.h"
 #include "musical_ui/controllers/PlayheadQml.h"

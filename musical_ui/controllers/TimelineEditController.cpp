@@ -1,7 +1,7 @@
 #include "musical_ui/controllers/TimelineEditController.h"
 
 #include "musical_ui/ShowManager.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/TimeLineEditorBarQml.h"
 

@@ -1,6 +1,6 @@
 #include "musical_ui/controllers/VellEventController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/TimeLineItemQml.h"
 
 #include <QQuickItem>

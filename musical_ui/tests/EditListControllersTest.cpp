@@ -5,7 +5,7 @@
 
 #include "harness/HeadlessInterface.h"
 #include "musical_ui/ShowManager.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "musical_ui/controllers/EditModel.h"
 #include "musical_ui/controllers/EventListController.h"
 #include "musical_ui/controllers/EventListModel.h"

@@ -6,7 +6,7 @@
 
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/controllers/MusicalMainController.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/QmlController.h"
 
 #include "harness/HeadlessInterface.h"
 #include "player_core/gui/GuiUpdateInstance.h"

@@ -3,7 +3,7 @@
 #include "MainControllerHarness.h"
 #include "StreamCapture.h"
 
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 #include "musical_ui/ShowManager.h"
 #include "musical_ui/controllers/MidiManagerCommandController.h"
 #include "musical_ui/controllers/MidiManagerCommandQml.h"

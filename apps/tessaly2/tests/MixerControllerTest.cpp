@@ -8,7 +8,7 @@
 #include "tessaly2/MixerControllerTY.h"
 
 #include "harness/HeadlessInterface.h"
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 #include "musical_ui/controllers/MixerModel.h"
 #include "musical_ui/controllers/MixerTracksModel.h"
 #include "musical_ui/controllers/MixerViewQml.h"

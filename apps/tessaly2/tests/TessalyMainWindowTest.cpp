@@ -5,7 +5,7 @@
 #include "DemoShowCopy.h"
 
 #include "musical_ui/controllers/MusicalMainController.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/QmlController.h"
 
 #include <QDate>
 #include <QDirIterator>

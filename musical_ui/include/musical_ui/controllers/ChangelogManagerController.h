@@ -1,7 +1,7 @@
 #pragma once
 
 #include "musical_ui/WebServiceCredentials.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/QmlController.h"
 
 #include "vell_core/LicenseType.h"
 #include "vell_networking/NetworkApiInterface.h"

@@ -4,7 +4,7 @@
 #include "musical_ui/UInt8.h"
 #include "musical_ui/controllers/EventInfoItem.h"
 #include "musical_ui/controllers/MarkerInfoItem.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/QmlController.h"
 
 #include "vell_core/OscProperties.h"
 #include "vell_core/SfxProperties.h"

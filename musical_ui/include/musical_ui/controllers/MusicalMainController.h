@@ -5,7 +5,7 @@
 #include "musical_ui/controllers/EventInfoItem.h"
 #include "musical_ui/controllers/MarkerInfoItem.h"
 #include "musical_ui/controllers/OscCommandQueue.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/QmlController.h"
 
 #include "vell_core/EventObserver.h"
 #include "vell_core/NetworkPath.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "musical_ui/controllers/NetworkListModel.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/QmlController.h"
 
 #include "vell_core/NetworkPath.h"
 #include "vell_osc/OscSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "musical_ui/UInt8.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/QmlController.h"
 
 #include <QString>
 

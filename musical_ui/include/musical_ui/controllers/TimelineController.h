@@ -2,7 +2,7 @@
 
 #include "musical_ui/controllers/EventInfoItem.h"
 #include "musical_ui/controllers/MarkerInfoItem.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/QmlController.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/QmlController.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>

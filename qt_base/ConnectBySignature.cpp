@@ -1,4 +1,4 @@
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 
 #include <QMetaMethod>
 #include <QObject>

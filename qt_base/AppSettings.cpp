@@ -1,4 +1,4 @@
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
