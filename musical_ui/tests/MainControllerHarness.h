@@ -5,7 +5,7 @@
 #include "DemoShowCopy.h"
 
 #include "musical_ui/PlayerFactory.h"
-#include "musical_ui/controllers/MusicalMainController.h"
+#include "controllers/main/MusicalMainController.h"
 #include "qt_base/QmlController.h"
 
 #include "harness/HeadlessInterface.h"

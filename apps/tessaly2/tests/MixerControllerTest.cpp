@@ -9,10 +9,10 @@
 
 #include "harness/HeadlessInterface.h"
 #include "qt_base/AppSettings.h"
-#include "musical_ui/controllers/MixerModel.h"
-#include "musical_ui/controllers/MixerTracksModel.h"
-#include "musical_ui/controllers/MixerViewQml.h"
-#include "musical_ui/controllers/StringValueListModel.h"
+#include "controllers/mixer/MixerModel.h"
+#include "controllers/mixer/MixerTracksModel.h"
+#include "controllers/mixer/MixerViewQml.h"
+#include "controllers/mixer/StringValueListModel.h"
 
 #include <QMetaMethod>
 #include <QPointer>

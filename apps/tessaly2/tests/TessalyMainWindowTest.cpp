@@ -4,7 +4,7 @@
 
 #include "DemoShowCopy.h"
 
-#include "musical_ui/controllers/MusicalMainController.h"
+#include "controllers/main/MusicalMainController.h"
 #include "qt_base/QmlController.h"
 
 #include <QDate>
