@@ -7,7 +7,6 @@
 #include "player_core/gui/GuiUpdateInstance.h"
 #include "player_core/vell_ext/Navigation.h"
 
-#include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/CallbackDispatcher.h"
 #include "vell_core/GuiDispatcher.h"
 #include "vell_midi/SoundFont.h"
@@ -236,20 +235,6 @@ bool MidiPlayer::DoLoadSongAndGetIsFinished_(const std::string& songNumber)
         notify::guiDispatcher.SendSongLoaded(songNumber);
     }
     return true;
-}
-
-std::string MidiPlayer::GetNextSong()
-{
-    const std::string current = GetActiveSongNumberRef().Get();
-    CL::ActiveChangeLogShared access;
-    return vell_ext::get_song_after(access.Get(), current);
-}
-
-std::string MidiPlayer::GetPreviousSong()
-{
-    const std::string current = GetActiveSongNumberRef().Get();
-    CL::ActiveChangeLogShared access;
-    return vell_ext::get_song_before(access.Get(), current);
 }
 
 bool MidiPlayer::NextSong()

@@ -7,7 +7,7 @@
 #include "musical_ui/RendererChoice.h"
 #include "musical_ui/StartupFailure.h"
 #include "musical_ui/StartupTrace.h"
-#include "musical_ui/controllers/Launcher.h"
+#include "controllers/main/Launcher.h"
 #include "vell_ui/DialogController.h"
 
 #include "vell_core/IgnoreFileSizeSignal.h"

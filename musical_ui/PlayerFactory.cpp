@@ -1,7 +1,7 @@
 #include "musical_ui/PlayerFactory.h"
 
-#include "musical_ui/AppSettings.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/AppSettings.h"
+#include "qt_base/QmlController.h"
 #include "vell_paths/Paths.h"
 
 #include "player_core/Interface.h"

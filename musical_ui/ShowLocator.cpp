@@ -1,6 +1,6 @@
 #include "musical_ui/ShowLocator.h"
 
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

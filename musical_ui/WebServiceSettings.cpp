@@ -1,6 +1,6 @@
 #include "musical_ui/WebServiceSettings.h"
 
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 #include "vell_networking/ServiceSettings.h"
 
 #include <QDir>

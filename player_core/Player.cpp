@@ -2,7 +2,9 @@
 
 #include "player_core/ShowControl.h"
 #include "player_core/gui/GuiUpdateInstance.h"
+#include "player_core/vell_ext/Navigation.h"
 
+#include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/CallbackDispatcher.h"
 #include "vell_core/GuiDispatcher.h"
 
@@ -308,4 +310,18 @@ void Player::StoppedAtEndOfSong()
         feed->Pause();
     if (NextSong())
         notify::guiDispatcher.SendNoNextSong();
+}
+
+std::string Player::GetNextSong()
+{
+    const std::string current = GetActiveSongNumberRef().Get();
+    CL::ActiveChangeLogShared access;
+    return vell_ext::get_song_after(access.Get(), current);
+}
+
+std::string Player::GetPreviousSong()
+{
+    const std::string current = GetActiveSongNumberRef().Get();
+    CL::ActiveChangeLogShared access;
+    return vell_ext::get_song_before(access.Get(), current);
 }

@@ -1,6 +1,6 @@
 #include "vell_ui/AboutWindowController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "vell_ui/AboutWindowQml.h"
 #include "vell_ui/AcknowledgementsWindowController.h"
 

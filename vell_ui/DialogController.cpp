@@ -1,7 +1,7 @@
 #include "vell_ui/DialogController.h"
 
-#include "musical_ui/AppSettings.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/AppSettings.h"
+#include "qt_base/ConnectBySignature.h"
 #include "vell_ui/DialogType.h"
 #include "vell_ui/FlatDialogWindowQml.h"
 

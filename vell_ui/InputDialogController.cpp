@@ -1,6 +1,6 @@
 #include "vell_ui/InputDialogController.h"
 
-#include "musical_ui/controllers/ConnectBySignature.h"
+#include "qt_base/ConnectBySignature.h"
 #include "vell_ui/DialogType.h"
 #include "vell_ui/FlatInputWindowQml.h"
 

@@ -1,12 +1,12 @@
 #include "tessaly2/MixerControllerTY.h"
 
-#include "musical_ui/AppSettings.h"
-#include "musical_ui/controllers/ConnectBySignature.h"
-#include "musical_ui/controllers/GeneralMidiMaps.h"
-#include "musical_ui/controllers/MixerModel.h"
-#include "musical_ui/controllers/MixerTracksModel.h"
-#include "musical_ui/controllers/MixerViewQml.h"
-#include "musical_ui/controllers/StringValueListModel.h"
+#include "qt_base/AppSettings.h"
+#include "qt_base/ConnectBySignature.h"
+#include "controllers/mixer/GeneralMidiMaps.h"
+#include "controllers/mixer/MixerModel.h"
+#include "controllers/mixer/MixerTracksModel.h"
+#include "controllers/mixer/MixerViewQml.h"
+#include "controllers/mixer/StringValueListModel.h"
 
 #include "vell_tessaly/TessalyInterface.h"
 

@@ -2,7 +2,6 @@
 
 #include "player_core/vell_ext/Navigation.h"
 
-#include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/CallbackDispatcher.h"
 
 HarnessMidiPlayer::HarnessMidiPlayer(const std::string& showFolder, const vell_midi::ShowData& showData,
@@ -26,8 +25,7 @@ bool HarnessMidiPlayer::LoadNextSongAttacca()
 {
     std::string next;
     try {
-        CL::ActiveChangeLogShared access;
-        next = vell_ext::get_song_after(access.Get(), GetActiveSongNumberRef().Get());
+        next = GetNextSong();
     } catch (const vell_ext::EndOfShow&) {
         return false;
     }
@@ -76,8 +74,7 @@ void HarnessMidiPlayer::PreviousSong()
     Stop();
     std::string previous;
     try {
-        CL::ActiveChangeLogShared access;
-        previous = vell_ext::get_song_before(access.Get(), GetActiveSongNumberRef().Get());
+        previous = GetPreviousSong();
     } catch (const vell_ext::StartOfShow&) {
         return;
     }

@@ -1,5 +1,5 @@
-#include "musical_ui/controllers/BarListModel.h"
-#include "musical_ui/controllers/BarsBeatsEventSequence.h"
+#include "controllers/bars/BarListModel.h"
+#include "controllers/bars/BarsBeatsEventSequence.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The event log manager over a folder of change logs written with the core library and
 // the fake web service: its lists, its fetch of one server version and its pruning.
-#include "musical_ui/controllers/ChangelogListModel.h"
-#include "musical_ui/controllers/ChangelogManagerController.h"
-#include "musical_ui/controllers/ChangelogManagerWindowQml.h"
+#include "controllers/versions/ChangelogListModel.h"
+#include "controllers/versions/ChangelogManagerController.h"
+#include "controllers/versions/ChangelogManagerWindowQml.h"
 
 #include "ConsoleCapture.h"
 #include "FakeService.h"

@@ -2,7 +2,7 @@
 // loop stays in force for the process, so every case runs in a process of its own.
 #include "CloseQuestion.h"
 
-#include "musical_ui/controllers/CloseQuery.h"
+#include "controllers/main/CloseQuery.h"
 
 #include <QPointer>
 #include <QQmlEngine>

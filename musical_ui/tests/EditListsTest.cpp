@@ -4,11 +4,11 @@
 
 #include "harness/HeadlessInterface.h"
 #include "musical_ui/ShowManager.h"
-#include "musical_ui/controllers/EditModel.h"
-#include "musical_ui/controllers/EventInfoItem.h"
-#include "musical_ui/controllers/EventListModel.h"
-#include "musical_ui/controllers/MarkerInfoItem.h"
-#include "musical_ui/controllers/MarkerListModel.h"
+#include "controllers/editing/EditModel.h"
+#include "controllers/lists/EventInfoItem.h"
+#include "controllers/lists/EventListModel.h"
+#include "controllers/lists/MarkerInfoItem.h"
+#include "controllers/lists/MarkerListModel.h"
 
 #include "vell_core/Caesura.h"
 #include "vell_core/Click.h"

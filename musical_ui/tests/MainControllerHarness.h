@@ -5,8 +5,8 @@
 #include "DemoShowCopy.h"
 
 #include "musical_ui/PlayerFactory.h"
-#include "musical_ui/controllers/MusicalMainController.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "controllers/main/MusicalMainController.h"
+#include "qt_base/QmlController.h"
 
 #include "harness/HeadlessInterface.h"
 #include "player_core/gui/GuiUpdateInstance.h"

@@ -6,9 +6,9 @@
 #include "CapturedStream.h"
 #include "FreeUdpPort.h"
 
-#include "musical_ui/controllers/OscManagerController.h"
-#include "musical_ui/controllers/ResponsiveMenuController.h"
-#include "musical_ui/controllers/VellPlayerOscCallback.h"
+#include "controllers/osc/OscManagerController.h"
+#include "controllers/main/ResponsiveMenuController.h"
+#include "controllers/osc/VellPlayerOscCallback.h"
 
 #include "vell_core/Editor.h"
 #include "vell_osc/EncodeOscText.h"

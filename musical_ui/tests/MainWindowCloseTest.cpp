@@ -6,8 +6,8 @@
 #include "MainControllerHarness.h"
 #include "RecorderDestination.h"
 
-#include "musical_ui/controllers/EditController.h"
-#include "musical_ui/controllers/Launcher.h"
+#include "controllers/editing/EditController.h"
+#include "controllers/main/Launcher.h"
 #include "vell_tessaly/Tessaly2Interface.h"
 
 #include "vell_core/Cut.h"

@@ -6,7 +6,7 @@
 #include "OscSettingsFile.h"
 #include "ReportFixture.h"
 
-#include "musical_ui/controllers/MusicalMainQml.h"
+#include "controllers/main/MusicalMainQml.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 
 // The main window as its controller will build it: MusicalMain.qml created through a
 // QmlController with its initial properties, and the menu driven by its controller.
-#include "musical_ui/controllers/MusicalMainQml.h"
-#include "musical_ui/controllers/QmlController.h"
-#include "musical_ui/controllers/ResponsiveMenuController.h"
+#include "controllers/main/MusicalMainQml.h"
+#include "qt_base/QmlController.h"
+#include "controllers/main/ResponsiveMenuController.h"
 
 #include <QMetaMethod>
 #include <QQmlApplicationEngine>

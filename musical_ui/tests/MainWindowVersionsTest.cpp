@@ -8,11 +8,11 @@
 #include "FakeService.h"
 
 #include "musical_ui/WebServiceSettings.h"
-#include "musical_ui/controllers/ChangelogListModel.h"
-#include "musical_ui/controllers/ChangelogManagerController.h"
-#include "musical_ui/controllers/EditController.h"
-#include "musical_ui/controllers/EditPanelQml.h"
-#include "musical_ui/controllers/MusicalMainQml.h"
+#include "controllers/versions/ChangelogListModel.h"
+#include "controllers/versions/ChangelogManagerController.h"
+#include "controllers/editing/EditController.h"
+#include "controllers/editing/EditPanelQml.h"
+#include "controllers/main/MusicalMainQml.h"
 
 #include "player_core/Interface.h"
 #include "vell_core/ChangeLog.h"

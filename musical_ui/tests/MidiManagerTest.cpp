@@ -3,12 +3,12 @@
 #include "MainControllerHarness.h"
 #include "StreamCapture.h"
 
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 #include "musical_ui/ShowManager.h"
-#include "musical_ui/controllers/MidiManagerCommandController.h"
-#include "musical_ui/controllers/MidiManagerCommandQml.h"
-#include "musical_ui/controllers/MidiManagerController.h"
-#include "musical_ui/controllers/MidiManagerQml.h"
+#include "controllers/devices/MidiManagerCommandController.h"
+#include "controllers/devices/MidiManagerCommandQml.h"
+#include "controllers/devices/MidiManagerController.h"
+#include "controllers/devices/MidiManagerQml.h"
 
 #include "vell_midi/VirtualMidiInput.h"
 

@@ -1,10 +1,10 @@
 // The mixer's list models: the string-value choice list, the instrument catalogues and
 // the section and track models with their request signals.
-#include "musical_ui/controllers/GeneralMidiMaps.h"
-#include "musical_ui/controllers/MixerModel.h"
-#include "musical_ui/controllers/MixerSectionItem.h"
-#include "musical_ui/controllers/MixerTracksModel.h"
-#include "musical_ui/controllers/StringValueListModel.h"
+#include "controllers/mixer/GeneralMidiMaps.h"
+#include "controllers/mixer/MixerModel.h"
+#include "controllers/mixer/MixerSectionItem.h"
+#include "controllers/mixer/MixerTracksModel.h"
+#include "controllers/mixer/StringValueListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

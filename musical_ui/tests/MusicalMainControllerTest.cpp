@@ -1,7 +1,7 @@
 #include "MainControllerHarness.h"
 
-#include "musical_ui/controllers/EditController.h"
-#include "musical_ui/controllers/ResponsiveMenuController.h"
+#include "controllers/editing/EditController.h"
+#include "controllers/main/ResponsiveMenuController.h"
 #include "vell_core/Cut.h"
 #include "vell_core/Editor.h"
 

@@ -1,6 +1,6 @@
 // The two-text list model and the OSC network destinations built on it.
-#include "musical_ui/controllers/DualRoledListModel.h"
-#include "musical_ui/controllers/NetworkListModel.h"
+#include "controllers/lists/DualRoledListModel.h"
+#include "controllers/osc/NetworkListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

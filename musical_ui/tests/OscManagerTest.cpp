@@ -3,9 +3,9 @@
 #include "DemoShowCopy.h"
 #include "StreamCapture.h"
 
-#include "musical_ui/controllers/OscManagerController.h"
-#include "musical_ui/controllers/OscManagerQml.h"
-#include "musical_ui/controllers/QLabFileWriter.h"
+#include "controllers/osc/OscManagerController.h"
+#include "controllers/osc/OscManagerQml.h"
+#include "controllers/report/QLabFileWriter.h"
 
 #include "harness/HeadlessInterface.h"
 #include "vell_core/Editor.h"

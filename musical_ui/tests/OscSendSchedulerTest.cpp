@@ -3,7 +3,7 @@
 // default destination.
 #include "StreamCapture.h"
 
-#include "musical_ui/controllers/VellPlayerOscCallback.h"
+#include "controllers/osc/VellPlayerOscCallback.h"
 
 #include "sys/VirtualClock.h"
 #include "vell_core/Osc.h"

@@ -1,9 +1,9 @@
 // The output paths: the list model, the machine's device file and the window over them.
 #include "StreamCapture.h"
 
-#include "musical_ui/controllers/OutputPathsManagerController.h"
-#include "musical_ui/controllers/OutputPathsModel.h"
-#include "musical_ui/controllers/OutputPathsWindowQml.h"
+#include "controllers/versions/OutputPathsManagerController.h"
+#include "controllers/versions/OutputPathsModel.h"
+#include "controllers/versions/OutputPathsWindowQml.h"
 
 #include "sfx/RenderEndpointsOverride.h"
 #include "vell_core/Directories.h"

@@ -5,7 +5,7 @@
 #include "RecordingSink.h"
 #include "StreamCapture.h"
 
-#include "musical_ui/controllers/VellPlayerOscCallback.h"
+#include "controllers/osc/VellPlayerOscCallback.h"
 
 #include "harness/HeadlessInterface.h"
 #include "vell_core/Editor.h"

@@ -5,8 +5,8 @@
 
 #include "harness/HeadlessInterface.h"
 #include "musical_ui/ShowManager.h"
-#include "musical_ui/controllers/ExportManager.h"
-#include "musical_ui/controllers/ReportHtml.h"
+#include "controllers/report/ExportManager.h"
+#include "controllers/report/ReportHtml.h"
 
 #include "vell_core/Click.h"
 #include "vell_core/Vamp.h"

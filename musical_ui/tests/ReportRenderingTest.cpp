@@ -1,7 +1,7 @@
 // The printing step of the event report: SVG icons in place of image references, drawn to
 // scale, and the icon map.
-#include "musical_ui/controllers/ExportManager.h"
-#include "musical_ui/controllers/SvgInlineObject.h"
+#include "controllers/report/ExportManager.h"
+#include "controllers/report/SvgInlineObject.h"
 
 #include <QFile>
 #include <QImage>

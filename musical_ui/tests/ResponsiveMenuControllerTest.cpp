@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "musical_ui/controllers/ResponsiveMenuQml.h"
-#include "musical_ui/controllers/VellMenuBarController.h"
-#include "musical_ui/controllers/VellMenuBarQml.h"
+#include "controllers/main/ResponsiveMenuQml.h"
+#include "controllers/main/VellMenuBarController.h"
+#include "controllers/main/VellMenuBarQml.h"
 
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>

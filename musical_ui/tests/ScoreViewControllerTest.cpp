@@ -3,8 +3,8 @@
 #include "DemoShowCopy.h"
 #include "RecordingPlayer.h"
 
-#include "musical_ui/controllers/ScoreViewController.h"
-#include "musical_ui/controllers/ScoreViewQml.h"
+#include "controllers/score/ScoreViewController.h"
+#include "controllers/score/ScoreViewQml.h"
 
 #include "player_core/PlayerState.h"
 

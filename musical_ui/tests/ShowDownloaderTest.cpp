@@ -1,8 +1,8 @@
 // The show download window and its controller: the window's names and progress label,
 // the progress throttle over an injected clock, Cancel, and downloads against the fake
 // web service (statuses, errors, destruction while the download fails).
-#include "musical_ui/controllers/ShowDownloaderController.h"
-#include "musical_ui/controllers/ShowDownloaderQml.h"
+#include "controllers/main/ShowDownloaderController.h"
+#include "controllers/main/ShowDownloaderQml.h"
 
 #include "FakeService.h"
 #include "QmlNames.h"

@@ -4,9 +4,9 @@
 #include "RecordingPlayer.h"
 #include "StreamCapture.h"
 
-#include "musical_ui/controllers/SongListController.h"
-#include "musical_ui/controllers/SongListModel.h"
-#include "musical_ui/controllers/SongListQml.h"
+#include "controllers/lists/SongListController.h"
+#include "controllers/lists/SongListModel.h"
+#include "controllers/lists/SongListQml.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>

@@ -4,9 +4,9 @@
 // window, with the timeline controller over a player of a show copy, its show manager and
 // edit model.
 #include "musical_ui/ShowManager.h"
-#include "musical_ui/controllers/EditModel.h"
-#include "musical_ui/controllers/TimeLineQml.h"
-#include "musical_ui/controllers/TimelineController.h"
+#include "controllers/editing/EditModel.h"
+#include "controllers/timeline/TimeLineQml.h"
+#include "controllers/timeline/TimelineController.h"
 
 #include "player_core/Interface.h"
 

@@ -1,12 +1,12 @@
 // Every name that native code uses of the timeline strip's QML files exists in them.
-#include "musical_ui/controllers/PlayheadQml.h"
-#include "musical_ui/controllers/TimeBarQml.h"
-#include "musical_ui/controllers/TimeLineCaesuraQml.h"
-#include "musical_ui/controllers/TimeLineEditorBarQml.h"
-#include "musical_ui/controllers/TimeLineGlyphQml.h"
-#include "musical_ui/controllers/TimeLineMarkerQml.h"
-#include "musical_ui/controllers/TimeLineQml.h"
-#include "musical_ui/controllers/TimeRegionQml.h"
+#include "controllers/timeline/PlayheadQml.h"
+#include "controllers/timeline/TimeBarQml.h"
+#include "controllers/timeline/TimeLineCaesuraQml.h"
+#include "controllers/editing/TimeLineEditorBarQml.h"
+#include "controllers/timeline/TimeLineGlyphQml.h"
+#include "controllers/timeline/TimeLineMarkerQml.h"
+#include "controllers/timeline/TimeLineQml.h"
+#include "controllers/timeline/TimeRegionQml.h"
 
 #include <QMetaMethod>
 #include <QQmlApplicationEngine>

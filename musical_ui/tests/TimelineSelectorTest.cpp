@@ -1,7 +1,7 @@
 // The two classes meant to serve the bar range selector: their slots and signal by
 // name, what the end-bar slot prints, and that the start-bar slot stays inside its list.
-#include "musical_ui/controllers/TimelineModel.h"
-#include "musical_ui/controllers/TimelineStartEndSelectorController.h"
+#include "controllers/timeline/TimelineModel.h"
+#include "controllers/editing/TimelineStartEndSelectorController.h"
 
 #include <QSignalSpy>
 #include <QTest>

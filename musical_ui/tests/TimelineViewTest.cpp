@@ -7,11 +7,11 @@
 #include "TimelineFixture.h"
 #include "WrittenShow.h"
 
-#include "musical_ui/controllers/BarController.h"
-#include "musical_ui/controllers/BarsBeatsEventSequence.h"
-#include "musical_ui/controllers/BarsBeatsViewController.h"
-#include "musical_ui/controllers/PlayheadQml.h"
-#include "musical_ui/controllers/TimeBarQml.h"
+#include "controllers/bars/BarController.h"
+#include "controllers/bars/BarsBeatsEventSequence.h"
+#include "controllers/bars/BarsBeatsViewController.h"
+#include "controllers/timeline/PlayheadQml.h"
+#include "controllers/timeline/TimeBarQml.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #include "MainControllerHarness.h"
 #include "RecordingPlayer.h"
 
-#include "musical_ui/controllers/MusicalMainQml.h"
-#include "musical_ui/controllers/OscCommandQueue.h"
-#include "musical_ui/controllers/ResponsiveMenuController.h"
+#include "controllers/main/MusicalMainQml.h"
+#include "controllers/osc/OscCommandQueue.h"
+#include "controllers/main/ResponsiveMenuController.h"
 
 #include "player_core/PlayerState.h"
 

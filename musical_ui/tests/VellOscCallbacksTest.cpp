@@ -5,7 +5,7 @@
 #include "CapturedStream.h"
 #include "OscBytes.h"
 
-#include "musical_ui/controllers/VellOscCallbacks.h"
+#include "controllers/osc/VellOscCallbacks.h"
 
 #include "harness/RecordingGuiObserver.h"
 #include "vell_osc/OscCommandProcessor.h"

@@ -3,7 +3,6 @@
 #include "player_core/gui/GuiUpdateInstance.h"
 #include "player_core/vell_ext/Navigation.h"
 
-#include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/CallbackDispatcher.h"
 
 #include <stdexcept>
@@ -111,8 +110,7 @@ bool SteppingPlayer::NextSong()
 {
     std::string next;
     try {
-        CL::ActiveChangeLogShared access;
-        next = vell_ext::get_song_after(access.Get(), GetActiveSongNumberRef().Get());
+        next = GetNextSong();
     } catch (const vell_ext::EndOfShow&) {
         return true;
     }
@@ -129,8 +127,7 @@ void SteppingPlayer::PreviousSong()
 {
     std::string previous;
     try {
-        CL::ActiveChangeLogShared access;
-        previous = vell_ext::get_song_before(access.Get(), GetActiveSongNumberRef().Get());
+        previous = GetPreviousSong();
     } catch (const vell_ext::StartOfShow&) {
         return;
     }

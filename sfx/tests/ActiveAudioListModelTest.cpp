@@ -124,12 +124,9 @@ TEST_F(ActiveAudioListModelTest, EdgeCases)
     }
 }
 
-TEST(ActiveAudioListModel, IsAQmlElementWithNamedRoles)
+// The list view reads the rows by these role names.
+TEST(ActiveAudioListModel, NamedRoles)
 {
-    const QMetaObject& meta = ActiveAudioListModel::staticMetaObject;
-    const int info = meta.indexOfClassInfo("QML.Element");
-    ASSERT_GE(info, 0);
-    EXPECT_STREQ(meta.classInfo(info).value(), "auto");
     ActiveAudioListModel model;
     EXPECT_EQ(model.roleNames().value(257), "id");
     EXPECT_EQ(model.roleNames().value(264), "isPinned");

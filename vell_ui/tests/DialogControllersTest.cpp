@@ -1,4 +1,4 @@
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 #include "vell_ui/AboutWindowController.h"
 #include "vell_ui/DialogController.h"
 #include "vell_ui/InputDialogController.h"

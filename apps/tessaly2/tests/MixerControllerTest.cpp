@@ -8,11 +8,11 @@
 #include "tessaly2/MixerControllerTY.h"
 
 #include "harness/HeadlessInterface.h"
-#include "musical_ui/AppSettings.h"
-#include "musical_ui/controllers/MixerModel.h"
-#include "musical_ui/controllers/MixerTracksModel.h"
-#include "musical_ui/controllers/MixerViewQml.h"
-#include "musical_ui/controllers/StringValueListModel.h"
+#include "qt_base/AppSettings.h"
+#include "controllers/mixer/MixerModel.h"
+#include "controllers/mixer/MixerTracksModel.h"
+#include "controllers/mixer/MixerViewQml.h"
+#include "controllers/mixer/StringValueListModel.h"
 
 #include <QMetaMethod>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "DemoShowCopy.h"
 #include "LibloDesk.h"
 
-#include "musical_ui/controllers/MusicalMainController.h"
+#include "controllers/main/MusicalMainController.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>

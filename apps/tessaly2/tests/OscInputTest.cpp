@@ -10,8 +10,8 @@
 #include "OscSettingsFile.h"
 #include "QuickItems.h"
 
-#include "musical_ui/controllers/MusicalMainController.h"
-#include "musical_ui/controllers/MusicalMainQml.h"
+#include "controllers/main/MusicalMainController.h"
+#include "controllers/main/MusicalMainQml.h"
 
 #include <QColor>
 #include <QGuiApplication>

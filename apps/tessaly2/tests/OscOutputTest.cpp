@@ -9,9 +9,9 @@
 #include "QuickItems.h"
 #include "RecorderDestination.h"
 
-#include "musical_ui/controllers/MusicalMainController.h"
-#include "musical_ui/controllers/MusicalMainQml.h"
-#include "musical_ui/controllers/VellPlayerOscCallback.h"
+#include "controllers/main/MusicalMainController.h"
+#include "controllers/main/MusicalMainQml.h"
+#include "controllers/osc/VellPlayerOscCallback.h"
 #include "vell_osc/EncodeOscText.h"
 
 #include <QColor>

@@ -9,7 +9,7 @@
 // time prints "driver: failed <step>".
 #include "QuickItems.h"
 
-#include "musical_ui/controllers/MusicalMainQml.h"
+#include "controllers/main/MusicalMainQml.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

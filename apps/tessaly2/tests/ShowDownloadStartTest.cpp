@@ -8,7 +8,7 @@
 #include "FakeService.h"
 #include "FileListingBody.h"
 
-#include "musical_ui/AppSettings.h"
+#include "qt_base/AppSettings.h"
 #include "musical_ui/WebServiceSettings.h"
 #include "tessaly2/TessalyPlayerFactory.h"
 

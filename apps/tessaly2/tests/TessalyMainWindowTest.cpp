@@ -4,8 +4,8 @@
 
 #include "DemoShowCopy.h"
 
-#include "musical_ui/controllers/MusicalMainController.h"
-#include "musical_ui/controllers/QmlController.h"
+#include "controllers/main/MusicalMainController.h"
+#include "qt_base/QmlController.h"
 
 #include <QDate>
 #include <QDirIterator>

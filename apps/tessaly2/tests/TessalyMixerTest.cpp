@@ -7,11 +7,11 @@
 #include "DemoShowCopy.h"
 #include "QuickItems.h"
 
-#include "musical_ui/controllers/MixerModel.h"
-#include "musical_ui/controllers/MixerTracksModel.h"
-#include "musical_ui/controllers/MixerViewQml.h"
-#include "musical_ui/controllers/MusicalMainController.h"
-#include "musical_ui/controllers/MusicalMainQml.h"
+#include "controllers/mixer/MixerModel.h"
+#include "controllers/mixer/MixerTracksModel.h"
+#include "controllers/mixer/MixerViewQml.h"
+#include "controllers/main/MusicalMainController.h"
+#include "controllers/main/MusicalMainQml.h"
 
 #include "vell_tessaly/TessalyInterface.h"
 

@@ -8,9 +8,9 @@
 #include "DemoShowCopy.h"
 #include "QuickItems.h"
 
-#include "musical_ui/controllers/MusicalMainController.h"
-#include "musical_ui/controllers/MidiManagerController.h"
-#include "musical_ui/controllers/MusicalMainQml.h"
+#include "controllers/main/MusicalMainController.h"
+#include "controllers/devices/MidiManagerController.h"
+#include "controllers/main/MusicalMainQml.h"
 
 #include "player_core/Interface.h"
 #include "vell_midi/VirtualMidiInput.h"

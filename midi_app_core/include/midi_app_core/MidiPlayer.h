@@ -126,9 +126,6 @@ protected:
     void FillBuffers();
     // Always true; the previous song stays active when the song cannot be loaded.
     bool DoLoadSongAndGetIsFinished_(const std::string& songNumber);
-    // vell_ext::EndOfShow and vell_ext::StartOfShow at the ends of the show.
-    std::string GetNextSong();
-    std::string GetPreviousSong();
     bool GetPlaybackIsArmed();
     // The flow control's attacca callback: false at the end of the show.
     bool LoadNextSongAttacca();

@@ -108,6 +108,10 @@ protected:
 
     // Waits until no thread holds the song number shared; the caller must not hold it.
     void SetActiveSongNumber(const std::string& songNumber);
+    // The songs after and before the active one in the active change log:
+    // vell_ext::EndOfShow and vell_ext::StartOfShow at the ends of the show.
+    std::string GetNextSong();
+    std::string GetPreviousSong();
     void ResetForRecovery();
     void ResetForRecoveryAdvance();
 

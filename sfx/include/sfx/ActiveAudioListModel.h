@@ -3,7 +3,6 @@
 #include "sfx/Track.h"
 
 #include <QAbstractListModel>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <list>
 #include <set>
@@ -16,7 +15,6 @@ namespace vell::sfx {
 // removal. The view asks for play and stop through the signals.
 class ActiveAudioListModel : public QAbstractListModel {
     Q_OBJECT
-    QML_ELEMENT
 public:
     enum Roles {
         IdRole = Qt::UserRole + 1,

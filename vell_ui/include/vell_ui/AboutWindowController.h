@@ -1,6 +1,6 @@
 #pragma once
 
-#include "musical_ui/controllers/QmlController.h"
+#include "qt_base/QmlController.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "musical_ui/controllers/MixerController.h"
+#include "controllers/mixer/MixerController.h"
 
 #include <QPointer>
 

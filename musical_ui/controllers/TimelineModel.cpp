@@ -1,9 +1,0 @@
-#include "musical_ui/controllers/TimelineModel.h"
-
-namespace vell::qt {
-
-TimelineModel::TimelineModel(QObject* parent) : QObject(parent) {}
-
-TimelineModel::~TimelineModel() = default;
-
-} // namespace vell::qt
