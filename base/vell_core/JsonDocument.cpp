@@ -61,7 +61,7 @@ JsonDocument::~JsonDocument() = default;
 JsonValue JsonDocument::Root() const
 {
     const rapidjson::Value& root = parsed_->document;
-    return JsonValue(&root, *this, "");
+    return JsonValue(&root, *this, nullptr, {}, -1);
 }
 
 } // namespace vell

@@ -14,15 +14,47 @@ const rapidjson::Value& NodeOf(const void* node)
 
 } // namespace
 
-JsonValue::JsonValue(const void* node, const JsonDocument& document, std::string path)
-    : node_(node), document_(&document), path_(std::move(path))
+// One step of a value's path below the object or array holding it; the root has none.
+struct JsonValue::Step {
+    std::shared_ptr<const Step> container;
+    std::string name;
+    int64_t index;
+
+    // As the readers have always spelt it: "songs[1].timeline".
+    static std::string Path(const std::shared_ptr<const Step>& container, const std::string& name, int64_t index)
+    {
+        if (!container)
+            return {};
+        const std::string above = Path(container->container, container->name, container->index);
+        if (index >= 0)
+            return above + "[" + std::to_string(index) + "]";
+        return above.empty() ? name : above + "." + name;
+    }
+};
+
+JsonValue::JsonValue(const void* node, const JsonDocument& document, std::shared_ptr<const Step> container,
+                     std::string name, int64_t index)
+    : node_(node), document_(&document), container_(std::move(container)), name_(std::move(name)), index_(index)
 {
+}
+
+const std::shared_ptr<const JsonValue::Step>& JsonValue::Self_() const
+{
+    if (!self_)
+        self_ = std::make_shared<const Step>(Step{container_, name_, index_});
+    return self_;
+}
+
+std::string JsonValue::Path_() const
+{
+    return Step::Path(container_, name_, index_);
 }
 
 void JsonValue::Fail(const std::string& problem) const
 {
     const char* root = document_->Wording().root;
-    const std::string where = !path_.empty() ? path_ : root != nullptr ? root : "";
+    const std::string path = Path_();
+    const std::string where = !path.empty() ? path : root != nullptr ? root : "";
     const std::string& source = document_->Source();
     throw JsonError((source.empty() ? std::string() : source + ": ") + (where.empty() ? std::string() : where + ": ") +
                     problem);
@@ -44,11 +76,10 @@ JsonValue JsonValue::Member(const char* name) const
 {
     RequireObject_();
     const rapidjson::Value& node = NodeOf(node_);
-    const std::string path = path_.empty() ? name : path_ + "." + name;
     const auto found = node.FindMember(name);
     if (found == node.MemberEnd())
-        JsonValue(node_, *document_, path).Fail(document_->Wording().missing);
-    return JsonValue(&found->value, *document_, path);
+        JsonValue(node_, *document_, Self_(), name, -1).Fail(document_->Wording().missing);
+    return JsonValue(&found->value, *document_, Self_(), name, -1);
 }
 
 std::vector<JsonValue> JsonValue::Elements() const
@@ -59,7 +90,7 @@ std::vector<JsonValue> JsonValue::Elements() const
     std::vector<JsonValue> elements;
     elements.reserve(node.Size());
     for (rapidjson::SizeType i = 0; i < node.Size(); ++i)
-        elements.push_back(JsonValue(&node[i], *document_, path_ + "[" + std::to_string(i) + "]"));
+        elements.push_back(JsonValue(&node[i], *document_, Self_(), {}, i));
     return elements;
 }
 
@@ -85,12 +116,16 @@ bool JsonValue::Bool() const
 
 int64_t JsonValue::Integer(int64_t min, int64_t max) const
 {
+    const rapidjson::Value& node = NodeOf(node_);
+    if (node.IsInt64() && node.GetInt64() >= min && node.GetInt64() <= max)
+        return node.GetInt64();
+    // The rule is spelt out only for a refusal.
     const std::string range = "from " + std::to_string(min) + " to " + std::to_string(max);
     if (!document_->Wording().rangeApart)
-        return Integer(min, max, "must be a whole number " + range);
-    if (!NodeOf(node_).IsInt64())
+        Fail("must be a whole number " + range);
+    if (!node.IsInt64())
         Fail("must be a whole number");
-    return Integer(min, max, "must be " + range);
+    Fail("must be " + range);
 }
 
 int64_t JsonValue::Integer(int64_t min, int64_t max, const std::string& rule) const
