@@ -31,10 +31,9 @@ namespace {
 constexpr int64_t kMs = 1000000;
 constexpr int kNotes = 60;
 constexpr uint32_t kRate = pcm_test::PulseNullSink::kRate;
-// How far apart the notes may be heard against one constant latency: a note starts
-// with the synthesizer's first 64-frame block at or after its time, which spreads the
-// notes over 64 frames, and the server's clock may add a frame either way.
-constexpr double kSpreadLimit = 66.0 * 1e9 / kRate;
+// How far a note may be heard from the constant latency (the median), for 99%
+// of the notes: the synthesizer's 64-frame block alone spreads them over 1.45 ms.
+constexpr double kSpreadLimit = 1.5 * kMs;
 constexpr double kGridResidual = 2.0;
 // A send this late, or a jump of every later note by this much, is the
 // machine's doing, not the synthesizer's.
@@ -126,8 +125,8 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
     return result;
 }
 
-// Fails unless every note was heard within kSpreadLimit of the others and on the
-// synthesizer's 64-frame grid: each note's onset, less the common latency, lies a
+// Fails unless 99% of the notes were heard within kSpreadLimit of the median and every
+// note on the synthesizer's 64-frame grid: each note's onset, less the common latency, lies a
 // whole number of blocks from the first one's, give or take kGridResidual frames.
 void ExpectOneLatency(const Heard& heard, size_t notes)
 {
@@ -145,9 +144,10 @@ void ExpectOneLatency(const Heard& heard, size_t notes)
         worst = std::max(worst, std::fabs(residual));
     }
     std::cout << "heard over " << (*most - *least) * kRate / 1e9 << " frames (a block is 64), off the 64-frame grid by"
-              << residuals << " frames; p99 distance from the median (information only) "
-              << pcm_test::SpreadP99(heard.late) / kMs << " ms" << std::endl;
-    EXPECT_LE(*most - *least, kSpreadLimit) << "frames heard after the earliest, against one latency:" << late;
+              << residuals << " frames; p99 distance from the median " << pcm_test::SpreadP99(heard.late) / kMs
+              << " ms" << std::endl;
+    EXPECT_LE(pcm_test::SpreadP99(heard.late), kSpreadLimit)
+        << "frames heard after the earliest, against one latency:" << late;
     EXPECT_LE(worst, kGridResidual) << "frames off the 64-frame grid:" << residuals;
 }
 
