@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 
 #include <future>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -12,11 +13,14 @@ namespace {
 struct Slot {
     std::mutex mutex;
     std::future<LoadedSynthesizer> load;
+    std::shared_ptr<std::atomic<bool>> abandoned;
 
     ~Slot()
     {
         if (!load.valid())
             return;
+        // Nobody takes it now: the exit does not wait for the rest of the load.
+        abandoned->store(true);
         try {
             const LoadedSynthesizer loaded = load.get();
             if (loaded.synth != nullptr)
@@ -37,12 +41,23 @@ Slot& TheSlot()
 
 }  // namespace
 
-void SynthesizerPreload::Start(std::function<LoadedSynthesizer()> load)
+void SynthesizerPreload::Start(Load load)
 {
     Slot& slot = TheSlot();
     std::lock_guard<std::mutex> lock(slot.mutex);
-    if (!slot.load.valid())
-        slot.load = std::async(std::launch::async, std::move(load));
+    if (slot.load.valid())
+        return;
+    auto abandoned = std::make_shared<std::atomic<bool>>(false);
+    slot.abandoned = abandoned;
+    slot.load = std::async(std::launch::async, [load = std::move(load), abandoned] { return load(*abandoned); });
+}
+
+void SynthesizerPreload::Abandon()
+{
+    Slot& slot = TheSlot();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    if (slot.abandoned)
+        slot.abandoned->store(true);
 }
 
 bool SynthesizerPreload::Take(LoadedSynthesizer& loaded)

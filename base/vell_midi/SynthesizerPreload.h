@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -17,10 +18,16 @@ struct LoadedSynthesizer {
 // The General MIDI sound font takes seconds to load. Start runs a load on a thread of its
 // own while the caller goes on with other work; the next built-in synthesizer that opens
 // takes its result, waiting for what is left of the load. One not taken is freed at exit.
+// A load is given abandoned, which becomes true when nobody wants its result any more
+// (the program quits); the load then ends as soon as it can, with no synthesizer.
 class SynthesizerPreload {
 public:
+    using Load = std::function<LoadedSynthesizer(const std::atomic<bool>& abandoned)>;
+
     // Nothing happens while an earlier load waits to be taken.
-    static void Start(std::function<LoadedSynthesizer()> load);
+    static void Start(Load load);
+    // Gives up the last started load, taken or not: whoever waits for it has it soon.
+    static void Abandon();
     // The started load's synthesizer, waiting for it; false when none was started or it was
     // taken already.
     static bool Take(LoadedSynthesizer& loaded);

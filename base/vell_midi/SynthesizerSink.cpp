@@ -15,6 +15,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -62,8 +63,19 @@ void SayOnce(std::atomic<bool>& said, const std::string& text)
     line << text << kit::endl;
 }
 
+// The load on this thread may be given up: its files are read through the callbacks below.
+thread_local const std::atomic<bool>* tLoadAbandoned = nullptr;
+
+bool LoadAbandoned()
+{
+    return tLoadAbandoned != nullptr && tLoadAbandoned->load(std::memory_order_relaxed);
+}
+
 void LogFluid(int level, const char* message, void*)
 {
+    // A load given up fails on purpose; its complaints say nothing.
+    if (LoadAbandoned())
+        return;
     kit::CoutBuffer line;
     line << "FluidSynth" << (level <= FLUID_ERR ? " error: " : ": ") << message << kit::endl;
 }
@@ -111,6 +123,73 @@ std::vector<std::string> SoundFontCandidates(fluid_settings_t* settings)
     return candidates;
 }
 
+// The sound font is read through a loader of our own, in pieces, so that a load given up
+// (the program quits) ends within a piece instead of seconds later. The synthesizer tries
+// its loaders in turn, ours first; its own would read the whole file again after ours
+// gave up, so ours is named by a prefix on the path that only it opens.
+constexpr char kOwnLoaderPrefix[] = "abandonable:";
+constexpr fluid_long_long_t kReadPiece = 1 << 20;
+
+struct FontFile {
+    std::FILE* file;
+    const std::atomic<bool>* abandoned;
+};
+
+void* OpenFontFile(const char* name)
+{
+    const std::size_t prefix = sizeof kOwnLoaderPrefix - 1;
+    if (std::strncmp(name, kOwnLoaderPrefix, prefix) != 0)
+        return nullptr;
+    std::FILE* file = std::fopen(name + prefix, "rb");
+    return file == nullptr ? nullptr : new FontFile{file, tLoadAbandoned};
+}
+
+int ReadFontFile(void* buffer, fluid_long_long_t count, void* handle)
+{
+    const auto* font = static_cast<FontFile*>(handle);
+    auto* to = static_cast<char*>(buffer);
+    while (count > 0) {
+        if (font->abandoned != nullptr && font->abandoned->load(std::memory_order_relaxed))
+            return FLUID_FAILED;
+        const auto piece = static_cast<std::size_t>(std::min(count, kReadPiece));
+        if (std::fread(to, 1, piece, font->file) != piece)
+            return FLUID_FAILED;
+        to += piece;
+        count -= static_cast<fluid_long_long_t>(piece);
+    }
+    return FLUID_OK;
+}
+
+int SeekFontFile(void* handle, fluid_long_long_t offset, int origin)
+{
+    return ::fseeko(static_cast<FontFile*>(handle)->file, static_cast<off_t>(offset), origin) == 0 ? FLUID_OK
+                                                                                                   : FLUID_FAILED;
+}
+
+fluid_long_long_t TellFontFile(void* handle)
+{
+    const off_t at = ::ftello(static_cast<FontFile*>(handle)->file);
+    return at < 0 ? FLUID_FAILED : static_cast<fluid_long_long_t>(at);
+}
+
+int CloseFontFile(void* handle)
+{
+    const auto* font = static_cast<FontFile*>(handle);
+    std::fclose(font->file);
+    delete font;
+    return FLUID_OK;
+}
+
+bool AddOwnLoader(fluid_settings_t* settings, fluid_synth_t* synth)
+{
+    fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+    if (loader == nullptr)
+        return false;
+    fluid_sfloader_set_callbacks(loader, OpenFontFile, ReadFontFile, SeekFontFile, TellFontFile, CloseFontFile);
+    fluid_synth_add_sfloader(synth, loader);
+    return true;
+}
+
 int16_t ToSample(float value)
 {
     const double scaled = std::round(static_cast<double>(value) * 32767.0);
@@ -119,7 +198,7 @@ int16_t ToSample(float value)
 
 }  // namespace
 
-LoadedSynthesizer LoadGeneralMidiSynthesizer()
+LoadedSynthesizer LoadGeneralMidiSynthesizer(const std::atomic<bool>& abandoned)
 {
     RouteFluidLog();
     LoadedSynthesizer loaded;
@@ -137,9 +216,17 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer()
     // The sound font library loads samples with OpenMP; more threads gain
     // nothing measurable here, and their pool would live on in the process.
     omp_set_num_threads(1);
-    for (const std::string& path : SoundFontCandidates(loaded.settings)) {
-        if (IsSoundFont(path) && fluid_synth_sfload(loaded.synth, path.c_str(), 1) != FLUID_FAILED)
-            return loaded;
+    if (AddOwnLoader(loaded.settings, loaded.synth)) {
+        tLoadAbandoned = &abandoned;
+        for (const std::string& path : SoundFontCandidates(loaded.settings)) {
+            if (!IsSoundFont(path))
+                continue;
+            if (fluid_synth_sfload(loaded.synth, (kOwnLoaderPrefix + path).c_str(), 1) != FLUID_FAILED) {
+                tLoadAbandoned = nullptr;
+                return loaded;
+            }
+        }
+        tLoadAbandoned = nullptr;
     }
     delete_fluid_synth(loaded.synth);
     loaded.synth = nullptr;
@@ -205,12 +292,20 @@ bool SynthesizerSink::LoadSoundFont_()
 {
     static std::atomic<bool> saidNoFont{false};
     LoadedSynthesizer loaded;
-    if (!SynthesizerPreload::Take(loaded))
-        loaded = LoadGeneralMidiSynthesizer();
+    if (!SynthesizerPreload::Take(loaded)) {
+        const std::atomic<bool> wanted{false};
+        loaded = LoadGeneralMidiSynthesizer(wanted);
+    }
     settings_ = loaded.settings;
     synth_ = loaded.synth;
     if (synth_ != nullptr)
         return true;
+    {
+        // A synthesizer closed during its load gave the load up: it has nothing to say.
+        std::lock_guard<std::mutex> lock(fontMutex_);
+        if (closing_)
+            return false;
+    }
     SayOnce(saidNoFont, "Built-in GM Synthesizer: " + MissingSoundFont().value_or("its sound font cannot be loaded") +
                             "; it plays silently");
     return false;
@@ -309,6 +404,9 @@ void SynthesizerSink::Close()
     {
         std::lock_guard<std::mutex> lock(fontMutex_);
         closing_ = true;
+        // Its loader thread is joined when it goes: the load it waits for ends at once.
+        if (fontState_.load() == kFontLoading)
+            SynthesizerPreload::Abandon();
     }
     fontSettled_.notify_all();
     if (stream_)

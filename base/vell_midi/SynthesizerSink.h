@@ -20,8 +20,9 @@ typedef struct _fluid_synth_t fluid_synth_t;
 
 namespace vell_midi {
 
-// A synthesizer with the General MIDI sound font loaded; synth is null when none loads.
-LoadedSynthesizer LoadGeneralMidiSynthesizer();
+// A synthesizer with the General MIDI sound font loaded; synth is null when none loads,
+// or when abandoned became true during the load, which then ends within a moment.
+LoadedSynthesizer LoadGeneralMidiSynthesizer(const std::atomic<bool>& abandoned);
 
 // The built-in General MIDI synthesizer: messages are queued with their due
 // times and applied while the sound output pulls audio, each one constant

@@ -19,6 +19,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <string>
@@ -28,9 +30,11 @@ namespace {
 
 constexpr int64_t kMs = 1000000;
 constexpr int kNotes = 60;
+constexpr uint32_t kRate = pcm_test::PulseNullSink::kRate;
 // How far a note may be heard from the constant latency (the median), for 99%
 // of the notes: the synthesizer's 64-frame block alone spreads them over 1.45 ms.
 constexpr double kSpreadLimit = 1.5 * kMs;
+constexpr double kGridResidual = 2.0;
 // A send this late, or a jump of every later note by this much, is the
 // machine's doing, not the synthesizer's.
 constexpr int64_t kLateSend = 5 * kMs;
@@ -64,27 +68,40 @@ int64_t SendNotes(vell_midi::Sink& sink, const std::vector<int64_t>& due)
     return latest.get_future().get();
 }
 
-}  // namespace
 
-TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenClockTicks)
+// A second for the device's time line to settle, then from: notes 100 ms apart plus 0
+// to 9.9 ms, off the device's 10 ms periods and the synthesizer's 64-frame blocks.
+std::vector<int64_t> NotesFrom(int64_t from, int first, int count)
+{
+    std::vector<int64_t> due;
+    for (int k = first; k < first + count; ++k)
+        due.push_back(from + (k - first) * 100 * kMs + (k * 3300000) % (10 * kMs) + k % 7 * 150000);
+    return due;
+}
+
+struct Heard {
+    std::vector<int64_t> due;
+    // How much later than the others each note was heard, against one constant latency (ns).
+    std::vector<double> late;
+};
+
+// Plays notes at the due times that make returns (from the time the synthesizer is
+// open) on the built-in synthesizer through the null sink.
+Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t>(int64_t)>& make)
 {
     pcm_test::PulseNullSink server;
     endpoints::SetDefaultRenderEndpointId("pulse");
-    std::vector<double> late;
+    Heard result;
     const std::string disturbed = pcm_test::RunUndisturbed(5, [&](int run) -> std::string {
-        pcm_test::SinkCapture capture(
-            server, std::string(VELL_TEST_ARTIFACTS_DIR) + "/synthesizer/notes-" + std::to_string(run) + ".raw");
+        pcm_test::SinkCapture capture(server, std::string(VELL_TEST_ARTIFACTS_DIR) + "/synthesizer/" + name + "-" +
+                                                  std::to_string(run) + ".raw");
         const auto synthesizer =
             std::dynamic_pointer_cast<vell_midi::SynthesizerSink>(vell_midi::Destinations::Open(0));
         EXPECT_NE(synthesizer, nullptr);
         if (!synthesizer)
             return "";
-        // A second for the device's time line to settle; then notes 100 ms apart plus
-        // 0 to 9.9 ms, off the device's 10 ms periods and the synthesizer's 64-frame blocks.
-        const int64_t first = sys::SteadyTimeSource::Instance().Now() + 1000 * kMs;
-        std::vector<int64_t> due;
-        for (int k = 0; k < kNotes; ++k)
-            due.push_back(first + k * 100 * kMs + (k * 3300000) % (10 * kMs) + k % 7 * 150000);
+        const std::vector<int64_t> due = make(sys::SteadyTimeSource::Instance().Now());
+        result.due = due;
         const int64_t lateSend = SendNotes(*synthesizer, due);
         SleepUntil(due.back() + 300 * kMs);
         const pcm::Underruns underruns = synthesizer->GetUnderruns();
@@ -99,18 +116,44 @@ TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenC
         int peak = 0;
         for (const int16_t sample : samples)
             peak = std::max(peak, std::abs(static_cast<int>(sample)));
-        const pcm_test::HeardNotes heard =
-            pcm_test::PairNotes(pcm_test::FindOnsets(samples, peak / 4, 2000), due, pcm_test::PulseNullSink::kRate);
-        late = heard.late;
+        const pcm_test::HeardNotes heard = pcm_test::PairNotes(pcm_test::FindOnsets(samples, peak / 4, 2000), due, kRate);
+        result.late = heard.late;
         EXPECT_EQ(heard.fault, "");
-        return pcm_test::FindStep(late, kSpreadLimit, kStep);
+        return pcm_test::FindStep(heard.late, kSpreadLimit, kStep);
     });
-    ASSERT_EQ(disturbed, "");
-    ASSERT_EQ(late.size(), static_cast<size_t>(kNotes));
-    const double spread = pcm_test::SpreadP99(late);
-    std::string notes;
-    for (const double l : late)
-        notes += " " + std::to_string(l / kMs);
-    std::cout << "spread p99 " << spread / kMs << " ms" << std::endl;
-    EXPECT_LE(spread, kSpreadLimit) << "heard after due, in ms, against one latency:" << notes;
+    EXPECT_EQ(disturbed, "");
+    return result;
+}
+
+// Fails unless 99% of the notes were heard within kSpreadLimit of the median and every
+// note on the synthesizer's 64-frame grid: each note's onset, less the common latency, lies a
+// whole number of blocks from the first one's, give or take kGridResidual frames.
+void ExpectOneLatency(const Heard& heard, size_t notes)
+{
+    ASSERT_EQ(heard.late.size(), notes);
+    const auto [least, most] = std::minmax_element(heard.late.begin(), heard.late.end());
+    std::string late;
+    std::string residuals;
+    double worst = 0;
+    const double first = static_cast<double>(heard.due[0]) * kRate / 1e9 + heard.late[0] * kRate / 1e9;
+    for (size_t i = 0; i < notes; ++i) {
+        late += " " + std::to_string((heard.late[i] - *least) * kRate / 1e9);
+        const double onset = static_cast<double>(heard.due[i]) * kRate / 1e9 + heard.late[i] * kRate / 1e9;
+        const double residual = std::remainder(onset - first, 64.0);
+        residuals += " " + std::to_string(residual);
+        worst = std::max(worst, std::fabs(residual));
+    }
+    std::cout << "heard over " << (*most - *least) * kRate / 1e9 << " frames (a block is 64), off the 64-frame grid by"
+              << residuals << " frames; p99 distance from the median " << pcm_test::SpreadP99(heard.late) / kMs
+              << " ms" << std::endl;
+    EXPECT_LE(pcm_test::SpreadP99(heard.late), kSpreadLimit)
+        << "frames heard after the earliest, against one latency:" << late;
+    EXPECT_LE(worst, kGridResidual) << "frames off the 64-frame grid:" << residuals;
+}
+
+}  // namespace
+
+TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenClockTicks)
+{
+    ExpectOneLatency(PlayNotes("notes", [](int64_t now) { return NotesFrom(now + 1000 * kMs, 0, kNotes); }), kNotes);
 }

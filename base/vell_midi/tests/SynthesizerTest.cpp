@@ -12,10 +12,12 @@
 #include "pcm/VirtualDevices.h"
 #include "sys/VirtualClock.h"
 
+#include <fluidsynth.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -24,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -134,9 +137,9 @@ TEST(Synthesizer, OpensWithoutWaitingForALoadingSoundFontAndSoundsWhatItWasSentM
 
     std::promise<void> loadMayFinish;
     const std::shared_future<void> held = loadMayFinish.get_future().share();
-    SynthesizerPreload::Start([held] {
+    SynthesizerPreload::Start([held](const std::atomic<bool>& abandoned) {
         held.wait();
-        return LoadGeneralMidiSynthesizer();
+        return LoadGeneralMidiSynthesizer(abandoned);
     });
     auto opening = std::async(std::launch::async, [] { return Destinations::Open(0); });
     if (opening.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
@@ -156,6 +159,46 @@ TEST(Synthesizer, OpensWithoutWaitingForALoadingSoundFontAndSoundsWhatItWasSentM
     const std::vector<uint8_t> heldLoad = ReadFile(wav);
     ASSERT_EQ(heldLoad.size(), ownLoad.size());
     EXPECT_TRUE(heldLoad == ownLoad) << "what was sent while the sound font loaded sounds otherwise";
+}
+
+// The program quits shortly after its start: closing the synthesizer gives up the sound
+// font's load instead of waiting for the rest of it.
+TEST(Synthesizer, ClosingDuringTheSoundFontsLoadGivesTheLoadUp)
+{
+    sys::VirtualClock clock;
+    UseLockstepRecorder(clock, "synthesizer-closed-while-loading");
+    // Shared with the load, which outlives a failed test.
+    const auto loadStarted = std::make_shared<std::promise<void>>();
+    const auto loadEnded = std::make_shared<std::promise<bool>>();
+    SynthesizerPreload::Start([loadStarted, loadEnded](const std::atomic<bool>& abandoned) {
+        loadStarted->set_value();
+        // A load that takes a minute unless it is given up.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!abandoned && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loadEnded->set_value(abandoned);
+        return LoadGeneralMidiSynthesizer(abandoned);
+    });
+    loadStarted->get_future().wait();
+    auto closing = std::async(std::launch::async, [] { Destinations::Open(0)->Close(); });
+    ASSERT_EQ(closing.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "closing the synthesizer waited for its sound font";
+    EXPECT_TRUE(loadEnded->get_future().get()) << "the load was not given up";
+}
+
+// A load given up while the sound font is read ends without a synthesizer and without a
+// word, also where FluidSynth would try its own loader after ours.
+TEST(Synthesizer, AnAbandonedLoadEndsWithoutASynthesizer)
+{
+    const std::atomic<bool> abandoned{true};
+    ::testing::internal::CaptureStdout();
+    const LoadedSynthesizer loaded = LoadGeneralMidiSynthesizer(abandoned);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(loaded.synth, nullptr);
+    if (loaded.synth != nullptr)
+        delete_fluid_synth(loaded.synth);
+    if (loaded.settings != nullptr)
+        delete_fluid_settings(loaded.settings);
 }
 
 TEST(Synthesizer, PlaysIntoASilentDeviceWhenTheSoundDeviceIsMissing)
