@@ -11,6 +11,19 @@ set(VELL_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "TESSALY_AUDIO_DEVICE=virtual")
 
+# The plain build's tests say which of them start threads (scripts/testing/thread_counter.c);
+# scripts/test then checks that each carries the label "threads" (check_thread_labels.py).
+# The sanitizer builds leave it out: their runtimes must come first in the process.
+set(VELL_THREAD_REPORT "${CMAKE_BINARY_DIR}/thread-report.txt")
+if(NOT VELL_SANITIZE)
+    add_library(vell_thread_counter SHARED ${PROJECT_SOURCE_DIR}/scripts/testing/thread_counter.c)
+    target_link_libraries(vell_thread_counter PRIVATE ${CMAKE_DL_LIBS})
+    set_target_properties(vell_thread_counter PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+    list(APPEND VELL_TEST_ENVIRONMENT
+        "LD_PRELOAD=${CMAKE_BINARY_DIR}/lib/libvell_thread_counter.so"
+        "VELL_THREAD_REPORT=${VELL_THREAD_REPORT}")
+endif()
+
 # vell_add_gtest(<target> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [TIMEOUT <seconds>]
 #                [ENVIRONMENT <NAME=value...>] [OWN_MAIN] [RUN_SERIAL])
 # Builds a GoogleTest program beside its sources' build folder and registers
@@ -82,7 +95,7 @@ function(vell_add_cli_test)
     add_test(NAME ${ARG_NAME}
         COMMAND ${VELL_PYTHON} ${_checker} ${_args} -- ${ARG_COMMAND}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${VELL_TEST_ENVIRONMENT}")
+    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${VELL_TEST_ENVIRONMENT};VELL_THREAD_OWNER=${ARG_NAME}")
     if(ARG_LABELS)
         set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}")
     endif()

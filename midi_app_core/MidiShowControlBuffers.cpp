@@ -183,6 +183,7 @@ void MidiShowControl::FillMidiBuffer(vell_midi::MidiBuffer& buffer)
         stream.EnqueueEventsWithPersistence(tick, first, second, buffer, jump);
 
     lock.lock();
+    EnqueueClicks_(tick, buffer);
     if (jump)
         start = GetLastJumpTargetTickIndex(); // the buffer begins at the jump's target
     Stamp_(buffer, start);
@@ -218,6 +219,8 @@ void MidiShowControl::Stamp_(vell_midi::MidiBuffer& buffer, uint32_t start)
 }
 
 void MidiShowControl::DoExtraBufferSettings_(vell_midi::MidiBuffer&) {}
+
+void MidiShowControl::EnqueueClicks_(uint32_t, vell_midi::MidiBuffer&) {}
 
 bool MidiShowControl::CheckCaesura(uint32_t tick)
 {

@@ -1,8 +1,16 @@
 #include "musical_ui/AppSettings.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 namespace vell {
@@ -20,9 +28,25 @@ double ReadGain(const QSettings& settings, const QString& key, double fallback)
     return ok ? value : fallback;
 }
 
-const char* StatusText(QSettings::Status status)
+// Why the settings file cannot be written, in the system's words, found by asking for
+// what a write needs without writing anything; QSettings itself tells only "access error".
+std::string WriteProblem(const QString& file)
 {
-    return status == QSettings::AccessError ? "access error" : "format error";
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    struct stat info {};
+    if (::stat(folder.constData(), &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return std::strerror(ENOTDIR);
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return std::strerror(errno);
+    if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0)
+        return std::strerror(errno);
+    struct statvfs disk {};
+    if (::statvfs(folder.constData(), &disk) == 0 && disk.f_bavail == 0)
+        return std::strerror(ENOSPC);
+    return "access error";
 }
 
 } // namespace
@@ -60,11 +84,19 @@ bool AppSettings::Sync_()
 {
     settings_->sync();
     const QSettings::Status status = settings_->status();
-    if (status == QSettings::NoError)
+    if (status == QSettings::NoError) {
+        saveError_.clear();
         return true;
-    std::cerr << "Could not write the general settings to " << settings_->fileName().toStdString() << ": "
-              << StatusText(status) << "\n";
+    }
+    saveError_ = "Could not write the general settings to \"" + settings_->fileName().toStdString() +
+                 "\": " + (status == QSettings::AccessError ? WriteProblem(settings_->fileName()) : "format error");
+    std::cerr << saveError_ << "\n";
     return false;
+}
+
+const std::string& AppSettings::SaveError() const
+{
+    return saveError_;
 }
 
 double AppSettings::GetDefaultVolume() const

@@ -1,7 +1,9 @@
 #include "musical_ui/MusicalApp.h"
 
+#include "musical_ui/EventLoopExitGuard.h"
 #include "musical_ui/HasScreen.h"
 #include "musical_ui/PlayerFactory.h"
+#include "musical_ui/QuitSignals.h"
 #include "musical_ui/RendererChoice.h"
 #include "musical_ui/StartupFailure.h"
 #include "musical_ui/StartupTrace.h"
@@ -68,6 +70,8 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
         application_ = std::make_unique<QGuiApplication>(argc, argv);
+        quitSignals_ = std::make_unique<QuitSignals>();
+        QObject::connect(quitSignals_.get(), &QuitSignals::Received, this, &MusicalApp::EndBySignal_);
         const QString renderer = RendererChoice::ChooseForThisMachine();
         StartupTrace::Mark(qPrintable(QStringLiteral("renderer chosen: ") + renderer));
         engine_ = std::make_unique<QQmlApplicationEngine>();
@@ -82,7 +86,10 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
             throw std::runtime_error("Missing folder after --show");
         launcher_ = std::make_unique<Launcher>(engine_.get(), std::move(productDescription), commandLine.showFolder);
         StartupTrace::Mark("event loop");
-        exitStatus_ = QGuiApplication::exec();
+        {
+            const EventLoopExitGuard guard([this] { launcher_->EndedInsideEventLoop(); });
+            exitStatus_ = QGuiApplication::exec();
+        }
         if (launcher_->LaunchFailed())
             exitStatus_ = 1;
     } catch (const std::exception& e) {
@@ -115,7 +122,17 @@ MusicalApp::~MusicalApp()
     if (application_)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     engine_.reset();
+    quitSignals_.reset();
     application_.reset();
+}
+
+// Before the launcher exists a signal ends the run as a closed window would.
+void MusicalApp::EndBySignal_(int signal)
+{
+    if (launcher_)
+        launcher_->EndBySignal(QuitSignals::Name(signal));
+    else
+        QCoreApplication::exit(0);
 }
 
 int MusicalApp::ExitStatus() const

@@ -21,7 +21,7 @@ ShowFileCheck::Result ShowFileCheck::Run(const QString& localFolder) const
         std::string message = listing.GetDisplayMessage();
         if (message.empty())
             message = "No error message. Possible network failure.";
-        std::cerr << "Getting file list failed: " << message << std::flush;
+        std::cerr << "Getting file list failed: " << message << std::endl;
     }
     if (listing.code != networking::NetworkApiInterface::API_SUCCESS || !listing.payload)
         return {localFolder, {}};

@@ -1,6 +1,7 @@
 #include "vell_networking/DownloadPlan.h"
 
 #include "ConsoleLines.h"
+#include "IsUsableLocalPath.h"
 #include "vell_core/GetFileLastModifiedTime.h"
 #include "vell_core/ShowFolderName.h"
 #include "vell_networking/PlainFileName.h"
@@ -57,8 +58,9 @@ DownloadPlan ValidateDownloadPlan(const DownloadPlan& plan, std::string showFold
 {
     DownloadPlan needed;
     for (const DownloadPlanEntry& entry : plan.entries) {
-        // Without a usable name there is nothing to compare; the download reports it.
-        if (entry.localPath.empty()) {
+        // Without a usable name there is nothing to compare, and nothing outside the show
+        // folder is looked at; the download reports it.
+        if (!vell::networking::IsUsableLocalPath(entry.localPath)) {
             needed.entries.push_back(entry);
             continue;
         }
@@ -69,7 +71,7 @@ DownloadPlan ValidateDownloadPlan(const DownloadPlan& plan, std::string showFold
         }
         const uint64_t modified = vell::GetFileLastModifiedTime(path.string());
         const uintmax_t size = std::filesystem::file_size(path);
-        const bool current = size != 0 && size == static_cast<uintmax_t>(entry.size) &&
+        const bool current = size != 0 && size == entry.size &&
                              static_cast<uint64_t>(entry.originalFileCreated) <= modified;
         if (!current)
             needed.entries.push_back(entry);

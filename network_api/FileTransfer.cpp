@@ -1,6 +1,7 @@
 #include "FileTransfer.h"
 
 #include "ConsoleLines.h"
+#include "ConsoleUrl.h"
 #include "NameLengthProblem.h"
 
 #include "vell_core/CheckChangeLogText.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -125,25 +127,26 @@ std::string BodyProblem(PartFile& part, const std::string& destination)
 
 } // namespace
 
-bool TransferFile(const std::string& url, const std::string& destination, ProgressCallback* progress)
+bool TransferFile(const std::string& url, const std::string& destination, ProgressCallback* progress,
+                  const DownloadLimit& limit)
 {
+    const auto fail = [progress](int code, const std::string& text) {
+        if (progress)
+            progress->DownloadFailed(code, text);
+        return false;
+    };
     const std::string nameProblem = NameLengthProblem(destination);
-    if (!nameProblem.empty()) {
-        if (progress)
-            progress->DownloadFailed(0, nameProblem);
-        return false;
-    }
+    if (!nameProblem.empty())
+        return fail(0, nameProblem);
     PartFile part(destination);
-    if (!part.Open()) {
-        if (progress)
-            progress->DownloadFailed(0, "Failed to open output file");
-        return false;
-    }
+    if (!part.Open())
+        return fail(0, "Failed to open output file");
 
     // The manager owns the reply, so both end with this call even on a thread whose
     // event loop never runs again.
     QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(QString::fromStdString(url), QUrl::TolerantMode)));
+    const QUrl address(QString::fromStdString(url), QUrl::TolerantMode);
+    QNetworkReply* reply = manager.get(QNetworkRequest(address));
     // The body goes to the file as it arrives; a bounded buffer keeps Qt's chunks small,
     // where unbounded ones cost a memory mapping each, which many parallel transfers feel.
     reply->setReadBufferSize(kReadBufferBytes);
@@ -152,34 +155,58 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
     bool writeFailed = false;
     bool timedOut = false;
     bool interrupted = false;
+    // Why the body cannot be the file, found while it comes: the transfer stops there,
+    // before a server that sends more than it promised fills the disk.
+    std::string sizeProblem;
+    uint64_t received = 0;
     // Nothing may leave a slot: a callback's exception ends the transfer and is thrown
     // again once the loop has returned.
     std::exception_ptr callbackError;
 
     // An idle limit: a large file on a slow link completes as long as bytes keep coming.
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+    QTimer idle;
+    idle.setSingleShot(true);
+    QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         loop.quit();
     });
     const int idleMs = static_cast<int>(GetServiceSettings().downloadTimeout.count());
 
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        limit.start(idleMs);
-        if (!writeFailed && !part.Write(reply->readAll())) {
+    // Takes what has arrived into the file; false once the transfer must stop.
+    const auto take = [&] {
+        if (writeFailed || !sizeProblem.empty())
+            return false;
+        const QByteArray bytes = reply->readAll();
+        if (!part.Write(bytes)) {
             writeFailed = true;
-            loop.quit();
+            return false;
         }
+        received += static_cast<uint64_t>(bytes.size());
+        sizeProblem = limit.ReceivedProblem(received);
+        return sizeProblem.empty();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        // The announced length counts only where the body comes as it is, not encoded.
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!length.isValid() || !reply->rawHeader("Content-Encoding").isEmpty())
+            return;
+        sizeProblem = limit.AnnouncedProblem(length.toULongLong());
+        if (!sizeProblem.empty())
+            loop.quit();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        idle.start(idleMs);
+        if (!take())
+            loop.quit();
     });
     if (progress) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
             // Qt also reports (received, received) at the end when no length was sent;
             // that is no known size.
             if (total <= 0 || !reply->header(QNetworkRequest::ContentLengthHeader).isValid() || callbackError)
                 return;
             try {
-                (*progress)(static_cast<long>(total), static_cast<long>(received), 0, 0);
+                (*progress)(static_cast<long>(total), static_cast<long>(got), 0, 0);
             } catch (...) {
                 callbackError = std::current_exception();
                 loop.quit();
@@ -195,7 +222,7 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
             loop.quit();
         }
     });
-    limit.start(idleMs);
+    idle.start(idleMs);
     interruptionCheck.start(kInterruptionCheckMs);
 
     const std::string quoted = "\"" + destination + "\"";
@@ -214,46 +241,35 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
     if (interrupted)
         return false;
     if (timedOut) {
-        if (progress)
-            progress->DownloadFailed(0, "Timeout Error");
+        fail(0, "Timeout Error");
         PrintLine("\tDownload timed out.");
         return false;
     }
-    if (writeFailed) {
-        if (progress)
-            progress->DownloadFailed(0, kWriteFailed);
-        return false;
-    }
+    if (writeFailed)
+        return fail(0, kWriteFailed);
+    if (!sizeProblem.empty())
+        return fail(0, sizeProblem);
     if (reply->error() != QNetworkReply::NoError) {
-        const std::string text = reply->errorString().toStdString();
-        if (progress)
-            progress->DownloadFailed(reply->error(), text);
+        const std::string text = WithoutUserInfo(reply->errorString().toStdString(), address);
+        fail(reply->error(), text);
         PrintLine("\tDownload error: " + text);
         return false;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200) {
-        if (progress)
-            progress->DownloadFailed(status, "HTTP Response not success");
+        fail(status, "HTTP Response not success");
         PrintLine("\tDownload response code: " + std::to_string(status));
         return false;
     }
-    if (!part.Write(reply->readAll())) {
-        if (progress)
-            progress->DownloadFailed(0, kWriteFailed);
-        return false;
-    }
-    const std::string bodyProblem = BodyProblem(part, destination);
-    if (!bodyProblem.empty()) {
-        if (progress)
-            progress->DownloadFailed(0, bodyProblem);
-        return false;
-    }
-    if (!part.Place(destination)) {
-        if (progress)
-            progress->DownloadFailed(0, kWriteFailed);
-        return false;
-    }
+    if (!take())
+        return fail(0, writeFailed ? kWriteFailed : sizeProblem);
+    std::string bodyProblem = BodyProblem(part, destination);
+    if (bodyProblem.empty())
+        bodyProblem = limit.EndProblem(received);
+    if (!bodyProblem.empty())
+        return fail(0, bodyProblem);
+    if (!part.Place(destination))
+        return fail(0, kWriteFailed);
     if (progress)
         progress->DownloadComplete();
     return true;

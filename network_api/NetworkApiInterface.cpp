@@ -1,8 +1,9 @@
 #include "vell_networking/NetworkApiInterface.h"
 
 #include "AwaitReply.h"
-#include "BrokeOff.h"
+#include "ConsoleLines.h"
 #include "EditorCodeCheck.h"
+#include "HasControlCharacter.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -174,6 +175,15 @@ void NetworkApiInterface::Perform_(const std::string& base, const std::string& f
 {
     if (base.empty())
         return;
+    // No credential holds a control character: one that does is a mistake or an attempt
+    // at a forged header, and goes nowhere. The value itself is not printed.
+    for (const auto& [key, value] : query) {
+        if (HasControlCharacter(value)) {
+            result.failure = "The request was not sent: its \"" + key + "\" holds a control character";
+            PrintLine(result.failure + ".");
+            return;
+        }
+    }
     PerformRequest_(ConstructUrl_(base, function, query), result, method, body, length);
 }
 
@@ -206,12 +216,10 @@ void NetworkApiInterface::PerformRequest_(const std::string& url, RequestResultB
         reply = manager.post(request, bytes);
     }
 
-    AwaitReply(*reply, limit);
-    result.code = BrokeOff(reply->error())
-                      ? 0
-                      : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray received = reply->readAll();
-    result.SetMessage(std::string(received.constData(), static_cast<size_t>(received.size())),
+    const ReplyOutcome outcome = AwaitReply(*reply, limit);
+    result.code = outcome.status;
+    result.failure = outcome.failure;
+    result.SetMessage(std::string(outcome.body.constData(), static_cast<size_t>(outcome.body.size())),
                       result.code == API_SUCCESS);
 }
 

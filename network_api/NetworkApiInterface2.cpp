@@ -1,8 +1,9 @@
 #include "vell_networking/NetworkApiInterface2.h"
 
 #include "AwaitReply.h"
-#include "BrokeOff.h"
 #include "ConsoleLines.h"
+#include "ConsoleUrl.h"
+#include "HasControlCharacter.h"
 
 #include "vell_networking/ServiceSettings.h"
 
@@ -84,7 +85,7 @@ void NetworkApiInterface2::PerformRequest_(const QUrl& url, Result& result, Requ
     // The manager owns the reply, so both end with this call even on a thread whose event
     // loop never runs again.
     QNetworkAccessManager manager;
-    PrintLine("Performing request " + url.toString().toStdString());
+    PrintLine("Performing request " + ConsoleUrl(url));
     QElapsedTimer clock;
     clock.start();
 
@@ -96,6 +97,15 @@ void NetworkApiInterface2::PerformRequest_(const QUrl& url, Result& result, Requ
     const std::chrono::milliseconds limit = GetServiceSettings().requestTimeout;
     request.setTransferTimeout(static_cast<int>(limit.count()));
 
+    // A line break in a value (the token) would end its header early and start one of
+    // its own; the value itself is not printed.
+    for (auto header = headers.constBegin(); header != headers.constEnd(); ++header) {
+        if (HasControlCharacter(header.value().toStdString())) {
+            PrintLine("The request was not sent: its \"" + header.key().toStdString() +
+                      "\" header holds a control character.");
+            return;
+        }
+    }
     QNetworkReply* reply = nullptr;
     if (method == RequestMethod::GET)
         reply = manager.get(request);
@@ -103,11 +113,9 @@ void NetworkApiInterface2::PerformRequest_(const QUrl& url, Result& result, Requ
         reply = manager.post(request, body);
     // Any other method sends nothing: waiting for its reply would never end.
     if (reply != nullptr) {
-        AwaitReply(*reply, limit);
-        result.Code(BrokeOff(reply->error())
-                        ? 0
-                        : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
-        result.Response(reply->readAll());
+        const ReplyOutcome outcome = AwaitReply(*reply, limit);
+        result.Code(outcome.status);
+        result.Response(outcome.body);
     }
     PrintLine("Request completed in " + std::to_string(clock.elapsed()) + " ms.");
 }

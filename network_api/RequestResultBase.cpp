@@ -22,6 +22,8 @@ std::string NetworkApiInterface::RequestResultBase::GetMessageString() const
 
 std::string NetworkApiInterface::RequestResultBase::GetDisplayMessage() const
 {
+    if (code == 0 && !failure.empty())
+        return failure;
     QJsonParseError error;
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray(message.data(), static_cast<qsizetype>(message.size())), &error);

@@ -1,20 +1,27 @@
 #include "ShowDownloadJob.h"
 
 #include "ConsoleLines.h"
+#include "IsUsableLocalPath.h"
 #include "RemoveExtraFiles.h"
+#include "SizeText.h"
 #include "StartDownloadThread.h"
 #include "vell_core/MakeDirectoryIfNeeded.h"
 #include "vell_core/ShowFolderName.h"
 #include "vell_networking/DownloadException.h"
+#include "vell_networking/DownloadLimit.h"
+#include "vell_networking/FreeSpace.h"
 #include "vell_networking/NetworkApiInterface.h"
-#include "vell_networking/PlainFileName.h"
 #include "vell_networking/ProductTypeException.h"
 #include "vell_paths/Paths.h"
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace vell_download {
@@ -26,21 +33,13 @@ using vell::networking::ShowInfo;
 
 constexpr size_t kMostInFlight = 16;
 constexpr int kCancelCheckMs = 100;
+// Room left on the disk beside the show's files, for the temporary copies and whatever
+// else the system writes meanwhile.
+constexpr uint64_t kFreeSpaceMargin = vell::networking::DownloadLimit::kFileCap;
 
-// Relative, and every '/'-separated part a plain file name: the file stays inside the
-// show folder whatever the plan says.
-bool IsUsableLocalPath(const std::string& localPath)
+uint64_t SaturatingSum(uint64_t a, uint64_t b)
 {
-    size_t start = 0;
-    for (;;) {
-        const size_t end = localPath.find('/', start);
-        const std::string part = localPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (part.empty() || vell::networking::PlainFileName(part) != part)
-            return false;
-        if (end == std::string::npos)
-            return true;
-        start = end + 1;
-    }
+    return b > std::numeric_limits<uint64_t>::max() - a ? std::numeric_limits<uint64_t>::max() : a + b;
 }
 
 std::string ProductWord(vell::LicenseType product)
@@ -104,17 +103,40 @@ ShowInfo ShowDownloadJob::Run(const std::string& accountHash, const std::string&
         files = GetDownloadPlan(*listing.payload);
     }
 
-    long total = 0;
-    for (const DownloadPlanEntry& entry : files.entries)
-        total += static_cast<long>(entry.size);
-    callbacks->totalBytes(total);
-
+    CheckPlan_(files, showFolder);
     const bool finished = DownloadFiles_(files, showFolder);
     RemoveExtraFiles(showFolder);
     if (!finished || Cancelled_())
         return {};
     vell::networking::PrintLine("Download Complete. The Show '" + info.payload->show_name + "' is now ready.");
     return *info.payload;
+}
+
+// Before anything is fetched: every listed size within its cap, the total announced,
+// and room for it all on the show folder's disk.
+void ShowDownloadJob::CheckPlan_(const DownloadPlan& plan, const std::string& showFolder) const
+{
+    uint64_t total = 0;
+    for (const DownloadPlanEntry& entry : plan.entries) {
+        const uint64_t cap = vell::networking::DownloadLimit::CapOf(entry.fileType);
+        if (entry.size > cap) {
+            const std::string name = entry.localPath.empty() ? entry.cloudId : entry.localPath;
+            throw DownloadException("Refused to download \"" + name + "\": the server lists it at " +
+                                    std::to_string(entry.size) + " bytes, more than the " +
+                                    vell::networking::SizeText(cap) + " such a file may have.");
+        }
+        total = SaturatingSum(total, entry.size);
+    }
+    callbacks->totalBytes(static_cast<long>(std::min<uint64_t>(total, std::numeric_limits<long>::max())));
+    if (plan.entries.empty())
+        return;
+    const uint64_t needed = SaturatingSum(total, kFreeSpaceMargin);
+    const std::optional<uint64_t> available = vell::networking::FreeSpace(showFolder);
+    if (available && *available < needed)
+        throw DownloadException("Not enough free disk space for the show download: its files need " +
+                                std::to_string(needed) + " bytes with a margin of " +
+                                vell::networking::SizeText(kFreeSpaceMargin) + ", and only " +
+                                std::to_string(*available) + " bytes are free on the disk of \"" + showFolder + "\".");
 }
 
 bool ShowDownloadJob::Cancelled_() const
@@ -149,7 +171,7 @@ bool ShowDownloadJob::DownloadFiles_(const DownloadPlan& plan, const std::string
 void ShowDownloadJob::StartOrRefuse_(const DownloadPlanEntry& entry, const std::string& showFolder)
 {
     const std::string destination = showFolder + entry.localPath;
-    if (!IsUsableLocalPath(entry.localPath)) {
+    if (!vell::networking::IsUsableLocalPath(entry.localPath)) {
         // Kept in its place as a failed file, so that it counts like any other failure.
         auto refused = std::make_unique<DownloadThread>(entry.cloudId, entry.link, destination, callbacks);
         refused->error = "Refused to store file " + entry.cloudId + ": no usable file name.";
@@ -163,7 +185,10 @@ void ShowDownloadJob::StartOrRefuse_(const DownloadPlanEntry& entry, const std::
     if (!std::filesystem::is_directory(folder))
         std::filesystem::create_directories(folder);
     // Told of its end before it starts, so that no end goes unseen.
-    auto thread = std::make_unique<DownloadThread>(entry.cloudId, entry.link, destination, callbacks);
+    vell::networking::DownloadLimit limit;
+    limit.listedSize = entry.size;
+    limit.cap = vell::networking::DownloadLimit::CapOf(entry.fileType);
+    auto thread = std::make_unique<DownloadThread>(entry.cloudId, entry.link, destination, callbacks, limit);
     DownloadThread* const started = thread.get();
     QObject::connect(
         started, &QThread::finished, started,

@@ -26,6 +26,9 @@ public:
 
 private:
     bool Cancelled_() const;
+    // Announces the plan's total; throws DownloadException for an entry listed above
+    // its cap or a plan the show folder's disk has no room for.
+    void CheckPlan_(const DownloadPlan& plan, const std::string& showFolder) const;
     // Creates <data folder>/<product>/<show>/ and returns it with a trailing '/'.
     std::string MakeShowFolder_(const vell::networking::ShowInfo& info, const std::string& dataFolder) const;
     // False when the job was cancelled; throws for the first failed file in plan order.

@@ -25,7 +25,9 @@ void VELLDownloader::Download(const std::string& url, const std::string& destina
     auto recorder = std::make_unique<FailureRecorder>(destination);
     FailureRecorder& failures = *recorder;
     progress = std::move(recorder);
-    if (!TransferFile(url, destination, progress.get()))
+    DownloadLimit limit;
+    limit.cap = DownloadLimit::kChangeLogCap;
+    if (!TransferFile(url, destination, progress.get(), limit))
         throw std::runtime_error(failures.failure.empty() ? "Download of \"" + destination + "\" was stopped."
                                                           : failures.failure);
 }

@@ -189,6 +189,10 @@ void SfxPlayerControllerImpl::PreloadFile(const std::string& path)
         try {
             auto file = std::make_unique<UserAudioFile>(path);
             connect(file.get(), &UserAudioFile::isReady, this, &SfxPlayerControllerImpl::onIsReady);
+            connect(file.get(), &UserAudioFile::decodingFailed, this,
+                    [this, path, failed = file.get()](const QString& priority, const QString& message) {
+                        dropFailedFile_(path, failed, priority, message);
+                    });
             files_->emplace(path, std::move(file));
             return;
         } catch (const vell::sfx::CustomAudioException& e) {
@@ -369,6 +373,36 @@ void SfxPlayerControllerImpl::prunePlayers()
     reapRetired_();
 }
 
+// Its players can play nothing: they leave with their rows, and the file leaves the
+// cache, so that the next play of the path decodes it anew. The file is deleted only
+// later, by the reaper: it is the sender of the signal that brought this call.
+void SfxPlayerControllerImpl::dropFailedFile_(const std::string& path, const SfxFileInterface* failed,
+                                              const QString& priority, const QString& message)
+{
+    const auto file = files_->find(path);
+    if (file != files_->end() && file->second.get() == failed) {
+        std::vector<uint64_t> readers;
+        for (const auto& [id, player] : players_)
+            if (player->File() == file->second.get())
+                readers.push_back(id);
+        for (const uint64_t id : readers) {
+            // Neither a pin nor a restart keeps a row that can never play.
+            activeAudioList_->setData(id, false, vell::sfx::ActiveAudioListModel::IsPinnedRole);
+            activeAudioList_->resumeRemoval(id);
+            activeAudioList_->removeTrack(id);
+            auto player = std::move(players_.at(id));
+            players_.erase(id);
+            retire_(std::move(player));
+        }
+        std::erase_if(eventIds_, [this](const auto& entry) { return !players_.contains(entry.second); });
+        retiredFiles_.push_back(std::move(file->second));
+        files_->erase(file);
+        if (!reaper_.isActive())
+            reaper_.start();
+    }
+    emit soundEffectError(priority, message, QString::fromStdString(path));
+}
+
 void SfxPlayerControllerImpl::retire_(std::unique_ptr<SfxPlayerImpl> player)
 {
     disconnect(player.get(), nullptr, this, nullptr);
@@ -492,8 +526,13 @@ void SfxPlayerControllerImpl::onSfxFileRequested(std::string effectId,
     sfxFile.set_value(file == files_->end() ? nullptr : file->second.get());
 }
 
+// A row added while its file still decoded shows no length until now.
 void SfxPlayerControllerImpl::onIsReady()
 {
+    if (const auto* file = dynamic_cast<const SfxFileInterface*>(sender()))
+        for (const auto& [id, player] : players_)
+            if (player->File() == file && activeAudioList_->contains(id))
+                activeAudioList_->setData(id, double(file->Duration()), vell::sfx::ActiveAudioListModel::DurationRole);
     if (const auto* file = qobject_cast<EncryptedVorbisFile*>(sender()))
         emit sfxIsReady(QString::fromStdString(file->Path()));
 }
@@ -589,7 +628,9 @@ void SfxPlayerControllerImpl::play(const CustomAudioParameters& parameters)
 {
     const std::string name = parameters.name().toStdString();
     const std::string file = parameters.file().toStdString();
-    bool matched = false;
+    // One press plays once: of the idle players made for the same request, the
+    // first one made starts again, however many were made while one still played.
+    std::optional<uint64_t> idle;
     for (const auto& [id, player] : players_) {
         if (activeAudioList_->contains(id) && activeAudioList_->isPlaying(id))
             continue;
@@ -599,16 +640,18 @@ void SfxPlayerControllerImpl::play(const CustomAudioParameters& parameters)
             double(sfx.pan()) != parameters.pan() || uint32_t{sfx.fadeIn()} != parameters.fadeIn() ||
             uint32_t{sfx.fadeOut()} != parameters.fadeOut())
             continue;
-        matched = true;
-        connect(player.get(), &SfxPlayerImpl::progress, this, &SfxPlayerControllerImpl::onProgress,
-                Qt::UniqueConnection);
-        player->Play(0.0);
-        activeAudioList_->addOrPlayTrack(id, parameters.name(), parameters.file(), parameters.volume(),
-                                         player->GetDuration(), 0.0, true, false);
-        emit playingSfx(id, QString::fromStdString(sfx.eventId()));
+        if (!idle || id < *idle)
+            idle = id;
     }
-    if (matched)
+    if (idle) {
+        auto& player = player_(*idle);
+        connect(&player, &SfxPlayerImpl::progress, this, &SfxPlayerControllerImpl::onProgress, Qt::UniqueConnection);
+        player.Play(0.0);
+        activeAudioList_->addOrPlayTrack(*idle, parameters.name(), parameters.file(), parameters.volume(),
+                                         player.GetDuration(), 0.0, true, false);
+        emit playingSfx(*idle, QString::fromStdString(player.SfxData().eventId()));
         return;
+    }
     const uint64_t id = NewPlayerId();
     auto& player = createCustomAudioPlayer(parameters, id);
     connect(&player, &SfxPlayerImpl::progress, this, &SfxPlayerControllerImpl::onProgress, Qt::UniqueConnection);
@@ -728,11 +771,15 @@ void SfxPlayerControllerImpl::onFadeRequested(uint64_t id, double volume, unsign
 
 void SfxPlayerControllerImpl::onPlayerDone(QString eventId)
 {
-    // A pruned player that ends later has no row and no entry any more. The sender
-    // is only compared, never used: it may be gone already.
+    // A pruned or dropped player that ends later has no row and no entry any more. The
+    // sender is only compared, never used: it may be gone already, and then the end,
+    // still queued, comes without a sender and finds no entry for its event.
     const QObject* finished = sender();
     if (finished && std::none_of(players_.begin(), players_.end(),
                                  [finished](const auto& player) { return player.second.get() == finished; }))
+        return;
+    const auto entry = eventIds_.find(eventId.toStdString());
+    if (!finished && entry == eventIds_.end())
         return;
     guarded_([&] { endRowOnceDone_(eventIds_.at(eventId.toStdString())); });
 }

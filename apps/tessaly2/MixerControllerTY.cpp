@@ -81,6 +81,8 @@ void MixerControllerTY::Guarded_(Work&& work)
     } catch (const std::exception& e) {
         emit error(e.what(), kMixerError.toStdString());
     }
+    // Also after a failure: part of the work may have reached the mix.
+    emit MixChanged();
 }
 
 void MixerControllerTY::ConnectQml(std::shared_ptr<AppSettings> settings)
@@ -254,7 +256,7 @@ void MixerControllerTY::onClickVolumeSet_(double valueDB)
             return;
         settings_->SetClickVolumeLinear(std::pow(10.0, valueDB / 20.0));
         if (!settings_->Save())
-            emit error("The click volume could not be saved to the general settings.", kMixerError.toStdString());
+            emit error("The click volume could not be saved: " + settings_->SaveError(), kMixerError.toStdString());
     });
 }
 

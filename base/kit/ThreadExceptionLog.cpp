@@ -11,10 +11,12 @@ struct LogPath {
     std::string path;
 };
 
+// Never destroyed: a thread that ends with an exception during the process's exit still
+// reads it after the static destructors have run.
 LogPath& TheLogPath()
 {
-    static LogPath instance;
-    return instance;
+    static auto* instance = new LogPath;
+    return *instance;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "vell_core/ClickAdjustedBarsBeats.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace TL {
@@ -16,6 +18,11 @@ const Meter* MeterInForce(const TimelineSequence<Meter>& meters, uint32_t tick)
     return after == meters.begin() ? &meters.front() : &*(after - 1);
 }
 
+std::string TooManyBarsBeats()
+{
+    return "The click edits would give the song more than " + std::to_string(kMaxBarsBeats) + " bars and beats";
+}
+
 // Applies one click to the grid, generating beats up to the click's end or the song's.
 void ApplyClick(std::vector<BarsBeats>& grid, const CL::Click& click, uint64_t step, uint32_t endTick)
 {
@@ -26,6 +33,9 @@ void ApplyClick(std::vector<BarsBeats>& grid, const CL::Click& click, uint64_t s
     const size_t first = static_cast<size_t>(s - grid.begin());
     const uint64_t end = std::min(click.end(), endTick);
 
+    // Counted before any is made: a click of a few ticks over hours of song fails at once.
+    if (end > grid[first].tick() && (end - grid[first].tick() + step - 1) / step > kMaxBarsBeats)
+        throw std::length_error(TooManyBarsBeats());
     std::vector<BarsBeats> generated{grid[first]};
     std::string bar = grid[first].bar_number();
     int beat = grid[first].beat() + 1;
@@ -63,6 +73,8 @@ void ApplyClick(std::vector<BarsBeats>& grid, const CL::Click& click, uint64_t s
 
     grid.erase(grid.begin() + static_cast<std::ptrdiff_t>(first), grid.begin() + static_cast<std::ptrdiff_t>(g));
     grid.insert(grid.begin() + static_cast<std::ptrdiff_t>(first), generated.begin(), generated.end());
+    if (grid.size() > kMaxBarsBeats)
+        throw std::length_error(TooManyBarsBeats());
 
     // The rest of the bar after the range counts on from the last click.
     int next = generated.back().beat() + 1;

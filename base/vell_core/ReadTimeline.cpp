@@ -1,5 +1,7 @@
 #include "ReadTimeline.h"
 
+#include "vell_core/ClickAdjustedBarsBeats.h"
+
 #include <limits>
 
 namespace vell_core_detail {
@@ -12,6 +14,9 @@ constexpr int64_t kMaxTick = std::numeric_limits<uint32_t>::max();
 // to its end, so an end tick without bound would ask for a grid without bound.
 constexpr double kLongestSongSeconds = 24.0 * 60.0 * 60.0;
 constexpr double kSecondsPerMinute = 60.0;
+// The tempos a show may give; beyond them the 24 hours above stop bounding the grid.
+constexpr double kSlowestBpm = 1.0;
+constexpr double kFastestBpm = 1000.0;
 
 // Reads an element's tick: inside the song's ticks and not before the previous one
 // (strictly after it when strict).
@@ -69,20 +74,37 @@ uint8_t ReadByte(const JsonValue& element, const char* name, int64_t min, int64_
     return static_cast<uint8_t>(element.Has(name) ? element.Member(name).Integer(min, max) : fallback);
 }
 
+std::string TooManyBarsBeats(uint64_t entries)
+{
+    return "would give the song " + std::to_string(entries) + " bars and beats, more than the " +
+           std::to_string(TL::kMaxBarsBeats) + " a song may have";
+}
+
+// The grid is counted before it is made, so that a song too long for it costs nothing.
 void MakeBarsBeats(const JsonValue& timeline, TL::Timeline& result, uint16_t ticksPerQuarter)
 {
     const auto& meters = result.GetMeters();
-    unsigned bar = 1;
+    const auto until = [&](size_t m) -> uint64_t {
+        return m + 1 < meters.size() ? meters[m + 1].tick() : result.GetEndTickIndex();
+    };
+    uint64_t entries = 0;
     for (size_t m = 0; m < meters.size(); ++m) {
-        const TL::Meter& meter = meters[m];
-        if (ticksPerQuarter * 4u % meter.denominator() != 0)
+        if (ticksPerQuarter * 4u % meters[m].denominator() != 0)
             timeline.Member("meters").Elements()[m].Member("denominator").Fail(
                 "a beat is not a whole number of ticks at " + std::to_string(ticksPerQuarter) +
                 " ticks per quarter note; give \"barsBeats\"");
+        const uint64_t beatTicks = ticksPerQuarter * 4u / meters[m].denominator();
+        entries += (until(m) - meters[m].tick() + beatTicks - 1) / beatTicks;
+    }
+    if (entries > TL::kMaxBarsBeats)
+        timeline.Member("meters").Fail(TooManyBarsBeats(entries));
+    unsigned bar = 1;
+    for (size_t m = 0; m < meters.size(); ++m) {
+        const TL::Meter& meter = meters[m];
         const uint64_t beatTicks = ticksPerQuarter * 4u / meter.denominator();
-        const uint64_t until = m + 1 < meters.size() ? meters[m + 1].tick() : result.GetEndTickIndex();
-        for (uint64_t tick = meter.tick(); tick < until; ++bar) {
-            for (int beat = 1; beat <= meter.numerator() && tick < until; ++beat, tick += beatTicks)
+        const uint64_t end = until(m);
+        for (uint64_t tick = meter.tick(); tick < end; ++bar) {
+            for (int beat = 1; beat <= meter.numerator() && tick < end; ++beat, tick += beatTicks)
                 result.GetBarsBeats().push_back(TL::BarsBeats(static_cast<uint32_t>(tick), std::to_string(bar), beat));
         }
     }
@@ -106,8 +128,8 @@ TL::Timeline ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuar
 
     ReadSequence(timeline, "tempos", result, false, [&](const JsonValue& element, uint32_t tick) {
         const JsonValue bpm = element.Member("bpm");
-        if (bpm.Number() <= 0.0)
-            bpm.Fail("must be above 0");
+        if (!(bpm.Number() >= kSlowestBpm && bpm.Number() <= kFastestBpm))
+            bpm.Fail("must be 1 to 1000 beats per minute");
         result.GetTempos().push_back(TL::Tempo(tick, bpm.Number()));
     });
     RequireAtStart(timeline, "tempos", result.GetTempos(), result.GetStartTickIndex(), "a tempo");
@@ -133,6 +155,9 @@ TL::Timeline ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuar
     RequireAtStart(timeline, "meters", result.GetMeters(), result.GetStartTickIndex(), "a meter");
 
     if (timeline.Has("barsBeats")) {
+        const size_t written = timeline.Member("barsBeats").Elements().size();
+        if (written > TL::kMaxBarsBeats)
+            timeline.Member("barsBeats").Fail(TooManyBarsBeats(written));
         ReadSequence(timeline, "barsBeats", result, true, [&](const JsonValue& element, uint32_t tick) {
             std::string bar = element.Member("bar").String();
             const int beat = static_cast<int>(element.Member("beat").Integer(1, std::numeric_limits<int32_t>::max()));

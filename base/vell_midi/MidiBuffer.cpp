@@ -44,12 +44,22 @@ void MidiBuffer::Enqueue(uint32_t tick, uint8_t status, uint8_t data1, uint8_t d
     events_.push_back(Event{tick, size, {status, size > 1 ? data1 : uint8_t{0}, size > 2 ? data2 : uint8_t{0}}});
 }
 
+void MidiBuffer::EnqueueClick(uint32_t tick, uint8_t key, uint8_t velocity)
+{
+    if (key > 0x7F || velocity > 0x7F || velocity == 0)
+        throw std::invalid_argument("MidiBuffer: a click needs a key up to 127 and a velocity from 1 to 127");
+    clicks_.push_back(Click{tick, key, velocity});
+}
+
 void MidiBuffer::Clear()
 {
     std::vector<Event> events = std::move(events_);  // keeps its capacity
+    std::vector<Click> clicks = std::move(clicks_);
     events.clear();
+    clicks.clear();
     *this = MidiBuffer();
     events_ = std::move(events);
+    clicks_ = std::move(clicks);
 }
 
 }  // namespace vell_midi

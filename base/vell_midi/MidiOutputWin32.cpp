@@ -13,19 +13,24 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
 namespace vell_midi {
 namespace {
 
+constexpr uint8_t kNoteOff = 0x80;
+constexpr uint8_t kNoteOn = 0x90;
 constexpr uint8_t kControlChange = 0xB0;
 constexpr uint8_t kProgramChange = 0xC0;
 constexpr uint8_t kVolume = 7;
 constexpr uint8_t kPan = 10;
 constexpr uint8_t kSustain = 64;
+constexpr uint8_t kAllSoundOff = 120;
 constexpr uint8_t kResetAllControllers = 121;
 constexpr uint8_t kAllNotesOff = 123;
+constexpr uint8_t kPercussionChannel = 9;
 
 }  // namespace
 
@@ -81,6 +86,9 @@ void MidiOutputWin32::Initialize(uint8_t port)
     if (sink_)
         sink_->Close();
     sink_ = std::move(sink);
+    clickChannel_ = sink_ && sink_->HasClickChannel();
+    if (clickChannel_)
+        SendClickControl_(kVolume, clickVolume_);
 }
 
 void MidiOutputWin32::ClockChanged()
@@ -300,20 +308,45 @@ void MidiOutputWin32::PlayFront_(const sys::StopToken& stop)
 void MidiOutputWin32::SendEvents_(const MidiBuffer& buffer, int64_t due, int64_t interval, unsigned ticksPerClock,
                                   const sys::StopToken& stop)
 {
-    bool programChanged = false;
     const int64_t start = buffer.GetStartTickIndex();
-    for (const MidiBuffer::Event& event : buffer.GetEvents()) {
-        // Attacca and jump buffers may hold ticks from elsewhere (the note-offs of
-        // the song or passage left): those go out at the start of the clock, so
-        // that they hold back none of the events after them.
+    // Attacca and jump buffers may hold ticks from elsewhere (the note-offs of the song
+    // or passage left): those go out at the start of the clock, so that they hold back
+    // none of the events after them.
+    const auto timeOf = [&](uint32_t tick) {
         int64_t offset = 0;
-        const int64_t ticks = static_cast<int64_t>(event.tick) - start;
+        const int64_t ticks = static_cast<int64_t>(tick) - start;
         if (ticksPerClock > 0 && ticks > 0 && ticks < ticksPerClock)
             offset = std::llround(static_cast<double>(ticks) * static_cast<double>(interval) / ticksPerClock);
-        const int64_t at = due + offset;
+        return due + offset;
+    };
+    // False when playback stopped before at.
+    const auto waitFor = [&](int64_t at) {
         while (armed_ && !stop.StopRequested() && time_.Now() < at)
             parker_->Park(at);
-        if (!armed_ || stop.StopRequested())
+        return armed_ && !stop.StopRequested();
+    };
+    const std::vector<MidiBuffer::Click>& clicks = buffer.GetClicks();
+    std::size_t nextClick = 0;
+    // The clicks due before limit, in their turn among the events.
+    const auto sendClicksBefore = [&](int64_t limit) {
+        for (; nextClick < clicks.size(); ++nextClick) {
+            const int64_t at = timeOf(clicks[nextClick].tick);
+            if (at >= limit)
+                return true;
+            if (!waitFor(at))
+                return false;
+            std::lock_guard<std::mutex> lock(sendMutex_);
+            SendClick_(clicks[nextClick], at);
+        }
+        return true;
+    };
+
+    bool programChanged = false;
+    bool playing = true;
+    for (const MidiBuffer::Event& event : buffer.GetEvents()) {
+        const int64_t at = timeOf(event.tick);
+        playing = sendClicksBefore(at) && waitFor(at);
+        if (!playing)
             break;
         {
             std::lock_guard<std::mutex> lock(sendMutex_);
@@ -321,6 +354,8 @@ void MidiOutputWin32::SendEvents_(const MidiBuffer& buffer, int64_t due, int64_t
         }
         programChanged = programChanged || (event.bytes[0] & 0xF0) == kProgramChange;
     }
+    if (playing)
+        sendClicksBefore(std::numeric_limits<int64_t>::max());
     if (programChanged)
         NotifyPrograms_();
 }
@@ -380,6 +415,30 @@ void MidiOutputWin32::Send_(const uint8_t* bytes, std::size_t size, int64_t due)
         sink_->Send(bytes, size, due);
 }
 
+void MidiOutputWin32::SendClick_(const MidiBuffer::Click& click, int64_t due)
+{
+    if (clickChannel_) {
+        const uint8_t on[3] = {kNoteOn, click.key, click.velocity};
+        const uint8_t off[3] = {kNoteOff, click.key, 0};
+        sink_->SendClick(on, sizeof on, due);
+        sink_->SendClick(off, sizeof off, due);
+        return;
+    }
+    const auto velocity = static_cast<uint8_t>((click.velocity * clickVolume_ + 63) / 127);
+    if (velocity == 0)
+        return;
+    const uint8_t on[3] = {kNoteOn | kPercussionChannel, click.key, velocity};
+    const uint8_t off[3] = {kNoteOff | kPercussionChannel, click.key, 0};
+    Send_(on, sizeof on, due);
+    Send_(off, sizeof off, due);
+}
+
+void MidiOutputWin32::SendClickControl_(uint8_t controller, uint8_t value)
+{
+    const uint8_t bytes[3] = {kControlChange, controller, value};
+    sink_->SendClick(bytes, sizeof bytes, time_.Now());
+}
+
 void MidiOutputWin32::SendControl_(uint8_t channel, uint8_t controller, uint8_t value)
 {
     const uint8_t bytes[3] = {static_cast<uint8_t>(kControlChange | channel), controller,
@@ -410,6 +469,14 @@ void MidiOutputWin32::SetTrackPan(uint16_t track, uint8_t pan)
 void MidiOutputWin32::SetTrackProgramId(uint16_t track, uint8_t program)
 {
     SetAllTracksProgramId({{track, program}});
+}
+
+void MidiOutputWin32::SetClickVolume(uint8_t volume)
+{
+    std::lock_guard<std::mutex> lock(sendMutex_);
+    clickVolume_ = std::min<uint8_t>(volume, 127);
+    if (clickChannel_)
+        SendClickControl_(kVolume, clickVolume_);
 }
 
 void MidiOutputWin32::SetAllTracksVolume(const std::map<uint16_t, uint8_t>& volumes)
@@ -454,6 +521,8 @@ void MidiOutputWin32::SilenceLocked_(std::optional<uint8_t> channel)
         SendControl_(c, kSustain, 0);
         SendControl_(c, kAllNotesOff, 0);
     }
+    if (!channel && clickChannel_)
+        SendClickControl_(kAllSoundOff, 0);
 }
 
 void MidiOutputWin32::AllNotesOff()

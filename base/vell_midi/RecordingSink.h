@@ -18,6 +18,10 @@ public:
 
     void Send(const uint8_t* bytes, std::size_t size, int64_t dueTime) override;
     void Close() override;
+    bool HasClickChannel() const override { return target_->HasClickChannel(); }
+    // MIDI bytes have no number for the click's own channel: the recorder keeps its
+    // messages on channel 10, where an outside port plays the click.
+    void SendClick(const uint8_t* bytes, std::size_t size, int64_t dueTime) override;
 
 private:
     std::shared_ptr<Sink> target_;

@@ -30,6 +30,9 @@ constexpr uint16_t kChannels = 2;
 // between two calls takes effect at the start of its next block.
 constexpr uint32_t kBlockFrames = 64;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
+// The synthesizer's channels come in sets of 16: the song's, then the click's own.
+constexpr int kSynthesizerChannels = 32;
+constexpr int kClickChannel = 16;
 // The synthesizer's own level, under the tracks' volumes and the master volume: the
 // loudest demo song peaks near -2.5 dBFS with no clipped sample (the library's default,
 // 0.2, left renders near -20 dBFS).
@@ -83,6 +86,13 @@ bool IsFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// FluidSynth reads the file's header: a file that is no sound font is passed over at
+// once, as a missing one is, instead of failing somewhere in the load.
+bool IsSoundFont(const std::string& path)
+{
+    return IsFile(path) && fluid_is_soundfont(path.c_str()) != 0;
+}
+
 // A sound font chosen through the environment is the only candidate: a wrong choice is
 // reported instead of quietly replaced by another font.
 std::vector<std::string> SoundFontCandidates(fluid_settings_t* settings)
@@ -120,6 +130,7 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer()
     fluid_settings_setint(loaded.settings, "synth.reverb.active", 0);
     fluid_settings_setint(loaded.settings, "synth.chorus.active", 0);
     fluid_settings_setnum(loaded.settings, "synth.gain", kGain);
+    fluid_settings_setint(loaded.settings, "synth.midi-channels", kSynthesizerChannels);
     loaded.synth = new_fluid_synth(loaded.settings);
     if (loaded.synth == nullptr)
         return loaded;
@@ -127,7 +138,7 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer()
     // nothing measurable here, and their pool would live on in the process.
     omp_set_num_threads(1);
     for (const std::string& path : SoundFontCandidates(loaded.settings)) {
-        if (IsFile(path) && fluid_synth_sfload(loaded.synth, path.c_str(), 1) != FLUID_FAILED)
+        if (IsSoundFont(path) && fluid_synth_sfload(loaded.synth, path.c_str(), 1) != FLUID_FAILED)
             return loaded;
     }
     delete_fluid_synth(loaded.synth);
@@ -143,10 +154,13 @@ std::optional<std::string> MissingSoundFont()
         return "the synthesizer's settings cannot be made";
     const std::vector<std::string> candidates = SoundFontCandidates(settings);
     delete_fluid_settings(settings);
-    if (std::any_of(candidates.begin(), candidates.end(), IsFile))
+    if (std::any_of(candidates.begin(), candidates.end(), IsSoundFont))
         return std::nullopt;
-    return "no General MIDI sound font at \"" + candidates.front() +
-           "\" (the Debian package fluid-soundfont-gm provides one)";
+    const std::string& first = candidates.front();
+    if (IsFile(first))
+        return "\"" + first + "\" cannot be loaded as a General MIDI sound font: FluidSynth does not read it as "
+               "one (the Debian package fluid-soundfont-gm provides one)";
+    return "no General MIDI sound font at \"" + first + "\" (the Debian package fluid-soundfont-gm provides one)";
 }
 
 void PreloadGeneralMidiSoundFont()
@@ -272,9 +286,19 @@ pcm::Underruns SynthesizerSink::GetUnderruns() const
 
 void SynthesizerSink::Send(const uint8_t* bytes, std::size_t size, int64_t dueTime)
 {
+    Queue_(bytes, size, dueTime, false);
+}
+
+void SynthesizerSink::SendClick(const uint8_t* bytes, std::size_t size, int64_t dueTime)
+{
+    Queue_(bytes, size, dueTime, true);
+}
+
+void SynthesizerSink::Queue_(const uint8_t* bytes, std::size_t size, int64_t dueTime, bool click)
+{
     if (fontState_.load(std::memory_order_acquire) == kFontMissing || size == 0 || size > 3)
         return;
-    Message message{static_cast<uint8_t>(size), {}};
+    Message message{static_cast<uint8_t>(size), {}, click};
     std::copy(bytes, bytes + size, message.bytes.begin());
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.emplace(dueTime, message);
@@ -305,6 +329,8 @@ void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
         std::fill(dst, dst + static_cast<std::size_t>(frames) * kChannels, int16_t{0});
         return;
     }
+    if (!clickChannelSetUp_)
+        SetUpClickChannel_();
     // Everything that can take effect in this period, and a block beyond it.
     const int64_t horizon =
         startTime + static_cast<int64_t>(frames + kBlockFrames) * kNanosecondsPerSecond / kRate - latency_;
@@ -344,6 +370,14 @@ void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
     nextDue_ = 0;
 }
 
+// The General MIDI drum kit: a percussion channel takes its programs from the drum bank.
+void SynthesizerSink::SetUpClickChannel_()
+{
+    fluid_synth_set_channel_type(synth_, kClickChannel, CHANNEL_TYPE_DRUM);
+    fluid_synth_program_change(synth_, kClickChannel, 0);
+    clickChannelSetUp_ = true;
+}
+
 void SynthesizerSink::ApplyUntil_(uint64_t frame, uint64_t periodFrame, int64_t startTime)
 {
     for (; nextDue_ < due_.size(); ++nextDue_) {
@@ -358,7 +392,7 @@ void SynthesizerSink::ApplyUntil_(uint64_t frame, uint64_t periodFrame, int64_t 
 
 void SynthesizerSink::Apply_(const Message& message)
 {
-    const int channel = message.bytes[0] & 0x0F;
+    const int channel = message.click ? kClickChannel : message.bytes[0] & 0x0F;
     const int data1 = message.bytes[1];
     const int data2 = message.bytes[2];
     switch (message.bytes[0] & 0xF0) {

@@ -31,7 +31,8 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer();
 // arrive. A message takes effect at the start of the synthesizer's first
 // 64-frame block at or after its frame: notes sound between the device's
 // periods, not on them. Reverb and chorus are off and there is no dither: the
-// same messages give the same samples, and silence is exact zeros.
+// same messages give the same samples, and silence is exact zeros. The metronome
+// click has a percussion channel of its own, beyond the song's 16.
 //
 // One opened while the program's preloaded sound font is still loading takes it
 // when it is in: the caller goes on at once. Until then it keeps every message it is
@@ -46,6 +47,8 @@ public:
 
     void Send(const uint8_t* bytes, std::size_t size, int64_t dueTime) override;
     void Close() override;
+    bool HasClickChannel() const override { return true; }
+    void SendClick(const uint8_t* bytes, std::size_t size, int64_t dueTime) override;
 
     // From a message's due time to its sound, on the device's time line.
     int64_t GetLatency() const { return latency_; }
@@ -55,6 +58,7 @@ private:
     struct Message {
         uint8_t size;
         std::array<uint8_t, 3> bytes;
+        bool click; // for the click's channel
     };
 
     enum FontState { kFontMissing, kFontLoading, kFontReady };
@@ -66,6 +70,8 @@ private:
     // The state once no load is under way; a render that waits for the font calls it.
     FontState AwaitFont_();
     void OpenDevice_();
+    void Queue_(const uint8_t* bytes, std::size_t size, int64_t dueTime, bool click);
+    void SetUpClickChannel_();
     void Render(int16_t* dst, uint32_t frames, int64_t startTime) override;
     // Applies every waiting message whose frame is at or before frame.
     void ApplyUntil_(uint64_t frame, uint64_t periodFrame, int64_t startTime);
@@ -92,6 +98,7 @@ private:
     // Used by the device's consumer thread only.
     // Frames rendered since the synthesizer was made: its blocks start at multiples of 64.
     uint64_t rendered_ = 0;
+    bool clickChannelSetUp_ = false;
     // Taken from the queue, in due order, and not applied yet.
     std::vector<std::pair<int64_t, Message>> due_;
     std::size_t nextDue_ = 0;

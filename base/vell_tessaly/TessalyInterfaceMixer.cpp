@@ -75,6 +75,8 @@ void TessalyInterface::ResetMixerToDefaultSettings()
 void TessalyInterface::SetClickVolume(uint8_t volume)
 {
     clickVolume_ = volume;
+    if (!player_->HasShutDown())
+        player_->GetMidiOutput().SetClickVolume(volume);
 }
 
 uint8_t TessalyInterface::GetClickVolume()

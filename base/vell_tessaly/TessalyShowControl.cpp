@@ -1,6 +1,11 @@
 #include "vell_tessaly/TessalyShowControl.h"
 
+#include "vell_core/ActiveChangeLogShared.h"
 #include "vell_core/CallbackDispatcher.h"
+#include "vell_core/ClickAdjustedBarsBeats.h"
+#include "vell_core/SongData.h"
+
+#include <mutex>
 
 namespace vell {
 
@@ -23,6 +28,35 @@ TessalyShowControl::~TessalyShowControl()
 void TessalyShowControl::DoExtraBufferSettings_(vell_midi::MidiBuffer& buffer)
 {
     buffer.SetClockTime(GetClockTime());
+}
+
+// The grid as the operator hears it, the one the beats command prints: the written
+// bars and beats with the click edits applied.
+void TessalyShowControl::FinishLoadingSongLog_()
+{
+    MidiShowControl::FinishLoadingSongLog_();
+    const vell_midi::SongData* song = songData_;
+    if (song == nullptr)
+        return;
+    std::unique_lock<kit::RecursiveMutex> flow(flowLock_, std::defer_lock);
+    CL::ActiveChangeLogShared access(std::defer_lock);
+    std::lock(flow, access);
+    const TL::Timeline& timeline = song->GetTimeline();
+    clickTrack_.Load(TL::ClickAdjustedBarsBeats(timeline.GetBarsBeats(),
+                                                access.Get().GetSongLog(song->GetSongNumber()).GetClicks(),
+                                                timeline.GetMeters(), timeline.GetEndTickIndex(),
+                                                song->GetTicksPerQuarterNote()));
+}
+
+void TessalyShowControl::SetJump(uint32_t tick, const kit::LockInterface& lock, bool forLoop)
+{
+    clickTrack_.Seek(tick);
+    MidiShowControl::SetJump(tick, lock, forLoop);
+}
+
+void TessalyShowControl::EnqueueClicks_(uint32_t tick, vell_midi::MidiBuffer& buffer)
+{
+    clickTrack_.Enqueue(tick, buffer);
 }
 
 } // namespace vell

@@ -72,6 +72,8 @@ ProductFixture::ProductFixture(const std::string& showFolder)
     showFolder_ = showCopy_ / "show";
     std::filesystem::copy(showFolder, showFolder_, std::filesystem::copy_options::recursive);
     show_ = std::make_unique<OpenShow>(showFolder_, settings_.Path().string(), nullptr);
+    // The tests here hear the song alone: at level 0 the click sends nothing to a port.
+    show_->SetClickVolume(0);
 }
 
 ProductFixture::~ProductFixture()

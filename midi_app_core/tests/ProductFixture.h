@@ -45,8 +45,9 @@ bool IsNoteOn(const vell_midi::Recorder::Message& message);
 
 // The show "midi-flow" (see MidiFlowFixture.h) opened as the program opens it, playing
 // to the MIDI recorder on a virtual clock, with the virtual MIDI input, whose source
-// "pad" is index 0, and a recording GUI observer. No song is loaded. The show is opened
-// from a copy of its own, as closing it writes into its folder.
+// "pad" is index 0, and a recording GUI observer. No song is loaded, and the metronome
+// click is silent (level 0). The show is opened from a copy of its own, as closing it
+// writes into its folder.
 class ProductFixture : public ::testing::Test {
 protected:
     explicit ProductFixture(const std::string& showFolder = kShowFolder);

@@ -6,6 +6,7 @@
 // lie between the sound device's 10 ms periods.
 #include "BurstSoundFont.h"
 #include "ChildProcess.h"
+#include "ClickShow.h"
 #include "NoteTiming.h"
 #include "OnsetFinder.h"
 #include "PulseNullSink.h"
@@ -17,6 +18,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -73,7 +76,98 @@ std::vector<int64_t> NoteTimes(const std::string& log, int64_t until)
     return times;
 }
 
+// The due times of the logged click strokes (channel 10 note-ons), up to until.
+std::vector<int64_t> ClickTimes(const std::string& log, int64_t until)
+{
+    std::vector<int64_t> times;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        int64_t microseconds = 0;
+        std::string status, key, velocity;
+        if (fields >> microseconds >> status >> key >> velocity && status == "99" && velocity != "00" &&
+            microseconds * 1000 < until)
+            times.push_back(microseconds * 1000);
+    }
+    return times;
+}
+
+// The synthesizer starts every sound at the start of one of its 64-frame blocks: how
+// many frames each onset lies from the blocks' place that most onsets share; the 99th
+// percentile (nearest rank).
+double GridResidualP99(const std::vector<size_t>& onsets)
+{
+    std::vector<int> phases(64, 0);
+    for (const size_t onset : onsets)
+        ++phases[onset % 64];
+    const auto phase = static_cast<size_t>(std::max_element(phases.begin(), phases.end()) - phases.begin());
+    std::vector<double> residual;
+    for (const size_t onset : onsets) {
+        const size_t off = (onset + 64 - phase) % 64;
+        residual.push_back(static_cast<double>(std::min(off, 64 - off)));
+    }
+    std::sort(residual.begin(), residual.end());
+    return residual[(residual.size() * 99 + 99) / 100 - 1];
+}
+
 }  // namespace
+
+// The click of 8 bars of a show whose track plays no note, at 120 quarter notes a minute:
+// no stroke missing and none too many, each on the synthesizer's block grid and one
+// constant latency after its logged time, within the spread the grid itself gives. The
+// bars are the 2nd to the 9th: the synthesizer's time line of the sound device settles
+// in the device's first second.
+TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
+{
+    constexpr int kSeconds = 19;
+    constexpr size_t kFirst = 4; // the first stroke of bar 2
+    pcm_test::PulseNullSink server;
+    std::filesystem::create_directories(Artifact(""));
+    const std::string soundFont = Artifact("bursts.sf2");
+    pcm_test::WriteBurstSoundFont(soundFont);
+    double residual = -1.0;
+    std::vector<double> late;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
+        TempFolder folder;
+        click_show::Write(folder.Path().string());
+        const std::string log = Artifact("click-" + std::to_string(run) + ".midilog");
+        const std::string err = Artifact("click-" + std::to_string(run) + ".err");
+        pcm_test::SinkCapture capture(server, Artifact("click-" + std::to_string(run) + ".raw"));
+        pcm_test::ChildProcess showtool({SHOWTOOL, "play", folder.Path().string(), "1", "--midi-log", log, "--live",
+                                         std::to_string(kSeconds)},
+                                        Environment({"PULSE_SERVER=" + server.Server(), "TESSALY_AUDIO_DEVICE=pulse",
+                                                     "TESSALY_SOUNDFONT=" + soundFont}),
+                                        "", err);
+        EXPECT_EQ(showtool.Wait(kSeconds + 30), 0) << "showtool did not end well";
+        const std::vector<int16_t> samples = capture.Stop();
+        std::ifstream errors(err);
+        std::ostringstream text;
+        text << errors.rdbuf();
+        if (text.str().find("ran out of sound") != std::string::npos)
+            return "an underrun";
+        if (capture.Overruns() > 0)
+            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+        const std::vector<int64_t> due = ClickTimes(log, 18000 * kMs);
+        EXPECT_EQ(due.size(), 36u);
+        const std::vector<size_t> onsets = pcm_test::FindOnsets(samples, 0, 4410);
+        const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, due, pcm_test::PulseNullSink::kRate);
+        EXPECT_EQ(heard.fault, "") << "a stroke missing or one too many";
+        if (!heard.fault.empty() || due.size() != 36u)
+            return "";
+        // Paired one to one, the first onsets are the strokes in order.
+        residual = GridResidualP99(std::vector<size_t>(onsets.begin() + kFirst, onsets.begin() + 36));
+        late.assign(heard.late.begin() + kFirst, heard.late.end());
+        return pcm_test::FindStep(late, kSpreadLimit, kStep);
+    });
+    ASSERT_EQ(disturbed, "");
+    std::cout << "grid residual p99 " << residual << " frames" << std::endl;
+    EXPECT_GE(residual, 0.0);
+    EXPECT_LE(residual, 2.0);
+    ASSERT_EQ(late.size(), 32u);
+    const double spread = pcm_test::SpreadP99(late);
+    std::cout << "spread p99 " << spread / kMs << " ms" << std::endl;
+    EXPECT_LE(spread, kSpreadLimit);
+}
 
 TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes)
 {

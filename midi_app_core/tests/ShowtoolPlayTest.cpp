@@ -78,7 +78,9 @@ TEST(ShowtoolPlay, LogsTheMidiMessagesWithTheirTimes)
     const ShowtoolRun run = Showtool("play " + ShowCopy(folder) + " 2 --midi-log " + log);
     ASSERT_EQ(run.status, 0) << run.out;
     // The results alone: the libraries' console lines and diagnostics go to standard error.
-    EXPECT_EQ(run.out, "playing song 2 \"Finale\"\nlogged 51 messages to " + log + "\n");
+    // The recorder is a port: the click's strokes are on channel 10 ("99 22" on the bars,
+    // "99 21" on the other beats), each released at once.
+    EXPECT_EQ(run.out, "playing song 2 \"Finale\"\nlogged 83 messages to " + log + "\n");
     EXPECT_EQ(ReadWholeFile(log), ReadWholeFile("golden/play-2.midilog"));
 }
 
@@ -93,12 +95,18 @@ TEST(ShowtoolPlay, RefusesWhatItCannotPlayWritingNoFile)
     TempFolder showFolder;
     const std::string show = ShowCopy(showFolder);
     const std::string noFont = showFolder / "no-such.sf2";
+    const std::string textFont = showFolder / "text.sf2";
+    WriteWholeFile(textFont, "not a sound font\n");
     for (const Case& c : std::vector<Case>{
              {"", show + " 7", "showtool: No song 7 in the show data\n"},
              {"", show + "/data 2", "showtool: Cannot locate showdata file\n"},
              {"TESSALY_SOUNDFONT=" + noFont + " ", show + " 2",
               "showtool: no General MIDI sound font at \"" + noFont +
-                  "\" (the Debian package fluid-soundfont-gm provides one)\n"}}) {
+                  "\" (the Debian package fluid-soundfont-gm provides one)\n"},
+             {"TESSALY_SOUNDFONT=" + textFont + " ", show + " 2",
+              "showtool: \"" + textFont +
+                  "\" cannot be loaded as a General MIDI sound font: FluidSynth does not read it as one (the "
+                  "Debian package fluid-soundfont-gm provides one)\n"}}) {
         SCOPED_TRACE(c.arguments);
         TempFolder folder;
         const ShowtoolRun run = Showtool("play " + c.arguments + " --render " + (folder / "out.wav") + " 2>&1 >/dev/null",

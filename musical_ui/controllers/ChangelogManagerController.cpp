@@ -176,7 +176,11 @@ std::string ChangelogManagerController::DownloadServerLog(const std::string& ver
         std::cerr << e.what() << "\n";
         return {};
     }
-    std::cout << reply.payload->download_link << std::endl;
+    // A link may carry a user name and password: never printed.
+    std::cout << QUrl(QString::fromStdString(reply.payload->download_link), QUrl::TolerantMode)
+                     .toString(QUrl::RemoveUserInfo)
+                     .toStdString()
+              << std::endl;
     try {
         FetchChangeLog(reply.payload->download_link, showFolder_, name);
     } catch (const std::runtime_error& e) {

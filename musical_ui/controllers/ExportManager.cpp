@@ -125,14 +125,23 @@ QHash<QString, QString> ExportManager::BuildIconMap(const QString& productName)
         if (QFile::exists(path))
             map.insert(QStringLiteral("notehead-%1").arg(n), path);
     }
+    // The icons of the screen are thin, light drawings for a dark ground: paper takes bold
+    // black forms (the playback states keep their colours, darkened), which still show as
+    // ink when a report of twelve-point icons is printed or viewed at a low resolution.
     static const std::pair<const char*, const char*> icons[] = {
-        {"icon-click", ":/images/click_event.svg"},     {"icon-cut", ":/images/cut_event_black.svg"},
-        {"icon-tempo", ":/images/tempo_event.svg"},     {"icon-transpose", ":/images/transpose_event.svg"},
-        {"icon-repeat", ":/images/repeat_event.svg"},   {"icon-vamp", ":/images/vamp_event.svg"},
-        {"icon-marker", ":/images/marker_black.svg"},   {"icon-fermata", ":/images/fermata_event.svg"},
-        {"icon-osc", ":/images/lan_black.svg"},         {"icon-caesura", ":/images/caesura.svg"},
-        {"icon-check", ":/images/check.svg"},           {"icon-skip", ":/images/x.svg"},
-        {"icon-continue", ":/images/down.svg"},
+        {"icon-click", ":/images/click_event_black.svg"},
+        {"icon-cut", ":/images/cut_event_black.svg"},
+        {"icon-tempo", ":/images/tempo_event_black.svg"},
+        {"icon-transpose", ":/images/transpose_event_black.svg"},
+        {"icon-repeat", ":/images/repeat_event_black.svg"},
+        {"icon-vamp", ":/images/vamp_event_black.svg"},
+        {"icon-marker", ":/images/marker_black.svg"},
+        {"icon-fermata", ":/images/fermata_event_black.svg"},
+        {"icon-osc", ":/images/lan_black.svg"},
+        {"icon-caesura", ":/images/caesura_black.svg"},
+        {"icon-check", ":/images/check_print.svg"},
+        {"icon-skip", ":/images/x_print.svg"},
+        {"icon-continue", ":/images/down_print.svg"},
     };
     for (const auto& [key, path] : icons)
         map.insert(QLatin1String(key), QLatin1String(path));

@@ -1,5 +1,6 @@
 #include "musical_ui/controllers/Launcher.h"
 
+#include "musical_ui/ErrorLogFile.h"
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowLocator.h"
 #include "musical_ui/StartupTrace.h"
@@ -13,7 +14,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
+
+#include <iostream>
 
 namespace vell::qt {
 
@@ -62,6 +66,11 @@ bool Launcher::LaunchFailed() const
     return launchFailed_;
 }
 
+MusicalMainController* Launcher::MainController() const
+{
+    return mainController_.get();
+}
+
 // A download window that ends in several ways (finished, closed, cancelled) may ask more
 // than once; the first launch stands.
 void Launcher::LaunchPmMainController()
@@ -76,6 +85,43 @@ void Launcher::LaunchPmMainController()
     // Show download at start-up: what it replaced.
     if (!repairNotice_.empty())
         mainController_->ShowMessageDialog(repairNotice_, "Files Were Updated", kInformationDialog);
+}
+
+// Reached from the event loop: nothing may leave it, and the run ends whatever happens.
+void Launcher::EndBySignal(const std::string& signalName)
+{
+    try {
+        const std::string outcome =
+            mainController_ ? mainController_->SaveEditsAtEnd() : std::string("there were no unsaved edits");
+        ErrorLog_(productDescription_->appName.toStdString() + " was ended by " + signalName + "; " + outcome + ".");
+    } catch (const std::exception& e) {
+        std::cerr << "Ending after " << signalName << ": " << e.what() << std::endl;
+    }
+    closeQuery_->CloseApp();
+}
+
+// The line goes first: it says why the process ended even should stopping the player hang.
+void Launcher::EndedInsideEventLoop()
+{
+    QString reason = QStringLiteral("it was ended from inside its event loop");
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        reason = QStringLiteral("the connection to the display \"%1\" was lost").arg(qEnvironmentVariable("DISPLAY"));
+    const std::string line = productDescription_->appName.toStdString() + " ends: " + reason.toStdString() + ".";
+    std::cerr << line << std::endl;
+    try {
+        ErrorLog_(line);
+    } catch (const std::exception& e) {
+        std::cerr << "The error log could not be written: " << e.what() << std::endl;
+    }
+    if (mainController_)
+        mainController_->StopAtExit();
+}
+
+void Launcher::ErrorLog_(const std::string& line) const
+{
+    ErrorLogFile(dataFolder_, productDescription_->appName.toStdString(),
+                 productDescription_->GetVersionText().toStdString())
+        .Append(line);
 }
 
 void Launcher::ClosingSaveQuery()

@@ -46,23 +46,29 @@ bool Launcher::CheckShowFiles_(const QString& commandLineShow)
 }
 
 // Called from the event loop, so nothing may leave it: a change log this program cannot
-// read gives the same dialog as at start-up, any other failure ends the run as a failed start.
+// read gives the same dialog as at start-up, any other failure ends the run as a failed
+// start, which after a failed download (a first start has no files of its own) says so.
 void Launcher::onShowDownloadComplete()
 {
     if (launched_)
         return;
+    std::string downloadFailure;
     if (downloadWindow_) {
         // Joins the job: the show never opens while files are still being written.
         downloadWindow_->Stop();
         if (!downloadWindow_->Downloaded())
             repairNotice_.clear();
+        downloadFailure = downloadWindow_->Failure();
         downloadWindow_.reset();
     }
     QGuiApplication::setQuitOnLastWindowClosed(true);
     try {
         LaunchOrExplain_();
     } catch (const std::exception& e) {
-        FailStartup(e, dataFolder_, productDescription_->appName.toStdString(),
+        const std::runtime_error explained("The show download failed: " + downloadFailure +
+                                           "\nWithout its files the show could not be opened: " + e.what() +
+                                           "\nThe next start tries the download again.");
+        FailStartup(downloadFailure.empty() ? e : explained, dataFolder_, productDescription_->appName.toStdString(),
                     productDescription_->GetVersionText().toStdString());
     } catch (...) {
         FailStartup(std::runtime_error("unknown error"), dataFolder_, productDescription_->appName.toStdString(),

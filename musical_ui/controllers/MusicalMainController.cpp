@@ -59,6 +59,7 @@ namespace window = musical_main;
 namespace {
 
 constexpr char kOscSettingsFile[] = "osc_settings.vell";
+constexpr int kMixerSaveDelayMs = 2000;
 constexpr char kAlbumArtworkFile[] = "AlbumArtwork.jpg";
 constexpr char kRehearsalNoticeKey[] = "ShowRehearsalNotice";
 constexpr char kRehearsalNoticeText[] =
@@ -105,6 +106,10 @@ MusicalMainController::MusicalMainController(QQmlApplicationEngine* engine, Play
     StartupTrace::Mark("main window QML loaded");
     StartupTrace::MarkFirstFrame(qobject_cast<QQuickWindow*>(qmlObject_));
     connect(qmlObject_, &QObject::destroyed, this, [this] { windowPresent_ = false; });
+    // A power cut or SIGKILL loses at most this much mixing.
+    mixerSaveTimer_.setSingleShot(true);
+    mixerSaveTimer_.setInterval(kMixerSaveDelayMs);
+    connect(&mixerSaveTimer_, &QTimer::timeout, this, &MusicalMainController::SaveMixerSettings_);
     try {
         Build_();
     } catch (...) {
@@ -158,13 +163,18 @@ void MusicalMainController::Build_()
 // controller goes before the timeline it uses.
 MusicalMainController::~MusicalMainController()
 {
+    StopAtExit();
+    ReleaseEditing_();
+}
+
+void MusicalMainController::StopAtExit()
+{
     windowPresent_ = false;
     // Outgoing OSC events: the callback lets go of the player it would otherwise keep alive.
     if (playerOscCallback_)
         playerOscCallback_->ResetPlayer();
     SaveMixerSettings_();
     ShutDownPlayer_();
-    ReleaseEditing_();
 }
 
 void MusicalMainController::ShutDownPlayer_()
@@ -188,6 +198,7 @@ void MusicalMainController::ShutDownPlayer_()
 
 void MusicalMainController::SaveMixerSettings_()
 {
+    mixerSaveTimer_.stop();
     if (!playerInterface_)
         return;
     try {

@@ -400,8 +400,10 @@ void MusicalMainController::onEditValueUpdated()
     });
 }
 
-// The span stays within the song: a move keeps its length, a dragged edge stops at the
-// song's start or end. Computed wide, so that no length near the limits overflows.
+// The span stays within the song. A move keeps the event's own length to the tick: the
+// strip reports both edges in whole base units, each rounded on its own. A dragged edge
+// stops at the song's start or end; the other edge stays where the event has it.
+// Computed wide, so that no length near the limits overflows.
 void MusicalMainController::onVellEditDragged(const cmn::VellEvent* event, int start, int end, bool adjustLeft,
                                               bool adjustRight)
 {
@@ -410,11 +412,18 @@ void MusicalMainController::onVellEditDragged(const cmn::VellEvent* event, int s
     Edit_([&] {
         const std::string song = showHolder_->GetCurrentSongNumber();
         const int64_t songStart = showHolder_->GetSongStartTickIndex(song);
-        const int64_t songLength = showHolder_->GetSongLength(song);
-        const int64_t length = int64_t(end) - int64_t(start);
-        const int64_t newStart =
-            std::min(std::max<int64_t>(start, songStart), adjustRight ? songLength : songLength - length);
-        const int64_t newEnd = std::min(std::max<int64_t>(end, adjustLeft ? 0 : length + songStart), songLength);
+        const int64_t songEnd = std::max<int64_t>(showHolder_->GetSongLength(song), songStart);
+        int64_t newStart = event->start();
+        int64_t newEnd = event->end();
+        if (adjustLeft && !adjustRight) {
+            newStart = std::clamp<int64_t>(start, songStart, songEnd);
+        } else if (adjustRight && !adjustLeft) {
+            newEnd = std::clamp<int64_t>(end, songStart, songEnd);
+        } else {
+            const int64_t length = std::max<int64_t>(int64_t(event->end()) - int64_t(event->start()), 0);
+            newStart = std::clamp<int64_t>(start, songStart, std::max(songStart, songEnd - length));
+            newEnd = newStart + length;
+        }
         editController_->onVellMoveEvent(*event, UInt32(ToTick(newStart)), UInt32(ToTick(newEnd)), adjustLeft,
                                          adjustRight);
     });

@@ -4,6 +4,7 @@
 
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/controllers/EditController.h"
+#include "musical_ui/controllers/MixerController.h"
 #include "musical_ui/controllers/MusicalMainQml.h"
 #include "musical_ui/controllers/ScoreViewController.h"
 #include "musical_ui/controllers/TimelineController.h"
@@ -239,6 +240,8 @@ void MusicalMainController::OnSongLoaded_()
         productDescription_->CreateMixerController(mixerItem, engine_, playerInterface_, generalSettings_);
     if (mixer)
         connect(mixer.get(), &QmlController::error, this, &MusicalMainController::onError);
+    if (auto* mix = qobject_cast<MixerController*>(mixer.get()))
+        connect(mix, &MixerController::MixChanged, &mixerSaveTimer_, qOverload<>(&QTimer::start));
     mixer_ = std::move(mixer);
 }
 

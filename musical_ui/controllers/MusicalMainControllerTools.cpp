@@ -92,7 +92,7 @@ void MusicalMainController::onAudioSettingsUpdated()
         generalSettings_->SetDefaultVolume(volume);
         generalSettings_->SetDefaultOutputDeviceString(deviceId);
         if (!generalSettings_->Save())
-            throw std::runtime_error("The general settings could not be saved.");
+            throw std::runtime_error(generalSettings_->SaveError());
     } catch (const std::exception& e) {
         onError(e.what(), "Error Updating Audio Settings");
     }

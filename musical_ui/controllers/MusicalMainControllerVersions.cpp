@@ -129,17 +129,7 @@ void MusicalMainController::onSaveButton()
         return;
     const BusyFlag busy(versionCallRunning_);
     try {
-        uint8_t major = 0;
-        uint8_t minor = 0;
-        HighestLocalLogVersion(major, minor);
-        // Raising 255 would wrap to 0 and overwrite that version.
-        if (minor == 255)
-            throw std::out_of_range("Change log version " + std::to_string(major) +
-                                    ".255 cannot be raised further. Share the edits to start a new version.");
-        const std::shared_ptr<Interface> player = showHolder_->GetInterface();
-        player->SaveChangelog(major, minor + 1);
-        player->LoadNewChangeLog();
-        editController_->OnChangeLogSaved();
+        SaveNextMinorVersion_();
     } catch (const std::exception& e) {
         onError(e.what(), "Save Failed");
         OfferSaveAgain_();
@@ -148,6 +138,36 @@ void MusicalMainController::onSaveButton()
     }
     emit SaveCompleted();
     onInformation(kSaveCompleteText, "Save Complete");
+}
+
+std::string MusicalMainController::SaveNextMinorVersion_()
+{
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    HighestLocalLogVersion(major, minor);
+    // Raising 255 would wrap to 0 and overwrite that version.
+    if (minor == 255)
+        throw std::out_of_range("Change log version " + std::to_string(major) +
+                                ".255 cannot be raised further. Share the edits to start a new version.");
+    const std::shared_ptr<Interface> player = showHolder_->GetInterface();
+    player->SaveChangelog(major, minor + 1);
+    player->LoadNewChangeLog();
+    editController_->OnChangeLogSaved();
+    return std::to_string(major) + "." + std::to_string(minor + 1);
+}
+
+std::string MusicalMainController::SaveEditsAtEnd()
+{
+    if (!HasUnsavedChanges())
+        return "there were no unsaved edits";
+    if (versionCallRunning_)
+        return "the unsaved edits were not saved: a save or share was still running";
+    const BusyFlag busy(versionCallRunning_);
+    try {
+        return "the unsaved edits were saved as version " + SaveNextMinorVersion_();
+    } catch (const std::exception& e) {
+        return std::string("the unsaved edits could not be saved: ") + e.what();
+    }
 }
 
 void MusicalMainController::onSaveAndUploadButton()

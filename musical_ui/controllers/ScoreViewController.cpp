@@ -101,8 +101,12 @@ bool ScoreViewController::GenerateArchive(const QString& scoreFile)
 
 void ScoreViewController::ReadPages_()
 {
-    for (const ScoreArchive::Page& page : archive_.ReadPages())
+    std::vector<ScoreArchive::Page> pages = archive_.ReadPages();
+    for (ScoreArchive::Page& page : pages) {
         pages_.emplace_back(page.first, QLatin1String(kImagePrefix) + QString::fromLatin1(page.second.toBase64()));
+        // Each page's bytes go once its text is made, so that a large score is not held twice.
+        page.second = QByteArray();
+    }
 }
 
 // A score file that is there but gives no page, or stops early, is damaged; a show

@@ -143,8 +143,19 @@ std::string ShowDownloaderController::StatusText() const
 
 void ShowDownloaderController::ShowError(const std::string& text)
 {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (failure_.empty())
+            failure_ = text;
+    }
     emit downloadError(QString::fromStdString(text));
     HideWindow_();
+}
+
+std::string ShowDownloaderController::Failure() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return failure_;
 }
 
 void ShowDownloaderController::SetTotalBytes(long total)

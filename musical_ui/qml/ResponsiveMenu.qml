@@ -62,12 +62,17 @@ Item {
         return shortcut.replace(/cmd/gi, "Ctrl")
     }
 
+    // In the documents folder where the user has one, else in the home folder.
     function openExportDialog() {
         exportDialogLoader.active = true
         const exportDialog = exportDialogLoader.item
-        const documents = Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
-        exportDialog.currentFolder = documents
-        exportDialog.selectedFile = documents + "/" + root.baseExportName + ".pdf"
+        const documents = Platform.StandardPaths.locate(Platform.StandardPaths.DocumentsLocation, ".",
+                                                        Platform.StandardPaths.LocateDirectory)
+        const folder = documents.toString() !== ""
+                ? Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
+                : Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
+        exportDialog.currentFolder = folder
+        exportDialog.selectedFile = folder + "/" + root.baseExportName + ".pdf"
         exportDialog.open()
     }
 

@@ -148,7 +148,11 @@ TEST_F(AppSettingsTest, SaveIntoAFolderThatIsAFileFailsAndWritesNothing)
     settings->SetShowDialog("k", false);
     std::cerr.rdbuf(old);
     EXPECT_FALSE(saved);
-    EXPECT_NE(err.str().find(path.toStdString()), std::string::npos) << err.str();
+    // The file and the system's reason, not QSettings' bare "access error".
+    const std::string reason =
+        "Could not write the general settings to \"" + path.toStdString() + "\": Not a directory";
+    EXPECT_EQ(settings->SaveError(), reason);
+    EXPECT_NE(err.str().find(reason + "\n"), std::string::npos) << err.str();
     EXPECT_FALSE(QFileInfo(blocker).isDir());
     EXPECT_EQ(QFileInfo(blocker).size(), 0);
 }

@@ -276,6 +276,49 @@ private slots:
         QVERIFY(log.front().query.find("major_version=3&minor_version=0") != std::string::npos);
     }
 
+    // A change log served without end stops at its cap and leaves the old one as it was;
+    // a link with a user name and password works and is printed without them.
+    void hostileLinksNeitherFloodNorLeak()
+    {
+        WriteLog(show_ / "Show-3.0.logdata", 2, 0);
+        QFile oldFile(QString::fromStdString((show_ / "Show-3.0.logdata").string()));
+        QVERIFY(oldFile.open(QIODevice::ReadOnly));
+        const QByteArray old = oldFile.readAll();
+        oldFile.close();
+        FakeReply endless{200, QByteArray("{"), "application/json", 0, "endless"};
+        endless.pieceBytes = 64 * 1024;
+        service_->script("POST", "/getchangeloglinkbyversion",
+                         {FakeReply{200, LinkBody(service_->baseUrl(), "remote.logdata", "Show-3.0.logdata")}});
+        service_->script("GET", "/files/remote.logdata", {endless});
+        auto manager = Manager();
+        {
+            ConsoleCapture console;
+            QCOMPARE(manager->DownloadServerLog("3.0"), std::string());
+            QCOMPARE(console.Err(), std::string("Download of Show-3.0.logdata failed: Download failed with code 0: The "
+                                                "server sent more than the 16 MiB a file may have\n"));
+        }
+        QVERIFY(oldFile.open(QIODevice::ReadOnly));
+        QCOMPARE(oldFile.readAll(), old);
+        oldFile.close();
+        QCOMPARE(Names(show_), std::vector<std::string>{"Show-3.0.logdata"});
+        const auto log = service_->log();
+        QCOMPARE(log.back().path, std::string("/files/remote.logdata"));
+        const double seconds = log.back().end - log.back().start;
+        QVERIFY2(seconds < 2.0, qPrintable(QString::number(seconds)));
+
+        service_->reset();
+        WriteLog(served_ / "remote.logdata", 3, 1);
+        const std::string withUser = "http://user:password@127.0.0.1:" + std::to_string(service_->port());
+        service_->script("POST", "/getchangeloglinkbyversion",
+                         {FakeReply{200, LinkBody(withUser, "remote.logdata", "Show-3.1.logdata")}});
+        ConsoleCapture console;
+        QCOMPARE(manager->DownloadServerLog("3.1"), std::string("Show-3.1.logdata"));
+        const std::string link = "\nhttp://127.0.0.1:" + std::to_string(service_->port()) + "/files/remote.logdata\n";
+        QVERIFY2(console.Out().find(link) != std::string::npos, console.Out().c_str());
+        QVERIFY(console.Out().find("password") == std::string::npos);
+        QCOMPARE(console.Err(), std::string());
+    }
+
     void downloadRefusesWhatTheServerCannotHold()
     {
         auto manager = Manager();

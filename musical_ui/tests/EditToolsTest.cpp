@@ -704,11 +704,17 @@ private slots:
         QCOMPARE(Window(*tool)->property(names::kIntValue).toInt(), 8);
     }
 
-    void aClickCountNoLongerAllowedShowsTheFirstValue()
+    // The edited click's value is the one chosen; a value the meter no longer allows
+    // shows the first one.
+    void anEditedClickShowsItsCountOrTheFirstValue()
     {
         OpenDemo();
         auto tool = MakeTool<ClickToolController>();
         const auto stored = EventWithId("fixture.click");
+        CL::Click allowed(stored->start(), stored->end(), 8, stored->EventId());
+        tool->onClickEdit(&allowed);
+        QCOMPARE(Window(*tool)->property(names::kClickCountModel).toList(), (QVariantList{2, 4, 8, 16, 32}));
+        QCOMPARE(Window(*tool)->property(names::kClickCountIndex).toInt(), 2);
         CL::Click click(stored->start(), stored->end(), 5, stored->EventId());
         tool->onClickEdit(&click);
         QCOMPARE(Window(*tool)->property(names::kClickCountIndex).toInt(), 0);

@@ -3,6 +3,7 @@
 // their window and with the show, the selections they relay between the lists and the
 // timeline strip, Select All, drags within the song, and the notices.
 #include "MainControllerHarness.h"
+#include "QuickItems.h"
 #include "RecorderDestination.h"
 #include "WrittenShow.h"
 
@@ -234,17 +235,19 @@ private slots:
         QCOMPARE(Chosen(vamp, panel::kOutBarInput) + QLatin1Char(':') + Chosen(vamp, panel::kOutBeatInput), BarBeatOf(2000));
     }
 
-    // The caesura's shift may begin no earlier than where the player may start the song.
+    // The caesura's shift may begin no earlier than where the player may start the song: here
+    // the timeline and the song start at 1440, on the song's first beat, so the window offers
+    // the whole beat.
     void theCaesuraButtonPassesTheMinimumStartTick()
     {
-        Open({{"1", 1440, 7680, 7680, {}, 0}});
+        Open({{"1", 1440, 7680, 7680, {}, -1}});
+        QCOMPARE(player_->GetMinStartTickIndex(), uint32_t(1440));
         Main().onCaesuraButton(1440);
         QWindow* caesura = ToolWindow('N');
         QVERIFY(caesura && caesura->isVisible());
-        const int64_t beat = player_->GetBarBeatByTick(1440).tick();
-        const int64_t expected = std::clamp<int64_t>(int64_t(player_->GetMinStartTickIndex()) - beat, 0,
-                                                     caesura->property(tool::kInShiftMax).toLongLong());
-        QCOMPARE(caesura->property(tool::kInShiftMin).toLongLong(), expected);
+        QCOMPARE(InBarBeat(caesura), QStringLiteral("1:1"));
+        QCOMPARE(caesura->property(tool::kInShiftMin).toLongLong(), 0);
+        QCOMPARE(caesura->property(tool::kInShiftMax).toLongLong(), 959);
     }
 
     // A cut over the selection band is added and undone; at the playhead it is empty
@@ -291,6 +294,31 @@ private slots:
         QCOMPARE(vampRow(), QString("3x"));
         Undo();
         QCOMPARE(vampRow(), QString("∞"));
+    }
+
+    // A double click on a row of the event list opens the tool of that row's event.
+    void aDoubleClickOnAnEventRowOpensItsTool()
+    {
+        Open();
+        QVERIFY(Activate());
+        const cmn::VellEvent* cut = Event('B');
+        QVERIFY(cut);
+        const uint32_t cutStart = cut->start();
+        vell::qt::EventListModel* model = Main().GetEditController()->GetEventList()->GetModel();
+        int cutRow = -1;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->ItemAt(row).code == 'B' && model->ItemAt(row).startTick == cutStart)
+                cutRow = row;
+        QVERIFY(cutRow >= 0);
+        auto* view = harness_->Window()->findChild<QQuickItem*>(QStringLiteral("eventListView"));
+        QVERIFY(view);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = FindItem(view, QStringLiteral("eventRow%1").arg(cutRow))) && row->isVisible());
+        QTest::mouseDClick(row->window(), Qt::LeftButton, {}, row->mapToScene(row->boundingRect().center()).toPoint());
+        QWindow* shown = ToolWindow('B');
+        QVERIFY(shown && shown->isVisible());
+        QVERIFY(shown->property(tool::kIsEdit).toBool());
+        QCOMPARE(shown->property(tool::kEventId).toString(), QStringLiteral("fixture.cut"));
     }
 
     void oneToolPerKind()
@@ -487,10 +515,13 @@ private slots:
         QVERIFY(!Main().GetOpenTool('@'));
     }
 
-    // A song from 200 to 9600 with a cut of 480 ticks at 400 (and, where it is moved onto
-    // it, another at 4000).
+    // A song from 200 to 9600 with the dragged cut (and, where it is moved onto it, another
+    // at 4000 to 4480). The strip reports both edges in whole base units of 25 ticks, each
+    // rounded down on its own; a move keeps the cut's own length.
     void aDragStaysWithinTheSong_data()
     {
+        QTest::addColumn<uint>("cutStart");
+        QTest::addColumn<uint>("cutEnd");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
         QTest::addColumn<bool>("adjustLeft");
@@ -498,15 +529,26 @@ private slots:
         QTest::addColumn<uint>("expectedStart");
         QTest::addColumn<uint>("expectedEnd");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("moved before the start") << 50 << 530 << false << false << 200u << 680u << QString();
-        QTest::newRow("right edge past the end") << 400 << 12000 << false << true << 400u << 9600u << QString();
-        QTest::newRow("left edge before the start") << 0 << 880 << true << false << 200u << 880u << QString();
+        QTest::newRow("moved by one bar") << 400u << 880u << 4240 << 4700 << false << false << 4240u << 4720u
+                                          << QString();
+        QTest::newRow("moved before the start") << 400u << 880u << 50 << 530 << false << false << 200u << 680u
+                                                << QString();
+        QTest::newRow("moved past the end") << 400u << 880u << 9400 << 9875 << false << false << 9120u << 9600u
+                                            << QString();
+        QTest::newRow("right edge past the end") << 400u << 880u << 400 << 12000 << false << true << 400u << 9600u
+                                                 << QString();
+        QTest::newRow("left edge before the start") << 400u << 880u << 0 << 880 << true << false << 200u << 880u
+                                                    << QString();
+        QTest::newRow("long cut's left edge before the start")
+            << 1000u << 9500u << 0 << 9500 << true << false << 200u << 9500u << QString();
         QTest::newRow("onto another cut")
-            << 4100 << 4580 << false << false << 400u << 880u
+            << 400u << 880u << 4100 << 4580 << false << false << 400u << 880u
             << QStringLiteral("The edit could not be completed because: Another cut already covers part of this range.");
     }
     void aDragStaysWithinTheSong()
     {
+        QFETCH(uint, cutStart);
+        QFETCH(uint, cutEnd);
         QFETCH(int, start);
         QFETCH(int, end);
         QFETCH(bool, adjustLeft);
@@ -515,7 +557,7 @@ private slots:
         QFETCH(uint, expectedEnd);
         QFETCH(QString, failure);
         Open({{"1", 200, 9600, 9600, {}, 0}});
-        Main().GetEditController()->onVellMakeEvent(CL::Cut(400, 880, "dragged"));
+        Main().GetEditController()->onVellMakeEvent(CL::Cut(cutStart, cutEnd, "dragged"));
         if (!failure.isEmpty())
             Main().GetEditController()->onVellMakeEvent(CL::Cut(4000, 4480, "other"));
         const cmn::VellEvent* dragged = nullptr;

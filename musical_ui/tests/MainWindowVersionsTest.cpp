@@ -458,9 +458,10 @@ private slots:
         QVERIFY(Main().HasUnsavedChanges());
     }
 
+    // "Old-11.4" comes first in the folder and its name ends with the row's version text too.
     void aLocalRowOpensItsOwnFile()
     {
-        Keep({{"Show-1.4.logdata", {1, 4}}, {"Show-11.4.logdata", {11, 4}}, {"Show-9.1.logdata", {9, 1}}});
+        Keep({{"Show-1.4.logdata", {1, 4}}, {"Old-11.4.logdata", {11, 4}}, {"Show-9.1.logdata", {9, 1}}});
         QFile::remove(ShowFile(kShowLog));
         // The opened log marks song 1 attacca; the song list follows.
         CL::ChangeLog log(ShowFile("Show-1.4.logdata").toStdString());
@@ -469,9 +470,13 @@ private slots:
         Main().ShowChangelogManager_();
         auto* manager = Main().GetChangelogManager();
         QVERIFY(manager);
-        QCOMPARE(manager->LocalModel().VersionText(0), QStringLiteral("1.4"));
+        int row = -1;
+        for (int at = 0; at < manager->LocalModel().rowCount(); ++at)
+            if (manager->LocalModel().VersionText(at) == QStringLiteral("1.4"))
+                row = at;
+        QVERIFY(row >= 0);
         QSignalSpy attacca(&Main(), &vell::qt::MusicalMainController::SignalAttaccaUpdate);
-        Main().ChangelogLocalSelected_(0);
+        Main().ChangelogLocalSelected_(row);
         QCOMPARE(LogVersion(), std::string("1.4"));
         QCOMPARE(QFileInfo(QString::fromStdString(harness_->product.last->GetChangelogFilename())).fileName(),
                  QStringLiteral("Show-1.4.logdata"));

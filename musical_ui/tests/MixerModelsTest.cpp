@@ -98,9 +98,8 @@ private slots:
                                    "Room Drums",            "SFX Kit",     "Standard Drums",
                                    "Standard Drums 2"};
         QCOMPARE(map.keys(), expected);
-        QCOMPARE(map.value("Standard Drums 2"), 1);
-        QCOMPARE(map.value("808/909 Drums"), 25);
-        QCOMPARE(map.value("SFX Kit"), 56);
+        const QList<int> programs{25, 40, 26, 24, 32, 48, 16, 8, 56, 0, 1};
+        QCOMPARE(map.values(), programs);
     }
 
     void tracksModelRefusesWithoutSignals_data()

@@ -6,7 +6,9 @@
 
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>
+#include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
@@ -104,6 +106,8 @@ private:
     // Windows are slow to make in sanitizer builds, so one serves every test; a test that
     // opens a popup or changes the edit state puts it back.
     std::unique_ptr<MainWindowFixture> main_;
+    // A home folder with a documents folder, for the export dialog.
+    QTemporaryDir home_;
 
     QObject* Action(const char* name) const
     {
@@ -121,6 +125,9 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(musical_ui_images);
+        QVERIFY(QDir(home_.path()).mkdir(QStringLiteral("Documents")));
+        qputenv("HOME", home_.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
         main_ = std::make_unique<MainWindowFixture>();
         QVERIFY(main_->Window());
     }

@@ -9,6 +9,7 @@
 #include "player_core/PlayerState.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -20,6 +21,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -72,6 +76,32 @@ QByteArray Png(int width)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+constexpr int kMiB = 1024 * 1024;
+
+// A gzip-compressed tar of pages "p1.png", "p2.png"... of zeros, written to path as it is
+// made, so that the test never holds a page.
+void WriteZeroPages(const QString& path, int pages, qint64 pageBytes)
+{
+    static const std::vector<char> zeros(kMiB, '\0');
+    archive* writer = archive_write_new();
+    archive_write_set_format_ustar(writer);
+    archive_write_add_filter_gzip(writer);
+    QCOMPARE(archive_write_open_filename(writer, qPrintable(path)), ARCHIVE_OK);
+    for (int page = 1; page <= pages; ++page) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, ("p" + std::to_string(page) + ".png").c_str());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, pageBytes);
+        archive_write_header(writer, entry);
+        for (qint64 left = pageBytes; left > 0; left -= kMiB)
+            archive_write_data(writer, zeros.data(), static_cast<size_t>(std::min<qint64>(left, kMiB)));
+        archive_entry_free(entry);
+    }
+    QCOMPARE(archive_write_close(writer), ARCHIVE_OK);
+    archive_write_free(writer);
 }
 
 QString Url(const QByteArray& png)
@@ -151,13 +181,74 @@ private slots:
         QCOMPARE(Load(), (QStringList{Url(p1), Url(p2)}));
     }
 
-    void aHugeEntryIsSkipped()
+    // A few hundred kilobytes that unpack to gigabytes: refused whole, naming the limit,
+    // without being held. The first row is the size of a bomb met in the field (771 KB).
+    void aScoreBeyondItsLimitsIsDamagedAndNotHeld_data()
     {
-        const QByteArray p1 = Png(1);
-        const QByteArray tar = Tar({{"huge.png", QByteArray(65 * 1024 * 1024, 'x')}, {"p1.png", p1}});
-        UseScore(&tar);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("huge\\.png"));
-        QCOMPARE(Load(), QStringList{Url(p1)});
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<qint64>("pageBytes");
+        QTest::addColumn<QString>("reason");
+        const QString total = "its pages hold more than the 512 MiB a score may have in all";
+        QTest::newRow("12 pages of 63 MiB") << 12 << qint64{63} * kMiB << total;
+        QTest::newRow("100 pages of 8 MiB") << 100 << qint64{8} * kMiB << total;
+        QTest::newRow("a page of 64 MiB and a byte")
+            << 1 << qint64{64} * kMiB + 1 << "the page \"p1.png\" is larger than the 64 MiB a page may have";
+        QTest::newRow("501 pages") << 501 << qint64{100} << "it holds more than the 500 pages a score may have";
+    }
+    void aScoreBeyondItsLimitsIsDamagedAndNotHeld()
+    {
+        QFETCH(int, pages);
+        QFETCH(qint64, pageBytes);
+        QFETCH(QString, reason);
+        UseScore(nullptr);
+        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), pages, pageBytes);
+        QElapsedTimer clock;
+        clock.start();
+        QString damage;
+        QVERIFY(Load(&damage).isEmpty());
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(damage, "The score file is damaged: " + reason);
+        QObject* label = Child("damageLabel");
+        QVERIFY(label->property("visible").toBool());
+        QCOMPARE(label->property("text").toString(), damage);
+        // Bounds far beyond a correct reader (a second or two), far below one that keeps
+        // the pages (over a minute and gigabytes).
+        QVERIFY2(elapsed < 10000, qPrintable(QString("%1 ms").arg(elapsed)));
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        QVERIFY2(usage.ru_maxrss < 1024 * 1024, qPrintable(QString("peak %1 KiB").arg(usage.ru_maxrss)));
+    }
+
+    // Up to each limit a score opens whole: the demo show's, 500 pages, a page of 64 MiB.
+    void aScoreWithinItsLimitsOpensWhole()
+    {
+        int demoPages = 0;
+        {
+            archive* reader = archive_read_new();
+            archive_read_support_format_tar(reader);
+            archive_read_support_filter_all(reader);
+            QCOMPARE(archive_read_open_filename(reader, qPrintable(show_->FilePath("Demo Show.score")), 10240),
+                     ARCHIVE_OK);
+            archive_entry* entry = nullptr;
+            while (archive_read_next_header(reader, &entry) == ARCHIVE_OK)
+                demoPages += QString(archive_entry_pathname(entry)).endsWith(".png") ? 1 : 0;
+            archive_read_free(reader);
+        }
+        QVERIFY(demoPages > 0);
+        QString damage;
+        QCOMPARE(Load(&damage).size(), demoPages);
+        QCOMPARE(damage, QString());
+
+        UseScore(nullptr);
+        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), 500, 100);
+        QCOMPARE(Load(&damage).size(), 500);
+        QCOMPARE(damage, QString());
+
+        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), 1, qint64{64} * kMiB);
+        const QStringList one = Load(&damage);
+        QCOMPARE(damage, QString());
+        QCOMPARE(one.size(), 1);
+        QCOMPARE(one[0], Url(QByteArray(64 * kMiB, '\0')));
     }
 
     void unreadableOrMissingScoresGiveNoPages()

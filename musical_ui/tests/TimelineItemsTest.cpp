@@ -261,19 +261,19 @@ private slots:
         QSignalSpy dragged(&controller, &TimelineController::EditDraggedSignal);
         QSignalSpy reached(strip_->Timeline(), SIGNAL(setViewStart(int)));
 
-        // The demo's vamp from 0 to 3840, moved by 50 pixels, 25 base units.
+        // The demo's vamp from 0 to 3840, moved by 50 pixels, 25 base units. The strip
+        // holds its width in whole base units (153), so the end it reports lies 15 ticks
+        // short of the vamp's own length: the main window keeps the event's length.
         const VellEventController* vamp = nullptr;
         for (const auto& item : controller.GetRegions())
             if (item->GetEvent()->code() == '@' && item->GetEvent()->abs_time() == 0)
                 vamp = item.get();
         QVERIFY(vamp);
         QQuickItem* item = Item(*vamp);
-        const int start = item->property(region::kBasePosition).toInt() * 25;
-        const int end = start + item->property(region::kBaseWidth).toInt() * 25;
         Drag(item, QPointF(item->width() / 2, 8), 50);
         QCOMPARE(dragged.size(), 1);
         QCOMPARE(dragged[0][0].value<const cmn::VellEvent*>(), vamp->GetEvent());
-        QCOMPARE(dragged[0].mid(1), (QList<QVariant>{start + 625, end + 625, false, false}));
+        QCOMPARE(dragged[0].mid(1), (QList<QVariant>{625, 4450, false, false}));
         // The rebuild that follows does not scroll the strip for 100 ms.
         emit controller.SetViewStart_(0);
         QCOMPARE(reached.size(), 0);

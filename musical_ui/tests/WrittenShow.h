@@ -37,13 +37,13 @@ public:
             description.title = "Song " + song.number;
             description.startTick = song.start;
             description.midiFile = "data/" + song.number + ".mid";
-            description.timeline.SetStartTickIndex(
-                song.timelineStart < 0 ? song.start : static_cast<uint32_t>(song.timelineStart));
+            const uint32_t timelineStart = song.timelineStart < 0 ? song.start : static_cast<uint32_t>(song.timelineStart);
+            description.timeline.SetStartTickIndex(timelineStart);
             description.timeline.SetEndTickIndex(song.end);
             description.timeline.SetAudioStartTickIndex(song.start);
             description.timeline.SetAudioEndTickIndex(song.audioEnd);
-            description.timeline.GetMeters() = {TL::Meter(0, 4, 2)};
-            description.timeline.GetTempos() = {TL::Tempo(0, 120)};
+            description.timeline.GetMeters() = {TL::Meter(timelineStart, 4, 2)};
+            description.timeline.GetTempos() = {TL::Tempo(timelineStart, 120)};
             for (const TL::BarsBeats& bar : song.bars)
                 description.timeline.GetBarsBeats().push_back(bar);
             description.voiceTracks.push_back({});

@@ -83,7 +83,7 @@ TEST(GetDownloadPlan, NamesEveryFileInsideTheShowFolder)
     }
     const DownloadPlanEntry& copied = plan.entries[3];
     EXPECT_EQ(copied.originalFileCreated, -5);
-    EXPECT_EQ(copied.size, 1LL << 40);
+    EXPECT_EQ(copied.size, uint64_t{1} << 40);
     EXPECT_EQ(copied.majorVersion, 4000000000u);
     EXPECT_EQ(copied.minorVersion, 7u);
     EXPECT_EQ(copied.link, "http://host/files/1.mid");
@@ -100,7 +100,7 @@ TEST(ValidateDownloadPlan, KeepsWhatIsMissingDifferentOrOlder)
         const char* label;
         std::string localPath;
         std::optional<std::string> local; // absent: no file
-        int64_t serverSize;
+        uint64_t serverSize;
         int64_t modified;
         bool kept;
     } rows[] = {
@@ -111,7 +111,12 @@ TEST(ValidateDownloadPlan, KeepsWhatIsMissingDifferentOrOlder)
         {"same size, modified before", "data/older.mid", "abcd", 4, created - 1, true},
         {"another size", "data/other.mid", "abcde", 4, created + 10, true},
         {"no local path", "", std::nullopt, 4, created, true},
+        // Current copies where the path leads outside the show folder, which is not looked at.
+        {"outside the folder", "../outside.mid", "abcd", 4, created, true},
+        {"through a parent", "data/../up.mid", "abcd", 4, created, true},
     };
+    // A folder inside the temporary one, so that a path leading out of it stays in there.
+    const std::string folder = show.filePath("show").toStdString();
     DownloadPlan plan;
     for (const auto& row : rows) {
         DownloadPlanEntry entry;
@@ -122,14 +127,14 @@ TEST(ValidateDownloadPlan, KeepsWhatIsMissingDifferentOrOlder)
         plan.entries.push_back(entry);
         if (!row.local)
             continue;
-        const std::string path = show.filePath(QString::fromStdString(row.localPath)).toStdString();
+        const std::string path = folder + "/" + row.localPath;
         WriteFile(path, *row.local);
         const timeval times[2] = {{row.modified, 0}, {row.modified, 0}};
         ASSERT_EQ(utimes(path.c_str(), times), 0);
     }
 
     std::vector<std::string> kept;
-    for (const DownloadPlanEntry& entry : ValidateDownloadPlan(plan, show.path().toStdString()).entries)
+    for (const DownloadPlanEntry& entry : ValidateDownloadPlan(plan, folder).entries)
         kept.push_back(entry.cloudId);
     std::vector<std::string> expected;
     for (const auto& row : rows) {

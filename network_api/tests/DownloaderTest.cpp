@@ -1,13 +1,16 @@
 #include "DownloadTestSupport.h"
 #include "ServiceTest.h"
+#include "vell_networking/DownloadLimit.h"
 #include "vell_networking/ProgressCallback.h"
 #include "vell_networking/SynchronousDownloader.h"
 #include "vell_networking/VELLDownloader.h"
 
 #include "vell_core/ChangeLog.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
 #include <stdexcept>
@@ -141,6 +144,100 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
     }
 }
 
+// A body that ends shorter than listed, grows beyond it or is announced beyond it (or
+// beyond the cap where nothing is listed) is no copy of the file: the transfer stops at
+// once and the old file stays.
+TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFile)
+{
+    const std::string song = PseudoRandomBytes(2818, 9);
+    WriteFile(served.filePath("song.bin").toStdString(), song);
+    // Paced, so that a transfer without a bound fills no disk before the test's time limit.
+    FakeReply endless{200, QByteArray::fromStdString(song), "application/octet-stream", 0, "endless"};
+    endless.pieceBytes = 64 * 1024;
+    endless.intervalMs = 2;
+    FakeReply announced{200, QByteArray::fromStdString(song), "application/octet-stream"};
+    announced.contentLength = qint64{1000000000000};
+    constexpr uint64_t kMiB = 1024 * 1024;
+    const struct {
+        const char* label;
+        std::optional<FakeReply> reply;
+        uint64_t listed;
+        uint64_t cap;
+        std::string failure; // a prefix; empty: the file arrives
+    } rows[] = {
+        {"half, honestly announced", FakeReply{200, QByteArray::fromStdString(song.substr(0, 1409))}, 2818, 64 * kMiB,
+         "The server sent 1409 bytes where 2818 are listed"},
+        {"endless", endless, 2818, 64 * kMiB, "The server sent at least "},
+        {"announced at 10^12 bytes", announced, 2818, 64 * kMiB,
+         "The server announced 1000000000000 bytes where 2818 are listed"},
+        {"endless, nothing listed", endless, 0, kMiB, "The server sent more than the 1 MiB a file may have"},
+        {"announced beyond the cap, nothing listed", announced, 0, 64 * kMiB,
+         "The server announced 1000000000000 bytes, more than the 64 MiB a file may have"},
+        {"as listed", std::nullopt, 2818, 64 * kMiB, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        service->reset();
+        if (row.reply)
+            service->script("GET", "/files/song.bin", {*row.reply});
+        const std::string destination = OldDestination(row.label);
+        RecordingCallbacks recording;
+        auto progress = std::make_unique<ProgressCallback>("song");
+        progress->SetGuiCallback(recording.callbacks);
+        DownloadLimit limit;
+        limit.listedSize = row.listed;
+        limit.cap = row.cap;
+        SynchronousDownloader downloader;
+        // On a thread of its own, asked to stop after 10 s: a transfer that never ends
+        // fails the row instead of holding the test.
+        bool done = false;
+        std::unique_ptr<QThread> transfer(QThread::create(
+            [&] { done = downloader.Download(Url("song.bin"), destination, std::move(progress), limit); }));
+        transfer->setObjectName(QStringLiteral("test transfer"));
+        transfer->start();
+        if (!transfer->wait(QDeadlineTimer(10000))) {
+            transfer->requestInterruption();
+            transfer->wait();
+            ADD_FAILURE() << "still transferring after 10 s";
+        }
+        EXPECT_EQ(done, row.failure.empty());
+
+        EXPECT_EQ(ReadFile(destination), row.failure.empty() ? song : "OLD");
+        EXPECT_EQ(FilesUnder(target.filePath(row.label).toStdString()), std::vector<std::string>{"song.mid"});
+        const std::vector<std::string> failures = recording.Get().failures;
+        if (row.failure.empty()) {
+            EXPECT_TRUE(failures.empty());
+            continue;
+        }
+        EXPECT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures.empty() ? "" : failures[0].substr(0, 29 + row.failure.size()),
+                  "Download failed with code 0: " + row.failure);
+        // The service sees the connection end within 2 s of the excess, which comes with
+        // the first bytes, or the first megabyte where nothing is listed.
+        const std::vector<LoggedRequest> log = service->log();
+        EXPECT_EQ(log.size(), 1u);
+        if (!log.empty()) {
+            EXPECT_LT(log[0].end - log[0].start, 2.0);
+        }
+    }
+}
+
+TEST_F(DownloaderTest, ANameAndPasswordInTheAddressAreNeverPrinted)
+{
+    const std::string port = std::to_string(service->port());
+    RecordingCallbacks recording;
+    auto progress = std::make_unique<ProgressCallback>("song");
+    progress->SetGuiCallback(recording.callbacks);
+    SynchronousDownloader downloader;
+    EXPECT_FALSE(downloader.Download("http://user:password@127.0.0.1:" + port + "/files/missing.bin",
+                                     OldDestination("user info"), std::move(progress)));
+    const std::vector<std::string> failures = recording.Get().failures;
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("127.0.0.1:" + port + "/files/missing.bin"), std::string::npos) << failures[0];
+    for (const std::string& text : {failures[0], console->Out(), console->Err()})
+        EXPECT_EQ(text.find("password"), std::string::npos) << text;
+}
+
 TEST_F(DownloaderTest, DestinationsThatCannotBeWrittenFailWithoutTraces)
 {
     RecordingCallbacks recording;
@@ -195,6 +292,25 @@ TEST_F(DownloaderTest, VellDownloaderThrowsTheFailureAndKeepsTheOldFile)
     downloader.Download(Url("big.bin"), destination);
     EXPECT_EQ(ReadFile(destination), big);
     EXPECT_EQ(FilesUnder(target.filePath("log").toStdString()), std::vector<std::string>{"song.mid"});
+}
+
+TEST_F(DownloaderTest, AnEndlessChangeLogStopsAtItsCapAndKeepsTheOldOne)
+{
+    const std::string destination = OldDestination("endless log");
+    FakeReply endless{200, QByteArray("{"), "application/json", 0, "endless"};
+    endless.pieceBytes = 64 * 1024;
+    service->script("GET", "/files/log", {endless});
+    try {
+        VELLDownloader().Download(Url("log"), destination);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Download failed with code 0: The server sent more than the 16 MiB a file may have");
+    }
+    EXPECT_EQ(ReadFile(destination), "OLD");
+    EXPECT_EQ(FilesUnder(target.filePath("endless log").toStdString()), std::vector<std::string>{"song.mid"});
+    const std::vector<LoggedRequest> log = service->log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_LT(log[0].end - log[0].start, 2.0);
 }
 
 TEST_F(DownloaderTest, AChangeLogIsReplacedOnlyByOneThatReads)

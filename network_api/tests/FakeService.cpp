@@ -9,11 +9,20 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vell::networking::testing {
 
@@ -33,38 +42,91 @@ std::optional<std::string> OptionalText(const QJsonValue& value)
 
 FakeService::FakeService(const std::string& root)
 {
-    QStringList arguments{QStringLiteral(VELL_FAKE_SERVICE_SCRIPT)};
+    std::vector<std::string> arguments{VELL_PYTHON3, VELL_FAKE_SERVICE_SCRIPT};
     if (!root.empty())
-        arguments << QStringLiteral("--root") << QString::fromStdString(root);
-    process_.start(QStringLiteral(VELL_PYTHON3), arguments);
-    if (!process_.waitForStarted(kStartLimitMs))
-        throw std::runtime_error("fake service did not start: " + process_.errorString().toStdString());
+        arguments.insert(arguments.end(), {"--root", root});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
-    const QDeadlineTimer deadline(kStartLimitMs);
-    while (!process_.canReadLine()) {
-        if (deadline.hasExpired() || !process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            const std::string errors = process_.readAllStandardError().toStdString();
-            process_.kill();
-            process_.waitForFinished();
-            throw std::runtime_error("fake service did not report its port: " + errors);
-        }
+    int in[2];
+    int out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("fake service: no pipe: ") + std::strerror(errno));
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        throw std::runtime_error(std::string("fake service: no pipe: ") + std::strerror(errno));
     }
-    const QByteArray line = process_.readLine().trimmed();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+    if (spawned != 0) {
+        pid_ = -1;
+        Stop_();
+        throw std::runtime_error(std::string("fake service did not start: ") + std::strerror(spawned));
+    }
+
+    // The first line is "PORT <n>".
+    std::string line;
+    const QDeadlineTimer deadline(kStartLimitMs);
+    while (line.find('\n') == std::string::npos) {
+        pollfd ready{output_, POLLIN, 0};
+        char buffer[256];
+        const ssize_t got = ::poll(&ready, 1, static_cast<int>(deadline.remainingTime())) == 1
+                                ? ::read(output_, buffer, sizeof buffer)
+                                : -1;
+        if (got <= 0) {
+            Stop_();
+            throw std::runtime_error("fake service did not report its port");
+        }
+        line.append(buffer, static_cast<size_t>(got));
+    }
+    line.resize(line.find('\n'));
+    const QByteArray text = QByteArray::fromStdString(line).trimmed();
     bool ok = false;
-    const uint port = line.startsWith("PORT ") ? line.mid(5).toUInt(&ok) : 0;
-    if (!ok || port == 0 || port > 65535)
-        throw std::runtime_error("fake service printed " + line.toStdString());
+    const uint port = text.startsWith("PORT ") ? text.mid(5).toUInt(&ok) : 0;
+    if (!ok || port == 0 || port > 65535) {
+        Stop_();
+        throw std::runtime_error("fake service printed " + line);
+    }
     port_ = static_cast<uint16_t>(port);
 }
 
 FakeService::~FakeService()
 {
+    Stop_();
+}
+
+void FakeService::Stop_()
+{
     // End of standard input stops the service.
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(kControlLimitMs)) {
-        process_.kill();
-        process_.waitForFinished();
+    if (input_ >= 0)
+        ::close(input_);
+    input_ = -1;
+    if (pid_ > 0) {
+        const QDeadlineTimer deadline(kControlLimitMs);
+        while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+            if (deadline.hasExpired()) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, nullptr, 0);
+                break;
+            }
+            ::usleep(10000);
+        }
     }
+    pid_ = -1;
+    if (output_ >= 0)
+        ::close(output_);
+    output_ = -1;
 }
 
 std::string FakeService::baseUrl() const
@@ -87,6 +149,8 @@ void FakeService::script(const std::string& method, const std::string& path, con
         };
         if (reply.body)
             item.insert("body_b64", QString::fromLatin1(reply.body->toBase64()));
+        if (reply.contentLength)
+            item.insert("content_length", *reply.contentLength);
         list.append(item);
     }
     const QJsonObject script{

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QProcess>
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
@@ -17,10 +18,11 @@ struct FakeReply {
     std::optional<QByteArray> body;
     std::string contentType = "application/json";
     int delayMs = 0;            // waited before the status line
-    std::string mode = "length"; // "length", "chunked", "stall", "reset" or "trickle"
+    std::string mode = "length"; // "length", "chunked", "stall", "reset", "trickle" or "endless"
     int awaitInFlight = 0;      // then held until this many requests are in flight at once
-    int intervalMs = 0;         // "trickle": the body in pieces this far apart,
-    int pieceBytes = 1;         // of this many bytes
+    int intervalMs = 0;         // "trickle": the body in pieces this far apart, "endless": blanks
+    int pieceBytes = 1;         // after the body this far apart; pieces of this many bytes
+    std::optional<qint64> contentLength = std::nullopt; // "length", "endless": announced instead of the body's length
 };
 
 // One request as the fake service received it.
@@ -43,7 +45,12 @@ struct FakeServiceStats {
 
 // Runs fake_service.py on a free loopback port for the lifetime of this object. The
 // service also ends by itself when this process dies (its standard input closes).
-// Throws std::runtime_error when it cannot be started or does not answer.
+// Throws std::runtime_error when it cannot be started or does not answer. The process
+// is spawned by the C library, not by QProcess: Qt runs code of its own in a child that
+// shares this process's memory until it executes the program, and under the thread
+// sanitizer's setting that ignores Qt's libraries that child leaves this process's main
+// thread ignoring its own locks for the rest of the run, so that every hand-over through
+// the main thread later looks like a race.
 class FakeService {
 public:
     explicit FakeService(const std::string& root = {});
@@ -53,7 +60,7 @@ public:
 
     std::string baseUrl() const; // "http://127.0.0.1:<port>"
     uint16_t port() const { return port_; }
-    qint64 processId() const { return process_.processId(); }
+    qint64 processId() const { return pid_; }
 
     // Replies for one method and path, used in order; the last one repeats.
     void script(const std::string& method, const std::string& path, const std::vector<FakeReply>& replies);
@@ -70,8 +77,12 @@ public:
 
 private:
     QByteArray Control_(const char* method, const char* path, const QByteArray& body = {});
+    // Ends the process: closes its input, waits a while, then kills it.
+    void Stop_();
 
-    QProcess process_;
+    pid_t pid_ = -1;
+    int input_ = -1;  // the service's standard input
+    int output_ = -1; // its standard output, which printed the port
     uint16_t port_ = 0;
 };
 

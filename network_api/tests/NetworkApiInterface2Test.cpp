@@ -277,6 +277,38 @@ TEST_F(NetworkApiInterface2Test, FailuresComeBackAsAStatus)
     EXPECT_FALSE(refused.Success());
 }
 
+// A token with a line break would start a header of its own; an address with a user
+// name and password is printed without them; a listing that never ends stops at the cap.
+TEST_F(NetworkApiInterface2Test, HostileTokensAddressesAndListingsAreStopped)
+{
+    Client injected = MakeClient();
+    injected.Token(QStringLiteral("t0k\r\nX-Injected: 1"));
+    EXPECT_EQ(injected.FileList(1, 20, Client::ListingType::Show, "").Code(), 0);
+    EXPECT_TRUE(service->log().empty());
+    EXPECT_EQ(OutLines().at(1), "The request was not sent: its \"Authorization\" header holds a control character.");
+
+    RestartCapture();
+    const std::string port = std::to_string(service->port());
+    EXPECT_EQ(MakeClient("http://user:password@127.0.0.1:" + port + "/").FileList(1, 20, Client::ListingType::Show, "")
+                  .Code(),
+              404);
+    EXPECT_EQ(OutLines().at(0), "Performing request http://127.0.0.1:" + port +
+                                    "/license-files/filelist/?page=1&size=20&ordering=-upload_date&type=show");
+    EXPECT_EQ(console->Out().find("password"), std::string::npos);
+    EXPECT_EQ(console->Err().find("password"), std::string::npos);
+
+    RestartCapture();
+    FakeReply endless{200, QByteArray(R"({"results": [)"), "application/json", 0, "endless"};
+    endless.pieceBytes = 64 * 1024;
+    service->script("GET", "/license-files/filelist/", {endless});
+    const FileListResult stopped = MakeClient().FileList(1, 20, Client::ListingType::Show, "");
+    EXPECT_EQ(stopped.Code(), 0);
+    EXPECT_TRUE(stopped.Response().isEmpty());
+    EXPECT_EQ(OutLines().at(1), "The reply of " + service->baseUrl() +
+                                    "/license-files/filelist/ passed the 8 MiB a reply may have; the request was "
+                                    "stopped.");
+}
+
 TEST_F(NetworkApiInterface2Test, AListingThatIsAnArrayThrows)
 {
     ScriptListing("[1,2]");

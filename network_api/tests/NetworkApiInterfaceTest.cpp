@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QSslSocket>
 
+#include <sys/resource.h>
 
 namespace vell::networking::testing {
 namespace {
@@ -150,12 +151,14 @@ TEST_F(NetworkApiInterfaceTest, SlowServicesEndAtTheRequestTimeout)
         int limitMs;
         qint64 earliestMs;
         qint64 latestMs;
+        const char* failure;
     } rows[] = {
-        {"silent", {200, std::nullopt, "application/json", 0, "stall"}, 300, 0, 5000},
+        {"silent", {200, std::nullopt, "application/json", 0, "stall"}, 300, 0, 5000,
+         "The request timed out after 0.3 s"},
         // Never idle for as long as the limit: the limit bounds the whole request too.
         {"one byte every 0.5 s", {200, QByteArray(R"({"show_info": {"customer_name": "a slow answer"}})"),
                                   "application/json", 0, "trickle", 0, 500},
-         1000, 500, 1500},
+         1000, 500, 1500, "The request timed out after 1 s"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -173,7 +176,95 @@ TEST_F(NetworkApiInterfaceTest, SlowServicesEndAtTheRequestTimeout)
         EXPECT_LE(clock.elapsed(), row.latestMs);
         EXPECT_EQ(result.code, 0);
         EXPECT_EQ(result.payload, nullptr);
+        EXPECT_EQ(result.failure, row.failure);
+        EXPECT_EQ(result.GetDisplayMessage(), row.failure);
     }
+}
+
+// A listing that never ends, or announces more than any reply may have, is stopped at
+// the cap and not held: the process stays small and the console names the cap.
+TEST_F(NetworkApiInterfaceTest, RepliesBeyondTheCapAreStoppedThere)
+{
+    constexpr qint64 kCap = 8 * 1024 * 1024;
+    const QByteArray start(R"({"show_info": {"customer_name": "c", "show_name": "s", "license_id": "i",)"
+                           R"( "license_type": "tessaly"}})");
+    const QByteArray atTheCap = start + QByteArray(kCap - start.size(), ' ');
+    // Paced, so that a client without a cap holds no more than a few hundred megabytes
+    // until the request's time limit.
+    FakeReply endless{200, QByteArray(R"({"files": [)"), "application/json", 0, "endless"};
+    endless.pieceBytes = 64 * 1024;
+    endless.intervalMs = 2;
+    FakeReply announced{200, start};
+    announced.contentLength = qint64{1000000000000};
+    const struct {
+        const char* name;
+        FakeReply reply;
+        int code;
+    } rows[] = {
+        {"endless", endless, 0},
+        {"announced at 10^12 bytes", announced, 0},
+        {"one byte beyond the cap", {200, atTheCap + " "}, 0},
+        {"at the cap", {200, atTheCap}, 200},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        service->reset();
+        service->script("POST", "/getshowinfo", {row.reply});
+        RestartCapture();
+        Api client;
+        client.SetCredentials(kCredential, vell::LicenseType::Tessaly);
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = client.GetShowInfo();
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(result.code, row.code);
+        EXPECT_EQ(result.payload != nullptr, row.code == 200);
+        if (row.code == 200) {
+            EXPECT_EQ(result.failure, "");
+            EXPECT_EQ(OutLines().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(result.failure, "The reply passed the 8 MiB a reply may have");
+        EXPECT_EQ(result.GetMessageString().size(), 0u);
+        EXPECT_EQ(OutLines(), (std::vector<std::string>{
+                                  "Performing Network Request http://127.0.0.1/getshowinfo (POST)",
+                                  "The reply of " + service->baseUrl() +
+                                      "/getshowinfo passed the 8 MiB a reply may have; the request was stopped."}));
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 300 * 1024) << "peak KiB";
+}
+
+// Nothing of a credential with a control character goes out: in a header a line break
+// would start a header of its own.
+TEST_F(NetworkApiInterfaceTest, ACredentialWithAControlCharacterIsNotSent)
+{
+    const struct {
+        const char* name;
+        std::string credential;
+        std::string editorCode;
+        bool upload;
+        const char* failure;
+    } rows[] = {
+        {"credential", kCredential + "\r\nX-Injected: 1", "ed", false,
+         "The request was not sent: its \"hash\" holds a control character"},
+        {"editor code", kCredential, "ed\x7f", true,
+         "The request was not sent: its \"director_code\" holds a control character"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RestartCapture();
+        Api client(service->baseUrl());
+        client.SetCredentials(row.credential, row.editorCode, vell::LicenseType::Tessaly);
+        const Api::RequestResultBase result =
+            row.upload ? Api::RequestResultBase(client.SendChangelogByVersion(vell::core::DataVector("x", 1), 1, 0))
+                       : Api::RequestResultBase(client.GetShowInfo());
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.failure, row.failure);
+        EXPECT_EQ(OutLines(), std::vector<std::string>{std::string(row.failure) + "."});
+    }
+    EXPECT_TRUE(service->log().empty());
 }
 
 TEST_F(NetworkApiInterfaceTest, RefusedConnectionGivesStatusZeroAndOnlyThePerformingLine)
@@ -184,7 +275,8 @@ TEST_F(NetworkApiInterfaceTest, RefusedConnectionGivesStatusZeroAndOnlyThePerfor
 
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.payload, nullptr);
-    EXPECT_EQ(result.GetDisplayMessage(), "");
+    EXPECT_EQ(result.GetMessageString(), "");
+    EXPECT_EQ(result.GetDisplayMessage(), "Connection refused");
     EXPECT_EQ(OutLines(), std::vector<std::string>{"Performing Network Request http://127.0.0.1/getshowinfo (POST)"});
     EXPECT_EQ(console->Err(), "");
 }

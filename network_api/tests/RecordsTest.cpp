@@ -64,7 +64,7 @@ TEST(Records, FileListingReadsEveryMemberInOrder)
     EXPECT_EQ(first.file_type, "SONG");
     EXPECT_EQ(first.original_file_created, -5);
     EXPECT_EQ(first.file_uploaded, 9000000000);
-    EXPECT_EQ(first.size, 12);
+    EXPECT_EQ(first.size, 12u);
     EXPECT_EQ(first.checksum, "ab");
     EXPECT_EQ(first.checksum_type, "md5");
     EXPECT_EQ(first.link, "http://h/1");
@@ -77,7 +77,7 @@ TEST(Records, FileListingReadsEveryMemberInOrder)
     EXPECT_EQ(second.cloud_id, "c2");
     EXPECT_EQ(second.file_type, "SCORE");
     EXPECT_EQ(second.original_file_created, 0);
-    EXPECT_EQ(second.size, -1);
+    EXPECT_EQ(second.size, 18446744073709551615u); // -1 as 64 bits: beyond every cap
     EXPECT_EQ(second.link, "http://h/2");
     EXPECT_EQ(second.recommended_filename, "");
     EXPECT_EQ(second.recommended_location, "x");

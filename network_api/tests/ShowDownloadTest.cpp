@@ -3,6 +3,7 @@
 #include "ServiceTest.h"
 #include "kit/ThreadNames.h"
 #include "vell_networking/DownloadException.h"
+#include "vell_networking/FreeSpace.h"
 #include "vell_networking/PerformShowDownload.h"
 #include "vell_networking/ProductTypeException.h"
 
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -93,7 +96,7 @@ protected:
             file.cloud_id = "c" + std::to_string(n);
             file.file_type = n <= 3 ? types[n - 1] : "SONG";
             file.recommended_filename = std::to_string(n) + ".mid";
-            file.size = static_cast<int64_t>(bytes.size());
+            file.size = bytes.size();
             file.link = Link(std::to_string(n) + ".bin");
             listing.files.push_back(file);
         }
@@ -115,7 +118,7 @@ protected:
                       std::optional<std::string> dataFolder = std::nullopt)
     {
         const std::string folder = dataFolder.value_or(DataFolder());
-        return std::thread([=, &outcome] {
+        return std::thread([=, this, &outcome] {
             kit::threadNames.SetNameOfCurrentThread("show download");
             try {
                 outcome.info = PerformShowDownload(kCredential, recording.callbacks, cancel, folder, expected, plan);
@@ -317,7 +320,8 @@ TEST_F(ShowDownloadTest, TheFirstFailedFileInPlanOrderDecidesAndOnlyGoodFilesAre
         bool swapped;
         std::string text;
     } rows[] = {
-        {false, kNetworkError},
+        {false, kNetworkError + "\n\"2.mid\": Error transferring " + Link("page.bin") +
+                    " - server replied: Not Found (code 203)"},
         {true, "Refused to store file c3: no usable file name."},
     };
     for (const auto& row : rows) {
@@ -354,8 +358,88 @@ TEST_F(ShowDownloadTest, AFailureStopsTheLaterStarts)
         service->script("GET", "/files/" + std::to_string(n) + ".bin",
                         {{200, std::nullopt, "application/octet-stream", 4000}});
     const Outcome outcome = Run();
-    EXPECT_EQ(outcome.Thrown<DownloadException>(), kNetworkError);
+    EXPECT_EQ(outcome.Thrown<DownloadException>(), kNetworkError + "\n\"16.mid\": Error transferring " +
+                                                       Link("missing.bin") + " - server replied: Not Found (code 203)");
     EXPECT_EQ(FileRequests().size(), 16u);
+}
+
+// The file's own reason comes under the general text; the old file stays.
+TEST_F(ShowDownloadTest, AFileShorterThanListedFailsWithItsOwnReasonAndKeepsTheOldFile)
+{
+    FileInfoList listing = ServeShow(4);
+    WriteFile(served.filePath("4.bin").toStdString(), std::string(1409, 'x'));
+    listing.files[3].size = 2818;
+    List(listing);
+    WriteFile(ShowFolder() + "data/4.mid", "OLD");
+    const Outcome outcome = Run();
+    const std::string text = kNetworkError + "\n\"4.mid\": The server sent 1409 bytes where 2818 are listed";
+    EXPECT_EQ(outcome.Thrown<DownloadException>(), text);
+    EXPECT_NE(console->Err().find(text + "\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(ShowFolder() + "data/4.mid"), "OLD");
+    const std::vector<std::string> failures = recording.Get().failures;
+    EXPECT_EQ(failures, std::vector<std::string>{"Download failed with code 0: The server sent 1409 bytes where 2818 "
+                                                 "are listed"});
+    for (const std::string& file : FilesUnder(DataFolder()))
+        EXPECT_EQ(file.find(".tmp"), std::string::npos) << file;
+}
+
+// Sizes no file of the show can have are refused with the entry's name before anything
+// is fetched or summed.
+TEST_F(ShowDownloadTest, ListedSizesBeyondTheCapsAreRefusedByName)
+{
+    const struct {
+        const char* label;
+        size_t entry;
+        std::string type;
+        uint64_t size;
+        std::string text;
+    } rows[] = {
+        {"5 * 10^18 bytes", 3, "SONG", 5000000000000000000u,
+         "Refused to download \"data/4.mid\": the server lists it at 5000000000000000000 bytes, more than the 2 GiB "
+         "such a file may have."},
+        {"a show data file beyond 64 MiB", 0, "SHOWDATA", 64 * 1024 * 1024 + 1,
+         "Refused to download \"Acme Theatre-Demo Show-L-1.showdata\": the server lists it at 67108865 bytes, more "
+         "than the 64 MiB such a file may have."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        service->reset();
+        FileInfoList listing = ServeShow(5);
+        listing.files[row.entry].size = row.size;
+        listing.files[4].size = row.size;
+        listing.files[4].file_type = row.type;
+        List(listing);
+        const Outcome outcome = Run();
+        EXPECT_EQ(outcome.Thrown<DownloadException>(), row.text);
+        EXPECT_TRUE(FileRequests().empty());
+        EXPECT_TRUE(recording.Get().totals.empty());
+    }
+    EXPECT_TRUE(FilesUnder(DataFolder()).empty());
+}
+
+TEST_F(ShowDownloadTest, TooLittleFreeSpaceFailsBeforeAnythingIsWrittenNamingBothFigures)
+{
+    const FileInfoList listing = ServeShow(3);
+    List(listing);
+    uint64_t total = 0;
+    for (const FileInfo& file : listing.files)
+        total += file.size;
+    std::vector<std::string> asked;
+    std::mutex askedMutex;
+    SetFreeSpaceQuery([&](const std::string& folder) -> std::optional<uint64_t> {
+        const std::lock_guard<std::mutex> lock(askedMutex);
+        asked.push_back(folder);
+        return 1000000;
+    });
+    const Outcome outcome = Run();
+    SetFreeSpaceQuery(nullptr);
+    EXPECT_EQ(outcome.Thrown<DownloadException>(),
+              "Not enough free disk space for the show download: its files need " +
+                  std::to_string(total + 64 * 1024 * 1024) + " bytes with a margin of 64 MiB, and only 1000000 bytes "
+                  "are free on the disk of \"" + ShowFolder() + "\".");
+    EXPECT_EQ(asked, std::vector<std::string>{ShowFolder()});
+    EXPECT_TRUE(FileRequests().empty());
+    EXPECT_TRUE(FilesUnder(DataFolder()).empty());
 }
 
 TEST_F(ShowDownloadTest, AFolderAtTheDestinationFailsThatFile)

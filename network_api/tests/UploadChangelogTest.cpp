@@ -57,7 +57,8 @@ TEST_F(UploadChangelogTest, RefusedConnectionFailsWithStatusZero)
     settings.baseUrl = RefusedBaseUrl();
     SetServiceSettings(settings);
     EXPECT_FALSE(Upload());
-    EXPECT_EQ(OutLines(), (std::vector<std::string>{kPerforming, "result.code = 0", "result.message = "}));
+    EXPECT_EQ(OutLines(),
+              (std::vector<std::string>{kPerforming, "result.code = 0", "result.message = Connection refused"}));
     EXPECT_TRUE(service->log().empty());
 }
 

@@ -14,9 +14,12 @@ bodies together, as one slow link would (0: no cap; reset keeps it), POST /_cont
 sets the replies of one method and path:
     {"method": "POST", "path": "/getshowinfo", "replies": [{"status": 404, "body": "..."}]}
 A reply has status, body (text) or body_b64, content_type, delay_ms, await_in_flight (it
-is held until that many requests are in flight at once, up to WAIT_LIMIT_S) and mode
-("length", "chunked", "stall", "reset" or "trickle": the body in pieces of piece_bytes,
-default 1, interval_ms apart). Replies are used in order; the last one repeats.
+is held until that many requests are in flight at once, up to WAIT_LIMIT_S), mode
+("length", "chunked", "stall", "reset", "trickle": the body in pieces of piece_bytes,
+default 1, interval_ms apart, or "endless": the body, then blanks in pieces of
+piece_bytes interval_ms apart until the client gives up) and content_length (announced
+instead of the body's length in modes "length" and "endless"; "endless" announces none
+without it). Replies are used in order; the last one repeats.
 """
 import argparse
 import base64
@@ -180,7 +183,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send(dict(missing, **(reply or {})),
                              b"<html><body><h1>404 Not Found</h1></body></html>")
         reply = dict({"status": 200, "content_type": "application/octet-stream"}, **(reply or {}))
-        if reply.get("mode", "length") == "length":
+        if reply.get("mode", "length") == "length" and "content_length" not in reply:
             return self.send_file(reply, file_path)
         with open(file_path, "rb") as f:
             return self.send(reply, f.read())
@@ -251,15 +254,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 except OSError:  # the client gave up
                     self.close_connection = True
                     break
+        elif mode == "endless":
+            if "content_length" in reply:
+                self.send_header("Content-Length", str(int(reply["content_length"])))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            filler = b" " * max(1, reply.get("piece_bytes", 1))
+            try:
+                self.wfile.write(body)
+                while True:
+                    self.wfile.write(filler)
+                    time.sleep(reply.get("interval_ms", 0) / 1000.0)
+            except OSError:  # the client gave up
+                pass
+            self.close_connection = True
         elif mode == "reset":
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.write(body[:len(body) // 2])
             self.abort_connection()
         else:
-            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Content-Length", str(int(reply.get("content_length", len(body)))))
             self.end_headers()
-            self.wfile.write(body)
+            try:
+                self.wfile.write(body)
+            except OSError:  # the client gave up at the announced length
+                self.close_connection = True
         return status
 
     def send_file(self, reply, file_path):

@@ -7,12 +7,14 @@
 #include "sfx/SfxPlayerProxy.h"
 #include "sfx/SfxRepository.h"
 
+#include "EncodeOggVorbis.h"
 #include "EventList.h"
 #include "StopEveryRun.h"
 #include "WaitFor.h"
 #include "WriteWav.h"
 #include "Signals.h"
 #include "TestThread.h"
+#include "vell_core/WriteFileAtomically.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -123,6 +125,14 @@ protected:
             auto player = controller_->GetPlayer("marker");
             return player && (*player)->SfxData().name() == name;
         }));
+    }
+    // A folder of the test's own among the test artifacts.
+    static std::filesystem::path ArtifactFolder()
+    {
+        const auto folder = std::filesystem::path(VELL_TEST_ARTIFACTS_DIR) / "sfx-controller" /
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(folder);
+        return folder;
     }
     // The id of an event's player, found among the ids handed out so far.
     uint64_t IdOf(const std::string& eventId)
@@ -413,9 +423,7 @@ TEST_F(SfxController, PreloadingKeepsOneFilePerPath)
 
 TEST_F(SfxController, UserFilesReuseAnIdlePlayerOfTheSameRequest)
 {
-    const auto folder = std::filesystem::path(VELL_TEST_ARTIFACTS_DIR) / "sfx-controller" /
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(folder);
+    const auto folder = ArtifactFolder();
     const std::string tone = (folder / "tone.wav").string();
     sfx_catalogue::WriteWav(tone, sfx_catalogue::Sine(8820, 2, 44100, 440, 8000, 100), 2, 44100);
     auto model = controller_->getActiveAudioList();
@@ -442,6 +450,10 @@ TEST_F(SfxController, UserFilesReuseAnIdlePlayerOfTheSameRequest)
     controller_->play(request(0.5));
     EXPECT_EQ(model->rowCount(), 2) << "the first still plays, so a second player starts";
     ASSERT_TRUE(WaitFor([&] { return model->rowCount() == 0; }));
+    controller_->play(request(0.5));
+    ASSERT_EQ(model->rowCount(), 1) << "both are idle: one press plays once";
+    EXPECT_EQ(model->data(model->index(0), ActiveAudioListModel::IdRole).toULongLong(), first);
+    ASSERT_TRUE(WaitFor([&] { return model->rowCount() == 0; }));
     controller_->play(request(0.1));
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_NE(model->data(model->index(0), ActiveAudioListModel::IdRole).toULongLong(), first)
@@ -451,6 +463,57 @@ TEST_F(SfxController, UserFilesReuseAnIdlePlayerOfTheSameRequest)
     // The next reload prunes the players of user files.
     ReloadAs("first");
     EXPECT_THROW(controller_->GetPlayer(first), std::out_of_range);
+}
+
+// A user file that cannot be decoded says so once, naming its path, and its row leaves;
+// the same path, mended, is decoded anew and plays.
+TEST_F(SfxController, AnUndecodableUserFileIsReportedAndAMendedOnePlays)
+{
+    const auto folder = ArtifactFolder();
+    const std::vector<uint8_t> ogg = sfx_catalogue::EncodeOggVorbis(sfx_catalogue::Sine(22050, 2, 44100, 440, 8000, 100), 2, 44100);
+    std::string damaged(ogg.begin(), ogg.end());
+    // The setup header of the Vorbis stream, which the decoder needs before any sound.
+    std::fill(damaged.begin() + 80, damaged.begin() + 400, '\x5a');
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"empty.ogg", ""},
+        {"text.ogg", "These are words, not sound.\n"},
+        {"damaged.ogg", damaged},
+    };
+    auto model = controller_->getActiveAudioList();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = (folder / row.name).string();
+        vell::WriteFileAtomically(path, row.bytes);
+        const auto request = CustomAudioParameters::builder().name(row.name).file(QString::fromStdString(path)).build();
+        QSignalSpy errors(controller_, &SfxPlayerControllerImpl::soundEffectError);
+        EXPECT_NO_THROW(controller_->play(request));
+        ASSERT_TRUE(WaitFor([&] { return errors.count() > 0 && model->rowCount() == 0; }));
+        WaitFor([] { return false; }, 300);
+        ASSERT_EQ(errors.count(), 1);
+        EXPECT_EQ(errors.at(0).at(0).toString(), "warning");
+        EXPECT_TRUE(errors.at(0).at(1).toString().startsWith("Error decoding audio file: "))
+            << errors.at(0).at(1).toString().toStdString();
+        EXPECT_EQ(errors.at(0).at(2).toString().toStdString(), path);
+
+        vell::WriteFileAtomically(path, std::string(ogg.begin(), ogg.end()));
+        EXPECT_NO_THROW(controller_->play(request));
+        ASSERT_EQ(model->rowCount(), 1);
+        const uint64_t id = model->data(model->index(0), ActiveAudioListModel::IdRole).toULongLong();
+        EXPECT_TRUE(WaitHeard(id));
+        ASSERT_TRUE(WaitFor([&] { return model->rowCount() == 0; }));
+        EXPECT_EQ(errors.count(), 1);
+    }
+
+    // The end of a dropped player's run may still be queued once the player is deleted: it
+    // comes without a sender, for an event that has no entry any more, and is no error.
+    QSignalSpy late(controller_, &SfxPlayerControllerImpl::soundEffectError);
+    QMetaObject::invokeMethod(controller_, "onPlayerDone", Qt::QueuedConnection, Q_ARG(QString, "{gone}"));
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(late.count(), 0);
 }
 
 TEST_F(SfxController, UnpinningRemovesOnlyADoneRow)

@@ -1,9 +1,17 @@
 // The player's timing on the program's own sound server: how long effects sound,
-// and how fades and stops shape them. Wall-clock requests (a stop one second after
-// the start) make these real-time measurements, for an idle machine. The time of
-// such a request counts from the sink's first pull, not from the decoding before it.
+// and how fades and stops shape them; and how loud one press of a user file plays
+// through the controller. Wall-clock requests (a stop one second after the start)
+// make these real-time measurements, for an idle machine. The time of such a request
+// counts from the sink's first pull, not from the decoding before it.
 #include "PlayerRig.h"
 #include "RecordedLevels.h"
+#include "Signals.h"
+#include "StopEveryRun.h"
+#include "WaitFor.h"
+#include "WriteWav.h"
+
+#include "sfx/CustomAudioParameters.h"
+#include "sfx/SfxPlayerControllerImpl.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -12,6 +20,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -38,6 +48,49 @@ double StretchDb(const std::vector<Level>& levels, size_t from, size_t count)
     for (size_t i = from; i < from + count && i < levels.size(); ++i, ++used)
         power += std::pow(10.0, levels[i].Louder() / 10);
     return used == 0 || power <= 0 ? -200.0 : 10 * std::log10(power / static_cast<double>(used));
+}
+
+double PeakDb(const std::vector<Level>& levels)
+{
+    double peak = -200;
+    for (const Level& level : levels)
+        peak = std::max(peak, level.Louder());
+    return peak;
+}
+
+// One press of a user file's request plays it once, also after the request was played
+// twice at the same time: as loud as one player, not as two at once.
+TEST(SfxControllerRealtime, AUserFilePlayedTwiceAtOnceLaterPlaysOnce)
+{
+    setenv("TESSALY_SFX_DATA", SFX_DATA_FOLDER, 1);
+    std::unique_ptr<vell::audio::SfxRepository> none;
+    auto& controller = vell::audio::SfxPlayerControllerImpl::instance(none);
+    auto model = controller.getActiveAudioList();
+    const auto folder = std::filesystem::path(VELL_TEST_ARTIFACTS_DIR) / "sfx";
+    std::filesystem::create_directories(folder);
+    // Noise: two players a moment apart add up to 3 dB more whatever their distance, where
+    // two sines could as well cancel.
+    const std::string tone = (folder / "user-noise.wav").string();
+    sfx_catalogue::WriteWav(tone, sfx_catalogue::Noise(22050, 2, 8000), 2, 44100);
+    const auto request = [&](const char* name) {
+        return vell::audio::CustomAudioParameters::builder().name(name).file(QString::fromStdString(tone)).volume(0.5).build();
+    };
+    const auto playOnce = [&](const char* name) {
+        controller.play(request(name));
+        const int rows = model->rowCount();
+        EXPECT_TRUE(sfx_test::WaitFor([&] { return model->rowCount() == 0; }));
+        return rows;
+    };
+
+    const double single = PeakDb(Recorded("user-single", [&] { EXPECT_EQ(playOnce("single"), 1); }));
+    controller.play(request("pressed"));
+    controller.play(request("pressed"));
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_TRUE(sfx_test::WaitFor([&] { return model->rowCount() == 0; }));
+    const double again = PeakDb(Recorded("user-again", [&] { EXPECT_EQ(playOnce("pressed"), 1); }));
+    EXPECT_GT(single, -40.0);
+    EXPECT_NEAR(again, single, 1.0);
+    sfx_test::StopEveryRun(controller);
 }
 
 TEST(SfxPlayerRealtime, ABeepSoundsOneSecondAndWaitUntilDoneFollowsItsEnd)

@@ -1,4 +1,7 @@
 #include <QCoreApplication>
+#if defined(SFX_TEST_GUI)
+#include <QGuiApplication>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -28,7 +31,8 @@ extern "C" const char* __tsan_default_suppressions()
            "race:libQt6Multimedia.so\n";
 }
 
-// The decoders and the list model need an application object and its event loop.
+// The decoders and the list model need an application object and its event loop; a
+// window over the list, a GUI one.
 int main(int argc, char** argv)
 {
 #if defined(__SANITIZE_THREAD__)
@@ -49,7 +53,11 @@ int main(int argc, char** argv)
         }
     }
 #endif
+#if defined(SFX_TEST_GUI)
+    QGuiApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
 #if defined(SFX_TEST_PULSE_SERVER)

@@ -1,5 +1,6 @@
 // This product's mixer controller over the mixer view, on a written show and a recording
 // player: what it reads, what each change of the view sends, and what it refuses.
+#include "LockstepSongRender.h"
 #include "MixerShow.h"
 #include "RecorderDestination.h"
 #include "RecordingTessaly.h"
@@ -22,7 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -224,6 +227,34 @@ private slots:
         settings_->SetClickVolumeLinear(stored);
         auto controller = Build();
         QCOMPARE(ToText(player_->Take()), call);
+    }
+
+    // The click volume is heard: song 1 (four bars of clicks) played through the built-in
+    // synthesizer after the slider moved to -15 dB has its click that much quieter.
+    void theClickVolumeIsHeard()
+    {
+        player_->Shutdown();
+        player_.reset();
+        const auto clickPeakDb = [this](double db) {
+            LockstepSongRender render(settingsFolder_.filePath(QStringLiteral("click.wav")).toStdString());
+            player_ = std::make_shared<RecordingTessaly>(show_->Folder().toStdString(),
+                                                         settingsFolder_.path().toStdString(), nullptr);
+            player_->LoadSong("1");
+            auto controller = Build();
+            Emit(view::kClickVolumeSet, db);
+            const std::vector<int16_t> samples = render.Play(*player_);
+            controller.reset();
+            player_.reset();
+            int peak = 0;
+            for (const int16_t sample : samples)
+                peak = std::max(peak, std::abs(static_cast<int>(sample)));
+            return 20.0 * std::log10(peak / 32768.0);
+        };
+        const double full = clickPeakDb(0.0);
+        const double lowest = clickPeakDb(-15.0);
+        UseRecorderDestination();
+        QVERIFY2(full > -20.0, qPrintable(QString::number(full)));
+        QVERIFY2(std::fabs(full - lowest - 15.0) <= 1.5, qPrintable(QString::number(full - lowest)));
     }
 
     void tempoAndTranspositionReachThePlayer()

@@ -24,6 +24,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QUrl>
@@ -36,6 +37,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 Q_IMPORT_QML_PLUGIN(com_marrowlane_tessaly2_uiPlugin)
@@ -51,12 +53,17 @@ using vell::networking::testing::ConsoleCapture;
 using vell::networking::testing::FakeReply;
 using vell::networking::testing::FakeService;
 
-constexpr int kPatience = 20000;
+// Generous: a sanitizer build beside others on a loaded machine takes tens of seconds to
+// show a window; a wait ends as soon as its condition holds.
+constexpr int kPatience = 60000;
 constexpr char kMainTitle[] = "Tessaly - Demo Show - Demo Theatre";
 constexpr char kDownloadTitle[] = "Downloading Show";
 constexpr char kNoticeTitle[] = "Files Were Updated";
 constexpr char kShowFolderName[] = "Acme Theatre-Demo Show-L-1";
 constexpr char kCredential[] = "c-1";
+constexpr char kNetworkError[] =
+    "There has been a network error. Please check your network connection and try again.";
+const QRegularExpression kExpired(QStringLiteral("^Unable to Get Show Information\\.Expired$"));
 
 // The product as it ships, counting the main window controllers by the players they ask
 // for; without the welcome notice.
@@ -69,15 +76,13 @@ public:
     {
         ++players;
         folders << showFolder;
-        createdAt = clock.elapsed();
         return TessalyPlayerFactory::CreatePlayerInterface(showFolder, std::move(osc));
     }
 
     static inline int players = 0;
     static inline QStringList folders;
-    // The launch, in ms of clock, which starts just before the start-up check.
+    // Starts just before the start-up check.
     static inline QElapsedTimer clock;
-    static inline qint64 createdAt = -1;
 };
 
 // One served file: its name under /files/, its listing entry's type and name, and where
@@ -319,7 +324,7 @@ QQuickWindow* DownloadInFlight()
                                kPatience),
                  "no \"Getting Show Data...\""))
         return nullptr;
-    run->service->waitForRequests("/files/2.mid", 1);
+    Require(QTest::qWaitFor([] { return Requests("/files/2.mid") > 0; }, kPatience), "no request of 2.mid");
     return window;
 }
 
@@ -359,13 +364,15 @@ void StoppedDownloadOpensTheLocalShow(bool cancel)
     } else {
         window->close();
     }
-    // The launch begins once the download has stopped; the main window may take longer to load.
-    const bool launched = QTest::qWaitFor([] { return CountingProduct::players == 1; }, 5000);
+    // The launch begins once the download has stopped, well before the stalled transfer
+    // would end (the service holds it 60 s, the idle limit is 300 s), even in a sanitizer
+    // build on a loaded machine; the main window may take longer to load.
+    const bool launched = QTest::qWaitFor([] { return CountingProduct::players == 1; }, 30000);
     Require(launched, QString("no launch %1 ms after the stop").arg(CountingProduct::clock.elapsed() - stoppedAt));
     ExpectMainWindow({});
 }
 
-void ErrorDialogLeadsToTheLocalShow(bool viaOk)
+QWindow* DownloadErrorDialog()
 {
     QWindow* dialog = nullptr;
     Require(QTest::qWaitFor(
@@ -377,10 +384,16 @@ void ErrorDialogLeadsToTheLocalShow(bool viaOk)
                 },
                 kPatience),
             "no download error dialog");
+    return dialog;
+}
+
+void ErrorDialogLeadsToTheLocalShow(bool viaOk, const QRegularExpression& text)
+{
+    QWindow* dialog = DownloadErrorDialog();
     if (!dialog)
         return;
     Require(dialog->property("title").toString() == "Error", "dialog title " + dialog->property("title").toString());
-    Require(dialog->property("text").toString() == "Unable to Get Show Information.Expired",
+    Require(text.match(dialog->property("text").toString()).hasMatch(),
             "dialog text " + dialog->property("text").toString());
     Require(QTest::qWaitFor([] { return !WindowTitled(kDownloadTitle); }, kPatience), "the download window stays");
     if (viaOk)
@@ -457,7 +470,7 @@ std::map<QString, Case> Cases()
     };
     cases["refusedPort"] = {{.refusedPort = true},
                             [] { ExpectMainWindow({}); },
-                            localDemo("Getting file list failed: No error message. Possible network failure.")};
+                            localDemo("Getting file list failed: Connection refused")};
     cases["listingFails"] = {
         {.script = [](FakeService& service) { service.script("POST", "/getallshowfiles", {{500, QByteArray("down")}}); }},
         [] { ExpectMainWindow({}); },
@@ -470,14 +483,9 @@ std::map<QString, Case> Cases()
                                        service.script("POST", "/getallshowfiles", {stall});
                                    }},
                               [] { ExpectMainWindow({}); },
-                              [localDemo](int status, const std::string& err) {
-                                  localDemo("Getting file list failed: ")(status, err);
-                                  // With the default limit of 15 s the launch could not come before 15 s;
-                                  // anything earlier shows the 1 s limit was used, however slow the
-                                  // machine (a sanitizer build under load takes over 10 s to launch).
-                                  Require(CountingProduct::createdAt < 15000,
-                                          QString("the launch after %1 ms").arg(CountingProduct::createdAt));
-                              }};
+                              // The line names the limit that ended the request: the setting's 1 s,
+                              // not the default 15 s, however slow the machine.
+                              localDemo("Getting file list failed: The request timed out after 1 s")};
     const auto localFiles = [](int status, const std::string&) {
         Require(status == 0, QString("status %1").arg(status));
         Require(ReadFile(QDir(ShowFolder()).filePath("data/2.mid")) ==
@@ -493,11 +501,72 @@ std::map<QString, Case> Cases()
                                     [] { StoppedDownloadOpensTheLocalShow(false); },
                                     localFiles};
     cases["showInfoExpiredOk"] = {{.prepareShowFolder = true, .changeSong2 = true, .script = ShowInfoExpired},
-                                  [] { ErrorDialogLeadsToTheLocalShow(true); },
+                                  [] { ErrorDialogLeadsToTheLocalShow(true, kExpired); },
                                   localFiles};
     cases["showInfoExpiredClosed"] = {{.prepareShowFolder = true, .changeSong2 = true, .script = ShowInfoExpired},
-                                      [] { ErrorDialogLeadsToTheLocalShow(false); },
+                                      [] { ErrorDialogLeadsToTheLocalShow(false, kExpired); },
                                       localFiles};
+    // A "2.mid" that is not what the listing promises fails with its own reason under the
+    // general text, within 2 s of the excess, and the old show opens.
+    const auto hostileSong2 = [localFiles](const char* mode, std::optional<qint64> contentLength, const char* reason) {
+        return Case{{.prepareShowFolder = true,
+                     .changeSong2 = true,
+                     .script =
+                         [mode, contentLength](FakeService& service) {
+                             FakeReply reply{200, run->servedBytes.at("data/2.mid")};
+                             reply.mode = mode;
+                             reply.contentLength = contentLength;
+                             if (reply.mode == "endless") {
+                                 reply.body = QByteArray();
+                                 // Paced, so that a download without a bound fills no disk.
+                                 reply.pieceBytes = 64 * 1024;
+                                 reply.intervalMs = 10;
+                             } else if (!contentLength) {
+                                 reply.body = reply.body->left(reply.body->size() / 2);
+                             }
+                             service.script("GET", "/files/2.mid", {reply});
+                         }},
+                    [reason] {
+                        const QString listed = QString::number(run->servedBytes.at("data/2.mid").size());
+                        const QString text = kNetworkError + QString("\n\"2.mid\": ") + QString(reason).arg(listed);
+                        ErrorDialogLeadsToTheLocalShow(true, QRegularExpression("^" + text + "$"));
+                    },
+                    [localFiles](int status, const std::string& err) {
+                        localFiles(status, err);
+                        const auto log = run->service->log();
+                        const auto song2 = std::find_if(log.begin(), log.end(), [](const auto& request) {
+                            return request.path == "/files/2.mid";
+                        });
+                        Require(song2 != log.end() && song2->end - song2->start < 2.0,
+                                "2.mid was not stopped within 2 s");
+                    }};
+    };
+    cases["shortSong"] = hostileSong2("length", std::nullopt, "The server sent \\d+ bytes where %1 are listed");
+    cases["endlessSong"] =
+        hostileSong2("endless", std::nullopt, "The server sent at least \\d+ bytes where %1 are listed");
+    cases["hugeSong"] =
+        hostileSong2("length", qint64{1000000000000}, "The server announced 1000000000000 bytes where %1 are listed");
+    // A first start has no files of its own: the failed start says why and that the next
+    // start tries again.
+    cases["firstStartDownloadFails"] = {
+        {.script =
+             [](FakeService& service) {
+                 FakeReply empty{200, QByteArray()};
+                 service.script("GET", "/files/showdata.bin", {empty});
+             }},
+        [] {
+            if (QWindow* dialog = DownloadErrorDialog())
+                dialog->close();
+        },
+        [](int status, const std::string& err) {
+            Require(status == 1, QString("status %1").arg(status));
+            const std::string text = "Start-up failed: The show download failed: " + std::string(kNetworkError) +
+                                     "\n\"Acme Theatre-Demo Show-L-1.showdata\": The server sent an empty file\n"
+                                     "Without its files the show could not be opened: ";
+            Require(err.find(text) != std::string::npos, "no download failure in the failed start");
+            Require(err.find("\nThe next start tries the download again.\n") != std::string::npos,
+                    "no word of the next start");
+        }};
     // The download itself refuses a change log it cannot read, so the unreadable log is
     // one that was already in the folder.
     cases["unreadableLogAfterDownload"] = {
@@ -595,7 +664,11 @@ int main(int argc, char** argv)
             vell::qt::MusicalApp app(arguments_count, arguments, std::make_unique<CountingProduct>());
             status = app.ExitStatus();
             // The log, while the service still runs.
-            cases.at(state.caseName).check(status, console.Err());
+            try {
+                cases.at(state.caseName).check(status, console.Err());
+            } catch (const std::exception& e) {
+                Require(false, QString("the check failed: ") + e.what());
+            }
             state.service.reset();
         }
         out = console.Out();

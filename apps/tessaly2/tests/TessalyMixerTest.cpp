@@ -16,6 +16,8 @@
 #include "vell_tessaly/TessalyInterface.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -150,6 +152,29 @@ private slots:
         QVERIFY(FindItem(TrackRow(View(), QStringLiteral("Bass")), QStringLiteral("muteButton"))
                     ->property("checked")
                     .toBool());
+    }
+
+    // A power cut or SIGKILL loses at most two seconds of mixing: the mix reaches its file
+    // without a quit, and it is the mix that a quit would write.
+    void aMuteReachesTheMixerFileWithoutAQuit()
+    {
+        const QString path = QDir(show_->Folder()).filePath(QStringLiteral("mixersettings"));
+        const auto contents = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QQuickItem* bass = nullptr;
+        QTRY_VERIFY((bass = TrackRow(View(), QStringLiteral("Bass"))) != nullptr);
+        const QByteArray before = contents();
+        QElapsedTimer clock;
+        clock.start();
+        Click(FindItem(bass, QStringLiteral("muteButton")));
+        QTRY_VERIFY(Player().GetTrackIsMuted(2));
+        QTRY_VERIFY_WITH_TIMEOUT(contents() != before, 20000);
+        qInfo("the mix reached its file %lld ms after the click", static_cast<long long>(clock.elapsed()));
+        const QByteArray saved = contents();
+        Close();
+        QCOMPARE(contents(), saved);
     }
 
     void eachSongGetsItsOwnMixer()

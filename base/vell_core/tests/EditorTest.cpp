@@ -7,6 +7,8 @@
 #include "vell_core/EditorError.h"
 #include "vell_core/EditorHistoryNoActionError.h"
 #include "vell_core/ShowData.h"
+#include "vell_core/ShowDescription.h"
+#include "vell_core/WriteShowData.h"
 
 #include <gtest/gtest.h>
 
@@ -466,6 +468,32 @@ TEST_F(DemoEditorTest, RefusalsNameTheirReasonAndChangeNothing)
         EXPECT_FALSE(editor_->CanRedo());
         EXPECT_EQ(editor_->GetEditedCodes(), std::vector<int>{'E'});
     }
+}
+
+// A show without songs leaves no song selected: every change is refused and the active
+// log stays as it was.
+TEST_F(DemoEditorTest, WithoutASelectedSongEveryChangeIsRefused)
+{
+    using Editor = CL::Editor;
+    vell_midi::ShowDescription description;
+    description.showName = "Empty";
+    const std::string path = folder_ / "Empty.showdata";
+    vell_midi::WriteShowData(path, description);
+    const vell_midi::ShowData empty(path);
+    Editor editor(empty);
+    EXPECT_EQ(editor.GetSelectedSongNumber(), "");
+    const std::string b0 = Bytes();
+    const std::function<void(Editor&)> changes[] = {
+        [](Editor& e) { e.AddEvent(CL::Cut(1920, 3840)); },
+        [](Editor& e) { e.DeleteEvent(CL::Vamp(0, 3840, 2)); },
+        [](Editor& e) { e.EditEventStartEndValues(CL::Vamp(0, 3840, 2), 1920, 5760, false, false); },
+        [](Editor& e) { e.EditEventIntValue(CL::Vamp(0, 3840, 2), 4); },
+    };
+    for (const auto& change : changes) {
+        EXPECT_TRUE(Refuses([&] { change(editor); }, "No song is selected for editing."));
+        EXPECT_EQ(Bytes(), b0);
+    }
+    EXPECT_FALSE(editor.CanUndo());
 }
 
 TEST_F(DemoEditorTest, HistoryStartsEmptyAndANewChangeEndsTheRedoBranch)

@@ -209,7 +209,9 @@ TEST_F(ShowDataRefusal, NamesTheMemberOfEachFault)
         {R"("startTick": 0)", R"("startTick": 7681)", "songs[0].startTick: must lie within the song's ticks 0 to 7680"},
         {R"("tempos": [{"tick": 0, "bpm": 120.0}])", R"("tempos": [{"tick": 480, "bpm": 120.0}])",
          "songs[0].timeline.tempos: needs a tempo at the start tick 0"},
-        {R"("bpm": 120.0)", R"("bpm": 0)", "songs[0].timeline.tempos[0].bpm: must be above 0"},
+        {R"("bpm": 120.0)", R"("bpm": 0)", "songs[0].timeline.tempos[0].bpm: must be 1 to 1000 beats per minute"},
+        {R"("bpm": 120.0)", R"("bpm": 0.5)", "songs[0].timeline.tempos[0].bpm: must be 1 to 1000 beats per minute"},
+        {R"("bpm": 120.0)", R"("bpm": 1e9)", "songs[0].timeline.tempos[0].bpm: must be 1 to 1000 beats per minute"},
         {R"("bpm": 120.0)", R"("bpm": "fast")", "songs[0].timeline.tempos[0].bpm: must be a number"},
         {R"("meters": [{"tick": 0,)", R"("meters": [{"tick": 10,)",
          "songs[0].timeline.meters: needs a meter at the start tick 0"},
@@ -263,6 +265,26 @@ TEST_F(ShowDataRefusal, NamesTheMemberOfEachFault)
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
     EXPECT_EQ(ErrorWith(R"("end": 7680)", R"("end": 165888000)"), "no error") << "24 hours to the tick";
+}
+
+// Without written bars, the grid is made from the meters up to the end: a beat of 60 ticks
+// (a sixty-fourth at 960 per quarter) at 1000 beats per minute, a million beats in about
+// an hour. One beat more is refused before any of it is made.
+TEST_F(ShowDataRefusal, BoundsTheGridOfBarsAndBeats)
+{
+    const std::string written = R"("end": 7680, "audioStart": 0, "audioEnd": 7680,
+   "tempos": [{"tick": 0, "bpm": 120.0}], "keys": [{"tick": 0, "sharps": 0, "minor": false}],
+   "meters": [{"tick": 0, "numerator": 4, "denominator": 4, "clocksPerClick": 24, "thirtySecondsPerQuarter": 8}],
+   "barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "1", "beat": 2}],)";
+    const auto generated = [](const char* end) {
+        return std::string(R"("end": )") + end + R"(, "audioStart": 0, "audioEnd": 7680,
+   "tempos": [{"tick": 0, "bpm": 1000}], "keys": [{"tick": 0, "sharps": 0, "minor": false}],
+   "meters": [{"tick": 0, "numerator": 4, "denominator": 64, "clocksPerClick": 24, "thirtySecondsPerQuarter": 8}],)";
+    };
+    EXPECT_EQ(ErrorWith(written, generated("60000001")),
+              "Show.showdata: songs[0].timeline.meters: would give the song 1000001 bars and beats, more than the "
+              "1000000 a song may have");
+    EXPECT_EQ(ErrorWith(written, generated("60000000")), "no error");
 }
 
 TEST_F(ShowDataRefusal, KeepsMidiFilesInsideTheShowFolder)

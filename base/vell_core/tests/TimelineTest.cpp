@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -184,6 +185,21 @@ TEST(ClickAdjustedBarsBeats, PutsOneBeatPerClickInsideEachClickRange)
         TL::TimelineSequence<TL::Meter> meters{TL::Meter(0, 4, 2, 24, row.thirtySecondsPerQuarter)};
         EXPECT_EQ(GridText(TL::ClickAdjustedBarsBeats(Written(), clicks, meters, row.end, 960)), row.grid)
             << row.name;
+    }
+}
+
+// A click of 120 ticks from the start to the song's end: the grid is the clicks alone.
+TEST(ClickAdjustedBarsBeats, RefusesAGridPastItsMaximum)
+{
+    CL::EventSequence<CL::Click> clicks;
+    clicks.Insert(std::make_unique<CL::Click>(0, 4294967295u, 1));
+    const TL::TimelineSequence<TL::Meter> meters{TL::Meter(0, 4, 2, 24, 8)};
+    EXPECT_EQ(TL::ClickAdjustedBarsBeats(Written(), clicks, meters, 120000000, 960).size(), 1000000u);
+    try {
+        TL::ClickAdjustedBarsBeats(Written(), clicks, meters, 120000001, 960);
+        ADD_FAILURE() << "a grid of 1000001 entries was made";
+    } catch (const std::length_error& e) {
+        EXPECT_STREQ(e.what(), "The click edits would give the song more than 1000000 bars and beats");
     }
 }
 

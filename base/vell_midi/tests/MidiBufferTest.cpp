@@ -33,10 +33,29 @@ TEST(MidiBuffer, EventLengthFollowsTheStatusByte)
     EXPECT_NO_THROW(buffer.Enqueue(0, 0xC0, 5, 0xFF));  // a two-byte message has no second data byte
 }
 
+// A click is a struck key: a velocity of 0 would be no stroke at all.
+TEST(MidiBuffer, ClicksAreKeptApartFromTheEvents)
+{
+    MidiBuffer buffer;
+    buffer.Enqueue(0, 0x99, 34, 100);
+    buffer.EnqueueClick(0, 34, 100);
+    buffer.EnqueueClick(20, 33, 1);
+    ASSERT_EQ(buffer.GetEvents().size(), 1u);
+    ASSERT_EQ(buffer.GetClicks().size(), 2u);
+    EXPECT_EQ(buffer.GetClicks()[1].tick, 20u);
+    EXPECT_EQ(buffer.GetClicks()[1].key, 33);
+    EXPECT_EQ(buffer.GetClicks()[1].velocity, 1);
+    EXPECT_THROW(buffer.EnqueueClick(0, 0x80, 100), std::invalid_argument);
+    EXPECT_THROW(buffer.EnqueueClick(0, 33, 0x80), std::invalid_argument);
+    EXPECT_THROW(buffer.EnqueueClick(0, 33, 0), std::invalid_argument);
+    EXPECT_EQ(buffer.GetClicks().size(), 2u);
+}
+
 TEST(MidiBuffer, ClearForgetsEveryStampAndEvent)
 {
     MidiBuffer buffer;
     buffer.Enqueue(1, 0x90, 60, 1);
+    buffer.EnqueueClick(1, 33, 100);
     buffer.SetIsFirstBuffer(true);
     buffer.SetIsLastBuffer(true);
     buffer.SetHasData(true);
@@ -48,6 +67,7 @@ TEST(MidiBuffer, ClearForgetsEveryStampAndEvent)
     buffer.SetClockTime(0.02);
     buffer.Clear();
     EXPECT_TRUE(buffer.GetEvents().empty());
+    EXPECT_TRUE(buffer.GetClicks().empty());
     EXPECT_FALSE(buffer.GetIsFirstBuffer());
     EXPECT_FALSE(buffer.GetIsLastBuffer());
     EXPECT_FALSE(buffer.GetHasData());

@@ -144,3 +144,45 @@ TEST_F(OutputFixture, ClockDestroyedWhileArmedIsNeverTouchedAgain)
     EXPECT_TRUE(output_->PlaybackIsActive());
     output_->DisarmPlayback();
 }
+
+// Without a click channel (the recorder is such a destination), a click is a channel 10
+// note struck and released at its time among the events, and the click volume scales
+// its velocity: channel 10's own volume belongs to the song's track there.
+TEST_F(OutputFixture, ClicksTakeTheirTurnAmongTheEventsOnChannel10WithTheClickVolumeInTheirVelocity)
+{
+    script_.lastBuffer = 4;
+    script_.events = [](unsigned n, MidiBuffer& buffer) {
+        if (n == 0) {
+            buffer.Enqueue(0, 0x91, 60, 100);
+            buffer.Enqueue(20, 0x91, 62, 100);
+            buffer.EnqueueClick(0, 34, 100);
+            buffer.EnqueueClick(30, 33, 100);
+        } else {
+            buffer.EnqueueClick(n * kTicksPerClock, 33, 100);
+        }
+    };
+    MakeOutput();
+    time_.AdvanceTo(kSecond);
+    Start(true);
+    const int64_t clock = Round(kClockTime * 1e9);
+    Advance(clock * 9 / 10);
+    output_->SetClickVolume(53);
+    Advance(clock);
+    output_->SetClickVolume(0);
+    Advance(clock);
+    output_->SetClickVolume(127);
+    Advance(kSecond);
+
+    const std::vector<Recorder::Message> messages = Messages();
+    const std::vector<std::vector<uint8_t>> bytes = {
+        {0x91, 60, 100}, {0x99, 34, 100}, {0x89, 34, 0}, {0x91, 62, 100}, {0x99, 33, 100}, {0x89, 33, 0},
+        {0x99, 33, 42},  {0x89, 33, 0},   {0x99, 33, 100}, {0x89, 33, 0}};
+    // Nanoseconds after the first clock: half a clock, three quarters, then whole clocks.
+    const std::vector<int64_t> after = {0, 0, 0, 10416667, 15625000, 15625000, 20833333, 20833333, 62500000, 62500000};
+    ASSERT_EQ(messages.size(), bytes.size());
+    for (size_t i = 0; i < messages.size(); ++i) {
+        EXPECT_EQ(messages[i].bytes, bytes[i]) << "message " << i;
+        EXPECT_NEAR(static_cast<double>(messages[i].time - kSecond), static_cast<double>(after[i]), 1.0)
+            << "message " << i;
+    }
+}

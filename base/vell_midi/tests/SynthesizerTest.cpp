@@ -17,15 +17,16 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace vell_midi;
@@ -174,40 +175,37 @@ TEST(Synthesizer, PlaysIntoASilentDeviceWhenTheSoundDeviceIsMissing)
     EXPECT_EQ(console.find(said, first + 1), std::string::npos) << console;
 }
 
-TEST(Synthesizer, OutputPlaysThroughItIntoALockstepRender)
+// Plays buffers of one MIDI clock each (40 ticks, at 120 quarter notes a minute)
+// through an output on the built-in synthesizer into a lockstep render of two seconds;
+// fill writes buffer n, and the play ends after the one it marks last. Returns the
+// samples and whether the play ended.
+std::pair<std::vector<int16_t>, bool> RenderThroughOutput(
+    const std::string& name, const std::function<void(unsigned, MidiBuffer&, MidiOutput&)>& fill)
 {
     sys::VirtualClock clock;
     SetTimeSource(clock);
-    const std::string name = "synthesizer-output";
     const std::string wav = UseLockstepRecorder(clock, name);
-
-    // A C4 on each of two beats, then the end.
     unsigned filled = 0;
     std::mutex mutex;
-    std::condition_variable ended;
     bool stopped = false;
     std::recursive_mutex outputLock;
     auto midiClock = std::make_unique<StandardMidiClockImpl>();
+    MidiOutput* playing = nullptr;
     auto output = std::make_unique<MidiOutputWin32>(
         0,
         [&](MidiBuffer& buffer) {
             const unsigned n = filled++;
             buffer.SetStartTickIndex(n * 40);
             buffer.SetHasData(true);
-            if (n == 48)
-                buffer.SetIsLastBuffer(true);
-            else if (n % 24 == 0)
-                buffer.Enqueue(n * 40, 0x90, 60, 100);
-            else if (n % 24 == 20)
-                buffer.Enqueue(n * 40, 0x80, 60, 0);
+            fill(n, buffer, *playing);
         },
         [](unsigned) {},
         [&] {
             std::lock_guard<std::mutex> lock(mutex);
             stopped = true;
-            ended.notify_all();
         },
         [] {}, [](unsigned) { return false; }, *midiClock, &outputLock);
+    playing = output.get();
     output->Initialize(0);
     {
         std::lock_guard<std::recursive_mutex> locked(outputLock);
@@ -221,24 +219,63 @@ TEST(Synthesizer, OutputPlaysThroughItIntoALockstepRender)
     pcm::VirtualDevices::StopAt(name, 2000 * kMs);
     pcm::VirtualDevices::Release(name);
     pcm::VirtualDevices::WaitStopped(name);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        EXPECT_TRUE(stopped);  // two beats at 120 end after one second of virtual time
-    }
     EXPECT_EQ(clock.Now(), 2000 * kMs);
     midiClock.reset();
     output.reset();  // closes the device: the capture is put in place
+    std::lock_guard<std::mutex> lock(mutex);
+    return {Samples(ReadFile(wav)), stopped};
+}
 
-    const std::vector<int16_t> samples = Samples(ReadFile(wav));
+// The loudest sample from one second to the other.
+int Loudest(const std::vector<int16_t>& samples, double from, double to)
+{
+    int peak = 0;
+    for (size_t i = static_cast<size_t>(from * 44100) * 2; i < static_cast<size_t>(to * 44100) * 2; ++i)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    return peak;
+}
+
+TEST(Synthesizer, OutputPlaysThroughItIntoALockstepRender)
+{
+    // A C4 on each of two beats, then the end.
+    const auto [samples, stopped] = RenderThroughOutput("synthesizer-output", [](unsigned n, MidiBuffer& buffer,
+                                                                                  MidiOutput&) {
+        if (n == 48)
+            buffer.SetIsLastBuffer(true);
+        else if (n % 24 == 0)
+            buffer.Enqueue(n * 40, 0x90, 60, 100);
+        else if (n % 24 == 20)
+            buffer.Enqueue(n * 40, 0x80, 60, 0);
+    });
+    EXPECT_TRUE(stopped);  // two beats at 120 end after one second of virtual time
     ASSERT_EQ(samples.size(), 2u * 44100 * 2);
-    const auto loudest = [&](double from, double to) {
-        int peak = 0;
-        for (size_t i = static_cast<size_t>(from * 44100) * 2; i < static_cast<size_t>(to * 44100) * 2; ++i)
-            peak = std::max(peak, std::abs(int(samples[i])));
-        return peak;
-    };
-    EXPECT_GT(loudest(0.0, 0.4), 500);  // first beat
-    EXPECT_GT(loudest(0.5, 0.9), 500);  // second beat
+    EXPECT_GT(Loudest(samples, 0.0, 0.4), 500);  // first beat
+    EXPECT_GT(Loudest(samples, 0.5, 0.9), 500);  // second beat
+}
+
+// The click's channel is none of the song's: with every track's volume at 0 the
+// metronome bell rings its whole length (near 0.45 s), and silencing the output cuts it.
+TEST(Synthesizer, TheClickRingsOnItsOwnPercussionChannelUntilTheOutputIsSilenced)
+{
+    const auto [samples, stopped] = RenderThroughOutput("synthesizer-click", [](unsigned n, MidiBuffer& buffer,
+                                                                                 MidiOutput& output) {
+        if (n == 0) {
+            for (uint8_t channel = 0; channel < 16; ++channel)
+                buffer.Enqueue(0, static_cast<uint8_t>(0xB0 | channel), 7, 0);
+        }
+        if (n == 0 || n == 24)
+            buffer.EnqueueClick(n * 40, 34, 100);
+        if (n == 27)  // filled as clock 25 plays, 0.52 s in
+            output.AllNotesOff();
+        if (n == 48)
+            buffer.SetIsLastBuffer(true);
+    });
+    EXPECT_TRUE(stopped);
+    ASSERT_EQ(samples.size(), 2u * 44100 * 2);
+    EXPECT_GT(Loudest(samples, 0.0, 0.05), 8000);
+    EXPECT_GT(Loudest(samples, 0.4, 0.45), 0) << "the first bell still rings";
+    EXPECT_GT(Loudest(samples, 0.5, 0.52), 8000);
+    EXPECT_EQ(Loudest(samples, 0.53, 2.0), 0);
 }
 
 // Sends each message at its due time on the virtual clock, from a thread that

@@ -128,6 +128,10 @@ private:
 
     // Called with every buffer filled with data; nothing here. A subclass may stamp more.
     virtual void DoExtraBufferSettings_(vell_midi::MidiBuffer& buffer);
+    // The metronome clicks of what the stream has just put into the buffer: from where
+    // the song stood (the last enqueue, seek or jump) up to tick. Called with flowLock_
+    // held, after every enqueue; nothing here: a product with an audible click adds it.
+    virtual void EnqueueClicks_(uint32_t tick, vell_midi::MidiBuffer& buffer);
     void ProcessHitCaesura();
     void ProcessConductorPulse();
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QSettings;
 
@@ -24,9 +25,12 @@ public:
 
     // Reads the four values; missing keys give the defaults. Always true.
     bool Load();
-    // Writes the four values and syncs; false (and a line on standard error) when the
+    // Writes the four values and syncs; false (and SaveError on standard error) when the
     // store could not be written. Other groups of the file are left as they are.
     bool Save();
+    // "Could not write the general settings to "<file>": <the system's reason>" after a
+    // failed write; empty after a good one.
+    const std::string& SaveError() const;
 
     double GetDefaultVolume() const;
     void SetDefaultVolume(double volume);
@@ -51,6 +55,7 @@ private:
     double clickVolumeLinear_;
     QString defaultOutputDeviceString_;
     QString currentMidiSourceName_;
+    std::string saveError_;
 };
 
 } // namespace vell

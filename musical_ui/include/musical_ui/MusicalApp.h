@@ -15,12 +15,15 @@ class PlayerFactory;
 namespace vell::qt {
 
 class Launcher;
+class QuitSignals;
 
 // The application object: its constructor runs the whole program, event loop included.
 // Options: "-c" / "--console" (accepted; the streams already are the terminal here) and
 // "--show <folder>". A start-up failure writes the error log into the data folder (else
 // the working directory), says why on standard error and, where there is a screen, in a
-// message box that the user closes; the exit status is 1.
+// message box that the user closes; the exit status is 1. SIGTERM, SIGINT and SIGHUP end
+// the run through the launcher's quit path (exit status 0); an exit from inside the event
+// loop (a lost display) is rescued by the launcher (exit status 1).
 class MusicalApp : public QObject {
 public:
     MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> productDescription);
@@ -31,9 +34,11 @@ public:
 
 private:
     void ShowStartupFailure_(const std::string& reason, const std::string& logPath);
+    void EndBySignal_(int signal);
 
     std::unique_ptr<QGuiApplication> application_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<Launcher> launcher_;
     int exitStatus_ = 0;
 };

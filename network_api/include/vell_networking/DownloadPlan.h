@@ -18,6 +18,7 @@ struct DownloadPlan {
 DownloadPlan GetDownloadPlan(const vell::networking::FileInfoList& files);
 
 // The entries whose local copy in the show folder is missing, empty, of another size or
-// older than the server's file. Entries without a local path are kept untouched.
+// older than the server's file. Entries without a usable local path (empty, absolute, or
+// with a part that is no plain file name) are kept without a look at the file system.
 // Throws std::filesystem::filesystem_error when a path cannot be examined.
 DownloadPlan ValidateDownloadPlan(const DownloadPlan& plan, std::string showFolder);

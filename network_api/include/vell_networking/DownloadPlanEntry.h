@@ -9,7 +9,7 @@ struct DownloadPlanEntry {
     std::string localPath; // relative to the show folder; "" when the file has no usable name
     std::string cloudId;
     int64_t originalFileCreated = 0; // seconds since 1970
-    int64_t size = 0;
+    uint64_t size = 0; // bytes; 0 when the listing gives none
     uint32_t majorVersion = 0;
     uint32_t minorVersion = 0;
     std::string link;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vell_networking/DownloadCallbacks.h"
+#include "vell_networking/DownloadLimit.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -12,14 +13,16 @@
 namespace vell_download {
 
 // Downloads one file of a show on its own thread. The destination is replaced only by
-// the whole, non-empty body of a status-200 reply; otherwise it stays as it was and
-// error says why: why it cannot be stored (a name too long, a folder in its place), or
-// else the network-error text. Destroying a thread that still runs asks it to stop and waits.
+// the whole, non-empty body of a status-200 reply of the size that limit allows;
+// otherwise it stays as it was and error says why: why it cannot be stored (a name too
+// long, a folder in its place), or else the network-error text with the transfer's own
+// reason on the line below. Destroying a thread that still runs asks it to stop and waits.
 class DownloadThread : public QThread {
     Q_OBJECT
 public:
     DownloadThread(const std::string& name, const std::string& url, const std::string& destination,
-                   std::shared_ptr<vell::networking::DownloadCallbacks> callbacks);
+                   std::shared_ptr<vell::networking::DownloadCallbacks> callbacks,
+                   const vell::networking::DownloadLimit& limit = {});
     ~DownloadThread() override;
 
     // QThread::wait, after which the end of run() is also ordered before the caller for
@@ -32,6 +35,7 @@ public:
     std::string url;
     std::string destination;
     std::shared_ptr<vell::networking::DownloadCallbacks> guiCallbacks;
+    vell::networking::DownloadLimit limit;
 
 protected:
     void run() override;

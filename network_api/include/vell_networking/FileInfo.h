@@ -11,7 +11,7 @@ struct FileInfo {
     std::string file_type;
     int64_t original_file_created = 0;
     int64_t file_uploaded = 0;
-    int64_t size = 0;
+    uint64_t size = 0; // bytes; a negative number in the reply reads as its 64 bits
     std::string checksum;
     std::string checksum_type;
     std::string link;

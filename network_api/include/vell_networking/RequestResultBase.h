@@ -12,12 +12,15 @@ class NetworkApiInterface::RequestResultBase {
 public:
     int code = 0;
     std::string message;
+    // Why no answer came (a time-out, a refused connection, a reply beyond the cap, a
+    // request not sent); empty when one came or no request was made.
+    std::string failure;
 
     // Keeps the body; on success reads it into the record of a derived result.
     void SetMessage(const std::string& body, bool success);
     std::string GetMessageString() const;
-    // The body's "message" member when the body is a JSON object with that member as a
-    // string; otherwise the raw body.
+    // Without an answer the failure; otherwise the body's "message" member when the body
+    // is a JSON object with that member as a string, else the raw body.
     std::string GetDisplayMessage() const;
 
 protected:

@@ -16,7 +16,8 @@ public:
     VELLDownloader& operator=(VELLDownloader&&) = default;
 
     // Replaces the destination only with the whole, non-empty body of a status-200 reply,
-    // which for a change log (".logdata") must also read as one. Any other outcome leaves
+    // which for a change log (".logdata") must also read as one; the transfer stops as
+    // soon as the body passes 16 MiB (DownloadLimit::kChangeLogCap). Any other outcome leaves
     // it byte for byte as it was and throws std::runtime_error with
     // "Download failed with code <code>: <text>", the text saying why.
     void Download(const std::string& url, const std::string& destination);

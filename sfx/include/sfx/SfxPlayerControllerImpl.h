@@ -117,6 +117,9 @@ private:
     void loadSfx();
     void loadEvent_(sfx::SfxDto sfx);
     void prunePlayers();
+    // A user file that could not be decoded: reported with its path, its players and rows gone.
+    void dropFailedFile_(const std::string& path, const SfxFileInterface* failed, const QString& priority,
+                         const QString& message);
     // Stops a player urgently; it, and the files given with it, are deleted once it is Done.
     void retire_(std::unique_ptr<SfxPlayerImpl> player);
     void reapRetired_();

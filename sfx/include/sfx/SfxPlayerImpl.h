@@ -58,6 +58,7 @@ public:
 
     // The decoded effect; not owned.
     void SetFile(const SfxFileInterface* file);
+    const SfxFileInterface* File() const { return file_; }
     void SetPosition(double fraction);
     void Restart();
 

@@ -20,8 +20,9 @@ public:
     QUdpSocketWrapper();
     ~QUdpSocketWrapper() override;
 
-    // Binds exclusively: on Linux the platform's default lets a second process share the
-    // port, and the kernel would hand each datagram to one of the two.
+    // Binds exclusively: a second bind of the port fails. Qt's default mode does the same
+    // on Linux (it sets no SO_REUSEADDR there); the mode is named for the platforms whose
+    // default shares the port, where the kernel would hand each datagram to one of two.
     bool Bind(const QHostAddress& address, uint16_t port);
     void Close();
     // The port bound, 0 before.

@@ -6,9 +6,16 @@
 #include "vell_core/Meter.h"
 #include "vell_core/TimelineSequence.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace TL {
+
+// The most bars and beats a song's grid may have, written or click-adjusted: about 16
+// hours of beats at 1000 beats per minute. The show-data reader refuses a song whose
+// written grid would be larger, so that an absurd show is refused instead of filling
+// the memory.
+constexpr std::size_t kMaxBarsBeats = 1000000;
 
 // The bar grid as the operator hears it: inside the range of each click edit, in
 // order, one beat per click (numbered on from the written beat at or after the
@@ -17,7 +24,8 @@ namespace TL {
 // renumbered up to the next bar. A click that starts after the last entry, or whose
 // step (ticksPerQuarter / 24 × ClocksPerClick of the meter in force) is 0, changes
 // nothing. No beat is generated at or after the song's end tick, however far a click
-// reaches.
+// reaches. Click edits that would make the grid larger than kMaxBarsBeats fail with
+// std::length_error.
 TimelineSequence<BarsBeats> ClickAdjustedBarsBeats(const TimelineSequence<BarsBeats>& written,
                                                    const CL::EventSequence<CL::Click>& clicks,
                                                    const TimelineSequence<Meter>& meters, uint32_t endTick,

@@ -15,12 +15,22 @@ public:
         uint8_t size = 0;
         std::array<uint8_t, 3> bytes{};
     };
+    // A stroke of the metronome click: a percussion key struck at the song tick. It
+    // plays among the events by its tick, but on the click's own channel.
+    struct Click {
+        uint32_t tick = 0;
+        uint8_t key = 0;
+        uint8_t velocity = 0;
+    };
 
     // Appends a message of one to three bytes (its length follows from the
     // status byte) at the song tick. Throws std::invalid_argument for a byte that
     // is no status, for system exclusive and for a data byte above 127.
     void Enqueue(uint32_t tick, uint8_t status, uint8_t data1 = 0, uint8_t data2 = 0);
     const std::vector<Event>& GetEvents() const { return events_; }
+    // Throws std::invalid_argument for a key or velocity above 127, or a velocity of 0.
+    void EnqueueClick(uint32_t tick, uint8_t key, uint8_t velocity);
+    const std::vector<Click>& GetClicks() const { return clicks_; }
 
     // Back to an empty, unstamped buffer.
     void Clear();
@@ -47,6 +57,7 @@ public:
 
 private:
     std::vector<Event> events_;
+    std::vector<Click> clicks_;
     bool isFirstBuffer_ = false;
     bool isLastBuffer_ = false;
     bool hasData_ = false;

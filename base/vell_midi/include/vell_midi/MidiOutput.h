@@ -10,7 +10,8 @@
 namespace vell_midi {
 
 // A MIDI output that plays the buffers a player fills, at the times of its
-// clock. Track ids are MIDI channels (0 to 15).
+// clock. Track ids are MIDI channels (0 to 15); the metronome click of the buffers
+// plays on a channel of its own where the destination has one (Sink::HasClickChannel).
 class MidiOutput {
 public:
     using BufferLock = std::unique_lock<std::recursive_mutex>;
@@ -43,6 +44,9 @@ public:
     virtual void SetAllTracksPan(const std::map<uint16_t, uint8_t>& pans) = 0;
     virtual void SetAllTracksProgramId(const std::map<uint16_t, uint8_t>& programs) = 0;
     virtual std::vector<std::string> GetTrackManuAndSubType(uint16_t track) = 0;
+    // The level of the metronome click that the buffers carry, 0 to 127 (127, a track's
+    // full volume, until set), at once and for every click after.
+    virtual void SetClickVolume(uint8_t volume) = 0;
 
     virtual void AllNotesOff() = 0;
     virtual void SendAllNotesOff(uint16_t track) = 0;

@@ -23,9 +23,12 @@ class Sink;
 // plays a queue of two buffers: it waits until the clock grants the front
 // buffer's clock and the clock falls due, then, holding the player's output
 // lock, takes the buffer, reports its tick and asks the player for the next
-// one, and sends its events, each at its own time within the clock. The five
-// callbacks run on that thread with the output lock held; an exception from one
-// is logged and stops playback.
+// one, and sends its events and clicks, each at its own time within the clock. A
+// click is a percussion key struck and released at once: on the sink's click channel
+// at a fixed velocity under that channel's volume, else on channel 10 with the click
+// volume in its velocity, since channel 10's volume belongs to the song. Silencing
+// every channel also cuts the click's ringing. The five callbacks run on that thread
+// with the output lock held; an exception from one is logged and stops playback.
 class MidiOutputWin32 final : public MidiOutput, private MidiClock::Listener {
 public:
     MidiOutputWin32(uint8_t port, std::function<void(MidiBuffer&)> fill, std::function<void(unsigned)> guiTick,
@@ -52,6 +55,7 @@ public:
     void SetAllTracksPan(const std::map<uint16_t, uint8_t>& pans) override;
     void SetAllTracksProgramId(const std::map<uint16_t, uint8_t>& programs) override;
     std::vector<std::string> GetTrackManuAndSubType(uint16_t track) override;
+    void SetClickVolume(uint8_t volume) override;
 
     void AllNotesOff() override;
     void SendAllNotesOff(uint16_t track) override;
@@ -83,6 +87,8 @@ private:
     bool CheckTrack_(uint16_t track);
     void SendControl_(uint8_t channel, uint8_t controller, uint8_t value);
     void Send_(const uint8_t* bytes, std::size_t size, int64_t due);
+    void SendClick_(const MidiBuffer::Click& click, int64_t due);
+    void SendClickControl_(uint8_t controller, uint8_t value);
     void SilenceLocked_(std::optional<uint8_t> channel);
     void NotifyPrograms_();
 
@@ -111,6 +117,8 @@ private:
     std::shared_ptr<Sink> sink_;
     std::unique_ptr<ChannelState> channels_;
     std::set<uint16_t> reportedTracks_;
+    bool clickChannel_ = false; // the sink's Sink::HasClickChannel
+    uint8_t clickVolume_ = 127;
 
     std::unique_ptr<sys::Parker> parker_;
     std::unique_ptr<sys::WorkerThread> thread_;

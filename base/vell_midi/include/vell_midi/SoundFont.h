@@ -6,9 +6,9 @@
 namespace vell_midi {
 
 // Why the built-in synthesizer has no General MIDI sound font: the file it looks for
-// first (the one TESSALY_SOUNDFONT names, when set, is the only one) and the Debian
-// package that provides one; none when a sound font is there. Without one the
-// synthesizer plays silently.
+// first (the one TESSALY_SOUNDFONT names, when set, is the only one), missing or not
+// read as a sound font, and the Debian package that provides one; none when a sound
+// font is there. Without one the synthesizer plays silently.
 std::optional<std::string> MissingSoundFont();
 
 // Starts loading the built-in synthesizer's sound font on a thread of its own, so that

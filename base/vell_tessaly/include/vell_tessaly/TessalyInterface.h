@@ -62,7 +62,8 @@ public:
     virtual void SetTrackIsMutedByOtherSolo(uint16_t trackId, bool muted);
     virtual void ResetMixerToDefaultSettings();
 
-    // The velocity of the click, 0 to 127 (127 until set); kept here, not in the show.
+    // The level of the metronome click, 0 to 127 (127, a track at full volume, until
+    // set): at once, and for every song after; kept here, not in the show.
     virtual void SetClickVolume(uint8_t volume);
     virtual uint8_t GetClickVolume();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vell_tessaly/ClickTrack.h"
+
 #include "midi_app_core/MidiShowControl.h"
 
 #include <functional>
@@ -8,7 +10,9 @@ namespace vell {
 
 // This product's MIDI flow control over the player's song streams and position model.
 // At a caesura in conductor mode it posts the caesura itself; the clock holds there
-// until the conductor's next beat.
+// until the conductor's next beat. This product has an audible click: the song's click
+// track goes into the buffers with the stream, loaded with the song's change log and
+// moved with every seek and jump.
 class TessalyShowControl : public MidiShowControl {
 public:
     TessalyShowControl(ActiveSongNumber& activeSongNumber, const vell_midi::ShowData& showData,
@@ -21,14 +25,20 @@ public:
 protected:
     vell_midi::MidiStreamCollection& GetMidiStreamCollection() override { return streams_; }
     vell_midi::HowToPlayWithMidiClock& GetHowToPlayWithMidiClock() override { return howToPlay_; }
+    // Also loads the click track with the song's click-adjusted grid.
+    void FinishLoadingSongLog_() override;
+    // Also moves the click track.
+    void SetJump(uint32_t tick, const kit::LockInterface& lock, bool forLoop) override;
 
 private:
     // Each buffer carries the clock time at its end, so that a tempo change of the song
     // reaches the running clock one clock later at most.
     void DoExtraBufferSettings_(vell_midi::MidiBuffer& buffer) override;
+    void EnqueueClicks_(uint32_t tick, vell_midi::MidiBuffer& buffer) override;
 
     vell_midi::MidiStreamCollection& streams_;
     vell_midi::HowToPlayWithMidiClock& howToPlay_;
+    ClickTrack clickTrack_; // under flowLock_
 };
 
 } // namespace vell

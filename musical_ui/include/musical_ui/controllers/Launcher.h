@@ -36,6 +36,16 @@ public:
 
     // True when start-up ended in the error dialog instead of the main window.
     bool LaunchFailed() const;
+    // A quit signal (signalName "SIGTERM", ...): nobody can answer the question about
+    // unsaved edits, so they are saved as the next minor version; one line of the error
+    // log says so, and the run ends as by Quit.
+    void EndBySignal(const std::string& signalName);
+    // The process is exiting from inside the event loop (a lost display): one line on
+    // standard error and in the error log, then the mix is saved and the player stopped.
+    // Nothing here touches a window.
+    void EndedInsideEventLoop();
+    // Null until the launch.
+    MusicalMainController* MainController() const;
 
 public slots:
     // Once per run; later calls do nothing.
@@ -49,6 +59,7 @@ public slots:
 private:
     void LaunchOrExplain_();
     void ShowErrorDialog_(const std::string& text, const std::string& title);
+    void ErrorLog_(const std::string& line) const;
     // Show download at start-up.
     bool CheckShowFiles_(const QString& commandLineShow);
 

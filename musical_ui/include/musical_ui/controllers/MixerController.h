@@ -11,6 +11,10 @@ class MixerController : public QmlController {
 
 public:
     MixerController(QObject* qmlObject, QQmlApplicationEngine* engine);
+
+signals:
+    // The operator changed the mix (a setting the show keeps).
+    void MixChanged();
 };
 
 } // namespace vell::qt

@@ -12,6 +12,7 @@
 #include "vell_osc/OscSettings.h"
 
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -131,6 +132,14 @@ public:
     // Sets the file's modification time to now; false when it does not exist or the
     // time cannot be set.
     static bool TouchFile(const QString& path);
+    // At a quit signal, with nobody to ask: unsaved edits are saved as the next minor
+    // version as Save does, without a dialog. Says what happened, for the error log:
+    // "there were no unsaved edits", "the unsaved edits were saved as version 1.3", or
+    // why they could not be.
+    std::string SaveEditsAtEnd();
+    // The process exits under the program (a lost display): saves the mix and stops and
+    // joins the player's threads. No window is touched, no dialog opened, also on failure.
+    void StopAtExit();
     // The open "Event Log Manager", or null.
     ChangelogManagerController* GetChangelogManager() const;
 
@@ -277,6 +286,8 @@ public slots:
 private:
     // Construction after the window exists.
     void Build_();
+    // Saves the edits as the next minor version; throws as Save reports. "M.m".
+    std::string SaveNextMinorVersion_();
     // Stops the player and shuts it down; swallows and reports what that throws.
     void ShutDownPlayer_();
     // Before a show closes: a mix that cannot be stored goes to the error log and, while
@@ -347,6 +358,8 @@ private:
     std::unique_ptr<osc::OscServer> oscServer_;
     std::unique_ptr<AboutWindowController> aboutWindow_;
     std::unique_ptr<QmlController> mixer_;
+    // Restarted by each change of the mix; the mix is saved when it runs out.
+    QTimer mixerSaveTimer_;
     std::unique_ptr<ResponsiveMenuController> menu_;
     std::string showFolder_;
     // Read by the senders of player events: set before the registration, cleared first

@@ -23,8 +23,8 @@ public:
                                  QObject* parent);
     ~OutputPathsManagerController() override;
 
-    // The path id to (id, empty name, device id) map of the file; std::runtime_error
-    // for a file that is missing or not of the expected shape.
+    // The file through OutputPathsFile: the path id to (id, empty name, device id) map;
+    // std::runtime_error for a file that is missing or not of the expected shape.
     static std::map<std::string, CL::OutputPath> LoadOutputPaths(const std::string& filePath);
     // Replaces the file atomically with each entry's key and device id, in key order;
     // std::runtime_error when it cannot be written, the old file then untouched.

@@ -52,6 +52,8 @@ public:
     std::string StatusText() const;
     // The error dialog shows the text; this window hides.
     void ShowError(const std::string& text);
+    // The text of the error that ended the download; empty unless one did.
+    std::string Failure() const;
     // The size of the whole plan, as the download announces it.
     void SetTotalBytes(long total);
 
@@ -94,9 +96,10 @@ private:
                      std::atomic<bool>* cancel, int32_t productType);
     void HideWindow_();
 
-    // Guards statusText_ and the progress state below.
+    // Guards statusText_, failure_ and the progress state below.
     mutable std::mutex mutex_;
     std::string statusText_;
+    std::string failure_;
     std::unique_ptr<sys::WorkerThread> jobThread_;
     std::atomic<bool> cancelFlag_{false};
     std::atomic<bool> downloaded_{false};
