@@ -1,9 +1,12 @@
 // Reads 100,000 OSC datagrams (every command word under /vell/ with 0 to 8 int32,
 // float32 and string arguments, written by our encoder) with our reader and with liblo,
-// alternately five times each, and prints the ratios of the median times:
-//   osc_parse_vs_liblo            our reader against lo_message_deserialise
-//   osc_parse_dispatch_vs_liblo   reader and dispatcher against lo_server_dispatch_data
-// Fails when either ratio is below 0.5, or when the two sides count different messages.
+// alternately five times each, and prints a row of the table for each, with the ratio of
+// liblo's median time to ours (above 1 when ours is faster):
+//   osc_parse            our reader against lo_message_deserialise
+//   osc_parse dispatch   reader and dispatcher against lo_server_dispatch_data
+// A row fails when its ratio is below 0.5; the program fails when the two sides count
+// different messages.
+#include "BenchReport.h"
 #include "vell_osc/EncodeOscText.h"
 #include "vell_osc/OscCommandProcessor.h"
 #include "vell_osc/ReadOscMessage.h"
@@ -149,14 +152,8 @@ double Seconds(const std::function<long()>& run, long& messages)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The ratio reference / ours of the medians; both sides must count the same messages.
-double Compare(const char* name, const std::function<long()>& ours, const std::function<long()>& reference)
+// Reports the ratio reference / ours of the medians; both sides must count the same messages.
+void Compare(const char* name, const std::function<long()>& ours, const std::function<long()>& reference)
 {
     std::vector<double> oursSeconds;
     std::vector<double> referenceSeconds;
@@ -169,9 +166,12 @@ double Compare(const char* name, const std::function<long()>& ours, const std::f
             throw std::runtime_error(std::string(name) + ": ours counted " + std::to_string(oursCount) +
                                      " messages, liblo " + std::to_string(referenceCount));
     }
-    const double ratio = Median(referenceSeconds) / Median(oursSeconds);
-    std::printf("%s: %.3f\n", name, ratio);
-    return ratio;
+    const double oursMedian = bench::Median(oursSeconds);
+    const double referenceMedian = bench::Median(referenceSeconds);
+    const double ratio = referenceMedian / oursMedian;
+    bench::Report(name, bench::Figure(oursMedian * 1000.0, 1, "ms"),
+                  bench::Figure(referenceMedian * 1000.0, 1, "ms (liblo)"),
+                  bench::Figure(ratio, 2), ">= 0.5", bench::Verdict(ratio >= kLimit));
 }
 
 int Run()
@@ -179,8 +179,8 @@ int Run()
     std::vector<Datagram> datagrams = MakeDatagrams();
     RequireLibloReadsAll(datagrams);
 
-    const double parse = Compare(
-        "osc_parse_vs_liblo", [&] { return OursRead(datagrams); }, [&] { return LibloRead(datagrams); });
+    Compare(
+        "osc_parse", [&] { return OursRead(datagrams); }, [&] { return LibloRead(datagrams); });
 
     // An ephemeral UDP port; nothing is sent to it.
     lo_server server = lo_server_new(nullptr, LibloError);
@@ -188,21 +188,15 @@ int Run()
         throw std::runtime_error("liblo cannot open a server");
     long counter = 0;
     lo_server_add_method(server, nullptr, nullptr, CountHandler, &counter);
-    double dispatch = 0;
     try {
-        dispatch = Compare(
-            "osc_parse_dispatch_vs_liblo", [&] { return OursDispatch(datagrams); },
+        Compare(
+            "osc_parse dispatch", [&] { return OursDispatch(datagrams); },
             [&] { return LibloDispatch(server, counter, datagrams); });
     } catch (...) {
         lo_server_free(server);
         throw;
     }
     lo_server_free(server);
-
-    if (parse < kLimit || dispatch < kLimit) {
-        std::fprintf(stderr, "osc_parse: a ratio is below %.1f\n", kLimit);
-        return 1;
-    }
     return 0;
 }
 
@@ -210,10 +204,5 @@ int Run()
 
 int main()
 {
-    try {
-        return Run();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "osc_parse: %s\n", e.what());
-        return 1;
-    }
+    return bench::Guarded("osc_parse", Run);
 }

@@ -256,10 +256,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    try {
-        return Run();
-    } catch (const std::exception& error) {
-        std::cerr << "show_download_bench: " << error.what() << std::endl;
-        return 1;
-    }
+    return bench::Guarded("show_download", Run);
 }

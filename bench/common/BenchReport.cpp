@@ -51,6 +51,7 @@ int Guarded(const char* name, const std::function<int()>& run)
         return run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", name, error.what());
+        Report(name, "-", "-", "-", "-", std::string("failed (") + error.what() + ")");
         return 1;
     }
 }

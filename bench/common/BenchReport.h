@@ -20,8 +20,8 @@ void Report(const std::string& name, const std::string& ours, const std::string&
 std::string Figure(double value, int decimals, const std::string& unit = {});
 std::string Verdict(bool met);
 
-// What main returns: run's status, or 1 after "<name>: <text>" on standard error when it
-// throws.
+// What main returns: run's status, or 1 when it throws, after "<name>: <text>" on
+// standard error and a row "failed (<text>)" in the table.
 int Guarded(const char* name, const std::function<int()>& run);
 
 } // namespace bench

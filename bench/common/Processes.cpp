@@ -125,6 +125,19 @@ double Started::CpuSeconds() const
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+double Started::StatusBytes(const std::string& field) const
+{
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    const std::string label = field + ":";
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, label.size(), label) != 0)
+            continue;
+        // "VmRSS:\t  115204 kB"
+        return std::stod(line.substr(label.size())) * 1024.0;
+    }
+    return 0.0;
+}
+
 TemporaryFolder::TemporaryFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "bench_XXXXXX").string();

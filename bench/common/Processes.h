@@ -45,6 +45,8 @@ public:
     int Pid() const { return pid_; }
     // User and system seconds used so far, from /proc.
     double CpuSeconds() const;
+    // A size in bytes from /proc/<pid>/status ("VmRSS", "VmLck"); 0 when it is not there.
+    double StatusBytes(const std::string& field) const;
 
 private:
     int pid_ = -1;

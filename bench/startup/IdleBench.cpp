@@ -1,9 +1,13 @@
 // At rest: the frames drawn and the CPU time used in 10 s by the program with the demo
-// show open (fresh data folders, nothing playing), against the minimal Qt Quick window,
-// each measured from 5 s after its first frame. Frames are counted from Qt's own log of
-// the scene graph's render loop, one line a frame, the same for both. The goals are
-// absolute: at most 1 frame a second and 2 % of one core.
+// show open (fresh data folders, nothing playing), against the minimal Qt Quick window on
+// the renderer the program chose, each measured from 5 s after its first frame. Frames are
+// counted from Qt's own log of the scene graph's render loop, one line a frame, the same
+// for both. The goals are absolute: at most 1 frame a second and 2 % of one core.
+// Memory: the resident size at the end of those 10 s, and the same less the page-locked
+// memory, which is the sound font's samples (the synthesizer locks them so that playing
+// never waits for a page); at most twice the minimal window's.
 #include "BenchReport.h"
+#include "ChosenRenderer.h"
 #include "Processes.h"
 #include "WindowWatch.h"
 
@@ -22,10 +26,16 @@ constexpr auto kMeasure = std::chrono::seconds(10);
 constexpr double kMeasureSeconds = 10.0;
 constexpr double kGoalFramesPerSecond = 1.0;
 constexpr double kGoalCpuPercent = 2.0;
+constexpr double kGoalMemoryRatio = 2.0;
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+using Environment = std::map<std::string, std::string>;
 
 struct Rest {
     double framesPerSecond = 0.0;
     double cpuPercent = 0.0;
+    double residentBytes = 0.0;
+    double lockedBytes = 0.0;
 };
 
 int FramesLogged(const std::string& log)
@@ -38,14 +48,21 @@ int FramesLogged(const std::string& log)
     return frames;
 }
 
-Rest AtRest(const std::string& command, const std::string& title)
+Environment FreshFolders(const bench::TemporaryFolder& home)
+{
+    return {{"XDG_DATA_HOME", home.Path() + "/data"},
+            {"XDG_CONFIG_HOME", home.Path() + "/config"},
+            {"XDG_CACHE_HOME", home.Path() + "/cache"},
+            {"QT_QPA_PLATFORM", "xcb"}};
+}
+
+Rest AtRest(const std::string& command, const std::string& title, const Environment& extra = {})
 {
     const bench::TemporaryFolder home;
     const std::string log = home.Path() + "/stderr.log";
-    const std::map<std::string, std::string> environment{
-        {"XDG_DATA_HOME", home.Path() + "/data"},       {"XDG_CONFIG_HOME", home.Path() + "/config"},
-        {"XDG_CACHE_HOME", home.Path() + "/cache"},     {"QT_QPA_PLATFORM", "xcb"},
-        {"QT_LOGGING_RULES", "qt.scenegraph.time.renderloop=true"}};
+    Environment environment = FreshFolders(home);
+    environment["QT_LOGGING_RULES"] = "qt.scenegraph.time.renderloop=true";
+    environment.insert(extra.begin(), extra.end());
     bench::WindowWatch watch;
     const bench::Started started({command}, environment, log);
     if (!watch.FirstFrame(title, std::chrono::seconds(60)))
@@ -56,7 +73,8 @@ Rest AtRest(const std::string& command, const std::string& title)
     std::this_thread::sleep_for(kMeasure);
     const int framesAfter = FramesLogged(log);
     const double cpuAfter = started.CpuSeconds();
-    return {(framesAfter - framesBefore) / kMeasureSeconds, 100.0 * (cpuAfter - cpuBefore) / kMeasureSeconds};
+    return {(framesAfter - framesBefore) / kMeasureSeconds, 100.0 * (cpuAfter - cpuBefore) / kMeasureSeconds,
+            started.StatusBytes("VmRSS"), started.StatusBytes("VmLck")};
 }
 
 std::string Ratio(double ours, double reference)
@@ -66,8 +84,11 @@ std::string Ratio(double ours, double reference)
 
 int Run()
 {
-    const Rest ours = AtRest(TESSALY2_PROGRAM, "Tessaly - Demo Show");
-    const Rest minimal = AtRest(MINIMAL_WINDOW_PROGRAM, "Minimal Qt Quick Window");
+    const std::string title = "Tessaly - Demo Show";
+    const bench::TemporaryFolder home;
+    const Environment sameRenderer = bench::RendererChosenBy(TESSALY2_PROGRAM, title, FreshFolders(home));
+    const Rest ours = AtRest(TESSALY2_PROGRAM, title);
+    const Rest minimal = AtRest(MINIMAL_WINDOW_PROGRAM, "Minimal Qt Quick Window", sameRenderer);
     bench::Report("idle frames", bench::Figure(ours.framesPerSecond, 1, "/s"),
                   bench::Figure(minimal.framesPerSecond, 1, "/s (minimal window)"),
                   Ratio(ours.framesPerSecond, minimal.framesPerSecond), "<= 1 /s",
@@ -75,6 +96,15 @@ int Run()
     bench::Report("idle CPU", bench::Figure(ours.cpuPercent, 1, "% of a core"),
                   bench::Figure(minimal.cpuPercent, 1, "% (minimal window)"), Ratio(ours.cpuPercent, minimal.cpuPercent),
                   "<= 2 % of a core", bench::Verdict(ours.cpuPercent <= kGoalCpuPercent));
+    const std::string minimalMemory = bench::Figure(minimal.residentBytes / kMegabyte, 0, "MB (minimal window)");
+    bench::Report("memory", bench::Figure(ours.residentBytes / kMegabyte, 0, "MB"), minimalMemory,
+                  Ratio(ours.residentBytes, minimal.residentBytes), "-", "info");
+    const double unlocked = ours.residentBytes - ours.lockedBytes;
+    bench::Report("memory less the font",
+                  bench::Figure(unlocked / kMegabyte, 0, "MB (") + bench::Figure(ours.lockedBytes / kMegabyte, 0) +
+                      " MB locked)",
+                  minimalMemory, Ratio(unlocked, minimal.residentBytes), "<= 2.0",
+                  bench::Verdict(unlocked <= kGoalMemoryRatio * minimal.residentBytes));
     return 0;
 }
 

@@ -1,14 +1,17 @@
 // Launch to the first frame of the main window: the program on the bundled demo show with
 // fresh data, settings and cache folders, against a minimal Qt Quick window built in this
-// tree, taking turns, 9 pairs. A launch ends at the window's first frame, as the X server
-// sees it (run under Xvfb): the first change of its pixels that leaves more than the one
-// colour of a freshly mapped window. The ratio of the median times, at most 2.0, is the goal.
-// Where OpenGL is a software rasterizer, as under Xvfb, the program draws with the scene
-// graph's software renderer; a second row, for information, times it made to keep OpenGL.
+// tree, in 9 pairs that take turns at going first. A launch ends at the window's first
+// frame, as the X server sees it (run under Xvfb): the first change of its pixels that
+// leaves more than the one colour of a freshly mapped window.
+// The first row puts the minimal window on the renderer the program chose for this machine
+// (under Xvfb, the scene graph's software renderer); its goal is a median of the pairs'
+// ratios of at most 2.0. The second row, for information, puts both on OpenGL.
 #include "BenchReport.h"
+#include "ChosenRenderer.h"
 #include "Processes.h"
 #include "WindowWatch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -21,19 +24,26 @@ namespace {
 constexpr int kPairs = 9;
 constexpr double kGoal = 2.0;
 
+using Environment = std::map<std::string, std::string>;
+
 struct Program {
     std::string command;
     std::string title;
-    std::map<std::string, std::string> environment = {};
+    Environment environment = {};
 };
+
+Environment FreshFolders(const bench::TemporaryFolder& home)
+{
+    return {{"XDG_DATA_HOME", home.Path() + "/data"},
+            {"XDG_CONFIG_HOME", home.Path() + "/config"},
+            {"XDG_CACHE_HOME", home.Path() + "/cache"},
+            {"QT_QPA_PLATFORM", "xcb"}};
+}
 
 double LaunchSeconds(const Program& program)
 {
     const bench::TemporaryFolder home;
-    std::map<std::string, std::string> environment{{"XDG_DATA_HOME", home.Path() + "/data"},
-                                                   {"XDG_CONFIG_HOME", home.Path() + "/config"},
-                                                   {"XDG_CACHE_HOME", home.Path() + "/cache"},
-                                                   {"QT_QPA_PLATFORM", "xcb"}};
+    Environment environment = FreshFolders(home);
     environment.insert(program.environment.begin(), program.environment.end());
     bench::WindowWatch watch;
     const auto start = bench::WindowWatch::Clock::now();
@@ -44,32 +54,42 @@ double LaunchSeconds(const Program& program)
     return std::chrono::duration<double>(*frame - start).count();
 }
 
-int Run()
+// Our launch against the reference's, pair by pair, each side first in every other pair;
+// the median of the pairs' ratios, as the machine's speed moves both sides of a pair alike.
+void Compare(const std::string& name, const Program& ours, const Program& reference, const std::string& goal)
 {
-    const Program ours{TESSALY2_PROGRAM, "Tessaly - Demo Show"};
-    const Program oursOnOpenGl{TESSALY2_PROGRAM, "Tessaly - Demo Show", {{"QSG_RHI_BACKEND", "opengl"}}};
-    const Program minimal{MINIMAL_WINDOW_PROGRAM, "Minimal Qt Quick Window"};
-    std::vector<double> oursSeconds;
-    std::vector<double> oursOnOpenGlSeconds;
-    std::vector<double> minimalSeconds;
     // A first round warms the file caches.
     LaunchSeconds(ours);
-    LaunchSeconds(oursOnOpenGl);
-    LaunchSeconds(minimal);
+    LaunchSeconds(reference);
+    std::vector<double> oursSeconds;
+    std::vector<double> referenceSeconds;
+    std::vector<double> ratios;
     for (int pair = 0; pair < kPairs; ++pair) {
-        oursSeconds.push_back(LaunchSeconds(ours));
-        minimalSeconds.push_back(LaunchSeconds(minimal));
-        oursOnOpenGlSeconds.push_back(LaunchSeconds(oursOnOpenGl));
+        const bool oursFirst = pair % 2 == 0;
+        const double first = LaunchSeconds(oursFirst ? ours : reference);
+        const double second = LaunchSeconds(oursFirst ? reference : ours);
+        oursSeconds.push_back(oursFirst ? first : second);
+        referenceSeconds.push_back(oursFirst ? second : first);
+        ratios.push_back(oursSeconds.back() / referenceSeconds.back());
     }
-    const double oursMedian = bench::Median(oursSeconds);
-    const double minimalMedian = bench::Median(minimalSeconds);
-    const double ratio = oursMedian / minimalMedian;
-    bench::Report("startup", bench::Figure(oursMedian, 2, "s"), bench::Figure(minimalMedian, 2, "s (minimal window)"),
-                  bench::Figure(ratio, 2), "<= 2.0", bench::Verdict(ratio <= kGoal));
-    const double openGlMedian = bench::Median(oursOnOpenGlSeconds);
-    bench::Report("startup on OpenGL", bench::Figure(openGlMedian, 2, "s"),
-                  bench::Figure(minimalMedian, 2, "s (minimal window)"), bench::Figure(openGlMedian / minimalMedian, 2),
-                  "-", "info");
+    const double ratio = bench::Median(ratios);
+    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+    const std::string spread = " (" + bench::Figure(*least, 2) + ".." + bench::Figure(*most, 2) + ")";
+    bench::Report(name, bench::Figure(bench::Median(oursSeconds), 2, "s"),
+                  bench::Figure(bench::Median(referenceSeconds), 2, "s (minimal window)"),
+                  bench::Figure(ratio, 2) + spread, goal, goal == "-" ? "info" : bench::Verdict(ratio <= kGoal));
+}
+
+int Run()
+{
+    const std::string title = "Tessaly - Demo Show";
+    const std::string minimalTitle = "Minimal Qt Quick Window";
+    const bench::TemporaryFolder home;
+    const Environment sameRenderer = bench::RendererChosenBy(TESSALY2_PROGRAM, title, FreshFolders(home));
+    Compare("startup", {TESSALY2_PROGRAM, title}, {MINIMAL_WINDOW_PROGRAM, minimalTitle, sameRenderer}, "<= 2.0");
+    const Environment openGl{{"QSG_RHI_BACKEND", "opengl"}};
+    Compare("startup on OpenGL", {TESSALY2_PROGRAM, title, openGl}, {MINIMAL_WINDOW_PROGRAM, minimalTitle, openGl},
+            "-");
     return 0;
 }
 

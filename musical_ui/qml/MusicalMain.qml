@@ -158,10 +158,6 @@ ApplicationWindow {
             }
         }
 
-        MarkerTool {
-            id: markerTool
-        }
-
         ResponsiveMenu {
             id: responsiveMenu
             objectName: "responsiveMenu"

@@ -94,205 +94,246 @@ Item {
         id: iconArea
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: mainMenu.open()
+        onClicked: {
+            mainMenu.active = true
+            mainMenu.item.open()
+        }
     }
 
-    VellCustomMenu {
+    // The entries' actions live here rather than in the menus, so that their shortcuts work
+    // before the menus are first opened, which is when they are made.
+    Action {
+        id: downloadLatestLogAction
+        objectName: "downloadLatestLogAction"
+        text: "Download Latest Log"
+        onTriggered: root.getLatestLogClicked()
+    }
+    Action {
+        id: viewPastLogsAction
+        objectName: "viewPastLogsAction"
+        text: "View Past Logs..."
+        onTriggered: root.changelogManagerOpened()
+    }
+    Action {
+        id: exportEventLogAction
+        objectName: "exportEventLogAction"
+        text: "Export Event Log..."
+        onTriggered: root.openExportDialog()
+    }
+    Action {
+        id: saveEditsAction
+        objectName: "saveEditsAction"
+        text: "Save Edits"
+        shortcut: root.convertShortCutForPlatform("Cmd+S")
+        enabled: root.canSave
+        onTriggered: root.saveClicked()
+    }
+    Action {
+        id: shareEditsAction
+        objectName: "shareEditsAction"
+        text: "Share Edits"
+        enabled: root.canShare
+        onTriggered: root.shareClicked()
+    }
+    Action {
+        id: quitAction
+        objectName: "quitAction"
+        text: "Quit " + root.appName
+        shortcut: root.convertShortCutForPlatform("Cmd+Q")
+        // The window refuses to close by itself; its closing runs the save query.
+        onTriggered: root.rootWindow.close()
+    }
+    Action {
+        id: undoAction
+        objectName: "undoAction"
+        text: "Undo"
+        shortcut: root.convertShortCutForPlatform("cmd+z")
+        enabled: root.canUndo
+        onTriggered: root.undo()
+    }
+    Action {
+        id: redoAction
+        objectName: "redoAction"
+        text: "Redo"
+        shortcut: root.convertShortCutForPlatform("cmd+shift+z")
+        enabled: root.canRedo
+        onTriggered: root.redo()
+    }
+    Action {
+        id: deleteAction
+        objectName: "deleteAction"
+        text: "Delete"
+        shortcut: root.convertShortCutForPlatform("backspace")
+        onTriggered: root.deleteSelected()
+    }
+    Action {
+        id: selectAllAction
+        objectName: "selectAllAction"
+        text: "Select All"
+        shortcut: root.convertShortCutForPlatform("cmd+a")
+        onTriggered: root.selectAll()
+    }
+    Action {
+        id: playPauseAction
+        objectName: "playPauseAction"
+        text: "Play/Pause"
+        shortcut: root.convertShortCutForPlatform(" ")
+        onTriggered: root.playPause()
+    }
+    Action {
+        id: stopAction
+        objectName: "stopAction"
+        text: "Stop"
+        shortcut: root.convertShortCutForPlatform("Shift+ ")
+        onTriggered: root.stop()
+    }
+    Action {
+        id: advanceAction
+        objectName: "advanceAction"
+        text: "Advance"
+        shortcut: root.convertShortCutForPlatform("Right")
+        onTriggered: root.continuePlay()
+    }
+    Action {
+        id: jumpToBarAction
+        objectName: "jumpToBarAction"
+        text: "Jump to Bar..."
+        shortcut: root.convertShortCutForPlatform("Cmd+b")
+        onTriggered: root.jumpToBarStart()
+    }
+    Action {
+        id: previousMarkerAction
+        objectName: "previousMarkerAction"
+        text: "Previous Marker"
+        shortcut: root.convertShortCutForPlatform(",")
+        onTriggered: root.previousMarker()
+    }
+    Action {
+        id: nextMarkerAction
+        objectName: "nextMarkerAction"
+        text: "Next Marker"
+        shortcut: root.convertShortCutForPlatform(".")
+        onTriggered: root.nextMarker()
+    }
+    Action {
+        id: previousBarAction
+        objectName: "previousBarAction"
+        text: "Previous Bar"
+        shortcut: root.convertShortCutForPlatform("Shift+,")
+        onTriggered: root.previousBar()
+    }
+    Action {
+        id: nextBarAction
+        objectName: "nextBarAction"
+        text: "Next Bar"
+        shortcut: root.convertShortCutForPlatform("Shift+.")
+        onTriggered: root.nextBar()
+    }
+    Action {
+        id: zoomInAction
+        objectName: "zoomInAction"
+        text: "Zoom In Timeline"
+        shortcut: root.convertShortCutForPlatform("=")
+        onTriggered: root.zoomIn()
+    }
+    Action {
+        id: zoomOutAction
+        objectName: "zoomOutAction"
+        text: "Zoom Out Timeline"
+        shortcut: root.convertShortCutForPlatform("-")
+        onTriggered: root.zoomOut()
+    }
+    Action {
+        id: audioManagerAction
+        objectName: "audioManagerAction"
+        text: "Audio Manager..."
+        shortcut: root.convertShortCutForPlatform("Shift+Cmd+G")
+        enabled: root.showAudioManager
+        onTriggered: root.audioManagerClicked()
+    }
+    Action {
+        id: midiManagerAction
+        objectName: "midiManagerAction"
+        text: "MIDI Manager..."
+        shortcut: root.convertShortCutForPlatform("Shift+Cmd+M")
+        onTriggered: root.midiCommandsClicked()
+    }
+    Action {
+        id: oscManagerAction
+        objectName: "oscManagerAction"
+        text: "OSC Manager..."
+        shortcut: root.convertShortCutForPlatform("Shift+Cmd+O")
+        enabled: root.oscEnabled
+        onTriggered: root.oscManagerClicked()
+    }
+    Action {
+        id: aboutAction
+        objectName: "aboutAction"
+        text: "About " + root.appName + "..."
+        onTriggered: root.aboutClicked()
+    }
+    Action {
+        id: performanceEssentialsAction
+        objectName: "performanceEssentialsAction"
+        text: "Performance Essentials..."
+        enabled: root.showPerformanceEssentials
+        onTriggered: root.performanceEssentialsClicked()
+    }
+    Action {
+        id: supportCenterAction
+        objectName: "supportCenterAction"
+        text: "VELL Support Center..."
+        enabled: root.supportUrl !== ""
+        onTriggered: Qt.openUrlExternally(root.supportUrl)
+    }
+
+    Loader {
         id: mainMenu
-        objectName: "mainMenu"
-        y: root.height
+        active: false
+        sourceComponent: VellCustomMenu {
+            objectName: "mainMenu"
+            parent: root
+            y: root.height
 
-        VellCustomMenu {
-            objectName: "fileMenu"
-            title: "File"
+            VellCustomMenu {
+                readonly property Item logsSeparator: VellCustomMenuSeparator {}
+                readonly property Item quitSeparator: VellCustomMenuSeparator {}
 
-            Action {
-                objectName: "downloadLatestLogAction"
-                text: "Download Latest Log"
-                onTriggered: root.getLatestLogClicked()
+                objectName: "fileMenu"
+                title: "File"
+                contentData: [downloadLatestLogAction, logsSeparator, viewPastLogsAction, exportEventLogAction,
+                              saveEditsAction, shareEditsAction, quitSeparator, quitAction]
             }
-            VellCustomMenuSeparator {}
-            Action {
-                objectName: "viewPastLogsAction"
-                text: "View Past Logs..."
-                onTriggered: root.changelogManagerOpened()
-            }
-            Action {
-                objectName: "exportEventLogAction"
-                text: "Export Event Log..."
-                onTriggered: root.openExportDialog()
-            }
-            Action {
-                objectName: "saveEditsAction"
-                text: "Save Edits"
-                shortcut: root.convertShortCutForPlatform("Cmd+S")
-                enabled: root.canSave
-                onTriggered: root.saveClicked()
-            }
-            Action {
-                objectName: "shareEditsAction"
-                text: "Share Edits"
-                enabled: root.canShare
-                onTriggered: root.shareClicked()
-            }
-            VellCustomMenuSeparator {}
-            Action {
-                objectName: "quitAction"
-                text: "Quit " + root.appName
-                shortcut: root.convertShortCutForPlatform("Cmd+Q")
-                // The window refuses to close by itself; its closing runs the save query.
-                onTriggered: root.rootWindow.close()
-            }
-        }
-        VellCustomMenu {
-            objectName: "editMenu"
-            title: "Edit"
+            VellCustomMenu {
+                readonly property Item deleteSeparator: VellCustomMenuSeparator {}
 
-            Action {
-                objectName: "undoAction"
-                text: "Undo"
-                shortcut: root.convertShortCutForPlatform("cmd+z")
-                enabled: root.canUndo
-                onTriggered: root.undo()
+                objectName: "editMenu"
+                title: "Edit"
+                contentData: [undoAction, redoAction, deleteSeparator, deleteAction, selectAllAction]
             }
-            Action {
-                objectName: "redoAction"
-                text: "Redo"
-                shortcut: root.convertShortCutForPlatform("cmd+shift+z")
-                enabled: root.canRedo
-                onTriggered: root.redo()
-            }
-            VellCustomMenuSeparator {}
-            Action {
-                objectName: "deleteAction"
-                text: "Delete"
-                shortcut: root.convertShortCutForPlatform("backspace")
-                onTriggered: root.deleteSelected()
-            }
-            Action {
-                objectName: "selectAllAction"
-                text: "Select All"
-                shortcut: root.convertShortCutForPlatform("cmd+a")
-                onTriggered: root.selectAll()
-            }
-        }
-        VellCustomMenu {
-            objectName: "playerMenu"
-            title: "Player"
+            VellCustomMenu {
+                readonly property Item jumpSeparator: VellCustomMenuSeparator {}
 
-            Action {
-                objectName: "playPauseAction"
-                text: "Play/Pause"
-                shortcut: root.convertShortCutForPlatform(" ")
-                onTriggered: root.playPause()
+                objectName: "playerMenu"
+                title: "Player"
+                contentData: [playPauseAction, stopAction, advanceAction, jumpSeparator, jumpToBarAction,
+                              previousMarkerAction, nextMarkerAction, previousBarAction, nextBarAction]
             }
-            Action {
-                objectName: "stopAction"
-                text: "Stop"
-                shortcut: root.convertShortCutForPlatform("Shift+ ")
-                onTriggered: root.stop()
+            VellCustomMenu {
+                objectName: "viewMenu"
+                title: "View"
+                contentData: [zoomInAction, zoomOutAction]
             }
-            Action {
-                objectName: "advanceAction"
-                text: "Advance"
-                shortcut: root.convertShortCutForPlatform("Right")
-                onTriggered: root.continuePlay()
+            VellCustomMenu {
+                objectName: "toolsMenu"
+                title: "Tools"
+                contentData: [audioManagerAction, midiManagerAction, oscManagerAction]
             }
-            VellCustomMenuSeparator {}
-            Action {
-                objectName: "jumpToBarAction"
-                text: "Jump to Bar..."
-                shortcut: root.convertShortCutForPlatform("Cmd+b")
-                onTriggered: root.jumpToBarStart()
-            }
-            Action {
-                objectName: "previousMarkerAction"
-                text: "Previous Marker"
-                shortcut: root.convertShortCutForPlatform(",")
-                onTriggered: root.previousMarker()
-            }
-            Action {
-                objectName: "nextMarkerAction"
-                text: "Next Marker"
-                shortcut: root.convertShortCutForPlatform(".")
-                onTriggered: root.nextMarker()
-            }
-            Action {
-                objectName: "previousBarAction"
-                text: "Previous Bar"
-                shortcut: root.convertShortCutForPlatform("Shift+,")
-                onTriggered: root.previousBar()
-            }
-            Action {
-                objectName: "nextBarAction"
-                text: "Next Bar"
-                shortcut: root.convertShortCutForPlatform("Shift+.")
-                onTriggered: root.nextBar()
-            }
-        }
-        VellCustomMenu {
-            objectName: "viewMenu"
-            title: "View"
-
-            Action {
-                objectName: "zoomInAction"
-                text: "Zoom In Timeline"
-                shortcut: root.convertShortCutForPlatform("=")
-                onTriggered: root.zoomIn()
-            }
-            Action {
-                objectName: "zoomOutAction"
-                text: "Zoom Out Timeline"
-                shortcut: root.convertShortCutForPlatform("-")
-                onTriggered: root.zoomOut()
-            }
-        }
-        VellCustomMenu {
-            objectName: "toolsMenu"
-            title: "Tools"
-
-            Action {
-                objectName: "audioManagerAction"
-                text: "Audio Manager..."
-                shortcut: root.convertShortCutForPlatform("Shift+Cmd+G")
-                enabled: root.showAudioManager
-                onTriggered: root.audioManagerClicked()
-            }
-            Action {
-                objectName: "midiManagerAction"
-                text: "MIDI Manager..."
-                shortcut: root.convertShortCutForPlatform("Shift+Cmd+M")
-                onTriggered: root.midiCommandsClicked()
-            }
-            Action {
-                objectName: "oscManagerAction"
-                text: "OSC Manager..."
-                shortcut: root.convertShortCutForPlatform("Shift+Cmd+O")
-                enabled: root.oscEnabled
-                onTriggered: root.oscManagerClicked()
-            }
-        }
-        VellCustomMenu {
-            objectName: "helpMenu"
-            title: "Help"
-            width: 280
-
-            Action {
-                objectName: "aboutAction"
-                text: "About " + root.appName + "..."
-                onTriggered: root.aboutClicked()
-            }
-            Action {
-                objectName: "performanceEssentialsAction"
-                text: "Performance Essentials..."
-                enabled: root.showPerformanceEssentials
-                onTriggered: root.performanceEssentialsClicked()
-            }
-            Action {
-                objectName: "supportCenterAction"
-                text: "VELL Support Center..."
-                enabled: root.supportUrl !== ""
-                onTriggered: Qt.openUrlExternally(root.supportUrl)
+            VellCustomMenu {
+                objectName: "helpMenu"
+                title: "Help"
+                width: 280
+                contentData: [aboutAction, performanceEssentialsAction, supportCenterAction]
             }
         }
     }

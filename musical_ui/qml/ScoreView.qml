@@ -58,71 +58,12 @@ Rectangle {
 
     color: theme.default_bg_color
 
+    // The pages and their controls are made when the view first shows: most sessions never
+    // open the score, and its pages are large images.
+    onVisibleChanged: if (visible) content.active = true
+    Component.onCompleted: if (visible) content.active = true
+
     VellTheme { id: theme }
-
-    Flickable {
-        id: flick
-        objectName: "scoreFlickable"
-
-        // The pages at zoom 1 fill the height, or the width when a pair is too wide. The
-        // sizes are worked out here rather than read from the row, which lays itself out
-        // only before the next frame.
-        readonly property real pagesAspect: leftPage.shownAspect + rightPage.shownAspect
-        readonly property real pageHeight: (pagesAspect > 0 ? Math.min(height, width / pagesAspect) : height) * root.zoom
-        readonly property real pagesWidth: pageHeight * pagesAspect
-
-        // The page point at the centre of the view stays there: its place is worked out
-        // from the content size at the new zoom, and only then kept inside the content.
-        function zoomTo(newZoom) {
-            const ratio = newZoom / root.zoom
-            const centreX = (contentX + width / 2 - pages.x) * ratio
-            const centreY = (contentY + height / 2 - pages.y) * ratio
-            const newContentWidth = Math.max(width, pagesWidth * ratio)
-            const newContentHeight = Math.max(height, pageHeight * ratio)
-            const newPagesX = (newContentWidth - pagesWidth * ratio) / 2
-            const newPagesY = (newContentHeight - pageHeight * ratio) / 2
-            root.zoom = newZoom
-            contentX = Math.min(newContentWidth - width, Math.max(0, newPagesX + centreX - width / 2))
-            contentY = Math.min(newContentHeight - height, Math.max(0, newPagesY + centreY - height / 2))
-        }
-
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: controls.top
-        clip: true
-        // Only the pages scroll, not the blank around them.
-        contentWidth: Math.max(width, pagesWidth)
-        contentHeight: Math.max(height, pageHeight)
-        boundsBehavior: Flickable.StopAtBounds
-
-        Row {
-            id: pages
-            x: (flick.contentWidth - flick.pagesWidth) / 2
-            y: (flick.contentHeight - flick.pageHeight) / 2
-
-            ScorePage {
-                id: leftPage
-                objectName: "leftPage"
-                readonly property real shownAspect: visible ? aspect : 0
-                pageIndex: root.leftPageIndex
-                pageSource: root.sourceAt(pageIndex, root.revision)
-                visible: root.twoUpMode || pageSource !== ""
-                height: flick.pageHeight
-                width: height * aspect
-            }
-            ScorePage {
-                id: rightPage
-                objectName: "rightPage"
-                readonly property real shownAspect: visible ? aspect : 0
-                pageIndex: root.rightPageIndex
-                pageSource: root.sourceAt(pageIndex, root.revision)
-                visible: root.twoUpMode
-                height: flick.pageHeight
-                width: height * aspect
-            }
-        }
-    }
 
     // Made at each opening. Every way of closing it hides it first, and then it goes; the
     // answer is read before that, while it is still there.
@@ -138,84 +79,155 @@ Rectangle {
         }
     }
 
-    Connections {
-        target: zoomSlider
-        function onValueChanged() {
-            flick.zoomTo(zoomSlider.value)
-        }
-    }
+    Loader {
+        id: content
+        anchors.fill: parent
+        active: false
+        sourceComponent: Item {
+            Flickable {
+                id: flick
+                objectName: "scoreFlickable"
 
-    Row {
-        id: controls
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottomMargin: 5
-        height: 35
-        spacing: 10
+                // The pages at zoom 1 fill the height, or the width when a pair is too wide. The
+                // sizes are worked out here rather than read from the row, which lays itself out
+                // only before the next frame.
+                readonly property real pagesAspect: leftPage.shownAspect + rightPage.shownAspect
+                readonly property real pageHeight: (pagesAspect > 0 ? Math.min(height, width / pagesAspect) : height) * root.zoom
+                readonly property real pagesWidth: pageHeight * pagesAspect
 
-        FlatButton {
-            objectName: "scorePreviousButton"
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Previous"
-            enabled: root.count > 0
-            onClicked: root.previousPage()
-        }
-        Column {
-            anchors.verticalCenter: parent.verticalCenter
+                // The page point at the centre of the view stays there: its place is worked out
+                // from the content size at the new zoom, and only then kept inside the content.
+                function zoomTo(newZoom) {
+                    const ratio = newZoom / root.zoom
+                    const centreX = (contentX + width / 2 - pages.x) * ratio
+                    const centreY = (contentY + height / 2 - pages.y) * ratio
+                    const newContentWidth = Math.max(width, pagesWidth * ratio)
+                    const newContentHeight = Math.max(height, pageHeight * ratio)
+                    const newPagesX = (newContentWidth - pagesWidth * ratio) / 2
+                    const newPagesY = (newContentHeight - pageHeight * ratio) / 2
+                    root.zoom = newZoom
+                    contentX = Math.min(newContentWidth - width, Math.max(0, newPagesX + centreX - width / 2))
+                    contentY = Math.min(newContentHeight - height, Math.max(0, newPagesY + centreY - height / 2))
+                }
 
-            Text {
-                objectName: "pageLabel"
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: controls.top
+                clip: true
+                // Only the pages scroll, not the blank around them.
+                contentWidth: Math.max(width, pagesWidth)
+                contentHeight: Math.max(height, pageHeight)
+                boundsBehavior: Flickable.StopAtBounds
+
+                Row {
+                    id: pages
+                    x: (flick.contentWidth - flick.pagesWidth) / 2
+                    y: (flick.contentHeight - flick.pageHeight) / 2
+
+                    ScorePage {
+                        id: leftPage
+                        objectName: "leftPage"
+                        readonly property real shownAspect: visible ? aspect : 0
+                        pageIndex: root.leftPageIndex
+                        pageSource: root.sourceAt(pageIndex, root.revision)
+                        visible: root.twoUpMode || pageSource !== ""
+                        height: flick.pageHeight
+                        width: height * aspect
+                    }
+                    ScorePage {
+                        id: rightPage
+                        objectName: "rightPage"
+                        readonly property real shownAspect: visible ? aspect : 0
+                        pageIndex: root.rightPageIndex
+                        pageSource: root.sourceAt(pageIndex, root.revision)
+                        visible: root.twoUpMode
+                        height: flick.pageHeight
+                        width: height * aspect
+                    }
+                }
+            }
+
+            Connections {
+                target: zoomSlider
+                function onValueChanged() {
+                    flick.zoomTo(zoomSlider.value)
+                }
+            }
+
+            Row {
+                id: controls
+                anchors.bottom: parent.bottom
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.count > 0 ? "Page " + (root.currentIndex + 1) + " of " + root.count : "No Score"
-                color: theme.default_text_color
-                font: theme.default_font
+                anchors.bottomMargin: 5
+                height: 35
+                spacing: 10
+
+                FlatButton {
+                    objectName: "scorePreviousButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Previous"
+                    enabled: root.count > 0
+                    onClicked: root.previousPage()
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+
+                    Text {
+                        objectName: "pageLabel"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: root.count > 0 ? "Page " + (root.currentIndex + 1) + " of " + root.count : "No Score"
+                        color: theme.default_text_color
+                        font: theme.default_font
+                    }
+                    Text {
+                        objectName: "damageLabel"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, root.width / 2)
+                        text: root.damage
+                        visible: root.count === 0 && text !== ""
+                        color: theme.default_text_color
+                        font: theme.small_font
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+                FlatButton {
+                    objectName: "scoreNextButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Next"
+                    enabled: root.count > 0
+                    onClicked: root.nextPage()
+                }
+                FlatButton {
+                    objectName: "twoUpButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    enabled: root.count > 0
+                    text: root.twoUpMode ? "Single Page" : "Double Page"
+                    onClicked: {
+                        root.twoUpMode = !root.twoUpMode
+                        root.updateImages()
+                    }
+                }
+                FlatButton {
+                    objectName: "goToPageButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: false
+                    enabled: root.count > 0
+                    text: "Go to Page"
+                    onClicked: root.openGoToPage()
+                }
+                Slider {
+                    id: zoomSlider
+                    objectName: "zoomSlider"
+                    anchors.verticalCenter: parent.verticalCenter
+                    enabled: root.count > 0
+                    from: 1.0
+                    to: 3.0
+                    stepSize: 0.01
+                    value: 1.0
+                }
             }
-            Text {
-                objectName: "damageLabel"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, root.width / 2)
-                text: root.damage
-                visible: root.count === 0 && text !== ""
-                color: theme.default_text_color
-                font: theme.small_font
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-        }
-        FlatButton {
-            objectName: "scoreNextButton"
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Next"
-            enabled: root.count > 0
-            onClicked: root.nextPage()
-        }
-        FlatButton {
-            objectName: "twoUpButton"
-            anchors.verticalCenter: parent.verticalCenter
-            enabled: root.count > 0
-            text: root.twoUpMode ? "Single Page" : "Double Page"
-            onClicked: {
-                root.twoUpMode = !root.twoUpMode
-                root.updateImages()
-            }
-        }
-        FlatButton {
-            objectName: "goToPageButton"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: false
-            enabled: root.count > 0
-            text: "Go to Page"
-            onClicked: root.openGoToPage()
-        }
-        Slider {
-            id: zoomSlider
-            objectName: "zoomSlider"
-            anchors.verticalCenter: parent.verticalCenter
-            enabled: root.count > 0
-            from: 1.0
-            to: 3.0
-            stepSize: 0.01
-            value: 1.0
         }
     }
 }

@@ -155,9 +155,15 @@ private slots:
     {
         QObject* menu = main_->MenuItem();
         QCOMPARE(menu->property(menu_item::kAppName).toString(), QString("Tessaly"));
+        // The menus are made when the menu is first opened.
+        QVERIFY(!main_->Find("helpMenu"));
+        main_->ClickItem(main_->Find<QQuickItem>("menuIcon"));
+        QTRY_VERIFY(main_->Find("mainMenu") && main_->Find("mainMenu")->property("opened").toBool());
         QCOMPARE(Action("quitAction")->property("text").toString(), QString("Quit Tessaly"));
         QCOMPARE(Action("aboutAction")->property("text").toString(), QString("About Tessaly..."));
         QCOMPARE(main_->Find("helpMenu")->property("width").toReal(), 280.0);
+        QVERIFY(QMetaObject::invokeMethod(main_->Find("mainMenu"), "close"));
+        QTRY_VERIFY(!main_->Find("mainMenu")->property("visible").toBool());
         QVERIFY(!menu->property(menu_item::kShowAudioManager).toBool());
         QVERIFY(!menu->property(menu_item::kOscEnabled).toBool());
         QVERIFY(!menu->property(menu_item::kShowPerformanceEssentials).toBool());
@@ -316,9 +322,10 @@ private slots:
 
     void aboutOpensTheAboutPopup()
     {
-        QObject* popup = AboutPopup();
-        QVERIFY(!popup->property("visible").toBool());
+        QVERIFY(!AboutPopup() || !AboutPopup()->property("visible").toBool());
         QVERIFY(QMetaObject::invokeMethod(Action("aboutAction"), "trigger"));
+        QObject* popup = AboutPopup();
+        QVERIFY(popup);
         QTRY_VERIFY(popup->property("opened").toBool());
         QVERIFY(QMetaObject::invokeMethod(popup, "close"));
         QTRY_VERIFY(!popup->property("visible").toBool());
@@ -432,9 +439,10 @@ private slots:
     void nativeMenuBarAboutOpensTheAboutPopup()
     {
         SecondMenu second(*main_);
-        QObject* popup = AboutPopup();
-        QVERIFY(!popup->property("visible").toBool());
+        QVERIFY(!AboutPopup() || !AboutPopup()->property("visible").toBool());
         QVERIFY(QMetaObject::invokeMethod(second.Bar(), "aboutClicked"));
+        QObject* popup = AboutPopup();
+        QVERIFY(popup);
         QTRY_VERIFY(popup->property("opened").toBool());
         QVERIFY(QMetaObject::invokeMethod(popup, "close"));
         QTRY_VERIFY(!popup->property("visible").toBool());
@@ -463,8 +471,9 @@ private slots:
     void menuIconOpensTheMenuBelowIt()
     {
         QQuickItem* icon = main_->Find<QQuickItem>("menuIcon");
-        QObject* menu = main_->Find("mainMenu");
         main_->ClickItem(icon);
+        QObject* menu = main_->Find("mainMenu");
+        QVERIFY(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
         QCOMPARE(menu->property("y").toReal(), icon->height());
         QVERIFY(QMetaObject::invokeMethod(menu, "close"));

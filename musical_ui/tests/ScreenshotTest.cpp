@@ -255,8 +255,9 @@ private slots:
     void openMenu()
     {
         QVERIFY(main_->Activate());
+        main_->ClickItem(main_->Find<QQuickItem>("menuIcon"));
         QObject* menu = main_->Find("mainMenu");
-        QVERIFY(QMetaObject::invokeMethod(menu, "open"));
+        QVERIFY(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
         QQuickItem* player = nullptr;
         QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, player), Q_ARG(int, 2)));

@@ -10,7 +10,7 @@ Item {
     property var rootWindow: parent
     property string version: "See Installation File for Version Info"
     property string versionIdentifier: ""
-    property alias logoSource: logo.source
+    property url logoSource
     // No licence page is published yet; the button stays disabled while this is empty.
     property string linkUrl: ""
     property string copyRight: "© Marrow Lane Services. All rights reserved."
@@ -27,118 +27,125 @@ Item {
     signal acknowledgementsClicked()
 
     function open() {
-        popup.open()
+        popup.active = true
+        popup.item.open()
     }
 
     anchors.fill: parent
 
     VellTheme { id: theme }
 
-    Popup {
+    // Made at the first opening, with its logo: most runs never show it.
+    Loader {
         id: popup
-        objectName: "aboutPopup"
+        active: false
+        sourceComponent: Popup {
+            id: aboutPopup
+            objectName: "aboutPopup"
+            parent: about
 
-        modal: true
-        focus: true
-        width: 525
-        height: content.height + 60
-        padding: 30
-        margins: 30
-        x: ((about.rootWindow ? about.rootWindow.width : about.width) - width) * 0.5
-        y: ((about.rootWindow ? about.rootWindow.height : about.height) - height) * 0.5
+            modal: true
+            focus: true
+            width: 525
+            height: content.height + 60
+            padding: 30
+            margins: 30
+            x: ((about.rootWindow ? about.rootWindow.width : about.width) - width) * 0.5
+            y: ((about.rootWindow ? about.rootWindow.height : about.height) - height) * 0.5
 
-        onOpened: contentItem.forceActiveFocus()
+            onOpened: contentItem.forceActiveFocus()
 
-        T.Overlay.modal: Rectangle { color: "#88000000" }
+            T.Overlay.modal: Rectangle { color: "#88000000" }
 
-        background: Rectangle {
-            color: theme.default_bg_color
-            border.width: 1
-            border.color: about.outerBorderColor
-            radius: 25
-
-            Rectangle {
-                anchors.fill: parent
-                anchors.margins: 1
-                color: "transparent"
+            background: Rectangle {
+                color: theme.default_bg_color
                 border.width: 1
-                border.color: about.innerBorderColor
+                border.color: about.outerBorderColor
                 radius: 25
-            }
-        }
 
-        Column {
-            id: content
-            objectName: "aboutContent"
-            anchors { top: parent.top; left: parent.left; right: parent.right }
-            spacing: 15
-
-            Item {
-                width: parent.width
-                height: 125
-
-                Image {
-                    id: logo
+                Rectangle {
                     anchors.fill: parent
-                    smooth: true
-                    mipmap: true
-                    fillMode: Image.PreserveAspectFit
+                    anchors.margins: 1
+                    color: "transparent"
+                    border.width: 1
+                    border.color: about.innerBorderColor
+                    radius: 25
                 }
             }
+
             Column {
-                width: parent.width
-                spacing: 2
+                id: content
+                objectName: "aboutContent"
+                anchors { top: parent.top; left: parent.left; right: parent.right }
+                spacing: 15
 
-                Text {
-                    objectName: "versionText"
+                Item {
                     width: parent.width
-                    text: qsTr("Version ") + about.version
-                    font.pixelSize: 16
-                    color: about.textColor
-                    horizontalAlignment: Text.AlignLeft
-                    verticalAlignment: Text.AlignTop
+                    height: 125
+
+                    Image {
+                        source: about.logoSource
+                        anchors.fill: parent
+                        smooth: true
+                        mipmap: true
+                        fillMode: Image.PreserveAspectFit
+                    }
+                }
+                Column {
+                    width: parent.width
+                    spacing: 2
+
+                    Text {
+                        objectName: "versionText"
+                        width: parent.width
+                        text: qsTr("Version ") + about.version
+                        font.pixelSize: 16
+                        color: about.textColor
+                        horizontalAlignment: Text.AlignLeft
+                        verticalAlignment: Text.AlignTop
+                    }
+                    Text {
+                        width: parent.width
+                        text: about.versionIdentifier
+                        font.pixelSize: 16
+                        font.italic: true
+                        color: about.textColor
+                        horizontalAlignment: Text.AlignLeft
+                        verticalAlignment: Text.AlignTop
+                    }
                 }
                 Text {
                     width: parent.width
-                    text: about.versionIdentifier
-                    font.pixelSize: 16
-                    font.italic: true
+                    text: about.copyRight
+                    font.pixelSize: 12
                     color: about.textColor
+                    wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignLeft
-                    verticalAlignment: Text.AlignTop
                 }
-            }
-            Text {
-                width: parent.width
-                text: about.copyRight
-                font.pixelSize: 12
-                color: about.textColor
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignLeft
-            }
-            Item {
-                width: parent.width
-                height: buttons.implicitHeight * 1.25
+                Item {
+                    width: parent.width
+                    height: buttons.implicitHeight * 1.25
 
-                Row {
-                    id: buttons
-                    spacing: 15
+                    Row {
+                        id: buttons
+                        spacing: 15
 
-                    FlatButton {
-                        objectName: "acknowledgmentsButton"
-                        text: "Acknowledgments"
-                        onClicked: about.acknowledgementsClicked()
-                    }
-                    FlatButton {
-                        objectName: "licenseButton"
-                        text: "License Agreement"
-                        enabled: about.linkUrl !== ""
-                        onClicked: Qt.openUrlExternally(about.linkUrl)
-                    }
-                    FlatButton {
-                        objectName: "closeButton"
-                        text: "Close"
-                        onClicked: popup.close()
+                        FlatButton {
+                            objectName: "acknowledgmentsButton"
+                            text: "Acknowledgments"
+                            onClicked: about.acknowledgementsClicked()
+                        }
+                        FlatButton {
+                            objectName: "licenseButton"
+                            text: "License Agreement"
+                            enabled: about.linkUrl !== ""
+                            onClicked: Qt.openUrlExternally(about.linkUrl)
+                        }
+                        FlatButton {
+                            objectName: "closeButton"
+                            text: "Close"
+                            onClicked: aboutPopup.close()
+                        }
                     }
                 }
             }

@@ -66,29 +66,36 @@ Rectangle {
         anchors.fill: field
         acceptedButtons: Qt.RightButton
         enabled: control.editable
-        onClicked: contextMenu.popup(field, 0, 0)
+        onClicked: {
+            contextMenu.active = true
+            contextMenu.item.popup(field, 0, 0)
+        }
     }
 
-    VellCustomMenu {
+    // Made at the first right click: a window holds many fields, and few see their menu.
+    Loader {
         id: contextMenu
-        objectName: "contextMenu"
+        active: false
+        sourceComponent: VellCustomMenu {
+            objectName: "contextMenu"
 
-        Action {
-            objectName: "copyAction"
-            text: "Copy"
-            enabled: field.selectedText !== ""
-            onTriggered: field.copy()
-        }
-        Action {
-            objectName: "cutAction"
-            text: "Cut"
-            enabled: field.selectedText !== ""
-            onTriggered: field.cut()
-        }
-        Action {
-            objectName: "pasteAction"
-            text: "Paste"
-            onTriggered: field.paste()
+            Action {
+                objectName: "copyAction"
+                text: "Copy"
+                enabled: field.selectedText !== ""
+                onTriggered: field.copy()
+            }
+            Action {
+                objectName: "cutAction"
+                text: "Cut"
+                enabled: field.selectedText !== ""
+                onTriggered: field.cut()
+            }
+            Action {
+                objectName: "pasteAction"
+                text: "Paste"
+                onTriggered: field.paste()
+            }
         }
     }
 }

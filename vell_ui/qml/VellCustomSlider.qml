@@ -38,9 +38,9 @@ Slider {
     }
 
     // What the popup's text turns into; text that is no number leaves the value alone.
-    function applyTypedValue() {
-        const typed = customInvertFunction(valueField.text)
-        valuePopup.close()
+    function applyTypedValue(text) {
+        const typed = customInvertFunction(text)
+        valuePopup.item.close()
         if (!Number.isFinite(typed))
             return
         value = typed
@@ -111,44 +111,50 @@ Slider {
                 control.value = control.showZeroMark ? control.zeroMark : 0
                 control.moved()
             } else {
-                valuePopup.open()
+                valuePopup.active = true
+                valuePopup.item.open()
             }
         }
     }
 
-    Popup {
+    // Made at the first right click: a window holds many sliders, and few are typed into.
+    Loader {
         id: valuePopup
-        objectName: "valuePopup"
-        width: 200
-        height: 50
-        modal: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        active: false
+        sourceComponent: Popup {
+            objectName: "valuePopup"
+            parent: control
+            width: 200
+            height: 50
+            modal: true
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        onAboutToShow: valueField.text = control.customDisplayFunction(control.value)
-        onOpened: valueField.field.forceActiveFocus()
+            onAboutToShow: valueField.text = control.customDisplayFunction(control.value)
+            onOpened: valueField.field.forceActiveFocus()
 
-        background: Rectangle {
-            color: Qt.darker(theme.default_bg_color, 1.4)
-            border.width: 0
-        }
+            background: Rectangle {
+                color: Qt.darker(theme.default_bg_color, 1.4)
+                border.width: 0
+            }
 
-        contentItem: Item {
-            Row {
-                anchors.centerIn: parent
-                spacing: 10
-                Keys.onReturnPressed: control.applyTypedValue()
+            contentItem: Item {
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 10
+                    Keys.onReturnPressed: control.applyTypedValue(valueField.text)
 
-                RecessedTextInput {
-                    id: valueField
-                    objectName: "valueField"
-                    width: 120
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                FlatButton {
-                    objectName: "okButton"
-                    text: "OK"
-                    anchors.verticalCenter: parent.verticalCenter
-                    onClicked: control.applyTypedValue()
+                    RecessedTextInput {
+                        id: valueField
+                        objectName: "valueField"
+                        width: 120
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    FlatButton {
+                        objectName: "okButton"
+                        text: "OK"
+                        anchors.verticalCenter: parent.verticalCenter
+                        onClicked: control.applyTypedValue(valueField.text)
+                    }
                 }
             }
         }

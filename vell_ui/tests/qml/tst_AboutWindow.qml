@@ -33,20 +33,19 @@ Item {
             acknowledgementRequests = 0
         }
 
-        function popupOf(about) {
-            for (let i = 0; i < about.data.length; ++i) {
-                if (about.data[i].objectName === "aboutPopup")
-                    return about.data[i]
-            }
-            return null
+        // The popup is made at the first opening.
+        function openedPopupOf(about) {
+            verify(!findChild(about, "aboutPopup"))
+            about.open()
+            const popup = findChild(about, "aboutPopup")
+            tryVerify(() => popup.opened)
+            return popup
         }
 
         function test_openCentresOnTheRootWindow() {
             const about = createTemporaryObject(aboutComponent, stage)
-            const popup = popupOf(about)
+            const popup = openedPopupOf(about)
             findChild(popup.contentItem, "aboutContent").height = 300
-            about.open()
-            tryVerify(() => popup.opened)
             compare(popup.width, 525)
             compare(popup.height, 360)
             compare(popup.x, 237.5)
@@ -64,9 +63,7 @@ Item {
         }
         function test_closing(data) {
             const about = createTemporaryObject(aboutComponent, stage)
-            const popup = popupOf(about)
-            about.open()
-            tryVerify(() => popup.opened)
+            const popup = openedPopupOf(about)
             mouseClick(findChild(popup.contentItem, "acknowledgmentsButton"))
             compare(acknowledgementRequests, 1)
             verify(popup.visible)

@@ -19,14 +19,6 @@ Item {
         name: "RecessedTextInput"
         when: windowShown
 
-        function menuOf(input) {
-            for (let i = 0; i < input.data.length; ++i) {
-                if (input.data[i].objectName === "contextMenu")
-                    return input.data[i]
-            }
-            return null
-        }
-
         function test_notEditable() {
             const input = createTemporaryObject(inputComponent, stage, { editable: false })
             compare(input.color.toString(), "#202020")
@@ -34,7 +26,8 @@ Item {
             input.forceActiveFocus()
             verify(!input.field.activeFocus)
             mouseClick(input.field, 10, 5, Qt.RightButton)
-            verify(!menuOf(input).visible)
+            // The menu is made at the first right click that opens it.
+            verify(!findChild(input, "contextMenu"))
         }
 
         function test_editableColours() {
@@ -58,7 +51,7 @@ Item {
             else
                 input.field.deselect()
             mouseClick(input.field, 10, 5, Qt.RightButton)
-            const menu = menuOf(input)
+            const menu = findChild(input, "contextMenu")
             tryVerify(() => menu.opened)
             compare(menu.itemAt(0).text, "Copy")
             compare(menu.itemAt(0).enabled, data.copy)

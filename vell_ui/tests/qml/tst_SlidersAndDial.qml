@@ -126,7 +126,8 @@ Item {
             mouseClick(slider, 30, slider.height / 2, Qt.RightButton, Qt.AltModifier)
             compare(slider.value, data.expected)
             compare(moved.count, 1)
-            verify(!findChild(slider, "valuePopup").visible)
+            // The popup is made at the first right click that opens it.
+            verify(!findChild(slider, "valuePopup"))
         }
 
         function test_volumePopup_data() {
