@@ -110,6 +110,38 @@ double GridResidualP99(const std::vector<size_t>& onsets)
     return residual[(residual.size() * 99 + 99) / 100 - 1];
 }
 
+// One live play of a song of a show through the private sound server: what the sink
+// heard, the play's MIDI log, or why the machine disturbed the run.
+struct LivePlay {
+    std::vector<int16_t> samples;
+    std::string log;
+    std::string disturbed;
+};
+
+LivePlay PlayLive(const pcm_test::PulseNullSink& server, const std::string& show, const std::string& song,
+                  const std::string& name, int seconds, const std::string& soundFont)
+{
+    LivePlay play;
+    play.log = Artifact(name + ".midilog");
+    const std::string err = Artifact(name + ".err");
+    pcm_test::SinkCapture capture(server, Artifact(name + ".raw"));
+    pcm_test::ChildProcess showtool({SHOWTOOL, "play", show, song, "--midi-log", play.log, "--live",
+                                     std::to_string(seconds)},
+                                    Environment({"PULSE_SERVER=" + server.Server(), "TESSALY_AUDIO_DEVICE=pulse",
+                                                 "TESSALY_SOUNDFONT=" + soundFont}),
+                                    "", err);
+    EXPECT_EQ(showtool.Wait(seconds + 30), 0) << "showtool did not end well";
+    play.samples = capture.Stop();
+    std::ifstream errors(err);
+    std::ostringstream text;
+    text << errors.rdbuf();
+    if (text.str().find("ran out of sound") != std::string::npos)
+        play.disturbed = "an underrun";
+    else if (capture.Overruns() > 0)
+        play.disturbed = "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+    return play;
+}
+
 }  // namespace
 
 // The click of 8 bars of a show whose track plays no note, at 120 quarter notes a minute:
@@ -130,26 +162,13 @@ TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
     const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
         TempFolder folder;
         click_show::Write(folder.Path().string());
-        const std::string log = Artifact("click-" + std::to_string(run) + ".midilog");
-        const std::string err = Artifact("click-" + std::to_string(run) + ".err");
-        pcm_test::SinkCapture capture(server, Artifact("click-" + std::to_string(run) + ".raw"));
-        pcm_test::ChildProcess showtool({SHOWTOOL, "play", folder.Path().string(), "1", "--midi-log", log, "--live",
-                                         std::to_string(kSeconds)},
-                                        Environment({"PULSE_SERVER=" + server.Server(), "TESSALY_AUDIO_DEVICE=pulse",
-                                                     "TESSALY_SOUNDFONT=" + soundFont}),
-                                        "", err);
-        EXPECT_EQ(showtool.Wait(kSeconds + 30), 0) << "showtool did not end well";
-        const std::vector<int16_t> samples = capture.Stop();
-        std::ifstream errors(err);
-        std::ostringstream text;
-        text << errors.rdbuf();
-        if (text.str().find("ran out of sound") != std::string::npos)
-            return "an underrun";
-        if (capture.Overruns() > 0)
-            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
-        const std::vector<int64_t> due = ClickTimes(log, 18000 * kMs);
+        const LivePlay play =
+            PlayLive(server, folder.Path().string(), "1", "click-" + std::to_string(run), kSeconds, soundFont);
+        if (!play.disturbed.empty())
+            return play.disturbed;
+        const std::vector<int64_t> due = ClickTimes(play.log, 18000 * kMs);
         EXPECT_EQ(due.size(), 36u);
-        const std::vector<size_t> onsets = pcm_test::FindOnsets(samples, 0, 4410);
+        const std::vector<size_t> onsets = pcm_test::FindOnsets(play.samples, 0, 4410);
         const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, due, pcm_test::PulseNullSink::kRate);
         EXPECT_EQ(heard.fault, "") << "a stroke missing or one too many";
         if (!heard.fault.empty() || due.size() != 36u)
@@ -180,27 +199,13 @@ TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes
         TempFolder folder;
         const std::string show = folder / "show";
         std::filesystem::copy(DEMO_SHOW_FOLDER, show, std::filesystem::copy_options::recursive);
-        const std::string log = Artifact("play-" + std::to_string(run) + ".midilog");
-        const std::string err = Artifact("play-" + std::to_string(run) + ".err");
-        pcm_test::SinkCapture capture(server, Artifact("play-" + std::to_string(run) + ".raw"));
-        pcm_test::ChildProcess showtool({SHOWTOOL, "play", show, "2", "--midi-log", log, "--live",
-                                         std::to_string(kPlaySeconds)},
-                                        Environment({"PULSE_SERVER=" + server.Server(), "TESSALY_AUDIO_DEVICE=pulse",
-                                                     "TESSALY_SOUNDFONT=" + soundFont}),
-                                        "", err);
-        EXPECT_EQ(showtool.Wait(kPlaySeconds + 30), 0) << "showtool did not end well";
-        const std::vector<int16_t> samples = capture.Stop();
-        std::ifstream errors(err);
-        std::ostringstream text;
-        text << errors.rdbuf();
-        if (text.str().find("ran out of sound") != std::string::npos)
-            return "an underrun";
-        if (capture.Overruns() > 0)
-            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+        const LivePlay play = PlayLive(server, show, "2", "play-" + std::to_string(run), kPlaySeconds, soundFont);
+        if (!play.disturbed.empty())
+            return play.disturbed;
         // The last notes may be cut off when the play stops.
-        const std::vector<int64_t> due = NoteTimes(log, (kPlaySeconds - 1) * 1000 * kMs);
+        const std::vector<int64_t> due = NoteTimes(play.log, (kPlaySeconds - 1) * 1000 * kMs);
         const pcm_test::HeardNotes heard =
-            pcm_test::PairNotes(pcm_test::FindOnsets(samples, 0, 4410), due, pcm_test::PulseNullSink::kRate);
+            pcm_test::PairNotes(pcm_test::FindOnsets(play.samples, 0, 4410), due, pcm_test::PulseNullSink::kRate);
         late = heard.late;
         EXPECT_GE(due.size(), 40u);
         EXPECT_EQ(heard.fault, "");
