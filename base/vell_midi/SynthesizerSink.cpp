@@ -38,6 +38,12 @@ constexpr int kClickChannel = 16;
 // loudest demo song peaks near -2.5 dBFS with no clipped sample (the library's default,
 // 0.2, left renders near -20 dBFS).
 constexpr double kGain = 1.3;
+// Dense arrangements go louder than the demo songs: a limiter holds them here, 1.2 dB
+// under full scale, so that no sample clips; the demo songs stay under it, untouched.
+constexpr float kCeiling = 0.871;
+// After a peak the level comes back over a few hundred milliseconds, not at once,
+// so that a loud passage does not pump.
+constexpr float kRecoveryDbPerSecond = 20.0f;
 // How late a message may reach the synthesizer and still sound at its
 // constant latency, on a device that renders ahead.
 constexpr int64_t kSenderAllowance = 10000000;
@@ -262,6 +268,8 @@ void WaitForSoundFont()
     loading.settled.wait(lock, [&] { return loading.count == 0; });
 }
 
+SynthesizerSink::SynthesizerSink() : limiter_(kCeiling, kRate, kRecoveryDbPerSecond) {}
+
 std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
 {
     std::shared_ptr<SynthesizerSink> sink(new SynthesizerSink());
@@ -452,11 +460,13 @@ void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
         // is skipped, so that the synthesizer's own blocks stay where rendered_ puts them.
         if (count == kBlockFrames && rendered_ == blockStart && fluid_synth_get_active_voice_count(synth_) == 0) {
             std::fill(dst + done * kChannels, dst + (done + count) * kChannels, int16_t{0});
+            limiter_.Rest();
             done += count;
             rendered_ += count;
             continue;
         }
         fluid_synth_write_float(synth_, static_cast<int>(count), left_.data(), 0, 1, right_.data(), 0, 1);
+        limiter_.Process(left_.data(), right_.data(), count);
         for (uint32_t i = 0; i < count; ++i) {
             dst[(done + i) * kChannels] = ToSample(left_[i]);
             dst[(done + i) * kChannels + 1] = ToSample(right_[i]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PeakLimiter.h"
 #include "SynthesizerPreload.h"
 #include "vell_midi/Sink.h"
 
@@ -32,7 +33,8 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer(const std::atomic<bool>& abandoned)
 // arrive. A message takes effect at the start of the synthesizer's first
 // 64-frame block at or after its frame: notes sound between the device's
 // periods, not on them. Reverb and chorus are off and there is no dither: the
-// same messages give the same samples, and silence is exact zeros. The metronome
+// same messages give the same samples, and silence is exact zeros. A limiter on the
+// output keeps dense passages from clipping, without delaying the sound. The metronome
 // click has a percussion channel of its own, beyond the song's 16.
 //
 // One opened while the program's preloaded sound font is still loading takes it
@@ -64,7 +66,7 @@ private:
 
     enum FontState { kFontMissing, kFontLoading, kFontReady };
 
-    SynthesizerSink() = default;
+    SynthesizerSink();
     bool LoadSoundFont_();
     // Takes the preloaded sound font on a thread of its own.
     void AttachPreloadedFont_();
@@ -105,6 +107,7 @@ private:
     std::size_t nextDue_ = 0;
     std::vector<float> left_;
     std::vector<float> right_;
+    PeakLimiter limiter_;
 };
 
 }  // namespace vell_midi

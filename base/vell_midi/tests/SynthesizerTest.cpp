@@ -109,6 +109,48 @@ TEST(Synthesizer, RendersAGeneralMidiNoteDeterministicallyWithExactSilenceAfterI
     EXPECT_TRUE(std::all_of(samples.begin() + frame(3.6), samples.end(), [](int16_t s) { return s == 0; }));
 }
 
+// Eight tracks at full volume strike four-note chords at full velocity, a beat apart:
+// far louder than any demo song, yet no sample clips and the peak stays 1 dB under full scale.
+TEST(Synthesizer, ADenseArrangementAtFullVelocityStaysUnderFullScale)
+{
+    sys::VirtualClock clock;
+    const std::string name = "synthesizer-dense";
+    const std::string wav = UseLockstepRecorder(clock, name);
+    const std::shared_ptr<Sink> synthesizer = Destinations::Open(0);
+    const std::array<uint8_t, 8> programs = {0, 48, 61, 19, 30, 33, 80, 56};
+    const std::array<std::array<uint8_t, 4>, 4> chords = {{{48, 52, 55, 60}, {53, 57, 60, 65}, {55, 59, 62, 67},
+                                                           {36, 48, 55, 64}}};
+    for (uint8_t channel = 0; channel < programs.size(); ++channel) {
+        const uint8_t program[2] = {static_cast<uint8_t>(0xC0 | channel), programs[channel]};
+        const uint8_t volume[3] = {static_cast<uint8_t>(0xB0 | channel), 7, 127};
+        const uint8_t expression[3] = {static_cast<uint8_t>(0xB0 | channel), 11, 127};
+        synthesizer->Send(program, 2, 0);
+        synthesizer->Send(volume, 3, 0);
+        synthesizer->Send(expression, 3, 0);
+        for (size_t c = 0; c < chords.size(); ++c) {
+            const int64_t on = static_cast<int64_t>(100 + 500 * c) * kMs;
+            for (uint8_t key : chords[c]) {
+                const uint8_t noteOn[3] = {static_cast<uint8_t>(0x90 | channel), key, 127};
+                const uint8_t noteOff[3] = {static_cast<uint8_t>(0x80 | channel), key, 0};
+                synthesizer->Send(noteOn, 3, on);
+                synthesizer->Send(noteOff, 3, on + 450 * kMs);
+            }
+        }
+    }
+    pcm::VirtualDevices::StopAt(name, 3000 * kMs);
+    pcm::VirtualDevices::Release(name);
+    pcm::VirtualDevices::WaitStopped(name);
+    synthesizer->Close();
+    const std::vector<int16_t> samples = Samples(ReadFile(wav));
+    ASSERT_EQ(samples.size(), 3u * 44100 * 2) << "no sound font, or the render did not end at 3 s";
+    int peak = 0;
+    for (int16_t sample : samples)
+        peak = std::max(peak, std::abs(int(sample)));
+    EXPECT_EQ(std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s == 32767 || s == -32768; }), 0);
+    EXPECT_LE(peak, 29204) << "-1 dBFS is 29204";
+    EXPECT_GE(peak, 23197) << "-3 dBFS is 23197: the chords are held down, not silenced";
+}
+
 // The program starts loading the sound font before its window; the show's synthesizer
 // takes that load and sounds as one that loaded its own.
 TEST(Synthesizer, TheNextSynthesizerTakesAPreloadedSoundFontAndSoundsTheSame)
