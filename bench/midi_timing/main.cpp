@@ -178,8 +178,8 @@ int main()
                 slept.get_future().wait();
             }
             const std::vector<int16_t> samples = capture.Stop();
-            if (capture.Overruns() > 0)
-                return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+            if (const std::string lost = capture.LostSound(); !lost.empty())
+                return lost;
             std::vector<int64_t> chords;
             for (size_t i = 0; i < due.size(); i += kNotesPerChord)
                 chords.push_back(due[i]);

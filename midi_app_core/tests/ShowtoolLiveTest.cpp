@@ -137,8 +137,8 @@ LivePlay PlayLive(const pcm_test::PulseNullSink& server, const std::string& show
     text << errors.rdbuf();
     if (text.str().find("ran out of sound") != std::string::npos)
         play.disturbed = "an underrun";
-    else if (capture.Overruns() > 0)
-        play.disturbed = "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+    else
+        play.disturbed = capture.LostSound();
     return play;
 }
 

@@ -19,7 +19,7 @@ std::vector<Level> Recorded(const std::string& name, const std::function<void()>
         act();
         QThread::msleep(500);
         levels = Levels(capture.Stop());
-        return capture.Overruns() > 0 ? "the recorder lost sound" : "";
+        return capture.LostSound();
     });
     EXPECT_EQ(disturbed, "");
     return levels;

@@ -111,8 +111,8 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
             return std::to_string(underruns.count) + " underruns";
         if (lateSend > kLateSend)
             return "a note was sent " + std::to_string(lateSend / kMs) + " ms late";
-        if (capture.Overruns() > 0)
-            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+        if (const std::string lost = capture.LostSound(); !lost.empty())
+            return lost;
         int peak = 0;
         for (const int16_t sample : samples)
             peak = std::max(peak, std::abs(static_cast<int>(sample)));

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -101,8 +102,8 @@ TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
         onsets = pcm_test::FindOnsets(capture.Stop(), 3000, kBurstSpacing / 2);
         if (underruns.count > 0)
             return std::to_string(underruns.count) + " underruns";
-        if (capture.Overruns() > 0)
-            return "the recorder lost sound " + std::to_string(capture.Overruns()) + " times";
+        if (const std::string lost = capture.LostSound(); !lost.empty())
+            return lost;
         // The device's clock sets the pace: a second of frames a second, give or take
         // where each end fell in the 40 ms buffer. A server that falls behind takes less.
         if (std::fabs(static_cast<double>(rendered) / kRate - seconds) > 0.05)
@@ -172,6 +173,37 @@ TEST(PulseRig, ACaptureOverAnEarlierRecordingHoldsOnlyItsOwnSound)
     ASSERT_FALSE(samples.empty()) << "the capture returned before its recorder recorded";
     EXPECT_EQ(std::count(samples.begin(), samples.end(), int16_t{0}), static_cast<std::ptrdiff_t>(samples.size()))
         << "the earlier recording is still there";
+}
+
+// A recorder that is held up when the capture ends loses what the server kept
+// for it, without a word (a hold-up in the middle loses nothing: the server
+// queues many seconds for it). The capture counts its frames against the
+// sink's time and sets such a run aside, while an undisturbed one counts.
+TEST(PulseRig, ARecorderThatLostSoundSetsTheRunAside)
+{
+    struct Case {
+        const char* name;
+        bool stopped;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"undisturbed", false, ""}, Case{"stopped", true, "the recorder lost sound"}}) {
+        SCOPED_TRACE(c.name);
+        pcm_test::PulseNullSink sink;
+        const std::string disturbed = pcm_test::RunUndisturbed(1, [&](int) {
+            pcm_test::SinkCapture capture(sink, Artifact(std::string("lost-") + c.name + ".raw"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (c.stopped)
+                kill(capture.RecorderPid(), SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            // Still stopped, the recorder cannot take its last second before it is ended.
+            capture.Stop();
+            return capture.LostSound();
+        });
+        if (*c.reason == '\0')
+            EXPECT_EQ(disturbed, "");
+        else
+            EXPECT_NE(disturbed.find(std::string("run 1: ") + c.reason), std::string::npos) << disturbed;
+    }
 }
 
 TEST(PulseRig, AServerThatCannotStartFailsTheTestWithTheReason)

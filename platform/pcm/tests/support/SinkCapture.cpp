@@ -34,6 +34,7 @@ SinkCapture::SinkCapture(const PulseNullSink& sink, std::string path) : path_(st
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    started_ = std::chrono::steady_clock::now();
 }
 
 SinkCapture::~SinkCapture() = default;
@@ -48,13 +49,29 @@ int SinkCapture::Overruns() const
     return overruns;
 }
 
+std::string SinkCapture::LostSound() const
+{
+    if (Overruns() > 0)
+        return "the recorder lost sound " + std::to_string(Overruns()) + " times";
+    // Above what the recorder's latency and the first frames already there at
+    // the start can explain.
+    constexpr double kLossLimitSeconds = 0.05;
+    const double lost = elapsedSeconds_ - static_cast<double>(frames_) / PulseNullSink::kRate;
+    if (lost > kLossLimitSeconds)
+        return "the recorder lost sound: " + std::to_string(static_cast<int>(lost * 1000)) + " ms of " +
+               std::to_string(static_cast<int>(elapsedSeconds_ * 1000)) + " ms";
+    return "";
+}
+
 std::vector<int16_t> SinkCapture::Stop()
 {
+    elapsedSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     recorder_->End();
     std::ifstream in(path_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> samples(bytes.size() / 4 * 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+    frames_ = samples.size() / 2;
     return samples;
 }
 
