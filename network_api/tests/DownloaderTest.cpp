@@ -1,4 +1,5 @@
 #include "DownloadTestSupport.h"
+#include "SanitizerAllowance.h"
 #include "ServiceTest.h"
 #include "vell_networking/DownloadLimit.h"
 #include "vell_networking/ProgressCallback.h"
@@ -310,7 +311,8 @@ TEST_F(DownloaderTest, AnEndlessChangeLogStopsAtItsCapAndKeepsTheOldOne)
     EXPECT_EQ(FilesUnder(target.filePath("endless log").toStdString()), std::vector<std::string>{"song.mid"});
     const std::vector<LoggedRequest> log = service->log();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_LT(log[0].end - log[0].start, 2.0);
+    // The 16 MiB before the cap pass within the limit too, which a sanitizer build slows.
+    EXPECT_LT(log[0].end - log[0].start, 2.0 * sanitizer_allowance::kTimeFactor);
 }
 
 TEST_F(DownloaderTest, AChangeLogIsReplacedOnlyByOneThatReads)

@@ -1,3 +1,4 @@
+#include "SanitizerAllowance.h"
 #include "ServiceTest.h"
 #include "vell_networking/NetworkApiInterface.h"
 
@@ -233,7 +234,7 @@ TEST_F(NetworkApiInterfaceTest, RepliesBeyondTheCapAreStoppedThere)
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    EXPECT_LT(usage.ru_maxrss, 300 * 1024) << "peak KiB";
+    EXPECT_LT(usage.ru_maxrss, 300 * 1024 + sanitizer_allowance::kQuarantineKiB) << "peak KiB";
 }
 
 // Nothing of a credential with a control character goes out: in a header a line break

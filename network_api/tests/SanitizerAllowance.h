@@ -1,0 +1,22 @@
+#pragma once
+
+// The sanitizer builds run several times slower, and the address sanitizer keeps freed
+// blocks in a quarantine of 256 MB: a limit on this program's own time or memory is
+// widened by these there, and holds as it stands in the plain build.
+namespace sanitizer_allowance {
+
+#if defined(__SANITIZE_THREAD__)
+constexpr double kTimeFactor = 10.0;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr double kTimeFactor = 3.0;
+#else
+constexpr double kTimeFactor = 1.0;
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kQuarantineKiB = 256 * 1024;
+#else
+constexpr long kQuarantineKiB = 0;
+#endif
+
+} // namespace sanitizer_allowance
