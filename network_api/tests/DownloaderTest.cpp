@@ -120,7 +120,7 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         clock.start();
         SynchronousDownloader downloader;
         EXPECT_EQ(downloader.Download(Url(row.file), destination, std::move(progress)), row.succeeds);
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_LT(clock.elapsed(), 5000 * sanitizer_allowance::kTimeFactor);
 
         std::vector<std::string> patterns{Literal("Downloading file \"" + destination + "\" now."),
                                           Literal("\tDownload of file \"" + destination + "\" is complete.")};

@@ -1,12 +1,13 @@
 #pragma once
 
-// The sanitizer builds run several times slower, and the address sanitizer keeps freed
-// blocks in a quarantine of 256 MB: a limit on this program's own time or memory is
-// widened by these there, and holds as it stands in the plain build.
+// The sanitizer builds run several times slower (the thread sanitizer's transfers up to
+// thirty times on a busy machine), and the address sanitizer keeps freed blocks in a
+// quarantine of 256 MB: a limit on this program's own time or memory is widened by these
+// there, and holds as it stands in the plain build, which checks it.
 namespace sanitizer_allowance {
 
 #if defined(__SANITIZE_THREAD__)
-constexpr double kTimeFactor = 10.0;
+constexpr double kTimeFactor = 30.0;
 #elif defined(__SANITIZE_ADDRESS__)
 constexpr double kTimeFactor = 3.0;
 #else
