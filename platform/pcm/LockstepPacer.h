@@ -10,8 +10,9 @@
 namespace pcm {
 
 // Renders faster than real time: before each period the consumer moves the
-// virtual clock to the period's end, so every timed participant has delivered
-// what falls into it. Held until released; ends exactly at the stop time.
+// virtual clock to the period's end, or a whole step beyond it, so every timed
+// participant has delivered what falls into it. Held until released; ends
+// exactly at the stop time.
 class LockstepPacer final : public Pacer {
 public:
     explicit LockstepPacer(std::shared_ptr<VirtualState> state);

@@ -45,6 +45,9 @@ constexpr double kDefaultLongestWaitSeconds = 600.0;
 constexpr double kLongestSeconds = 24.0 * 60.0 * 60.0;
 // The --midi-log steps of virtual time.
 constexpr int64_t kLogStep = 10 * 1000000;
+// How far a render moves virtual time at a time: the synthesizer still applies each
+// message at its own frame, and the threads hand over ten times a second, not a hundred.
+constexpr int64_t kRenderStep = 100 * 1000000;
 
 // A number of seconds from 0 to most, in nanoseconds.
 int64_t ParseSeconds(const std::string& text, const std::string& what, double most)
@@ -260,6 +263,7 @@ int RunPlay(Arguments& args)
             throw std::runtime_error(*missing);
         PendingFile capture(*wav);
         pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
+        options.lockstepStep = kRenderStep;
         options.capturePath = capture.TemporaryPath();
         pcm::VirtualDevices::Configure(kRenderDevice, options);
         endpoints::SetDefaultRenderEndpointId(std::string("virtual:") + kRenderDevice);

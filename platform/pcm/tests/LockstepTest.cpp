@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -32,14 +33,16 @@ void Fill(pcm::Ring& ring, uint32_t index, int16_t number)
     ASSERT_EQ(ring.Unlock(p1, n1), 0);
 }
 
-// A three-segment ring on a lockstep device that records what it plays.
+// A three-segment ring on a lockstep device that records what it plays and moves the
+// clock step at a time (0: period by period).
 struct LockstepRing {
-    explicit LockstepRing(const std::string& name)
+    explicit LockstepRing(const std::string& name, int64_t step = 0)
     {
         std::string folder = testing::TempDir() + "lockstep_XXXXXX";
         EXPECT_NE(mkdtemp(folder.data()), nullptr);
         capture = folder + "/out.wav";
         pcm::VirtualOptions options = pcm::VirtualOptions::Lockstep(clock);
+        options.lockstepStep = step;
         options.capturePath = capture;
         pcm::VirtualDevices::Configure(name, options);
         EXPECT_EQ(pcm::Device::Open("virtual:" + name, device), 0);
@@ -108,4 +111,34 @@ TEST(Lockstep, HeldUntilReleasedAndCountsUnderrunsWithoutAProducer)
     const auto stats = pcm::VirtualDevices::GetStatistics("no_producer");
     EXPECT_EQ(stats.periodsConsumed, 45u);
     EXPECT_EQ(stats.underruns, 15u);  // every period of the second pass
+}
+
+// A song that ends while the clock moves sets the stop time from a timed thread: the
+// capture ends exactly there, also inside the period or the step the clock moved over.
+TEST(Lockstep, EndsAtAStopTimeSetWhileTheClockMoves)
+{
+    struct Case {
+        int64_t step;
+        int64_t stopAt;
+        size_t frames;
+    };
+    for (const Case& c : {Case{0, 5 * kMs, 221}, Case{100 * kMs, 5 * kMs, 221}, Case{100 * kMs, 255 * kMs, 11246}}) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " stop " << c.stopAt);
+        const std::string name = "stop_while_moving";
+        LockstepRing r(name, c.step);
+        std::unique_ptr<sys::Parker> parker = r.clock.CreateParker();
+        std::thread song([&] {
+            while (r.clock.Now() < c.stopAt)
+                parker->Park(c.stopAt);
+            pcm::VirtualDevices::StopAt(name, c.stopAt);
+            parker.reset();
+        });
+        ASSERT_EQ(r.ring->Play(), 0);
+        pcm::VirtualDevices::Release(name);
+        pcm::VirtualDevices::WaitStopped(name);
+        song.join();
+        r.ring.reset();
+        ASSERT_EQ(r.device->Close(), 0);
+        EXPECT_EQ(WavFile::Read(r.capture).Samples().size(), 2 * c.frames);
+    }
 }

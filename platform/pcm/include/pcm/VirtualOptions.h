@@ -39,6 +39,11 @@ struct VirtualOptions {
     ClockMode mode = ClockMode::Real;
     sys::VirtualClock* clock = nullptr;
     double clockRate = 1.0;  // Card only: 1.001 is a card whose clock runs 0.1% fast
+    // Lockstep only: how far the consumer moves clock at a time, 0 for one period. A render
+    // that pulls from a synthesizer moves it 100 ms: its threads hand over ten times less
+    // often, and every message still takes effect at its own frame. A ring's producer,
+    // woken as the periods play, needs the clock moved period by period.
+    int64_t lockstepStep = 0;
     std::string capturePath;  // empty: nothing is recorded
     std::vector<Fault> faults;
 };
