@@ -6,6 +6,7 @@
 
 #include "sys/VirtualClock.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
@@ -48,27 +49,56 @@ void HeadlessOperator::Receive_(int id, int value, const char*, void* context)
 {
     auto& self = *static_cast<HeadlessOperator*>(context);
     const int64_t now = self.clock_.Now();
-    std::lock_guard<std::mutex> lock(self.mutex_);
-    switch (id) {
-    case kCaesura:
-        self.caesura_ = Wait{static_cast<uint32_t>(value), now};
-        break;
-    case kVampOn:
-        if (!self.vampOnSince_)
-            self.vampOnSince_ = now;
-        break;
-    case kVampOff:
-        self.vampOnSince_.reset();
-        break;
-    default:
-        break;
+    bool announced = false;
+    {
+        std::lock_guard<std::mutex> lock(self.mutex_);
+        const bool idle = !self.WaitPending_();
+        switch (id) {
+        case kCaesura:
+            self.caesura_ = Wait{static_cast<uint32_t>(value), now};
+            break;
+        case kVampOn:
+            if (!self.vampOnSince_)
+                self.vampOnSince_ = now;
+            break;
+        case kVampOff:
+            self.vampOnSince_.reset();
+            break;
+        default:
+            break;
+        }
+        announced = idle && self.WaitPending_();
     }
+    if (announced)
+        self.parker_->Unpark();
+}
+
+bool HeadlessOperator::WaitPending_() const
+{
+    return caesura_.has_value() || vampOnSince_.has_value();
 }
 
 void HeadlessOperator::Run_()
 {
     int64_t next = clock_.Now();
     for (;;) {
+        bool pending = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_)
+                return;
+            pending = WaitPending_();
+        }
+        // An open vamp announced before the operator came is found by looking.
+        if (!pending && !gaveUp_ && !OpenVamp_()) {
+            // Nothing to attend to until the player announces a wait: the operator sleeps
+            // meanwhile instead of waking the clock's other threads every look, and then
+            // looks again on the same instants.
+            parker_->Park();
+            const int64_t now = clock_.Now();
+            next = std::max(next, now % kLookStep == 0 ? now : now - now % kLookStep + kLookStep);
+            continue;
+        }
         parker_->Park(next);
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -85,6 +115,15 @@ void HeadlessOperator::Run_()
             giveUp_(std::string("the operator could not act: ") + e.what());
         }
         next = now - now % kLookStep + kLookStep;
+    }
+}
+
+bool HeadlessOperator::OpenVamp_()
+{
+    try {
+        return show_.GetOpenVampStart().has_value();
+    } catch (const std::exception&) {
+        return true; // the look says why
     }
 }
 

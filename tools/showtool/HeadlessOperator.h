@@ -20,9 +20,10 @@ class VirtualClock;
 namespace showtool {
 
 // A person at the console of a headless play, acting through the facade calls the window
-// uses. It looks at the player every 10 ms of virtual time on a thread that takes part in
-// the virtual clock, and a wait counts from the instant the player announced it, so what
-// it does falls on the same instant in every run.
+// uses. While the player has announced a wait (a caesura, a vamp or a fermata) it looks
+// at the player every 10 ms of virtual time on a thread that takes part in the virtual
+// clock, and sleeps otherwise; a wait counts from the instant the player announced it,
+// so what it does falls on the same instant in every run.
 //
 // Automatic: a caesura's hold is continued after the hold time, an open vamp (one that
 // loops until the operator lets it go) is let go during its first pass so that it plays
@@ -55,6 +56,9 @@ private:
     };
 
     static void Receive_(int id, int value, const char* text, void* context);
+    // With mutex_ held.
+    bool WaitPending_() const;
+    bool OpenVamp_();
     void Run_();
     void Look_(int64_t now);
     // Automatic: acts on a wait that has lasted hold, and says so; true when it acted.
