@@ -49,27 +49,24 @@ void HeadlessOperator::Receive_(int id, int value, const char*, void* context)
 {
     auto& self = *static_cast<HeadlessOperator*>(context);
     const int64_t now = self.clock_.Now();
-    bool announced = false;
-    {
-        std::lock_guard<std::mutex> lock(self.mutex_);
-        const bool idle = !self.WaitPending_();
-        switch (id) {
-        case kCaesura:
-            self.caesura_ = Wait{static_cast<uint32_t>(value), now};
-            break;
-        case kVampOn:
-            if (!self.vampOnSince_)
-                self.vampOnSince_ = now;
-            break;
-        case kVampOff:
-            self.vampOnSince_.reset();
-            break;
-        default:
-            break;
-        }
-        announced = idle && self.WaitPending_();
+    std::lock_guard<std::mutex> lock(self.mutex_);
+    const bool idle = !self.WaitPending_();
+    switch (id) {
+    case kCaesura:
+        self.caesura_ = Wait{static_cast<uint32_t>(value), now};
+        break;
+    case kVampOn:
+        if (!self.vampOnSince_)
+            self.vampOnSince_ = now;
+        break;
+    case kVampOff:
+        self.vampOnSince_.reset();
+        break;
+    default:
+        break;
     }
-    if (announced)
+    // Under the lock: once stopping, the operator's parker may go at any moment.
+    if (idle && self.WaitPending_() && !self.stopping_)
         self.parker_->Unpark();
 }
 
