@@ -5,12 +5,13 @@ import com.marrowlane.vell_ui
 // The lower half of the main window: the edit bar across the top and three columns, the
 // playlist, the marker list (with the mixer as a second tab) and the event list with the
 // change log's version. Its only logic relays the edit bar's tools and the lists' clicks
-// as its own signals; the edit controller reaches the children through the aliases.
+// as its own signals; the edit controller reaches the children through the aliases. The
+// marker list is made when its tab first shows: behind the mixer it is not drawn at start.
 Item {
     id: panel
 
     property alias songListControl: songList
-    property alias markerListControl: markerList
+    property alias markerListControl: markerListLoader.item
     property alias eventListControl: eventList
     property alias editBarControl: editBar
     property alias logVersionText: logVersion.text
@@ -121,6 +122,8 @@ Item {
                         Layout.fillWidth: true
                         currentIndex: panel.showMixer ? 1 : 0
 
+                        onCurrentIndexChanged: if (currentIndex === 0) markerListLoader.active = true
+
                         CustomTabButton {
                             objectName: "markerListTab"
                             source: "qrc:/images/marker.svg"
@@ -144,12 +147,20 @@ Item {
                         Layout.fillHeight: true
                         currentIndex: markerTabs.currentIndex
 
-                        MarkerListView {
-                            id: markerList
-                            objectName: "markerListView"
+                        Loader {
+                            id: markerListLoader
+                            objectName: "markerListLoader"
+                            // Made with the panel where its tab is current at start, else when
+                            // the tab is first chosen; once made it stays.
+                            active: false
+                            Component.onCompleted: active = markerTabs.currentIndex === 0
+                            sourceComponent: MarkerListView {
+                                id: markerList
+                                objectName: "markerListView"
 
-                            onItemClicked: panel.markerSelected(markerList.currentIndex)
-                            onEditSelectedItem: panel.editSelectedMarkerItem()
+                                onItemClicked: panel.markerSelected(markerList.currentIndex)
+                                onEditSelectedItem: panel.editSelectedMarkerItem()
+                            }
                         }
                         MixerView {
                             id: mixer

@@ -89,6 +89,10 @@ Item {
             smooth: true
             mipmap: true
             fillMode: Image.PreserveAspectCrop
+            // Decoded at twice the shown size, not the file's: a show's artwork is often
+            // hundreds of pixels a side and stayed in memory at full size.
+            sourceSize.width: 150
+            sourceSize.height: 150
         }
 
         Rectangle {

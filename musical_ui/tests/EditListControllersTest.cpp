@@ -325,6 +325,41 @@ private slots:
         markers.SetCurrentIndex(2);
         QCOMPARE(shade->property("color").value<QColor>().alpha(), 0);
     }
+
+    // The view is made when its tab first shows: it gets the rows, the selected and the
+    // passed row set before it existed, its row made current without a report, and its
+    // clicks reach the controller.
+    void aViewMadeLaterShowsWhatWasSetBefore()
+    {
+        MarkerListController markers(nullptr, editModel_.get());
+        markers.GetModel()->Reset({{"A", "1|1", 0}, {"B", "2|1", 10}, {"C", "3|1", 20}});
+        QSignalSpy chosen(&markers, &MarkerListController::CurrentItemChangedSignal);
+        TopicRecorder topics;
+        markers.SetPassedIndex(2);
+        markers.SetCurrentIndex(1);
+
+        QQuickItem* view = MakeView(vell::qt::marker_list_view::kUrl);
+        markers.AttachView(view);
+        QCOMPARE(view->property("model").value<QObject*>(), markers.GetModel());
+        QCOMPARE(view->property("currentIndex").toInt(), 1);
+        QCOMPARE(view->property("passedIndex").toInt(), 2);
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(topics.markerRows.size(), size_t(0));
+
+        // Nothing selected before: no row becomes current on its own.
+        MarkerListController unselected(nullptr, editModel_.get());
+        unselected.GetModel()->Reset({{"A", "1|1", 0}, {"B", "2|1", 10}});
+        QQuickItem* second = MakeView(vell::qt::marker_list_view::kUrl);
+        unselected.AttachView(second);
+        QCOMPARE(second->property("currentIndex").toInt(), -1);
+        delete second;
+
+        QTRY_VERIFY(FindItem(view, "markerRow2"));
+        Click(Row(view, "markerRow2"));
+        QVERIFY(chosen.size() >= 1);
+        QCOMPARE(chosen.last().at(0).value<MarkerInfoItem>().name, std::string("C"));
+        QCOMPARE(topics.markerRows.back(), 2);
+    }
 };
 
 QTEST_MAIN(EditListControllersTest)

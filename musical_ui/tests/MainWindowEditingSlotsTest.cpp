@@ -138,6 +138,13 @@ class MainWindowEditingSlotsTest : public QObject {
         const TL::BarsBeats at = player_->GetBarBeatByTick(tick);
         return QString::fromStdString(at.bar_number()) + QLatin1Char(':') + QString::number(at.beat());
     }
+    // The marker list is made when its tab is first chosen: the mixer's is current at start.
+    QObject* MarkerView()
+    {
+        harness_->Window()->findChild<QObject*>(QStringLiteral("markerTabs"))->setProperty("currentIndex", 0);
+        return Main().GetEditController()->GetMarkerList()->GetQmlObject();
+    }
+
     QQuickItem* EditBarButton(const char* name)
     {
         return harness_->Window()->findChild<QQuickItem*>(QLatin1String(name));
@@ -374,7 +381,7 @@ private slots:
         vell::qt::EventListModel* events = edit->GetEventList()->GetModel();
         vell::qt::MarkerListModel* markers = edit->GetMarkerList()->GetModel();
         QObject* eventView = edit->GetEventList()->GetQmlObject();
-        QObject* markerView = edit->GetMarkerList()->GetQmlObject();
+        QObject* markerView = MarkerView();
         int cutRow = -1;
         for (int row = 0; row < events->rowCount() && cutRow < 0; ++row)
             if (events->ItemAt(row).code == 'B' && events->ItemAt(row).startTick == 11520)
@@ -405,7 +412,7 @@ private slots:
         Open();
         vell::qt::EditController* edit = Main().GetEditController();
         QObject* eventView = edit->GetEventList()->GetQmlObject();
-        QObject* markerView = edit->GetMarkerList()->GetQmlObject();
+        QObject* markerView = MarkerView();
         QCOMPARE(eventView->property("currentIndex").toInt(), -1);
         for (const auto& region : Main().GetTimelineController()->GetRegions())
             if (region->GetEvent()->EventId() == "fixture.cut")

@@ -142,15 +142,21 @@ private slots:
     }
 
     // Song "10" reaches its first marker, "Letter E" at 3840, without a loop before it.
+    // The marker list, behind the mixer's tab at start, is made when its tab is chosen and
+    // shows the row passed before.
     void thePlayersMarkerMarksThePassedRow()
     {
         player_->LoadSong("10");
         vell::qt::MarkerListController* markers = Main().GetEditController()->GetMarkerList();
         QTRY_COMPARE(markers->GetModel()->ItemAt(0).name, std::string("Letter E"));
-        auto* markerView = harness_->Window()->property(window::kMarkerListControl).value<QObject*>();
-        QCOMPARE(markerView->property("passedIndex").toInt(), -1);
+        QCOMPARE(harness_->Window()->property(window::kMarkerListControl).value<QObject*>(), nullptr);
         Click(harness_->Window()->findChild<QQuickItem*>(QLatin1String(window::kPlayButton)));
-        QTRY_COMPARE_WITH_TIMEOUT(markerView->property("passedIndex").toInt(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(markers->GetPassedIndex(), 0, 20000);
+        Click(harness_->Window()->findChild<QQuickItem*>(QStringLiteral("markerListTab")));
+        auto* markerView = harness_->Window()->property(window::kMarkerListControl).value<QQuickItem*>();
+        QVERIFY(markerView);
+        QCOMPARE(markerView->property("passedIndex").toInt(), 0);
+        QTRY_VERIFY(markerView->isVisible());
         Main().Stop_();
     }
 

@@ -91,6 +91,11 @@ private slots:
         QCOMPARE(window->property("albumArtImageUrl").toUrl(),
                  QUrl::fromLocalFile(show.FilePath("AlbumArtwork.jpg")));
         QCOMPARE(window->property("showAlbumArtImage").toBool(), true);
+        // The demo's 600 x 600 artwork is held at twice its 75-pixel square, not at full size.
+        auto* albumArt = window->property("albumArtImageControl").value<QObject*>();
+        QVERIFY(albumArt);
+        QTRY_COMPARE(albumArt->property("implicitWidth").toReal(), 150.0);
+        QCOMPARE(albumArt->property("implicitHeight").toReal(), 150.0);
         QCOMPARE(NoticeViews(), 0);
 
         QTRY_COMPARE(window->property("songTitle").toString(), QString("Overture"));

@@ -95,6 +95,7 @@ EditController::EditController(QQmlApplicationEngine* engine, std::shared_ptr<Sh
         ConnectBySignature(qmlObject_, panel::kMarkerSelected, this, "OnMarkerSelected_(int)");
         ConnectBySignature(qmlObject_, panel::kEditSelectedMarkerItem, this, "onVellEditSelectedEvent()");
         ConnectBySignature(qmlObject_, panel::kEditSelectedEventItem, this, "onVellEditSelectedEvent()");
+        ConnectBySignature(qmlObject_, panel::kMarkerListControlChanged, this, "OnMarkerListMade_()");
     }
     Subscribe_();
 }
@@ -105,6 +106,11 @@ EditController::~EditController()
     editBar_.reset();
     eventList_.reset();
     markerList_.reset();
+}
+
+void EditController::OnMarkerListMade_()
+{
+    markerList_->AttachView(qmlObject_->property(panel::kMarkerListControl).value<QQuickItem*>());
 }
 
 void EditController::Subscribe_()

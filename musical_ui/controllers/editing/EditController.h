@@ -118,6 +118,8 @@ public slots:
 private slots:
     // A marker row picked in the panel: seeks there, selects it and publishes its tick.
     void OnMarkerSelected_(int index);
+    // The marker list's view, made when its tab first shows.
+    void OnMarkerListMade_();
     void onVellEditSelectedEvent();
     // The selection changed: Edit and Delete follow it.
     void OnUpdatedSelectedVellEvent_();

@@ -26,10 +26,13 @@ inline constexpr char kMarkerSelected[] = "markerSelected(int)";
 // A double click on a marker or event row.
 inline constexpr char kEditSelectedMarkerItem[] = "editSelectedMarkerItem()";
 inline constexpr char kEditSelectedEventItem[] = "editSelectedEventItem()";
+// The marker list's view is made when its tab first shows, not with the panel.
+inline constexpr char kMarkerListControlChanged[] = "markerListControlChanged()";
 inline constexpr const char* kSignals[] = {
     kMarkerSelected,
     kEditSelectedMarkerItem,
     kEditSelectedEventItem,
+    kMarkerListControlChanged,
 };
 
 } // namespace vell::qt::edit_panel

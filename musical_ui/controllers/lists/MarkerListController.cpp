@@ -20,17 +20,29 @@ namespace vell::qt {
 namespace view = marker_list_view;
 
 MarkerListController::MarkerListController(QObject* qmlItem, EditModel* editModel)
-    : QmlController(qmlItem, nullptr), model_(std::make_unique<MarkerListModel>()), editModel_(editModel)
+    : QmlController(nullptr, nullptr), model_(std::make_unique<MarkerListModel>()), editModel_(editModel)
 {
     qRegisterMetaType<MarkerInfoItem>("MarkerInfoItem");
     qRegisterMetaType<MarkerListModel*>("vell::qt::MarkerListModel*");
-    // The view takes the model while it is empty: given rows, it would make the first
-    // one current on its own.
-    if (qmlObject_)
-        qmlObject_->setProperty(view::kModel, QVariant::fromValue(model_.get()));
     Refresh();
-    if (!qmlObject_)
+    AttachView(qmlItem);
+}
+
+void MarkerListController::AttachView(QObject* qmlItem)
+{
+    if (!qmlItem || qmlItem == qmlObject_)
         return;
+    if (qmlObject_) {
+        qmlObject_->disconnect(this);
+        qmlObject_->setProperty(view::kModel, QVariant());
+    }
+    qmlObject_ = qmlItem;
+    // A row set before the model stays: given rows while it has none, the view would make
+    // the first one current on its own.
+    qmlObject_->setProperty(view::kCurrentIndex, currentIndex_);
+    qmlObject_->setProperty(view::kModel, QVariant::fromValue(model_.get()));
+    qmlObject_->setProperty(view::kCurrentIndex, currentIndex_);
+    qmlObject_->setProperty(view::kPassedIndex, passedIndex_);
     ConnectBySignature(qmlObject_, view::kCurrentItemChanged, this, "CurrentItemChanged_(int)");
 }
 
@@ -86,6 +98,7 @@ void MarkerListController::SelectMarker(const cmn::VellEvent& marker)
 
 void MarkerListController::SetCurrentIndex(int index)
 {
+    currentIndex_ = index;
     if (qmlObject_)
         qmlObject_->setProperty(view::kCurrentIndex, index);
 }
@@ -97,6 +110,7 @@ MarkerListModel* MarkerListController::GetModel() const
 
 void MarkerListController::CurrentItemChanged_(int index)
 {
+    currentIndex_ = index;
     if (index == -1)
         return;
     int32_t row = index;

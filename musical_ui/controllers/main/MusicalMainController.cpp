@@ -96,9 +96,12 @@ void ConnectUnique(std::initializer_list<Connection> rows)
 
 MusicalMainController::MusicalMainController(QQmlApplicationEngine* engine, PlayerFactory* productDescription,
                                              const QString& showFolder)
+    // The mixer is known at creation: where it takes the marker list's place at start,
+    // the marker list is not made until its tab is chosen.
     : QmlController(engine, QUrl(QLatin1String(window::kUrl)), nullptr, true,
                     QVariantMap{{window::kShowAlbumArtImage, productDescription->showAlbumArtImage},
-                                {window::kShowFade, productDescription->showFade}}),
+                                {window::kShowFade, productDescription->showFade},
+                                {window::kShowMixer, productDescription->showMixer}}),
       productDescription_(productDescription), showFolder_(showFolder.toStdString())
 {
     if (!qmlObject_)

@@ -19,6 +19,11 @@ Item {
         ListElement { name: "C"; location: "3|1" }
     }
 
+    Component {
+        id: panelWithMixer
+        EditPanel { width: 1366; height: 400; showMixer: true }
+    }
+
     SignalSpy { id: markerSelected; target: panel; signalName: "markerSelected" }
     SignalSpy { id: songIndexChanged; target: panel; signalName: "songIndexChanged" }
 
@@ -46,6 +51,19 @@ Item {
             compare(findChild(panel, "markerListTab").text, "Marker List")
             compare(findChild(panel, "playlistTab").text, "Playlist")
             compare(findChild(panel, "eventListTab").text, "Event List")
+        }
+
+        // Behind the mixer, the marker list is made when its tab is first chosen and stays.
+        function test_behindTheMixerTheMarkerListIsMadeWhenItsTabIsChosen() {
+            const made = createTemporaryObject(panelWithMixer, stage)
+            compare(made.markerListControl, null)
+            mouseClick(findChild(made, "markerListTab"))
+            const list = made.markerListControl
+            verify(list !== null)
+            compare(list.visible, true)
+            mouseClick(findChild(made, "mixerTab"))
+            compare(made.markerListControl, list)
+            compare(list.visible, false)
         }
 
         function test_aMarkerRowClickIsTheMarkersRow() {
