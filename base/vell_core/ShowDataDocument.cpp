@@ -103,9 +103,8 @@ public:
     bool EndObject(rapidjson::SizeType members)
     {
         const Role role = frames_.back().role;
-        const size_t song = frames_.back().song;
         frames_.pop_back();
-        return role == Role::Entry ? SetAside(barsBeats_[song]) : tree_.EndObject(members);
+        return role == Role::Entry ? SetAside() : tree_.EndObject(members);
     }
 
     bool StartArray()
@@ -120,8 +119,12 @@ public:
             frame.next = Role::Entry;
         else
             frame.role = Role::Other;
-        if (frame.role == Role::BarsBeats && !barsBeats_.emplace(frame.song, Entries()).second)
-            return false;
+        if (frame.role == Role::BarsBeats) {
+            const auto added = barsBeats_.emplace(frame.song, Entries());
+            if (!added.second)
+                return false;
+            entries_ = &added.first->second;
+        }
         frames_.push_back(frame);
         return tree_.StartArray();
     }
@@ -213,8 +216,9 @@ private:
         return true;
     }
 
-    bool SetAside(Entries& entries)
+    bool SetAside()
     {
+        Entries& entries = *entries_;
         const bool whole = entry_.seen[static_cast<int>(Field::Tick)] && entry_.seen[static_cast<int>(Field::Bar)] &&
             entry_.seen[static_cast<int>(Field::Beat)];
         if (!whole || entry_.tick < 0 || entry_.tick > std::numeric_limits<uint32_t>::max() || entry_.beat < 1 ||
@@ -228,6 +232,8 @@ private:
     rapidjson::Document& tree_;
     std::map<size_t, Entries>& barsBeats_;
     std::vector<Frame> frames_;
+    // Those of the song whose bars and beats are being read.
+    Entries* entries_ = nullptr;
     Field field_ = Field::None;
     Entry entry_;
 };
