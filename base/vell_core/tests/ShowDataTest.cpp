@@ -339,14 +339,16 @@ std::string Differences(const vell_core_detail::ShowContent& a, const vell_core_
 // other shape to the tree; either way a show reads as the tree reads it.
 TEST_F(ShowDataRefusal, ReadsAsTheTreeReadsWithTheBarsAndBeatsTakenQuickly)
 {
-    const std::string entries = R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "1", "beat": 2}],)";
+    const std::string entries =
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "1", "beat": 2}],)";
     struct Row {
         const char* name;
         std::string replace;
         bool quick;
     } rows[] = {
         {"as written", entries, true},
-        {"members in another order", R"("barsBeats": [{"beat": 1, "tick": 0, "bar": "1"}, {"bar": "1A", "beat": 2, "tick": 960}],)", true},
+        {"members in another order",
+         R"("barsBeats": [{"beat": 1, "tick": 0, "bar": "1"}, {"bar": "1A", "beat": 2, "tick": 960}],)", true},
         {"escapes and the greatest values",
          R"("barsBeats": [{"tick": 0, "bar": "\u0031\"", "beat": 2147483647}, {"tick": 7680, "bar": "2", "beat": 1}],)",
          true},
@@ -515,9 +517,10 @@ TEST(ShowData, ReadsEveryShowAsTheTreeReadsIt)
 {
     TempFolder folder;
     vell_midi::WriteShowData(folder / "Show.showdata", Described());
-    for (const std::string& path : {kBasic, std::string(DEMO_SHOW_FOLDER) + "/Demo Show.showdata", folder / "Show.showdata"}) {
-        EXPECT_EQ(Differences(vell_core_detail::ReadShowContent(path, true), vell_core_detail::ReadShowContent(path, false)),
-                  "")
-            << path;
+    const std::string shows[] = {kBasic, std::string(DEMO_SHOW_FOLDER) + "/Demo Show.showdata",
+                                 folder / "Show.showdata"};
+    for (const std::string& path : shows) {
+        const auto quick = vell_core_detail::ReadShowContent(path, true);
+        EXPECT_EQ(Differences(quick, vell_core_detail::ReadShowContent(path, false)), "") << path;
     }
 }
