@@ -11,9 +11,6 @@
 namespace vell {
 namespace {
 
-constexpr unsigned kParseFlags =
-    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
-
 // Fills a document from the text through the reader and NumberConvertingHandler;
 // Document::Populate calls it with the document to fill.
 class Reading {
@@ -24,9 +21,9 @@ public:
     {
         rapidjson::MemoryStream bytes(text_.data(), text_.size());
         rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
-        vell_core_detail::NumberConvertingHandler handler(document);
+        vell_core_detail::NumberConvertingHandler<rapidjson::Document> handler(document);
         rapidjson::Reader reader;
-        result_ = reader.Parse<kParseFlags>(stream, handler);
+        result_ = reader.Parse<kJsonParseFlags>(stream, handler);
         tooBig_ = handler.TooBig();
         return !result_.IsError();
     }
@@ -54,6 +51,11 @@ JsonDocument::JsonDocument(const std::string& text, std::string source, JsonWord
     // RapidJSON's own refusal of a number too big does.
     const rapidjson::ParseErrorCode code = reading.TooBig() ? rapidjson::kParseErrorNumberTooBig : result.Code();
     throw JsonSyntaxError(source_, result.Offset(), static_cast<int>(code), rapidjson::GetParseError_En(code));
+}
+
+JsonDocument::JsonDocument(std::string source, JsonWording wording)
+    : parsed_(std::make_unique<Parsed>()), source_(std::move(source)), wording_(wording)
+{
 }
 
 JsonDocument::~JsonDocument() = default;

@@ -31,7 +31,7 @@ bool Magnitude(const char* digits, const char* end, uint64_t& magnitude)
 
 } // namespace
 
-bool NumberConvertingHandler::RawNumber(const char* text, rapidjson::SizeType length, bool)
+ConvertedNumber ConvertNumber(const char* text, rapidjson::SizeType length)
 {
     const char* end = text + length;
     const bool minus = *text == '-';
@@ -40,31 +40,29 @@ bool NumberConvertingHandler::RawNumber(const char* text, rapidjson::SizeType le
     for (const char* c = digits; c != end; ++c)
         whole = whole && *c >= '0' && *c <= '9';
 
-    // The kinds RapidJSON gives whole numbers: the narrowest of unsigned and signed
-    // 32 and 64 bits that holds them, else a double.
+    ConvertedNumber number;
     uint64_t magnitude = 0;
     if (whole && Magnitude(digits, end, magnitude)) {
         constexpr uint64_t kInt32Magnitude = uint64_t{1} << 31;
         constexpr uint64_t kInt64Magnitude = uint64_t{1} << 63;
-        if (!minus && magnitude <= std::numeric_limits<uint32_t>::max())
-            return Uint(static_cast<unsigned>(magnitude));
-        if (!minus)
-            return Uint64(magnitude);
-        if (magnitude <= kInt32Magnitude)
-            return Int(static_cast<int>(-static_cast<int64_t>(magnitude)));
-        if (magnitude < kInt64Magnitude)
-            return Int64(-static_cast<int64_t>(magnitude));
-        if (magnitude == kInt64Magnitude)
-            return Int64(std::numeric_limits<int64_t>::min());
+        number.magnitude = magnitude;
+        if (!minus) {
+            number.kind = magnitude <= std::numeric_limits<uint32_t>::max() ? ConvertedNumber::Kind::Uint
+                                                                            : ConvertedNumber::Kind::Uint64;
+            return number;
+        }
+        if (magnitude <= kInt64Magnitude) {
+            number.kind = magnitude <= kInt32Magnitude ? ConvertedNumber::Kind::Int : ConvertedNumber::Kind::Int64;
+            number.integer = magnitude == kInt64Magnitude ? std::numeric_limits<int64_t>::min()
+                                                          : -static_cast<int64_t>(magnitude);
+            return number;
+        }
     }
     // The reader ends the text with a NUL; the C library rounds correctly, below the
     // doubles to zero or a subnormal, beyond them to infinity.
-    const double value = strtod_l(text, nullptr, CLocale());
-    if (std::isinf(value)) {
-        tooBig_ = true;
-        return false;
-    }
-    return Double(value);
+    number.real = strtod_l(text, nullptr, CLocale());
+    number.kind = std::isinf(number.real) ? ConvertedNumber::Kind::TooBig : ConvertedNumber::Kind::Double;
+    return number;
 }
 
 } // namespace vell_core_detail

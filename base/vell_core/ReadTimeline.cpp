@@ -3,6 +3,8 @@
 #include "vell_core/ClickAdjustedBarsBeats.h"
 
 #include <limits>
+#include <stdexcept>
+#include <utility>
 
 namespace vell_core_detail {
 namespace {
@@ -110,9 +112,23 @@ void MakeBarsBeats(const JsonValue& timeline, TL::Timeline& result, uint16_t tic
     }
 }
 
+// Takes the written bars and beats set aside, with the checks the tree's entries get.
+void TakeBarsBeats(TL::TimelineSequence<TL::BarsBeats>& setAside, TL::Timeline& result)
+{
+    int64_t previous = -1;
+    for (const TL::BarsBeats& entry : setAside) {
+        const int64_t tick = entry.tick();
+        if (tick < result.GetStartTickIndex() || tick > result.GetEndTickIndex() || tick <= previous)
+            throw std::runtime_error("written bars and beats out of the song or out of order");
+        previous = tick;
+    }
+    result.GetBarsBeats() = std::move(setAside);
+}
+
 } // namespace
 
-TL::Timeline ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuarter)
+TL::Timeline ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuarter,
+                          TL::TimelineSequence<TL::BarsBeats>* setAside)
 {
     TL::Timeline result;
     result.SetStartTickIndex(static_cast<uint32_t>(timeline.Member("start").Integer(0, kMaxTick)));
@@ -154,7 +170,9 @@ TL::Timeline ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuar
     });
     RequireAtStart(timeline, "meters", result.GetMeters(), result.GetStartTickIndex(), "a meter");
 
-    if (timeline.Has("barsBeats")) {
+    if (setAside != nullptr) {
+        TakeBarsBeats(*setAside, result);
+    } else if (timeline.Has("barsBeats")) {
         const size_t written = timeline.Member("barsBeats").Elements().size();
         if (written > TL::kMaxBarsBeats)
             timeline.Member("barsBeats").Fail(TooManyBarsBeats(written));

@@ -1,5 +1,6 @@
 #include "TempFolder.h"
 
+#include "../ReadShowContent.h"
 #include "../ReadStandardMidiFile.h"
 #include "vell_core/ShowData.h"
 #include "vell_core/WriteShowData.h"
@@ -299,6 +300,81 @@ TEST_F(ShowDataRefusal, KeepsMidiFilesInsideTheShowFolder)
     EXPECT_EQ(error, "Show.showdata: songs[0].midiFile: leaves the show folder");
 }
 
+// The differences between two reads of a show, empty when they read the same.
+std::string Differences(const vell_core_detail::ShowContent& a, const vell_core_detail::ShowContent& b)
+{
+    if (a.showName != b.showName)
+        return "show name";
+    if (a.songs.size() != b.songs.size())
+        return "number of songs";
+    std::string differences;
+    for (const auto& [number, song] : a.songs) {
+        const auto other = b.songs.find(number);
+        if (other == b.songs.end()) {
+            differences += " song " + number + " missing;";
+            continue;
+        }
+        const vell_midi::SongData& read = other->second;
+        if (song.GetTitle() != read.GetTitle() || song.GetTicksPerQuarterNote() != read.GetTicksPerQuarterNote() ||
+            song.GetSongStartTickIndex() != read.GetSongStartTickIndex())
+            differences += " song " + number + " heading;";
+        if (song.GetTimeline() != read.GetTimeline())
+            differences += " song " + number + " timeline;";
+        const auto& tracks = song.GetVoiceData();
+        const auto& readTracks = read.GetVoiceData();
+        bool same = tracks.size() == readTracks.size();
+        for (const auto& [id, track] : tracks) {
+            same = same && readTracks.count(id) == 1 && track.GetTrackName() == readTracks.at(id).GetTrackName() &&
+                track.GetDefaultProgramChange() == readTracks.at(id).GetDefaultProgramChange() &&
+                track.GetIsVocalTrack() == readTracks.at(id).GetIsVocalTrack() &&
+                track.GetEvents() == readTracks.at(id).GetEvents();
+        }
+        if (!same)
+            differences += " song " + number + " voice tracks;";
+    }
+    return differences;
+}
+
+// The quick read takes the written bars and beats as the parser goes and leaves every
+// other shape to the tree; either way a show reads as the tree reads it.
+TEST_F(ShowDataRefusal, ReadsAsTheTreeReadsWithTheBarsAndBeatsTakenQuickly)
+{
+    const std::string entries =
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "1", "beat": 2}],)";
+    struct Row {
+        const char* name;
+        std::string replace;
+        bool quick;
+    } rows[] = {
+        {"as written", entries, true},
+        {"members in another order",
+         R"("barsBeats": [{"beat": 1, "tick": 0, "bar": "1"}, {"bar": "1A", "beat": 2, "tick": 960}],)", true},
+        {"escapes and the greatest values",
+         R"("barsBeats": [{"tick": 0, "bar": "\u0031\"", "beat": 2147483647}, {"tick": 7680, "bar": "2", "beat": 1}],)",
+         true},
+        {"none written", R"("barsBeats": [],)", true},
+        {"no member", "", true},
+        {"another member", R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1, "note": [1]}],)", false},
+        {"a member twice", R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1, "beat": 3}],)", false},
+        {"the array twice", entries + R"("barsBeats": [],)", false},
+        {"the timeline twice", entries + R"("pages": []}, "timeline": {)", false},
+    };
+    const std::string path = folder_ / "Show.showdata";
+    for (const Row& row : rows) {
+        std::string text = kValid;
+        text.replace(text.find(entries), entries.size(), row.replace);
+        WriteWholeFile(path, text);
+        const vell_core_detail::ShowContent tree = vell_core_detail::ReadShowContent(path, false);
+        if (row.quick) {
+            EXPECT_EQ(Differences(vell_core_detail::ReadShowContent(path, true), tree), "") << row.name;
+        } else {
+            EXPECT_THROW(vell_core_detail::ReadShowContent(path, true), std::runtime_error) << row.name;
+        }
+        const vell_midi::ShowData show(path);
+        EXPECT_EQ(Differences({show.GetShowName(), show.GetSongs()}, tree), "") << row.name;
+    }
+}
+
 TEST(ReadStandardMidiFile, RefusesEveryLengthThatDoesNotFit)
 {
     const std::string header = std::string("MThd\0\0\0\x06\0\x01\0\x01\x03\xC0", 14);
@@ -436,3 +512,15 @@ TEST(WriteShowData, RefusesWhatCannotBeWrittenAndWritesNothing)
 }
 
 } // namespace
+
+TEST(ShowData, ReadsEveryShowAsTheTreeReadsIt)
+{
+    TempFolder folder;
+    vell_midi::WriteShowData(folder / "Show.showdata", Described());
+    const std::string shows[] = {kBasic, std::string(DEMO_SHOW_FOLDER) + "/Demo Show.showdata",
+                                 folder / "Show.showdata"};
+    for (const std::string& path : shows) {
+        const auto quick = vell_core_detail::ReadShowContent(path, true);
+        EXPECT_EQ(Differences(quick, vell_core_detail::ReadShowContent(path, false)), "") << path;
+    }
+}

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace vell_core_detail {
+class ShowDataDocument;
+}
+
 namespace vell {
 
 struct JsonSchemaViolation;
@@ -28,8 +32,12 @@ public:
 
 private:
     struct Parsed;
+    friend class vell_core_detail::ShowDataDocument;
     friend std::optional<JsonSchemaViolation> ValidateJsonSchema(const JsonDocument& document,
                                                                  const JsonDocument& schema);
+
+    // An empty tree, for a reader of this library that parses into it itself.
+    JsonDocument(std::string source, JsonWording wording);
 
     std::unique_ptr<Parsed> parsed_;
     std::string source_;
