@@ -368,6 +368,8 @@ TEST(SongLog, DisplaysTheCaesurasThisProductPlaysInTickOrder)
     CL::SetCaesuraVersionTarget(2);
     ASSERT_EQ(song.GetDisplayCaesurasRef().size(), size_t(3));
     EXPECT_EQ(song.GetDisplayCaesurasRef()[1]->EventId(), "other");
+    // The target is the process's own: later tests expect none.
+    CL::SetCaesuraVersionTarget(0);
 }
 
 TEST(CaesuraVersionTarget, IgnoresTheOtherProductsCaesuras)
@@ -381,6 +383,7 @@ TEST(CaesuraVersionTarget, IgnoresTheOtherProductsCaesuras)
         CL::SetCaesuraVersionTarget(row.target);
         EXPECT_EQ(CL::GetCaesuraIgnoredVersionTarget(), row.ignored) << row.target;
     }
+    CL::SetCaesuraVersionTarget(0);
 }
 
 } // namespace
