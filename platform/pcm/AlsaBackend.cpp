@@ -17,12 +17,6 @@ namespace {
 
 // The device's buffer; its periods are a quarter of it.
 constexpr unsigned kLatencyMicroseconds = 40000;
-// A sound server's device (an ALSA I/O plugin, ALSA's "pulse" among them) asks for
-// sound once a period and wakes a thread of the server's client library for every
-// request and every write: with periods of 20 ms instead of 10 both threads wake half
-// as often, at the cost of a longer buffer, which the latency covers.
-constexpr unsigned kServerPeriodMicroseconds = 20000;
-constexpr unsigned kServerBufferMicroseconds = 60000;
 // A device that reports no room for this long is waited for again (the wait
 // is also ended by Wake).
 constexpr int kPollMilliseconds = 200;
@@ -68,10 +62,8 @@ Result AlsaBackend::Configure(const Format& format)
     std::lock_guard<std::mutex> lock(pcmMutex_);
     if (handle_ == nullptr)
         return -ENODEV;
-    int result = snd_pcm_type(handle_) == SND_PCM_TYPE_IOPLUG
-                     ? ConfigureServerDevice_(format)
-                     : snd_pcm_set_params(handle_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
-                                          format.channels, format.rate, 1, kLatencyMicroseconds);
+    int result = snd_pcm_set_params(handle_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
+                                    format.rate, 1, kLatencyMicroseconds);
     if (result < 0)
         return result;
     snd_pcm_uframes_t buffer = 0;
@@ -84,49 +76,6 @@ Result AlsaBackend::Configure(const Format& format)
     bufferFrames_ = static_cast<uint32_t>(buffer);
     periodFrames_ = std::min(static_cast<uint32_t>(period), format.rate / 100);
     return 0;
-}
-
-// As snd_pcm_set_params does, with the period and buffer chosen by time: the
-// device starts once its buffer is full and counts room by the period.
-Result AlsaBackend::ConfigureServerDevice_(const Format& format)
-{
-    snd_pcm_hw_params_t* hw = nullptr;
-    snd_pcm_hw_params_alloca(&hw);
-    unsigned rate = format.rate;
-    unsigned period = kServerPeriodMicroseconds;
-    unsigned buffer = kServerBufferMicroseconds;
-    int result = snd_pcm_hw_params_any(handle_, hw);
-    if (result >= 0)
-        result = snd_pcm_hw_params_set_access(handle_, hw, SND_PCM_ACCESS_RW_INTERLEAVED);
-    if (result >= 0)
-        result = snd_pcm_hw_params_set_format(handle_, hw, SND_PCM_FORMAT_S16_LE);
-    if (result >= 0)
-        result = snd_pcm_hw_params_set_channels(handle_, hw, format.channels);
-    if (result >= 0)
-        result = snd_pcm_hw_params_set_rate(handle_, hw, rate, 0);
-    if (result >= 0)
-        result = snd_pcm_hw_params_set_period_time_near(handle_, hw, &period, nullptr);
-    if (result >= 0)
-        result = snd_pcm_hw_params_set_buffer_time_near(handle_, hw, &buffer, nullptr);
-    if (result >= 0)
-        result = snd_pcm_hw_params(handle_, hw);
-    if (result < 0)
-        return result;
-    snd_pcm_uframes_t bufferFrames = 0;
-    snd_pcm_uframes_t periodFrames = 0;
-    result = snd_pcm_get_params(handle_, &bufferFrames, &periodFrames);
-    if (result < 0)
-        return result;
-    snd_pcm_sw_params_t* sw = nullptr;
-    snd_pcm_sw_params_alloca(&sw);
-    result = snd_pcm_sw_params_current(handle_, sw);
-    if (result >= 0)
-        result = snd_pcm_sw_params_set_start_threshold(handle_, sw, bufferFrames / periodFrames * periodFrames);
-    if (result >= 0)
-        result = snd_pcm_sw_params_set_avail_min(handle_, sw, periodFrames);
-    if (result >= 0)
-        result = snd_pcm_sw_params(handle_, sw);
-    return result;
 }
 
 int64_t AlsaBackend::RenderLead() const

@@ -45,8 +45,6 @@ public:
 private:
     AlsaBackend(const std::string& name, snd_pcm_t* handle, int wakeFd, std::vector<pollfd> fds);
 
-    // Opens a sound server's device with longer periods.
-    Result ConfigureServerDevice_(const Format& format);
     // Recovers from an xrun reported as error; false when that fails.
     bool Recover_(int error);
     // Counts an underrun found now; its silence is estimated from the last write.
