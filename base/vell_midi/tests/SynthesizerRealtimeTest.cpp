@@ -157,3 +157,17 @@ TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenC
 {
     ExpectOneLatency(PlayNotes("notes", [](int64_t now) { return NotesFrom(now + 1000 * kMs, 0, kNotes); }), kNotes);
 }
+
+// After 3.5 s without a note the output rests (it tops the device up with silence in
+// larger pieces); the notes after the rest still sound at the latency of those before it.
+TEST(SynthesizerRealtime, NotesAfterARestSoundAtTheLatencyOfThoseBeforeIt)
+{
+    constexpr int kEach = 20;
+    const Heard heard = PlayNotes("rest", [](int64_t now) {
+        std::vector<int64_t> due = NotesFrom(now + 1000 * kMs, 0, kEach);
+        const std::vector<int64_t> after = NotesFrom(due.back() + 3500 * kMs, kEach, kEach);
+        due.insert(due.end(), after.begin(), after.end());
+        return due;
+    });
+    ExpectOneLatency(heard, 2 * kEach);
+}
