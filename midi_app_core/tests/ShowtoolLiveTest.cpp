@@ -110,6 +110,21 @@ double GridResidualP99(const std::vector<size_t>& onsets)
     return residual[(residual.size() * 99 + 99) / 100 - 1];
 }
 
+// Where sounds start in a live recording. The recording began before showtool did,
+// while the sink played nothing, so the silence before its first frame is taken as
+// quiet: a note at the very start of the play counts even when showtool made it
+// sound within the finder's quiet stretch of the recording's start.
+std::vector<size_t> LiveOnsets(const std::vector<int16_t>& samples)
+{
+    constexpr size_t kQuietFrames = 4410;
+    std::vector<int16_t> padded(kQuietFrames * 2, 0);
+    padded.insert(padded.end(), samples.begin(), samples.end());
+    std::vector<size_t> onsets = pcm_test::FindOnsets(padded, 0, kQuietFrames);
+    for (size_t& onset : onsets)
+        onset -= kQuietFrames;
+    return onsets;
+}
+
 // One live play of a song of a show through the private sound server: what the sink
 // heard, the play's MIDI log, or why the machine disturbed the run.
 struct LivePlay {
@@ -168,7 +183,7 @@ TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
             return play.disturbed;
         const std::vector<int64_t> due = ClickTimes(play.log, 18000 * kMs);
         EXPECT_EQ(due.size(), 36u);
-        const std::vector<size_t> onsets = pcm_test::FindOnsets(play.samples, 0, 4410);
+        const std::vector<size_t> onsets = LiveOnsets(play.samples);
         if (due.size() != 36u || onsets.size() < 36u) {
             ADD_FAILURE() << onsets.size() << " sounds for " << due.size() << " strokes";
             return "";
@@ -221,7 +236,7 @@ TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes
         // The last notes may be cut off when the play stops.
         const std::vector<int64_t> due = NoteTimes(play.log, (kPlaySeconds - 1) * 1000 * kMs);
         const pcm_test::HeardNotes heard =
-            pcm_test::PairNotes(pcm_test::FindOnsets(play.samples, 0, 4410), due, pcm_test::PulseNullSink::kRate);
+            pcm_test::PairNotes(LiveOnsets(play.samples), due, pcm_test::PulseNullSink::kRate);
         late = heard.late;
         EXPECT_GE(due.size(), 40u);
         EXPECT_EQ(heard.fault, "");
