@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace vell_midi {
 namespace {
@@ -403,8 +404,29 @@ void SynthesizerSink::Queue_(const uint8_t* bytes, std::size_t size, int64_t due
         return;
     Message message{static_cast<uint8_t>(size), {}, click};
     std::copy(bytes, bytes + size, message.bytes.begin());
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.emplace(dueTime, message);
+        wake = std::exchange(resting_, false);
+    }
+    // The sound committed ahead while resting never reaches the message's time; the
+    // device is filled period by period again, so that the rest's sleep holds nothing up.
+    if (wake) {
+        std::lock_guard<std::mutex> lock(streamMutex_);
+        if (stream_)
+            stream_->Wake();
+    }
+}
+
+bool SynthesizerSink::Resting()
+{
+    // Called on the consumer thread, as Render.
+    const bool silent = due_.empty() && (fontState_.load(std::memory_order_acquire) != kFontReady ||
+                                         fluid_synth_get_active_voice_count(synth_) == 0);
     std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.emplace(dueTime, message);
+    resting_ = silent && queue_.empty();
+    return resting_;
 }
 
 void SynthesizerSink::Close()
@@ -417,9 +439,12 @@ void SynthesizerSink::Close()
             SynthesizerPreload::Abandon();
     }
     fontSettled_.notify_all();
-    if (stream_)
-        stream_->Stop();
-    stream_.reset();
+    {
+        std::lock_guard<std::mutex> lock(streamMutex_);
+        if (stream_)
+            stream_->Stop();
+        stream_.reset();
+    }
     if (device_)
         device_->Close();
     device_.reset();

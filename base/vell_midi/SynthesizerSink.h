@@ -76,6 +76,7 @@ private:
     void Queue_(const uint8_t* bytes, std::size_t size, int64_t dueTime, bool click);
     void SetUpClickChannel_();
     void Render(int16_t* dst, uint32_t frames, int64_t startTime) override;
+    bool Resting() override;
     // Applies every waiting message whose frame is at or before frame.
     void ApplyUntil_(uint64_t frame, uint64_t periodFrame, int64_t startTime);
     void Apply_(const Message& message);
@@ -93,8 +94,12 @@ private:
 
     std::mutex queueMutex_;
     std::multimap<int64_t, Message> queue_;
+    // The device tops itself up in larger pieces: the next message wakes it. Guarded by queueMutex_.
+    bool resting_ = false;
 
     std::unique_ptr<pcm::Device> device_;
+    // Guards stream_ between a message's wake-up and Close.
+    std::mutex streamMutex_;
     std::unique_ptr<pcm::PullStream> stream_;
     int64_t latency_ = 0;
 

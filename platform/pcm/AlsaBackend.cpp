@@ -1,5 +1,7 @@
 #include "AlsaBackend.h"
 
+#include "RanDry.h"
+
 #include "pcm/AlsaLog.h"
 
 #include "sys/SteadyTimeSource.h"
@@ -129,6 +131,21 @@ void AlsaBackend::Wake()
     [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
 }
 
+bool AlsaBackend::SleepUntil(int64_t time)
+{
+    const int64_t wait = time - Now();
+    if (wait <= 0)
+        return true;
+    const timespec timeout{static_cast<time_t>(wait / kNanosecondsPerSecond),
+                           static_cast<long>(wait % kNanosecondsPerSecond)};
+    pollfd wake{wakeFd_, POLLIN, 0};
+    if (::ppoll(&wake, 1, &timeout, nullptr) <= 0)
+        return true;
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);
+    return false;
+}
+
 bool AlsaBackend::Poll_(bool wakeable)
 {
     for (pollfd& fd : fds_)
@@ -170,7 +187,8 @@ PacedDevice::Room AlsaBackend::WaitForRoom()
             return room;
         }
         const auto frames = static_cast<uint32_t>(avail);
-        if (frames >= bufferFrames_ && snd_pcm_state(handle_) == SND_PCM_STATE_RUNNING) {
+        if (written_ >= bufferFrames_ && RanDry(frames, bufferFrames_, room.time, drainsAt_) &&
+            snd_pcm_state(handle_) == SND_PCM_STATE_RUNNING) {
             if (!foundEmpty_)
                 RecordUnderrun_();
             foundEmpty_ = true;

@@ -19,7 +19,8 @@ namespace pcm {
 // one: opened non-blocking, it is waited for on its own descriptors and an
 // event descriptor for Wake. Underruns are counted: those ALSA reports and
 // those where the device is found empty while it runs (a sound server may
-// refill a stream that ran dry without reporting it).
+// refill a stream that ran dry without reporting it), by its room or by the
+// clock passing the time its last frame was due to be heard.
 class AlsaBackend final : public Backend, public PacedDevice {
 public:
     // Opens the PCM; a negative ALSA code when it cannot be opened.
@@ -40,6 +41,8 @@ public:
     uint32_t PeriodFrames() const override { return periodFrames_; }
     uint32_t BufferFrames() const override { return bufferFrames_; }
     Room WaitForRoom() override;
+    bool CanRest() const override { return true; }
+    bool SleepUntil(int64_t time) override;
     void Wake() override;
 
 private:

@@ -8,6 +8,18 @@ namespace pcm {
 namespace {
 
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
+// A resting output wakes this long after the line says the room it waits for
+// appeared, so that it finds the room there (a sound server reports room in
+// whole periods, when its client thread hears of it).
+constexpr int64_t kRestWakeSlack = 500000;
+// A rest starts once the line rests on this many times (a tenth of a second
+// after it started), so that it holds over the rest.
+constexpr int64_t kSettledObservations = 10;
+// A rest goes on at most this many periods (5 s at 10 ms) on the line's slope
+// alone; then, at the end of a batch, the line starts afresh from the device's
+// room, period by period, and the rest goes on once it has settled again. A card's clock that runs a
+// little fast or slow thus never takes the rest's wake-ups far from its room.
+constexpr int64_t kMostRestPeriods = 500;
 
 int64_t FramesToNanoseconds(int64_t frames, uint32_t rate)
 {
@@ -24,6 +36,8 @@ DevicePacer::DevicePacer(PacedDevice& device)
 void DevicePacer::Started()
 {
     timeline_.reset();
+    roomLeft_ = 0;
+    restPeriods_ = 0;
 }
 
 void DevicePacer::Wake()
@@ -38,7 +52,28 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
 {
     if (steady_)
         return steady_->AwaitPeriod(start, end);
+    // While the source rests, the device is topped up in batches: the
+    // consumer sleeps until the device has room for all of its buffer but a
+    // period, then takes that room at once. Each period still takes the time
+    // the line gives it, so that a message that ends the rest sounds at its time.
+    // The rooms seen after such a sleep come late by the sleep's slack and by
+    // the whole periods a sound server reports room in: the line does not take
+    // them, it goes on at its slope, which holds over the rest.
+    const uint32_t period = device_.PeriodFrames();
+    const int64_t batch = device_.BufferFrames() / period - 1;
+    bool rests = resting_ && batch > 1 && device_.CanRest() && timeline_ &&
+                 timeline_->Observed() >= kSettledObservations && filling_ == 0;
+    if (rests && roomLeft_ < period && restPeriods_ >= kMostRestPeriods) {
+        timeline_->Restart();
+        restPeriods_ = 0;
+        rests = false;
+    }
+    if (rests && roomLeft_ < period && !device_.SleepUntil(timeline_->Ahead(batch) + kRestWakeSlack)) {
+        roomLeft_ = 0;
+        return std::nullopt;
+    }
     const PacedDevice::Room room = device_.WaitForRoom();
+    roomLeft_ = 0;
     switch (room.kind) {
     case PacedDevice::Room::Kind::Woken:
         return std::nullopt;
@@ -61,11 +96,17 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
     // The periods that fill the device at its start are taken at once; the
     // line starts with the first room the device made by playing, whether
     // this thread waited for it or found it there.
-    if (timeline_->Started() || filling_ == 0)
+    if (rests && !room.restarted) {
+        timeline_->Skip();
+        ++restPeriods_;
+    } else if (timeline_->Started() || filling_ == 0) {
         timeline_->Observe(roomTime);
-    else
+        restPeriods_ = 0;
+    } else {
         unpaced_ = roomTime;
+    }
     filling_ -= std::min(filling_, device_.PeriodFrames());
+    roomLeft_ = room.frames - std::min(room.frames, period);
     return end;
 }
 

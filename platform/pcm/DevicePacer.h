@@ -16,7 +16,8 @@ namespace pcm {
 // clock drives the rendering, and tells each period the time at which it will
 // be heard: the time the room appeared, filtered, plus the sound still ahead
 // of it in the device's buffer. A device without a clock of its own is paced
-// by the steady clock half a buffer ahead instead.
+// by the steady clock half a buffer ahead instead. While the source rests, the
+// device is topped up three periods at a time, on the line's slope.
 class DevicePacer final : public Pacer {
 public:
     explicit DevicePacer(PacedDevice& device);
@@ -25,6 +26,7 @@ public:
     std::optional<int64_t> AwaitPeriod(int64_t start, int64_t end) override;
     int64_t PeriodStart(int64_t start) const override;
     void Started() override;
+    void SetResting(bool resting) override { resting_ = resting; }
     void Idle() override { idle_->Park(); }
     void Wake() override;
     bool WaitsForProducer() const override { return device_.WaitsForProducer(); }
@@ -38,6 +40,11 @@ private:
     // Frames still to be taken, after a start, before the device is full.
     uint32_t filling_ = 0;
     std::unique_ptr<SteadyPacer> steady_;
+    bool resting_ = false;
+    // The room the device had left when the last period was taken, by its report.
+    uint32_t roomLeft_ = 0;
+    // The periods taken on the line's slope alone since it last saw the device.
+    int64_t restPeriods_ = 0;
 };
 
 }  // namespace pcm

@@ -59,9 +59,19 @@ void DeviceTimeline::Observe(int64_t roomTime)
     period_ += beta * error;
 }
 
+void DeviceTimeline::Skip()
+{
+    current_ += period_;
+}
+
 int64_t DeviceTimeline::Current() const
 {
     return origin_ + std::llround(current_);
+}
+
+int64_t DeviceTimeline::Ahead(int64_t periods) const
+{
+    return origin_ + std::llround(current_ + static_cast<double>(periods) * period_);
 }
 
 }  // namespace pcm

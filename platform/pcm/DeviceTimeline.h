@@ -18,9 +18,15 @@ public:
     void Restart();
     // The room for the next period appeared at roomTime (nanoseconds). One call per period.
     void Observe(int64_t roomTime);
+    // The room for the next period appeared unseen: the line goes on at its slope.
+    void Skip();
     bool Started() const { return observed_ > 0; }
+    // The times observed since the line started.
+    int64_t Observed() const { return observed_; }
     // The line's time of the last observed period's room.
     int64_t Current() const;
+    // The line's time of the room periods periods after the last observed one's.
+    int64_t Ahead(int64_t periods) const;
 
 private:
     const double nominalPeriod_;

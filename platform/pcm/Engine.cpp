@@ -86,6 +86,11 @@ void Engine::Changed()
     pacer_->Wake();
 }
 
+void Engine::Stir()
+{
+    pacer_->Wake();
+}
+
 void Engine::ProducerWrote()
 {
     producerAbsent_ = false;
@@ -193,6 +198,7 @@ void Engine::Run_(const sys::StopToken& stop)
             continue;
         }
         const uint64_t epoch = epoch_;
+        pacer_->SetResting(source_->Resting());
         const int64_t start = PeriodTime_(period_);
         const int64_t end = PeriodTime_(period_ + 1);
         lock.unlock();

@@ -44,6 +44,9 @@ public:
     void Started();
     // Locked. The source stopped or changed what it plays.
     void Changed();
+    // Locked. The source has something new: a consumer asleep in its pacer looks
+    // again; the period it waits for stays the one it takes.
+    void Stir();
     // Locked. The producer wrote into the source.
     void ProducerWrote();
 

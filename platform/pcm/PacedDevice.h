@@ -36,6 +36,16 @@ public:
 
     // Blocks until the device has room for a period or until Wake.
     virtual Room WaitForRoom() = 0;
+    // Whether SleepUntil sleeps: the device is then topped up in batches while
+    // its source rests. A device without it is topped up period by period.
+    virtual bool CanRest() const { return false; }
+    // Blocks until time, on the clock of Now, without looking at the device;
+    // false when Wake ended it first.
+    virtual bool SleepUntil(int64_t time)
+    {
+        (void)time;
+        return true;
+    }
     virtual void Wake() = 0;
 
     // Whether the consumer waits for a late producer instead of playing stale bytes.

@@ -17,6 +17,11 @@ public:
     // stops inside it); nothing when the caller should look at its state again.
     virtual std::optional<int64_t> AwaitPeriod(int64_t start, int64_t end) = 0;
 
+    // Whether the source rests (its next periods are silence until something
+    // new reaches it); set before each AwaitPeriod. A pacer may then take
+    // periods in larger batches, less often.
+    virtual void SetResting(bool resting) { (void)resting; }
+
     // The time at which the listener hears the period that starts at start
     // on the pacer's own count of periods.
     virtual int64_t PeriodStart(int64_t start) const { return start; }

@@ -17,4 +17,9 @@ Result PullStream::Stop()
     return impl_->Stop();
 }
 
+void PullStream::Wake()
+{
+    impl_->Wake();
+}
+
 }  // namespace pcm

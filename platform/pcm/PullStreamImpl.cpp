@@ -44,6 +44,13 @@ Result PullStreamImpl::Stop()
     return 0;
 }
 
+void PullStreamImpl::Wake()
+{
+    std::lock_guard<std::mutex> lock(engine_->Mutex());
+    if (started_ && !engine_->Closed())
+        engine_->Stir();
+}
+
 void PullStreamImpl::Produce(int16_t* dst, uint32_t frames, int64_t startTime)
 {
     // A failing renderer costs its period, never the consumer thread.

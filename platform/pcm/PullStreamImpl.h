@@ -19,8 +19,10 @@ public:
 
     Result Start();
     Result Stop();
+    void Wake();
 
     bool Running() const override { return started_; }
+    bool Resting() override { return started_ && source_.Resting(); }
     void Produce(int16_t* dst, uint32_t frames, int64_t startTime) override;
 
 private:

@@ -19,6 +19,9 @@ public:
         return false;
     }
 
+    // Whether the next periods are silence until something new reaches the source.
+    virtual bool Resting() { return false; }
+
     // Fills dst with the next frames frames and moves on past them.
     virtual void Produce(int16_t* dst, uint32_t frames, int64_t startTime) = 0;
 };

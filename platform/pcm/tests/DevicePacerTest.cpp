@@ -30,11 +30,29 @@ public:
     uint32_t BufferFrames() const override { return kBuffer; }
     Room WaitForRoom() override
     {
+        if (rooms_.empty()) {
+            ADD_FAILURE() << "the pacer asked for more rooms than the script has";
+            Room none;
+            none.kind = Room::Kind::Woken;
+            return none;
+        }
         Room room = rooms_.front();
         rooms_.pop_front();
         return room;
     }
+    bool CanRest() const override { return true; }
+    bool SleepUntil(int64_t time) override
+    {
+        sleeps.push_back(time);
+        return !woken;
+    }
     void Wake() override {}
+    size_t RoomsLeft() const { return rooms_.size(); }
+
+    // The times slept until, in order.
+    std::vector<int64_t> sleeps;
+    // Every sleep is ended by Wake.
+    bool woken = false;
 
 private:
     std::deque<Room> rooms_;
@@ -47,6 +65,18 @@ pcm::PacedDevice::Room Found(int64_t time, uint32_t frames, bool waited)
     room.frames = frames;
     room.waited = waited;
     return room;
+}
+
+// The device starts at 1 s and is filled; then it makes room for one period
+// every 10 ms from 1.003 s on, seen on time, ten times (the last at 1.093 s).
+std::deque<pcm::PacedDevice::Room> SettledRooms()
+{
+    std::deque<pcm::PacedDevice::Room> rooms;
+    for (uint32_t taken = 0; taken < kBuffer; taken += kPeriod)
+        rooms.push_back(Found(1000 * kMs, kBuffer - taken, false));
+    for (int64_t k = 0; k < 10; ++k)
+        rooms.push_back(Found(1003 * kMs + k * kPeriodTime, kPeriod, true));
+    return rooms;
 }
 
 // The device starts at 1 s: the four periods that fill it are taken at once,
@@ -93,4 +123,87 @@ TEST(DevicePacer, AFirstRoomSeenLateIsForgottenWithinAFewPeriods)
     const std::vector<double> errors = StartErrors({2 * kMs, 0, 100000, 0, 0, 200000, 0, 0, 100000, 0}, false);
     for (size_t k = 1; k < errors.size(); ++k)
         EXPECT_LE(std::fabs(errors[k]), 0.25 * kMs) << "period " << k << " after the fill";
+}
+
+// While the source rests, the consumer sleeps until the line gives the device room for
+// three of its four periods (and half a millisecond), then takes them one after
+// another without sleeping, and each is heard where the line puts it: the rooms
+// it finds late by the sleep's slack do not bend the line.
+TEST(DevicePacer, ARestingOutputSleepsUntilThreePeriodsAreFreeThenTakesThemAtOnce)
+{
+    std::deque<pcm::PacedDevice::Room> rooms = SettledRooms();
+    // The device, left alone, has room for three periods at 1.123 s; the
+    // consumer finds it at 1.1235 s, and again 30 ms later.
+    for (const int64_t at : {1123500000LL, 1153500000LL})
+        for (uint32_t room = 3 * kPeriod; room > 0; room -= kPeriod)
+            rooms.push_back(Found(at, room, false));
+    ScriptedDevice device(rooms);
+    pcm::DevicePacer pacer(device);
+    pacer.Started();
+    for (int k = 0; k < 14; ++k)
+        ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
+    EXPECT_TRUE(device.sleeps.empty()) << "a source that sounds is never slept for";
+    pacer.SetResting(true);
+    std::vector<int64_t> heard;
+    for (int k = 0; k < 6; ++k) {
+        ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
+        heard.push_back(pacer.PeriodStart(0));
+    }
+    EXPECT_EQ(device.sleeps, (std::vector<int64_t>{1123500000, 1153500000}));
+    // The rooms for the periods appeared at 1.103 s, 1.113 s, ...: each is heard 30 ms later.
+    const std::vector<int64_t> expected{1133000000, 1143000000, 1153000000, 1163000000, 1173000000, 1183000000};
+    for (size_t k = 0; k < heard.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(heard[k]), static_cast<double>(expected[k]), 1000) << "period " << k;
+}
+
+// A message that ends the rest wakes the consumer: it gives up the sleep and looks at its state again.
+TEST(DevicePacer, AWakeEndsTheRestsSleepWithoutTakingAPeriod)
+{
+    ScriptedDevice device(SettledRooms());
+    pcm::DevicePacer pacer(device);
+    pacer.Started();
+    for (int k = 0; k < 14; ++k)
+        ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
+    pacer.SetResting(true);
+    device.woken = true;
+    EXPECT_FALSE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
+    EXPECT_EQ(device.sleeps.size(), 1u);
+    EXPECT_EQ(device.RoomsLeft(), 0u);
+}
+
+// The line holds over a rest on its slope alone for 5 s at most: then it starts afresh
+// from the device's rooms, waited for period by period, and once it rests on ten of them
+// the rest goes on.
+TEST(DevicePacer, AfterFiveSecondsOfRestTheLineStartsAfreshBeforeTheRestGoesOn)
+{
+    // The room for period n after the fill appears at 1.003 s + n * 10 ms.
+    const auto roomAt = [](int64_t n) { return 1003 * kMs + n * kPeriodTime; };
+    std::deque<pcm::PacedDevice::Room> rooms = SettledRooms();
+    // 167 batches of three periods (501 periods, the first ten to 510), each found half a millisecond late.
+    for (int64_t last = 12; last <= 510; last += 3)
+        for (uint32_t room = 3 * kPeriod; room > 0; room -= kPeriod)
+            rooms.push_back(Found(roomAt(last) + 500000, room, false));
+    for (int64_t n = 511; n <= 520; ++n)
+        rooms.push_back(Found(roomAt(n), kPeriod, true));
+    for (uint32_t room = 3 * kPeriod; room > 0; room -= kPeriod)
+        rooms.push_back(Found(roomAt(523) + 500000, room, false));
+    ScriptedDevice device(rooms);
+    pcm::DevicePacer pacer(device);
+    pacer.Started();
+    for (int k = 0; k < 14; ++k)
+        ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
+    pacer.SetResting(true);
+    std::vector<size_t> sleptBefore;
+    for (int64_t n = 10; n <= 523; ++n) {
+        sleptBefore.push_back(device.sleeps.size());
+        ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value()) << "period " << n;
+        if (n >= 511 && n <= 520)
+            EXPECT_EQ(pacer.PeriodStart(0), roomAt(n) + kAhead) << "period " << n;
+    }
+    ASSERT_EQ(device.sleeps.size(), 168u);
+    EXPECT_EQ(device.sleeps[166], roomAt(510) + 500000);
+    EXPECT_EQ(sleptBefore[511 - 10], 167u) << "the line started afresh without a sleep";
+    EXPECT_EQ(sleptBefore[520 - 10], 167u) << "the rest went on before the line had settled";
+    EXPECT_EQ(device.sleeps[167], roomAt(523) + 500000);
+    EXPECT_EQ(device.RoomsLeft(), 0u);
 }

@@ -19,6 +19,9 @@ public:
     Result Start();
     // When Stop returns, Render is not running and is not called again until Start.
     Result Stop();
+    // The source has something new after it rested: its device is topped up
+    // period by period again at once, not at the end of the rest's sleep.
+    void Wake();
 
 private:
     std::unique_ptr<PullStreamImpl> impl_;
