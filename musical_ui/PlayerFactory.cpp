@@ -15,6 +15,8 @@ PlayerFactory::~PlayerFactory() = default;
 
 void PlayerFactory::StartSlowLoads() {}
 
+void PlayerFactory::WindowShown() {}
+
 std::unique_ptr<qt::QmlController> PlayerFactory::CreateMixerController(QObject*, QQmlApplicationEngine*,
                                                                         std::shared_ptr<Interface>,
                                                                         std::shared_ptr<AppSettings>)

@@ -1,11 +1,11 @@
 #include "musical_ui/StartupTrace.h"
 
+#include "musical_ui/FirstFrame.h"
+
 #include <QElapsedTimer>
-#include <QQuickWindow>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 
 namespace vell {
@@ -41,19 +41,10 @@ void StartupTrace::Mark(const char* phase)
     trace.last = now;
 }
 
-// frameSwapped comes from the render thread; the connection goes with its first call.
 void StartupTrace::MarkFirstFrame(QQuickWindow* window)
 {
-    if (!TheTrace().enabled || !window)
-        return;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [connection] {
-            if (QObject::disconnect(*connection))
-                Mark("first frame");
-        },
-        Qt::DirectConnection);
+    if (TheTrace().enabled)
+        OnFirstFrame(window, [] { Mark("first frame"); });
 }
 
 } // namespace vell

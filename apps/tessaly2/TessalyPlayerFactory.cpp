@@ -51,9 +51,16 @@ std::unique_ptr<Interface> TessalyPlayerFactory::CreatePlayerInterface(const QSt
                                                std::move(osc));
 }
 
+// Reading and locking the sound font's pages beside the main window's load slowed its
+// first frame down by more than the load gains: the load waits for that frame.
 void TessalyPlayerFactory::StartSlowLoads()
 {
-    vell_midi::PreloadGeneralMidiSoundFont();
+    vell_midi::PreloadGeneralMidiSoundFont(true);
+}
+
+void TessalyPlayerFactory::WindowShown()
+{
+    vell_midi::LetHeldSoundFontLoad();
 }
 
 std::unique_ptr<QmlController> TessalyPlayerFactory::CreateMixerController(QObject* mixerItem,

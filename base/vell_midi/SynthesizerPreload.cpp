@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <condition_variable>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -14,13 +15,20 @@ struct Slot {
     std::mutex mutex;
     std::future<LoadedSynthesizer> load;
     std::shared_ptr<std::atomic<bool>> abandoned;
+    // Guarded by mutex: loads wait before they begin while it is set.
+    bool held = false;
+    std::condition_variable released;
 
     ~Slot()
     {
         if (!load.valid())
             return;
         // Nobody takes it now: the exit does not wait for the rest of the load.
-        abandoned->store(true);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            abandoned->store(true);
+        }
+        released.notify_all();
         try {
             const LoadedSynthesizer loaded = load.get();
             if (loaded.synth != nullptr)
@@ -49,15 +57,43 @@ void SynthesizerPreload::Start(Load load)
         return;
     auto abandoned = std::make_shared<std::atomic<bool>>(false);
     slot.abandoned = abandoned;
-    slot.load = std::async(std::launch::async, [load = std::move(load), abandoned] { return load(*abandoned); });
+    slot.load = std::async(std::launch::async, [load = std::move(load), abandoned, &slot] {
+        {
+            std::unique_lock<std::mutex> wait(slot.mutex);
+            slot.released.wait(wait, [&] { return !slot.held || abandoned->load(); });
+        }
+        return load(*abandoned);
+    });
+}
+
+void SynthesizerPreload::Hold()
+{
+    Slot& slot = TheSlot();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.held = true;
+}
+
+void SynthesizerPreload::Release()
+{
+    Slot& slot = TheSlot();
+    {
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        if (!slot.held)
+            return;
+        slot.held = false;
+    }
+    slot.released.notify_all();
 }
 
 void SynthesizerPreload::Abandon()
 {
     Slot& slot = TheSlot();
-    std::lock_guard<std::mutex> lock(slot.mutex);
-    if (slot.abandoned)
-        slot.abandoned->store(true);
+    {
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        if (slot.abandoned)
+            slot.abandoned->store(true);
+    }
+    slot.released.notify_all();
 }
 
 bool SynthesizerPreload::Take(LoadedSynthesizer& loaded)

@@ -26,6 +26,12 @@ public:
 
     // Nothing happens while an earlier load waits to be taken.
     static void Start(Load load);
+    // A load started from now on waits on its thread, before it begins, until Release
+    // or until it is given up: the program's window can show before the load contends
+    // with it for the machine (reading and locking the font's pages).
+    static void Hold();
+    // Lets a held load begin; nothing when none is held.
+    static void Release();
     // Gives up the last started load, taken or not: whoever waits for it has it soon.
     static void Abandon();
     // The started load's synthesizer, waiting for it; false when none was started or it was

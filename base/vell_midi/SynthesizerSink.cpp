@@ -257,13 +257,22 @@ std::optional<std::string> MissingSoundFont()
     return "no General MIDI sound font at \"" + first + "\" (the Debian package fluid-soundfont-gm provides one)";
 }
 
-void PreloadGeneralMidiSoundFont()
+void PreloadGeneralMidiSoundFont(bool held)
 {
+    if (held)
+        SynthesizerPreload::Hold();
     SynthesizerPreload::Start(LoadGeneralMidiSynthesizer);
+}
+
+void LetHeldSoundFontLoad()
+{
+    SynthesizerPreload::Release();
 }
 
 void WaitForSoundFont()
 {
+    // Playback wants the font now: a load held for the window begins.
+    SynthesizerPreload::Release();
     FontsLoading& loading = TheFontsLoading();
     std::unique_lock<std::mutex> lock(loading.mutex);
     loading.settled.wait(lock, [&] { return loading.count == 0; });

@@ -203,6 +203,51 @@ TEST(Synthesizer, OpensWithoutWaitingForALoadingSoundFontAndSoundsWhatItWasSentM
     EXPECT_TRUE(heldLoad == ownLoad) << "what was sent while the sound font loaded sounds otherwise";
 }
 
+// The program holds the sound font's load back until its window has shown itself: the
+// held load begins when it is let go, when playback waits for the font, or, given up
+// (the program quits first), at once and as given up.
+TEST(Synthesizer, AHeldPreloadBeginsWhenLetGoWhenPlaybackWaitsOrWhenGivenUp)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> letGo;
+        bool abandoned;
+    };
+    const std::vector<Case> cases = {
+        {"given up", [] { SynthesizerPreload::Abandon(); }, true},
+        {"let go", [] { LetHeldSoundFontLoad(); }, false},
+        {"playback waits", [] { WaitForSoundFont(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto began = std::make_shared<std::promise<bool>>();
+        std::future<bool> beginning = began->get_future();
+        SynthesizerPreload::Hold();
+        SynthesizerPreload::Start([began](const std::atomic<bool>& abandoned) {
+            began->set_value(abandoned.load());
+            return LoadedSynthesizer{};
+        });
+        EXPECT_EQ(beginning.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+            << "the held load began";
+        c.letGo();
+        ASSERT_EQ(beginning.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the load stayed held";
+        EXPECT_EQ(beginning.get(), c.abandoned);
+        LoadedSynthesizer loaded;
+        EXPECT_TRUE(SynthesizerPreload::Take(loaded));
+        EXPECT_EQ(loaded.synth, nullptr);
+    }
+    // Let go, nothing stays held: a load started now begins at once.
+    const auto began = std::make_shared<std::promise<void>>();
+    std::future<void> beginning = began->get_future();
+    SynthesizerPreload::Start([began](const std::atomic<bool>&) {
+        began->set_value();
+        return LoadedSynthesizer{};
+    });
+    EXPECT_EQ(beginning.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    LoadedSynthesizer loaded;
+    EXPECT_TRUE(SynthesizerPreload::Take(loaded));
+}
+
 // The program quits shortly after its start: closing the synthesizer gives up the sound
 // font's load instead of waiting for the rest of it.
 TEST(Synthesizer, ClosingDuringTheSoundFontsLoadGivesTheLoadUp)

@@ -3,6 +3,7 @@
 #include "qt_base/AppSettings.h"
 #include "musical_ui/PlayerFactory.h"
 #include "musical_ui/ShowManager.h"
+#include "musical_ui/FirstFrame.h"
 #include "musical_ui/StartupTrace.h"
 #include "controllers/devices/AudioManagerController.h"
 #include "qt_base/ConnectBySignature.h"
@@ -108,6 +109,7 @@ MusicalMainController::MusicalMainController(QQmlApplicationEngine* engine, Play
         throw std::runtime_error("The main window could not be created");
     StartupTrace::Mark("main window QML loaded");
     StartupTrace::MarkFirstFrame(qobject_cast<QQuickWindow*>(qmlObject_));
+    OnFirstFrame(qobject_cast<QQuickWindow*>(qmlObject_), [productDescription] { productDescription->WindowShown(); });
     connect(qmlObject_, &QObject::destroyed, this, [this] { windowPresent_ = false; });
     // A power cut or SIGKILL loses at most this much mixing.
     mixerSaveTimer_.setSingleShot(true);
@@ -245,7 +247,7 @@ void MusicalMainController::LoadShow_()
     const QString folder = QString::fromStdString(showFolder_);
     CreatePlayerOscCallback_();
     playerInterface_ = productDescription_->CreatePlayerInterface(folder, playerOscCallback_);
-    StartupTrace::Mark("show opened: show data, change log (the sound font loads on)");
+    StartupTrace::Mark("show opened: show data, change log (the sound font loads after the first frame)");
     // Only the opened change log knows the names; nothing before this point needs them.
     showName_ = QString::fromStdString(playerInterface_->GetShowName());
     if (showName_.isEmpty())

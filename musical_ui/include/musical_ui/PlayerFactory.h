@@ -36,6 +36,10 @@ public:
     // Starts, on threads of their own, the slow loads that opening a show waits for, so
     // that the main window loads meanwhile; nothing by default.
     virtual void StartSlowLoads();
+    // The main window has drawn its first frame, or the time for that passed: loads held
+    // back so as not to slow the window down may begin. Called from any thread, more than
+    // once; nothing by default.
+    virtual void WindowShown();
     // The product's mixer window controller over the mixer item; none by default.
     virtual std::unique_ptr<qt::QmlController> CreateMixerController(QObject* mixerItem,
                                                                      QQmlApplicationEngine* engine,

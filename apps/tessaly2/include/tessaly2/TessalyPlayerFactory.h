@@ -15,6 +15,7 @@ public:
                                                      std::shared_ptr<PlayerOscCallback> osc) override;
     // The built-in synthesizer's sound font, which takes seconds.
     void StartSlowLoads() override;
+    void WindowShown() override;
     // This product's mixer; it builds nothing over a player of another product.
     std::unique_ptr<QmlController> CreateMixerController(QObject* mixerItem, QQmlApplicationEngine* engine,
                                                          std::shared_ptr<Interface> player,

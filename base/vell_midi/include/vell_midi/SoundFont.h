@@ -13,8 +13,12 @@ std::optional<std::string> MissingSoundFont();
 
 // Starts loading the built-in synthesizer's sound font on a thread of its own, so that
 // other start-up work goes on meanwhile; the next built-in synthesizer opened takes it,
-// waiting for what is left of the load.
-void PreloadGeneralMidiSoundFont();
+// waiting for what is left of the load. A held load begins with LetHeldSoundFontLoad,
+// or as soon as playback waits for the font.
+void PreloadGeneralMidiSoundFont(bool held = false);
+
+// Lets a held load of the sound font begin (the program's window has shown itself).
+void LetHeldSoundFontLoad();
 
 // Waits until every built-in synthesizer opened while its sound font was loading has
 // it, or knows it has none. Playback waits here, so that no note of a song is due
