@@ -31,7 +31,7 @@ private slots:
         process.waitForFinished();
         const QStringList phases{"launch", "renderer chosen: no screen", "application and QML engine",
                                  "show located", "main window QML loaded",
-                                 "show opened: show data, change log (the sound font loads after the first frame)", "first song loaded",
+                                 "show opened: show data, change log (the sound font loads once the window shows)", "first song loaded",
                                  "controllers built", "event loop", "first frame"};
         qsizetype at = 0;
         for (const QString& phase : phases) {

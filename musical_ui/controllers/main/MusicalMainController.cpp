@@ -247,7 +247,7 @@ void MusicalMainController::LoadShow_()
     const QString folder = QString::fromStdString(showFolder_);
     CreatePlayerOscCallback_();
     playerInterface_ = productDescription_->CreatePlayerInterface(folder, playerOscCallback_);
-    StartupTrace::Mark("show opened: show data, change log (the sound font loads after the first frame)");
+    StartupTrace::Mark("show opened: show data, change log (the sound font loads once the window shows)");
     // Only the opened change log knows the names; nothing before this point needs them.
     showName_ = QString::fromStdString(playerInterface_->GetShowName());
     if (showName_.isEmpty())
