@@ -8,6 +8,28 @@
 
 namespace bench {
 
+InTurns MeasureInTurns(int pairs, const std::function<double()>& ours, const std::function<double()>& reference)
+{
+    ours();
+    reference();
+    InTurns measured;
+    for (int pair = 0; pair < pairs; ++pair) {
+        const bool oursFirst = pair % 2 == 0;
+        const double first = oursFirst ? ours() : reference();
+        const double second = oursFirst ? reference() : ours();
+        measured.ours.push_back(oursFirst ? first : second);
+        measured.reference.push_back(oursFirst ? second : first);
+        measured.ratios.push_back(measured.ours.back() / measured.reference.back());
+    }
+    return measured;
+}
+
+std::string InTurns::Spread() const
+{
+    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+    return " (" + Figure(*least, 2) + ".." + Figure(*most, 2) + ")";
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())

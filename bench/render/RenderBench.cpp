@@ -50,26 +50,11 @@ int Run()
                           "-g", "1.3", "-R", "0", "-C", "0", "-o", "synth.midi-channels=32", kSoundFont, midiFile},
                          folder.Path() + "/reference.wav",
                          "fluidsynth"};
-    // A first round warms the file caches.
-    CpuPerSecond(ours);
-    CpuPerSecond(reference);
-    std::vector<double> oursCpu;
-    std::vector<double> referenceCpu;
-    std::vector<double> ratios;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        const bool oursFirst = pair % 2 == 0;
-        const double first = CpuPerSecond(oursFirst ? ours : reference);
-        const double second = CpuPerSecond(oursFirst ? reference : ours);
-        oursCpu.push_back(oursFirst ? first : second);
-        referenceCpu.push_back(oursFirst ? second : first);
-        ratios.push_back(oursCpu.back() / referenceCpu.back());
-    }
-    const double ratio = bench::Median(ratios);
-    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
-    bench::Report("render", bench::Figure(bench::Median(oursCpu), 4, "CPU s per s of music"),
-                  bench::Figure(bench::Median(referenceCpu), 4, "CPU s per s (fluidsynth -F)"),
-                  bench::Figure(ratio, 2) + " (" + bench::Figure(*least, 2) + ".." + bench::Figure(*most, 2) + ")",
-                  "<= 1.1", bench::Verdict(ratio <= kGoal));
+    const bench::InTurns cpu =
+        bench::MeasureInTurns(kPairs, [&] { return CpuPerSecond(ours); }, [&] { return CpuPerSecond(reference); });
+    bench::Report("render", bench::Figure(bench::Median(cpu.ours), 4, "CPU s per s of music"),
+                  bench::Figure(bench::Median(cpu.reference), 4, "CPU s per s (fluidsynth -F)"),
+                  bench::Figure(cpu.Ratio(), 2) + cpu.Spread(), "<= 1.1", bench::Verdict(cpu.Ratio() <= kGoal));
     return 0;
 }
 

@@ -58,26 +58,12 @@ double LaunchSeconds(const Program& program)
 // the median of the pairs' ratios, as the machine's speed moves both sides of a pair alike.
 void Compare(const std::string& name, const Program& ours, const Program& reference, const std::string& goal)
 {
-    // A first round warms the file caches.
-    LaunchSeconds(ours);
-    LaunchSeconds(reference);
-    std::vector<double> oursSeconds;
-    std::vector<double> referenceSeconds;
-    std::vector<double> ratios;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        const bool oursFirst = pair % 2 == 0;
-        const double first = LaunchSeconds(oursFirst ? ours : reference);
-        const double second = LaunchSeconds(oursFirst ? reference : ours);
-        oursSeconds.push_back(oursFirst ? first : second);
-        referenceSeconds.push_back(oursFirst ? second : first);
-        ratios.push_back(oursSeconds.back() / referenceSeconds.back());
-    }
-    const double ratio = bench::Median(ratios);
-    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
-    const std::string spread = " (" + bench::Figure(*least, 2) + ".." + bench::Figure(*most, 2) + ")";
-    bench::Report(name, bench::Figure(bench::Median(oursSeconds), 2, "s"),
-                  bench::Figure(bench::Median(referenceSeconds), 2, "s (minimal window)"),
-                  bench::Figure(ratio, 2) + spread, goal, goal == "-" ? "info" : bench::Verdict(ratio <= kGoal));
+    const bench::InTurns seconds =
+        bench::MeasureInTurns(kPairs, [&] { return LaunchSeconds(ours); }, [&] { return LaunchSeconds(reference); });
+    bench::Report(name, bench::Figure(bench::Median(seconds.ours), 2, "s"),
+                  bench::Figure(bench::Median(seconds.reference), 2, "s (minimal window)"),
+                  bench::Figure(seconds.Ratio(), 2) + seconds.Spread(), goal,
+                  goal == "-" ? "info" : bench::Verdict(seconds.Ratio() <= kGoal));
 }
 
 int Run()
