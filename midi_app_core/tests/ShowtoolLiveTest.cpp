@@ -92,24 +92,6 @@ std::vector<int64_t> ClickTimes(const std::string& log, int64_t until)
     return times;
 }
 
-// The synthesizer starts every sound at the start of one of its 64-frame blocks: how
-// many frames each onset lies from the blocks' place that most onsets share; the 99th
-// percentile (nearest rank).
-double GridResidualP99(const std::vector<size_t>& onsets)
-{
-    std::vector<int> phases(64, 0);
-    for (const size_t onset : onsets)
-        ++phases[onset % 64];
-    const auto phase = static_cast<size_t>(std::max_element(phases.begin(), phases.end()) - phases.begin());
-    std::vector<double> residual;
-    for (const size_t onset : onsets) {
-        const size_t off = (onset + 64 - phase) % 64;
-        residual.push_back(static_cast<double>(std::min(off, 64 - off)));
-    }
-    std::sort(residual.begin(), residual.end());
-    return residual[(residual.size() * 99 + 99) / 100 - 1];
-}
-
 // Where sounds start in a live recording. The recording began before showtool did,
 // while the sink played nothing, so the silence before its first frame is taken as
 // quiet: a note at the very start of the play counts even when showtool made it
@@ -205,7 +187,7 @@ TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
         if (!heard.fault.empty())
             return "";
         // Paired one to one, the first onsets are the strokes in order.
-        residual = GridResidualP99(std::vector<size_t>(timed.begin(), timed.begin() + 32));
+        residual = pcm_test::GridResidualP99(std::vector<size_t>(timed.begin(), timed.begin() + 32));
         late = heard.late;
         return pcm_test::FindStep(late, kSpreadLimit, kStep);
     });

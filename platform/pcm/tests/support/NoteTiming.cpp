@@ -115,6 +115,23 @@ HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_
     return {late, ""};
 }
 
+double GridResidualP99(const std::vector<size_t>& onsets)
+{
+    if (onsets.empty())
+        return 0.0;
+    std::vector<int> phases(64, 0);
+    for (const size_t onset : onsets)
+        ++phases[onset % 64];
+    const auto phase = static_cast<size_t>(std::max_element(phases.begin(), phases.end()) - phases.begin());
+    std::vector<double> residual;
+    for (const size_t onset : onsets) {
+        const size_t off = (onset + 64 - phase) % 64;
+        residual.push_back(static_cast<double>(std::min(off, 64 - off)));
+    }
+    std::sort(residual.begin(), residual.end());
+    return residual[(residual.size() * 99 + 99) / 100 - 1];
+}
+
 double SpreadP99(const std::vector<double>& late)
 {
     std::vector<double> sorted = late;

@@ -26,6 +26,11 @@ struct HeardNotes {
 // because the play may have cut them off).
 HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_t>& due, uint32_t rate);
 
+// The synthesizer starts every sound at the start of one of its 64-frame blocks: how many
+// frames each onset lies from the blocks' place that most onsets share; the 99th
+// percentile (nearest rank). 0 when onsets is empty.
+double GridResidualP99(const std::vector<size_t>& onsets);
+
 // How far the notes were heard from one constant latency: the 99th percentile
 // (nearest rank) of each note's distance from the median, in nanoseconds.
 double SpreadP99(const std::vector<double>& late);
