@@ -56,13 +56,8 @@ protected:
                                          prelude);
         EXPECT_EQ(run.status, 0) << run.out << ReadWholeFile(folder_ / "errors.txt");
         samples_ = ReadWav(ReadWholeFile(wav)).samples;
-        // Silence before the render, for a stroke at its very start to count.
-        std::vector<int16_t> padded(kQuietFrames * 2, 0);
-        padded.insert(padded.end(), samples_.begin(), samples_.end());
-        std::vector<size_t> onsets = pcm_test::FindOnsets(padded, 0, kQuietFrames);
-        for (size_t& onset : onsets)
-            onset -= kQuietFrames;
-        return onsets;
+        // A render starts in silence: a stroke at its very start counts.
+        return pcm_test::FindOnsetsAfterSilence(samples_, 0, kQuietFrames);
     }
 
     // Whether the stroke at onset still sounds 30 to 100 ms on: the bell rings for 0.45 s,

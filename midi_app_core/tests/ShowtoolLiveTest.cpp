@@ -93,18 +93,12 @@ std::vector<int64_t> ClickTimes(const std::string& log, int64_t until)
 }
 
 // Where sounds start in a live recording. The recording began before showtool did,
-// while the sink played nothing, so the silence before its first frame is taken as
-// quiet: a note at the very start of the play counts even when showtool made it
-// sound within the finder's quiet stretch of the recording's start.
+// while the sink played nothing, so it starts in silence: a note at the very start of
+// the play counts even when showtool made it sound within the finder's quiet stretch
+// of the recording's start.
 std::vector<size_t> LiveOnsets(const std::vector<int16_t>& samples)
 {
-    constexpr size_t kQuietFrames = 4410;
-    std::vector<int16_t> padded(kQuietFrames * 2, 0);
-    padded.insert(padded.end(), samples.begin(), samples.end());
-    std::vector<size_t> onsets = pcm_test::FindOnsets(padded, 0, kQuietFrames);
-    for (size_t& onset : onsets)
-        onset -= kQuietFrames;
-    return onsets;
+    return pcm_test::FindOnsetsAfterSilence(samples, 0, 4410);
 }
 
 // One live play of a song of a show through the private sound server: what the sink

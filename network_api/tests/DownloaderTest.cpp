@@ -97,8 +97,9 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         {"200 empty", "big.bin", FakeReply{200, QByteArray("")}, false,
          {"Download failed with code 0: The server sent an empty file"}, Progress::None},
         // Slower overall than the time limit, never silent for as long: the limit is one of idle time.
-        {"slow but moving", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "trickle", 0, 250,
-                                                 static_cast<int>(kBigSize / 8)},
+        {"slow but moving", "big.bin",
+         FakeReply{200, std::nullopt, "application/octet-stream", 0, "trickle", 0,
+                   250 * sanitizer_allowance::kWaitFactor, static_cast<int>(kBigSize / 8)},
          true, {kSummary}, Progress::Whole},
     };
     for (const auto& row : rows) {
@@ -106,10 +107,11 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         service->reset();
         if (row.reply)
             service->script("GET", std::string("/files/") + row.file, {*row.reply});
-        // One second for the stall and the trickle; the others must not run into the limit
-        // on a loaded machine under a sanitizer.
+        // One second for the stall and the trickle (pieces a quarter of it apart, both
+        // widened alike under a sanitizer); the others must not run into the limit on a
+        // loaded machine under a sanitizer.
         const bool timed = row.reply && (row.reply->mode == "stall" || row.reply->mode == "trickle");
-        SetDownloadTimeout(std::chrono::milliseconds(timed ? 1000 : 60000));
+        SetDownloadTimeout(std::chrono::milliseconds(timed ? 1000 * sanitizer_allowance::kWaitFactor : 60000));
         const std::string destination = OldDestination(row.label);
         RestartCapture();
         RecordingCallbacks recording;
@@ -120,7 +122,7 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         clock.start();
         SynchronousDownloader downloader;
         EXPECT_EQ(downloader.Download(Url(row.file), destination, std::move(progress)), row.succeeds);
-        EXPECT_LT(clock.elapsed(), 5000 * sanitizer_allowance::kTimeFactor);
+        EXPECT_LT(clock.elapsed(), 5000 * sanitizer_allowance::kTimeFactor * sanitizer_allowance::kWaitFactor);
 
         std::vector<std::string> patterns{Literal("Downloading file \"" + destination + "\" now."),
                                           Literal("\tDownload of file \"" + destination + "\" is complete.")};
@@ -189,17 +191,17 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
         limit.listedSize = row.listed;
         limit.cap = row.cap;
         SynchronousDownloader downloader;
-        // On a thread of its own, asked to stop after 10 s: a transfer that never ends
-        // fails the row instead of holding the test.
+        // On a thread of its own, asked to stop after 10 s (more under a sanitizer): a
+        // transfer that never ends fails the row instead of holding the test.
         bool done = false;
         std::unique_ptr<QThread> transfer(QThread::create(
             [&] { done = downloader.Download(Url("song.bin"), destination, std::move(progress), limit); }));
         transfer->setObjectName(QStringLiteral("test transfer"));
         transfer->start();
-        if (!transfer->wait(QDeadlineTimer(10000))) {
+        if (!transfer->wait(QDeadlineTimer(10000 * sanitizer_allowance::kWaitFactor))) {
             transfer->requestInterruption();
             transfer->wait();
-            ADD_FAILURE() << "still transferring after 10 s";
+            ADD_FAILURE() << "still transferring after " << 10 * sanitizer_allowance::kWaitFactor << " s";
         }
         EXPECT_EQ(done, row.failure.empty());
 
@@ -214,11 +216,12 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
         EXPECT_EQ(failures.empty() ? "" : failures[0].substr(0, 29 + row.failure.size()),
                   "Download failed with code 0: " + row.failure);
         // The service sees the connection end within 2 s of the excess, which comes with
-        // the first bytes, or the first megabyte where nothing is listed.
+        // the first bytes, or the first megabyte where nothing is listed (a megabyte the
+        // thread sanitizer's build may take seconds to take in on a loaded machine).
         const std::vector<LoggedRequest> log = service->log();
         EXPECT_EQ(log.size(), 1u);
         if (!log.empty()) {
-            EXPECT_LT(log[0].end - log[0].start, 2.0);
+            EXPECT_LT(log[0].end - log[0].start, 2.0 * sanitizer_allowance::kTimeFactor);
         }
     }
 }

@@ -12,5 +12,8 @@ namespace pcm_test {
 // stretch too, so a recording that starts in the middle of a sound does not
 // give a false onset.
 std::vector<size_t> FindOnsets(const std::vector<int16_t>& stereo, int threshold, size_t quietFrames);
+// The same for a recording known to start in silence (a render, or a recording begun
+// before anything played): a sound at its very start counts too.
+std::vector<size_t> FindOnsetsAfterSilence(const std::vector<int16_t>& stereo, int threshold, size_t quietFrames);
 
 }  // namespace pcm_test
