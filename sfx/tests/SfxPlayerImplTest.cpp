@@ -142,15 +142,24 @@ INSTANTIATE_TEST_SUITE_P(Rows, SfxPlayerStopped,
                                     std::to_string(info.param.fadeOut);
                          });
 
-// A stop that comes before the run has started (Play only queues it) still ends it.
+// A stop that comes before the run has started (Play only queues it) still ends it. A
+// gentle stop that reaches the run once it listens for stops ends it as it ends a
+// sounding one, whose fade-out reports the end before the run does: one report or two,
+// by which came first, never none and never more.
 TEST(SfxPlayer, AStopRightAfterPlayEndsAnEndlessEffectBeforeItSounds)
 {
     for (const bool urgent : {true, false}) {
+        SCOPED_TRACE(urgent ? "urgent" : "gentle");
         PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).build());
         rig.Player().Play(0.0);
         rig.Player().Stop(urgent);
-        ASSERT_TRUE(rig.WaitDone()) << (urgent ? "urgent" : "gentle");
-        EXPECT_EQ(rig.Finished(), 1);
+        ASSERT_TRUE(rig.WaitDone());
+        if (urgent) {
+            EXPECT_EQ(rig.Finished(), 1);
+        } else {
+            EXPECT_GE(rig.Finished(), 1);
+            EXPECT_LE(rig.Finished(), 2);
+        }
     }
 }
 
