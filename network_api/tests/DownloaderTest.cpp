@@ -122,7 +122,7 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         clock.start();
         SynchronousDownloader downloader;
         EXPECT_EQ(downloader.Download(Url(row.file), destination, std::move(progress)), row.succeeds);
-        EXPECT_LT(clock.elapsed(), 5000 * sanitizer_allowance::kTimeFactor * sanitizer_allowance::kWaitFactor);
+        EXPECT_LT(clock.elapsed(), 5000 * sanitizer_allowance::kTimeFactor);
 
         std::vector<std::string> patterns{Literal("Downloading file \"" + destination + "\" now."),
                                           Literal("\tDownload of file \"" + destination + "\" is complete.")};

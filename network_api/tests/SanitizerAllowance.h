@@ -6,22 +6,17 @@
 // there, and holds as it stands in the plain build, which checks it.
 namespace sanitizer_allowance {
 
+// kWaitFactor is for a time a test waits out in full (a stall, pieces trickled a set time
+// apart, a guard against a transfer that never ends), where kTimeFactor would make it
+// minutes long: enough for a loaded machine's pauses to stay apart from the waits themselves.
 #if defined(__SANITIZE_THREAD__)
 constexpr double kTimeFactor = 30.0;
-#elif defined(__SANITIZE_ADDRESS__)
-constexpr double kTimeFactor = 3.0;
-#else
-constexpr double kTimeFactor = 1.0;
-#endif
-
-// For a time a test waits out in full (a stall, pieces trickled a set time apart, a guard
-// against a transfer that never ends), where the full factor would make it minutes long:
-// enough for a loaded machine's pauses to stay apart from the waits themselves.
-#if defined(__SANITIZE_THREAD__)
 constexpr int kWaitFactor = 4;
 #elif defined(__SANITIZE_ADDRESS__)
+constexpr double kTimeFactor = 3.0;
 constexpr int kWaitFactor = 2;
 #else
+constexpr double kTimeFactor = 1.0;
 constexpr int kWaitFactor = 1;
 #endif
 

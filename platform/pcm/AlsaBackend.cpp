@@ -141,9 +141,14 @@ bool AlsaBackend::SleepUntil(int64_t time)
     pollfd wake{wakeFd_, POLLIN, 0};
     if (::ppoll(&wake, 1, &timeout, nullptr) <= 0)
         return true;
+    TakeWake_();
+    return false;
+}
+
+void AlsaBackend::TakeWake_()
+{
     uint64_t count = 0;
     [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);
-    return false;
 }
 
 bool AlsaBackend::Poll_(bool wakeable)
@@ -152,8 +157,7 @@ bool AlsaBackend::Poll_(bool wakeable)
         fd.revents = 0;
     const int ready = ::poll(fds_.data(), wakeable ? fds_.size() : fds_.size() - 1, kPollMilliseconds);
     if (ready > 0 && wakeable && (fds_.back().revents & POLLIN) != 0) {
-        uint64_t count = 0;
-        [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);
+        TakeWake_();
         return false;
     }
     if (ready > 0) {

@@ -54,6 +54,8 @@ private:
     void RecordUnderrun_();
     // Waits for the PCM's descriptors, or also for Wake when wakeable; false when woken.
     bool Poll_(bool wakeable);
+    // Clears the wake-ups Wake left (one read takes them all).
+    void TakeWake_();
 
     // Guards the PCM between the consumer's waits and Configure or Close from
     // another thread; never held during a wait.
