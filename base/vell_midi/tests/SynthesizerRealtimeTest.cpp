@@ -85,6 +85,43 @@ struct Heard {
     std::vector<double> late;
 };
 
+// Each note's onset, less the common latency, as frames off the 64-frame grid of the first note's.
+std::vector<double> GridResiduals(const std::vector<int64_t>& due, const std::vector<double>& late)
+{
+    std::vector<double> residuals;
+    const double first = static_cast<double>(due[0]) * kRate / 1e9 + late[0] * kRate / 1e9;
+    for (size_t i = 0; i < late.size(); ++i) {
+        const double onset = static_cast<double>(due[i]) * kRate / 1e9 + late[i] * kRate / 1e9;
+        residuals.push_back(std::remainder(onset - first, 64.0));
+    }
+    return residuals;
+}
+
+// The synthesizer starts every sound on its own 64-frame grid, counted in the frames it
+// wrote, so the grid cannot move within its stream. Notes on one place of the grid up to
+// some note and on another from it on mean that the sound server put in or dropped frames
+// between the two without a word (its stream ran dry while the device still reported
+// sound to play): the machine disturbed the run. Empty when the grid stayed.
+std::string GridShift(const std::vector<int64_t>& due, const std::vector<double>& late)
+{
+    if (late.size() != due.size() || late.size() < 2)
+        return "";
+    const std::vector<double> residuals = GridResiduals(due, late);
+    auto together = [&](size_t from, size_t to) {
+        const auto [least, most] = std::minmax_element(residuals.begin() + static_cast<std::ptrdiff_t>(from),
+                                                       residuals.begin() + static_cast<std::ptrdiff_t>(to));
+        return *most - *least <= 2 * kGridResidual;
+    };
+    for (size_t j = 1; j < residuals.size(); ++j) {
+        if (std::fabs(std::remainder(residuals[j] - residuals[j - 1], 64.0)) > 2 * kGridResidual &&
+            together(0, j) && together(j, residuals.size()))
+            return "the sound server moved the stream by " +
+                std::to_string(static_cast<int>(std::lround(std::remainder(residuals[j] - residuals[0], 64.0)))) +
+                " frames (mod 64) before note " + std::to_string(j + 1);
+    }
+    return "";
+}
+
 // Plays notes at the due times that make returns (from the time the synthesizer is
 // open) on the built-in synthesizer through the null sink.
 Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t>(int64_t)>& make)
@@ -119,6 +156,8 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
         const pcm_test::HeardNotes heard = pcm_test::PairNotes(pcm_test::FindOnsets(samples, peak / 4, 2000), due, kRate);
         result.late = heard.late;
         EXPECT_EQ(heard.fault, "");
+        if (const std::string shifted = GridShift(due, heard.late); !shifted.empty())
+            return shifted;
         return pcm_test::FindStep(heard.late, kSpreadLimit, kStep);
     });
     EXPECT_EQ(disturbed, "");
@@ -135,11 +174,10 @@ void ExpectOneLatency(const Heard& heard, size_t notes)
     std::string late;
     std::string residuals;
     double worst = 0;
-    const double first = static_cast<double>(heard.due[0]) * kRate / 1e9 + heard.late[0] * kRate / 1e9;
+    const std::vector<double> offGrid = GridResiduals(heard.due, heard.late);
     for (size_t i = 0; i < notes; ++i) {
         late += " " + std::to_string((heard.late[i] - *least) * kRate / 1e9);
-        const double onset = static_cast<double>(heard.due[i]) * kRate / 1e9 + heard.late[i] * kRate / 1e9;
-        const double residual = std::remainder(onset - first, 64.0);
+        const double residual = offGrid[i];
         residuals += " " + std::to_string(residual);
         worst = std::max(worst, std::fabs(residual));
     }
