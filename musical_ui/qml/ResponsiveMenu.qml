@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt.labs.platform as Platform
 import QtQuick.Controls.impl
 import com.marrowlane.vell_ui
 
@@ -66,13 +65,9 @@ Item {
     function openExportDialog() {
         exportDialogLoader.active = true
         const exportDialog = exportDialogLoader.item
-        const documents = Platform.StandardPaths.locate(Platform.StandardPaths.DocumentsLocation, ".",
-                                                        Platform.StandardPaths.LocateDirectory)
-        const folder = documents.toString() !== ""
-                ? Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
-                : Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
+        const folder = UserFolders.documentsOrHome()
         exportDialog.currentFolder = folder
-        exportDialog.selectedFile = folder + "/" + root.baseExportName + ".pdf"
+        exportDialog.selectedFile = folder.toString() + "/" + root.baseExportName + ".pdf"
         exportDialog.open()
     }
 

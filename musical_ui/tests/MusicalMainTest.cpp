@@ -68,6 +68,15 @@ private slots:
 
     void cleanupTestCase() { main_.reset(); }
 
+    // The widget library is large: loading it (through the platform module's paths) made
+    // every start slower and the program larger. It comes only with the windows that need it.
+    void theMainWindowLoadsNoWidgetLibrary()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly | QIODevice::Text));
+        QVERIFY(!maps.readAll().contains("libQt6Widgets"));
+    }
+
     void qmldirDescribesTheModule()
     {
         QFile file(QStringLiteral(":/qt/qml/com/marrowlane/musical_ui/qmldir"));

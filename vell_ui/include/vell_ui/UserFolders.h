@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+namespace vell::qt {
+
+// The user's folders for file dialogs, asked when a dialog opens. Here rather than through
+// the platform module's paths, which would load a widget library into the start of every
+// window that offers an export.
+class UserFolders : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // The documents folder where the user has one, else the home folder.
+    Q_INVOKABLE static QUrl documentsOrHome();
+};
+
+} // namespace vell::qt
