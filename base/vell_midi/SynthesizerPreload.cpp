@@ -1,6 +1,6 @@
 #include "SynthesizerPreload.h"
 
-#include <fluidsynth.h>
+#include "FluidLibrary.h"
 
 #include <condition_variable>
 #include <future>
@@ -32,9 +32,9 @@ struct Slot {
         try {
             const LoadedSynthesizer loaded = load.get();
             if (loaded.synth != nullptr)
-                delete_fluid_synth(loaded.synth);
+                Fluid().delete_synth(loaded.synth);
             if (loaded.settings != nullptr)
-                delete_fluid_settings(loaded.settings);
+                Fluid().delete_settings(loaded.settings);
         } catch (...) {
             // Nothing was made that needs freeing.
         }

@@ -7,7 +7,7 @@
 #include "endpoints/Endpoints.h"
 #include "kit/CoutBuffer.h"
 
-#include <fluidsynth.h>
+#include "FluidLibrary.h"
 #include <omp.h>
 
 #include <algorithm>
@@ -91,11 +91,11 @@ void RouteFluidLog()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        fluid_set_log_function(FLUID_PANIC, LogFluid, nullptr);
-        fluid_set_log_function(FLUID_ERR, LogFluid, nullptr);
-        fluid_set_log_function(FLUID_WARN, LogFluid, nullptr);
-        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+        Fluid().set_log_function(FLUID_PANIC, LogFluid, nullptr);
+        Fluid().set_log_function(FLUID_ERR, LogFluid, nullptr);
+        Fluid().set_log_function(FLUID_WARN, LogFluid, nullptr);
+        Fluid().set_log_function(FLUID_INFO, nullptr, nullptr);
+        Fluid().set_log_function(FLUID_DBG, nullptr, nullptr);
     });
 }
 
@@ -109,7 +109,7 @@ bool IsFile(const std::string& path)
 // once, as a missing one is, instead of failing somewhere in the load.
 bool IsSoundFont(const std::string& path)
 {
-    return IsFile(path) && fluid_is_soundfont(path.c_str()) != 0;
+    return IsFile(path) && Fluid().is_soundfont(path.c_str()) != 0;
 }
 
 // A sound font chosen through the environment is the only candidate: a wrong choice is
@@ -120,9 +120,9 @@ std::vector<std::string> SoundFontCandidates(fluid_settings_t* settings)
     if (const char* chosen = std::getenv("TESSALY_SOUNDFONT"); chosen != nullptr && *chosen != '\0')
         return {chosen};
     char* fromSettings = nullptr;
-    if (fluid_settings_dupstr(settings, "synth.default-soundfont", &fromSettings) == FLUID_OK && fromSettings) {
+    if (Fluid().settings_dupstr(settings, "synth.default-soundfont", &fromSettings) == FLUID_OK && fromSettings) {
         candidates.emplace_back(fromSettings);
-        fluid_free(fromSettings);
+        Fluid().free(fromSettings);
     }
     for (const char* path : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
                              "/usr/share/sounds/sf2/TimGM6mb.sf2"})
@@ -189,11 +189,11 @@ int CloseFontFile(void* handle)
 
 bool AddOwnLoader(fluid_settings_t* settings, fluid_synth_t* synth)
 {
-    fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+    fluid_sfloader_t* loader = Fluid().new_defsfloader(settings);
     if (loader == nullptr)
         return false;
-    fluid_sfloader_set_callbacks(loader, OpenFontFile, ReadFontFile, SeekFontFile, TellFontFile, CloseFontFile);
-    fluid_synth_add_sfloader(synth, loader);
+    Fluid().sfloader_set_callbacks(loader, OpenFontFile, ReadFontFile, SeekFontFile, TellFontFile, CloseFontFile);
+    Fluid().synth_add_sfloader(synth, loader);
     return true;
 }
 
@@ -207,17 +207,19 @@ int16_t ToSample(float value)
 
 LoadedSynthesizer LoadGeneralMidiSynthesizer(const std::atomic<bool>& abandoned)
 {
-    RouteFluidLog();
     LoadedSynthesizer loaded;
-    loaded.settings = new_fluid_settings();
+    if (FluidLibrary::Open() == nullptr)
+        return loaded;
+    RouteFluidLog();
+    loaded.settings = Fluid().new_settings();
     if (loaded.settings == nullptr)
         return loaded;
-    fluid_settings_setnum(loaded.settings, "synth.sample-rate", kRate);
-    fluid_settings_setint(loaded.settings, "synth.reverb.active", 0);
-    fluid_settings_setint(loaded.settings, "synth.chorus.active", 0);
-    fluid_settings_setnum(loaded.settings, "synth.gain", kGain);
-    fluid_settings_setint(loaded.settings, "synth.midi-channels", kSynthesizerChannels);
-    loaded.synth = new_fluid_synth(loaded.settings);
+    Fluid().settings_setnum(loaded.settings, "synth.sample-rate", kRate);
+    Fluid().settings_setint(loaded.settings, "synth.reverb.active", 0);
+    Fluid().settings_setint(loaded.settings, "synth.chorus.active", 0);
+    Fluid().settings_setnum(loaded.settings, "synth.gain", kGain);
+    Fluid().settings_setint(loaded.settings, "synth.midi-channels", kSynthesizerChannels);
+    loaded.synth = Fluid().new_synth(loaded.settings);
     if (loaded.synth == nullptr)
         return loaded;
     // The sound font library loads samples with OpenMP; more threads gain
@@ -228,26 +230,28 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer(const std::atomic<bool>& abandoned)
         for (const std::string& path : SoundFontCandidates(loaded.settings)) {
             if (!IsSoundFont(path))
                 continue;
-            if (fluid_synth_sfload(loaded.synth, (kOwnLoaderPrefix + path).c_str(), 1) != FLUID_FAILED) {
+            if (Fluid().synth_sfload(loaded.synth, (kOwnLoaderPrefix + path).c_str(), 1) != FLUID_FAILED) {
                 tLoadAbandoned = nullptr;
                 return loaded;
             }
         }
         tLoadAbandoned = nullptr;
     }
-    delete_fluid_synth(loaded.synth);
+    Fluid().delete_synth(loaded.synth);
     loaded.synth = nullptr;
     return loaded;
 }
 
 std::optional<std::string> MissingSoundFont()
 {
+    if (FluidLibrary::Open() == nullptr)
+        return FluidLibrary::OpenError();
     RouteFluidLog();
-    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_t* settings = Fluid().new_settings();
     if (settings == nullptr)
         return "the synthesizer's settings cannot be made";
     const std::vector<std::string> candidates = SoundFontCandidates(settings);
-    delete_fluid_settings(settings);
+    Fluid().delete_settings(settings);
     if (std::any_of(candidates.begin(), candidates.end(), IsSoundFont))
         return std::nullopt;
     const std::string& first = candidates.front();
@@ -301,9 +305,9 @@ SynthesizerSink::~SynthesizerSink()
     if (fontLoader_.joinable())
         fontLoader_.join();
     if (synth_ != nullptr)
-        delete_fluid_synth(synth_);
+        Fluid().delete_synth(synth_);
     if (settings_ != nullptr)
-        delete_fluid_settings(settings_);
+        Fluid().delete_settings(settings_);
 }
 
 bool SynthesizerSink::LoadSoundFont_()
@@ -432,7 +436,7 @@ bool SynthesizerSink::Resting()
 {
     // Called on the consumer thread, as Render.
     const bool silent = due_.empty() && (fontState_.load(std::memory_order_acquire) != kFontReady ||
-                                         fluid_synth_get_active_voice_count(synth_) == 0);
+                                         Fluid().synth_get_active_voice_count(synth_) == 0);
     std::lock_guard<std::mutex> lock(queueMutex_);
     resting_ = silent && queue_.empty();
     return resting_;
@@ -492,14 +496,14 @@ void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
         // Without a sounding voice the synthesizer gives exact zeros (no reverb, chorus or dither):
         // a device that pulls silence all the time costs next to nothing then. Only a whole block
         // is skipped, so that the synthesizer's own blocks stay where rendered_ puts them.
-        if (count == kBlockFrames && rendered_ == blockStart && fluid_synth_get_active_voice_count(synth_) == 0) {
+        if (count == kBlockFrames && rendered_ == blockStart && Fluid().synth_get_active_voice_count(synth_) == 0) {
             std::fill(dst + done * kChannels, dst + (done + count) * kChannels, int16_t{0});
             limiter_.Rest();
             done += count;
             rendered_ += count;
             continue;
         }
-        fluid_synth_write_float(synth_, static_cast<int>(count), left_.data(), 0, 1, right_.data(), 0, 1);
+        Fluid().synth_write_float(synth_, static_cast<int>(count), left_.data(), 0, 1, right_.data(), 0, 1);
         limiter_.Process(left_.data(), right_.data(), count);
         for (uint32_t i = 0; i < count; ++i) {
             dst[(done + i) * kChannels] = ToSample(left_[i]);
@@ -515,8 +519,8 @@ void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
 // The General MIDI drum kit: a percussion channel takes its programs from the drum bank.
 void SynthesizerSink::SetUpClickChannel_()
 {
-    fluid_synth_set_channel_type(synth_, kClickChannel, CHANNEL_TYPE_DRUM);
-    fluid_synth_program_change(synth_, kClickChannel, 0);
+    Fluid().synth_set_channel_type(synth_, kClickChannel, CHANNEL_TYPE_DRUM);
+    Fluid().synth_program_change(synth_, kClickChannel, 0);
     clickChannelSetUp_ = true;
 }
 
@@ -539,28 +543,28 @@ void SynthesizerSink::Apply_(const Message& message)
     const int data2 = message.bytes[2];
     switch (message.bytes[0] & 0xF0) {
     case 0x80:
-        fluid_synth_noteoff(synth_, channel, data1);
+        Fluid().synth_noteoff(synth_, channel, data1);
         break;
     case 0x90:
         if (data2 == 0)
-            fluid_synth_noteoff(synth_, channel, data1);
+            Fluid().synth_noteoff(synth_, channel, data1);
         else
-            fluid_synth_noteon(synth_, channel, data1, data2);
+            Fluid().synth_noteon(synth_, channel, data1, data2);
         break;
     case 0xA0:
-        fluid_synth_key_pressure(synth_, channel, data1, data2);
+        Fluid().synth_key_pressure(synth_, channel, data1, data2);
         break;
     case 0xB0:
-        fluid_synth_cc(synth_, channel, data1, data2);
+        Fluid().synth_cc(synth_, channel, data1, data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(synth_, channel, data1);
+        Fluid().synth_program_change(synth_, channel, data1);
         break;
     case 0xD0:
-        fluid_synth_channel_pressure(synth_, channel, data1);
+        Fluid().synth_channel_pressure(synth_, channel, data1);
         break;
     case 0xE0:
-        fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7);
+        Fluid().synth_pitch_bend(synth_, channel, data1 | data2 << 7);
         break;
     default:
         break;  // system messages mean nothing to the synthesizer
