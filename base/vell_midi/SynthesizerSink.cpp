@@ -8,6 +8,8 @@
 #include "kit/CoutBuffer.h"
 
 #include "FluidLibrary.h"
+
+#include <malloc.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -232,6 +234,9 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer(const std::atomic<bool>& abandoned)
                 continue;
             if (Fluid().synth_sfload(loaded.synth, (kOwnLoaderPrefix + path).c_str(), 1) != FLUID_FAILED) {
                 tLoadAbandoned = nullptr;
+                // The load's working memory, freed in this thread's own heap, would stay
+                // with a thread that allocates nothing more (about 2.5 MB): hand it back.
+                ::malloc_trim(0);
                 return loaded;
             }
         }

@@ -9,7 +9,8 @@
 // times a second (its voluntary and involuntary context switches).
 // Memory: the resident size at the end of those 10 s, and the same less the page-locked
 // memory, which is the sound font's samples (the synthesizer locks them so that playing
-// never waits for a page); at most twice the minimal window's.
+// never waits for a page); at most twice the minimal window's. For information, the
+// program's resident size when it finds no sound font at all.
 #include "BenchReport.h"
 #include "PulseNullSink.h"
 #include "ChosenRenderer.h"
@@ -140,6 +141,12 @@ int Run()
     if (ours.renderWakeUpsPerSecond < 0)
         throw std::runtime_error(std::string("the program has no thread named ") + kRenderThread);
     const Rest minimal = AtRest(MINIMAL_WINDOW_PROGRAM, "Minimal Qt Quick Window", sameRenderer);
+    // The same program finding no sound font: neither its samples nor the synthesizer's
+    // tables of its presets, zones and samples (parsed from the font, not page-locked).
+    const Rest withoutFont = AtRest(TESSALY2_PROGRAM, title,
+                                    {{"PULSE_SERVER", server.Server()},
+                                     {"TESSALY_AUDIO_DEVICE", "pulse"},
+                                     {"TESSALY_SOUNDFONT", home.Path() + "/no-sound-font.sf2"}});
     bench::Report("idle frames", bench::Figure(ours.framesPerSecond, 1, "/s"),
                   bench::Figure(minimal.framesPerSecond, 1, "/s (minimal window)"),
                   Ratio(ours.framesPerSecond, minimal.framesPerSecond), "<= 1 /s",
@@ -158,6 +165,8 @@ int Run()
                       " MB locked)",
                   minimalMemory, Ratio(unlocked, minimal.residentBytes), "<= 2.0",
                   bench::Verdict(unlocked <= kGoalMemoryRatio * minimal.residentBytes));
+    bench::Report("memory without a sound font", bench::Figure(withoutFont.residentBytes / kMegabyte, 0, "MB"),
+                  minimalMemory, Ratio(withoutFont.residentBytes, minimal.residentBytes), "-", "info");
     return 0;
 }
 
