@@ -12,6 +12,15 @@ extern "C" const char* __tsan_default_suppressions()
            "race:libQt6Network.so\n";
 }
 
+// A copy made inside Qt (its socket and reply buffers, handed between its network thread
+// and ours) is left unchecked from the start: checked, each one that looked racy was
+// reported and then suppressed, tens of thousands in a run of the download table, and on a
+// loaded machine the reports' cost made a test run into its time limit.
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+
 // The client runs local event loops, which need an application object.
 int main(int argc, char** argv)
 {
