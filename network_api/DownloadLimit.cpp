@@ -29,11 +29,15 @@ std::string DownloadLimit::ReceivedProblem(uint64_t received) const
     return received <= cap ? std::string() : "The server sent more than the " + SizeText(cap) + " a file may have";
 }
 
-std::string DownloadLimit::EndProblem(uint64_t total) const
+std::string DownloadLimit::EndProblem(uint64_t total, std::optional<uint64_t> announced) const
 {
-    if (listedSize == 0 || total == listedSize)
-        return ReceivedProblem(total);
-    return "The server sent " + std::to_string(total) + " bytes where " + std::to_string(listedSize) + " are listed";
+    if (listedSize != 0 && total != listedSize)
+        return "The server sent " + std::to_string(total) + " bytes where " + std::to_string(listedSize) +
+               " are listed";
+    if (announced && total != *announced)
+        return "The server sent " + std::to_string(total) + " bytes where it announced " +
+               std::to_string(*announced);
+    return ReceivedProblem(total);
 }
 
 } // namespace vell::networking

@@ -125,6 +125,16 @@ std::string BodyProblem(PartFile& part, const std::string& destination)
     return {};
 }
 
+// The body's length as the answer announced it, where the body comes as it is: an
+// encoded body's length counts the encoding.
+std::optional<uint64_t> AnnouncedLength(const QNetworkReply& reply)
+{
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid() || !reply.rawHeader("Content-Encoding").isEmpty())
+        return std::nullopt;
+    return length.toULongLong();
+}
+
 } // namespace
 
 bool TransferFile(const std::string& url, const std::string& destination, ProgressCallback* progress,
@@ -186,11 +196,10 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
         return sizeProblem.empty();
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        // The announced length counts only where the body comes as it is, not encoded.
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!length.isValid() || !reply->rawHeader("Content-Encoding").isEmpty())
+        const std::optional<uint64_t> length = AnnouncedLength(*reply);
+        if (!length)
             return;
-        sizeProblem = limit.AnnouncedProblem(length.toULongLong());
+        sizeProblem = limit.AnnouncedProblem(*length);
         if (!sizeProblem.empty())
             loop.quit();
     });
@@ -265,7 +274,7 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
         return fail(0, writeFailed ? kWriteFailed : sizeProblem);
     std::string bodyProblem = BodyProblem(part, destination);
     if (bodyProblem.empty())
-        bodyProblem = limit.EndProblem(received);
+        bodyProblem = limit.EndProblem(received, AnnouncedLength(*reply));
     if (!bodyProblem.empty())
         return fail(0, bodyProblem);
     if (!part.Place(destination))

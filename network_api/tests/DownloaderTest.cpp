@@ -80,6 +80,10 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         bool succeeds;
         std::vector<std::string> report; // the lines after the two transfer lines
         Progress progress;
+        // Another report the row may give instead: a connection reset half-way reaches the
+        // client as a lost connection, or, on a loaded machine, as an end of the answer
+        // with what had come, which its announced length refuses.
+        std::vector<std::string> otherReport = {};
     } rows[] = {
         {"200 with length", "big.bin", std::nullopt, true, {kSummary}, Progress::Whole},
         {"200 chunked", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "chunked"}, true,
@@ -93,7 +97,8 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         {"stall", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "stall"}, false,
          {"Download failed with code 0: Timeout Error", "\tDownload timed out."}, Progress::None},
         {"reset half-way", "big.bin", FakeReply{200, std::nullopt, "application/octet-stream", 0, "reset"}, false,
-         {"Download failed with code 2: .+", "\tDownload error: .+"}, Progress::Part},
+         {"Download failed with code 2: .+", "\tDownload error: .+"}, Progress::Part,
+         {"Download failed with code 0: The server sent [0-9]+ bytes where it announced 3145728"}},
         {"200 empty", "big.bin", FakeReply{200, QByteArray("")}, false,
          {"Download failed with code 0: The server sent an empty file"}, Progress::None},
         // Slower overall than the time limit, never silent for as long: the limit is one of idle time.
@@ -126,7 +131,9 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
 
         std::vector<std::string> patterns{Literal("Downloading file \"" + destination + "\" now."),
                                           Literal("\tDownload of file \"" + destination + "\" is complete.")};
-        patterns.insert(patterns.end(), row.report.begin(), row.report.end());
+        const bool other = !row.otherReport.empty() && OutLines().size() == 2 + row.otherReport.size();
+        const std::vector<std::string>& report = other ? row.otherReport : row.report;
+        patterns.insert(patterns.end(), report.begin(), report.end());
         ExpectLines(OutLines(), patterns);
         EXPECT_EQ(ReadFile(destination), row.succeeds ? big : "OLD");
         EXPECT_EQ(FilesUnder(target.filePath(row.label).toStdString()), std::vector<std::string>{"song.mid"});

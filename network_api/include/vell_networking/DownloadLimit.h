@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vell::networking {
@@ -23,8 +24,10 @@ struct DownloadLimit {
     // Why a body of which received bytes have come so far cannot be the file; empty
     // while it can.
     std::string ReceivedProblem(uint64_t received) const;
-    // Why a whole body of total bytes is not the file; empty when it is.
-    std::string EndProblem(uint64_t total) const;
+    // Why a whole body of total bytes is not the file; empty when it is. A body that
+    // ends at another length than the answer announced (where it came as it is, not
+    // encoded) is no whole body either, whatever the transfer reported.
+    std::string EndProblem(uint64_t total, std::optional<uint64_t> announced = std::nullopt) const;
 
     uint64_t listedSize = 0; // 0: the listing gives no size
     uint64_t cap = kFileCap;
