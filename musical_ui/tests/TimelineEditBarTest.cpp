@@ -237,9 +237,13 @@ private slots:
         vell::qt::TimelineController& timeline = strip_->Controller();
         const CL::Vamp vamp(5760, 7680, 0, "fixture.vamp");
         controller_->onVellMakeEvent(vamp);
-        // The edit holds the strip where it stands for a while.
-        QTest::qWait(400);
-        emit timeline.SetViewStart_(400);
+        // The edit holds the strip where it stands for a while; on a loaded machine that
+        // while can end later than any fixed wait, so wait until the strip follows again.
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     emit timeline.SetViewStart_(400);
+                                     return strip_->Property(vell::qt::time_line::kViewStart).toInt() == 400;
+                                 }()),
+                                 10000);
         timeline.SelectEventItem(vell::qt::MakeEventInfoItem(vamp));
         int selected = 0;
         for (const auto& region : timeline.GetRegions()) {
