@@ -38,6 +38,7 @@ void DevicePacer::Started()
     timeline_.reset();
     roomLeft_ = 0;
     restPeriods_ = 0;
+    restEnding_ = false;
 }
 
 void DevicePacer::Wake()
@@ -93,10 +94,17 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
     // does not move the line.
     const int64_t extra = static_cast<int64_t>(room.frames) - device_.PeriodFrames();
     const int64_t roomTime = room.time - FramesToNanoseconds(extra, device_.Rate());
+    // The rooms found without a wait when a rest has just ended (a message
+    // woke the consumer at some moment within a period) come late by up to a
+    // period too, as a sound server reports room in whole periods. Taken, each
+    // would move the line by as much as a late room may, at every note after a
+    // rest, and bend its slope, which then holds over the next rest: until the
+    // consumer waits for room again, the line goes on at its slope.
+    const bool foundAfterRest = restEnding_ && !room.waited && timeline_->Started();
     // The periods that fill the device at its start are taken at once; the
     // line starts with the first room the device made by playing, whether
     // this thread waited for it or found it there.
-    if (rests && !room.restarted) {
+    if (!room.restarted && (rests || foundAfterRest)) {
         timeline_->Skip();
         ++restPeriods_;
     } else if (timeline_->Started() || filling_ == 0) {
@@ -107,6 +115,9 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
     }
     filling_ -= std::min(filling_, device_.PeriodFrames());
     roomLeft_ = room.frames - std::min(room.frames, period);
+    // After a rest's period, the next room may be found without a wait; after
+    // one so found, only the periods that room still holds.
+    restEnding_ = !room.restarted && (rests || (foundAfterRest && roomLeft_ >= period));
     return end;
 }
 

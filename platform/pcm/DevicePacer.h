@@ -45,6 +45,9 @@ private:
     uint32_t roomLeft_ = 0;
     // The periods taken on the line's slope alone since it last saw the device.
     int64_t restPeriods_ = 0;
+    // The last period was taken on the line's slope during or right after a
+    // rest: a room found now, without a wait, says nothing of when it appeared.
+    bool restEnding_ = false;
 };
 
 }  // namespace pcm

@@ -197,13 +197,62 @@ TEST(DevicePacer, AfterFiveSecondsOfRestTheLineStartsAfreshBeforeTheRestGoesOn)
     for (int64_t n = 10; n <= 523; ++n) {
         sleptBefore.push_back(device.sleeps.size());
         ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value()) << "period " << n;
-        if (n >= 511 && n <= 520)
+        if (n >= 511 && n <= 520) {
             EXPECT_EQ(pacer.PeriodStart(0), roomAt(n) + kAhead) << "period " << n;
+        }
     }
     ASSERT_EQ(device.sleeps.size(), 168u);
     EXPECT_EQ(device.sleeps[166], roomAt(510) + 500000);
     EXPECT_EQ(sleptBefore[511 - 10], 167u) << "the line started afresh without a sleep";
     EXPECT_EQ(sleptBefore[520 - 10], 167u) << "the rest went on before the line had settled";
     EXPECT_EQ(device.sleeps[167], roomAt(523) + 500000);
+    EXPECT_EQ(device.RoomsLeft(), 0u);
+}
+
+// A message ends a rest at some moment within a period; a sound server reports the room
+// there in whole periods, so the rooms the consumer then finds without a wait came
+// 6 ms before it finds them. Ten notes, each after 150 ms of rest: every period is heard
+// where the line puts it, though only the two rooms waited for after each note tell
+// the line anything (taken, the found rooms moved it up to 1.5 ms off).
+TEST(DevicePacer, RoomsFoundWhenARestEndsDoNotMoveTheLine)
+{
+    const auto roomAt = [](int64_t n) { return 1003 * kMs + n * kPeriodTime; };
+    constexpr int kNotes = 10;
+    constexpr int64_t kBatches = 5;
+    std::deque<pcm::PacedDevice::Room> rooms = SettledRooms();
+    int64_t n = 10;
+    for (int note = 0; note < kNotes; ++note) {
+        for (int64_t batch = 0; batch < kBatches; ++batch, n += 3)
+            for (uint32_t room = 3 * kPeriod; room > 0; room -= kPeriod)
+                rooms.push_back(Found(roomAt(n + 2) + 500000, room, false));
+        rooms.push_back(Found(roomAt(n + 1) + 6 * kMs, 2 * kPeriod, false));
+        rooms.push_back(Found(roomAt(n + 1) + 6 * kMs, kPeriod, false));
+        rooms.push_back(Found(roomAt(n + 2), kPeriod, true));
+        rooms.push_back(Found(roomAt(n + 3), kPeriod, true));
+        n += 4;
+    }
+    ScriptedDevice device(rooms);
+    pcm::DevicePacer pacer(device);
+    pacer.Started();
+    for (int k = 0; k < 14; ++k)
+        ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
+    n = 10;
+    const auto takeHeardOnTime = [&](int64_t count) {
+        for (int64_t k = 0; k < count; ++k, ++n) {
+            ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value()) << "period " << n;
+            EXPECT_NEAR(static_cast<double>(pacer.PeriodStart(0)), static_cast<double>(roomAt(n) + kAhead),
+                        0.25 * kMs)
+                << "period " << n;
+        }
+    };
+    for (int note = 0; note < kNotes; ++note) {
+        pacer.SetResting(true);
+        takeHeardOnTime(3 * kBatches);
+        device.woken = true;
+        EXPECT_FALSE(pacer.AwaitPeriod(0, kPeriodTime).has_value()) << "the message did not end the rest";
+        device.woken = false;
+        pacer.SetResting(false);
+        takeHeardOnTime(4);
+    }
     EXPECT_EQ(device.RoomsLeft(), 0u);
 }
