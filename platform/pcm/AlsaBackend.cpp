@@ -124,6 +124,11 @@ void AlsaBackend::RecordUnderrun_()
     underruns_.Record(now, static_cast<uint64_t>(silence * rate_ / kNanosecondsPerSecond));
 }
 
+void AlsaBackend::ReportSilencePutIn(int64_t nanoseconds)
+{
+    underruns_.Record(Now(), static_cast<uint64_t>(nanoseconds * rate_ / kNanosecondsPerSecond));
+}
+
 void AlsaBackend::Wake()
 {
     const uint64_t one = 1;

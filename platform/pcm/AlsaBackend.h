@@ -20,7 +20,8 @@ namespace pcm {
 // event descriptor for Wake. Underruns are counted: those ALSA reports and
 // those where the device is found empty while it runs (a sound server may
 // refill a stream that ran dry without reporting it), by its room or by the
-// clock passing the time its last frame was due to be heard.
+// clock passing the time its last frame was due to be heard, or by its rooms
+// coming later for good than its time line had them (silence put in).
 class AlsaBackend final : public Backend, public PacedDevice {
 public:
     // Opens the PCM; a negative ALSA code when it cannot be opened.
@@ -44,6 +45,7 @@ public:
     bool CanRest() const override { return true; }
     bool SleepUntil(int64_t time) override;
     void Wake() override;
+    void ReportSilencePutIn(int64_t nanoseconds) override;
 
 private:
     AlsaBackend(const std::string& name, snd_pcm_t* handle, int wakeFd, std::vector<pollfd> fds);

@@ -110,6 +110,13 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
     } else if (timeline_->Started() || filling_ == 0) {
         timeline_->Observe(roomTime);
         restPeriods_ = 0;
+        // Silence was put in after the device took our frames: everything is
+        // heard that much later from now on. The line starts afresh from the
+        // device's rooms, so that what follows keeps its time.
+        if (const int64_t moved = timeline_->Moved(); moved > 0) {
+            device_.ReportSilencePutIn(moved);
+            timeline_->Restart();
+        }
     } else {
         unpaced_ = roomTime;
     }

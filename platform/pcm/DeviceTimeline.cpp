@@ -19,6 +19,9 @@ constexpr double kMemorySeconds = 30;
 constexpr double kMostLateNanoseconds = 1e6;
 // How long the line follows the earliest times at once, after its start.
 constexpr double kYoungSeconds = 0.1;
+// How far apart the distances of a run of late times may lie for the run to
+// show a device whose time moved: wake-ups made late by a busy machine scatter more.
+constexpr double kMovedAgreementNanoseconds = 1.5e6;
 
 }  // namespace
 
@@ -33,11 +36,13 @@ DeviceTimeline::DeviceTimeline(uint32_t rate, uint32_t periodFrames)
 void DeviceTimeline::Restart()
 {
     observed_ = 0;
+    lateRun_ = 0;
 }
 
 void DeviceTimeline::Observe(int64_t roomTime)
 {
     if (observed_++ == 0) {
+        lateRun_ = 0;
         origin_ = roomTime;
         current_ = 0;
         period_ = nominalPeriod_;
@@ -49,7 +54,12 @@ void DeviceTimeline::Observe(int64_t roomTime)
     const double alpha = 2 * (2 * n - 1) / (n * (n + 1));
     const double beta = 6 / (n * (n + 1));
     current_ += period_;
-    const double error = std::min(static_cast<double>(roomTime - origin_) - current_, kMostLateNanoseconds);
+    const double distance = static_cast<double>(roomTime - origin_) - current_;
+    if (distance > kMostLateNanoseconds)
+        lateBy_[lateRun_++ % kMovedObservations] = distance;
+    else
+        lateRun_ = 0;
+    const double error = std::min(distance, kMostLateNanoseconds);
     // An early time shows that the line lies too late (room is never seen
     // before it appears). While the line rests on its first few times, it
     // goes down to such a time at once, so that a first time seen late holds
@@ -57,6 +67,14 @@ void DeviceTimeline::Observe(int64_t roomTime)
     const double gain = error < 0 && observed_ <= youngObservations_ ? 1.0 : alpha;
     current_ += gain * error;
     period_ += beta * error;
+}
+
+int64_t DeviceTimeline::Moved() const
+{
+    if (lateRun_ < kMovedObservations)
+        return 0;
+    const auto [least, most] = std::minmax_element(lateBy_.begin(), lateBy_.end());
+    return *most - *least <= kMovedAgreementNanoseconds ? std::llround(*least) : 0;
 }
 
 void DeviceTimeline::Skip()

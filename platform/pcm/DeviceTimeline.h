@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pcm {
@@ -27,6 +29,14 @@ public:
     int64_t Current() const;
     // The line's time of the room periods periods after the last observed one's.
     int64_t Ahead(int64_t periods) const;
+    // How much later than the line the device's rooms come now (nanoseconds),
+    // when the last times observed all came more than a late wake-up may and
+    // within a millisecond and a half of one another: the least of them; else 0.
+    // A room seen late again and again, by one amount, is not a late wake-up:
+    // the device's time has moved (a sound server put silence into its stream
+    // without saying so), and a line that took it only as far as one late room
+    // may would bend for seconds.
+    int64_t Moved() const;
 
 private:
     const double nominalPeriod_;
@@ -38,6 +48,11 @@ private:
     // Relative to origin_, in nanoseconds.
     double current_ = 0;
     double period_ = 0;
+    // The run of times observed more than a late wake-up may after the line:
+    // how long it is, and its last distances from the line (a ring).
+    static constexpr std::size_t kMovedObservations = 8;
+    std::size_t lateRun_ = 0;
+    std::array<double, kMovedObservations> lateBy_{};
 };
 
 }  // namespace pcm

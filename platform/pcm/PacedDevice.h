@@ -47,6 +47,10 @@ public:
         return true;
     }
     virtual void Wake() = 0;
+    // The device's rooms come this much later (nanoseconds) than its own time
+    // had them: it played that much silence after taking frames written to it,
+    // though it reported no underrun (a sound server's stream that ran dry).
+    virtual void ReportSilencePutIn(int64_t nanoseconds) { (void)nanoseconds; }
 
     // Whether the consumer waits for a late producer instead of playing stale bytes.
     virtual bool WaitsForProducer() const { return false; }

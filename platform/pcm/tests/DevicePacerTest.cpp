@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,7 +48,11 @@ public:
         return !woken;
     }
     void Wake() override {}
+    void ReportSilencePutIn(int64_t nanoseconds) override { silences.push_back(nanoseconds); }
     size_t RoomsLeft() const { return rooms_.size(); }
+
+    // The silences reported put in, in order.
+    std::vector<int64_t> silences;
 
     // The times slept until, in order.
     std::vector<int64_t> sleeps;
@@ -255,4 +260,58 @@ TEST(DevicePacer, RoomsFoundWhenARestEndsDoNotMoveTheLine)
         takeHeardOnTime(4);
     }
     EXPECT_EQ(device.RoomsLeft(), 0u);
+}
+
+// After ten rooms on time, the rooms of the next 40 periods are waited for and seen
+// late by the given amounts (repeated). What the device is told of silence put in,
+// and how far from its room plus heardLater each of the 40 periods is heard.
+struct LateRoomsSeen {
+    std::vector<int64_t> silences;
+    std::vector<double> errors;
+};
+
+LateRoomsSeen SeeLateRooms(const std::vector<int64_t>& lateBy, int64_t heardLater)
+{
+    const auto roomAt = [](int64_t n) { return 1003 * kMs + n * kPeriodTime; };
+    std::deque<pcm::PacedDevice::Room> rooms = SettledRooms();
+    for (int64_t n = 10; n < 50; ++n)
+        rooms.push_back(Found(roomAt(n) + lateBy[static_cast<size_t>(n) % lateBy.size()], kPeriod, true));
+    ScriptedDevice device(rooms);
+    pcm::DevicePacer pacer(device);
+    pacer.Started();
+    for (int k = 0; k < 14; ++k)
+        EXPECT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
+    LateRoomsSeen seen;
+    for (int64_t n = 10; n < 50; ++n) {
+        EXPECT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
+        seen.errors.push_back(static_cast<double>(pacer.PeriodStart(0) - (roomAt(n) + heardLater + kAhead)));
+    }
+    seen.silences = device.silences;
+    return seen;
+}
+
+// Rooms late by one amount again and again are the device's time moved: a sound server
+// played silence after our frames without an underrun. It is reported, and the line
+// follows the device from the ninth such room on. Rooms late by a busy machine's
+// scattered wake-ups, or late for fewer periods, are late wake-ups: nothing is reported.
+TEST(DevicePacer, RoomsLateByOneAmountAgainAndAgainAreSilencePutInAndTheLineFollowsThem)
+{
+    const LateRoomsSeen moved = SeeLateRooms({6 * kMs, 6 * kMs + 300000, 6 * kMs - 200000}, 6 * kMs);
+    ASSERT_EQ(moved.silences.size(), 1u);
+    // As far as the line lay from the rooms when it saw the move (it went up a little meanwhile).
+    EXPECT_NEAR(static_cast<double>(moved.silences[0]), 5.5 * kMs, 0.5 * kMs);
+    for (size_t k = 8; k < moved.errors.size(); ++k)
+        EXPECT_NEAR(moved.errors[k], 0.0, 0.35 * kMs) << "period " << k << " of the late ones";
+
+    struct Case {
+        std::string what;
+        std::vector<int64_t> lateBy;
+    };
+    const std::vector<Case> wakeUps{
+        {"wake-ups late by 1.5 to 4 ms", {4 * kMs, 1500000, 3 * kMs, 1700000, 3800000}},
+        {"seven rooms late by 6 ms, then one on time",
+         {6 * kMs, 6 * kMs, 6 * kMs, 6 * kMs, 6 * kMs, 6 * kMs, 6 * kMs, 0}},
+    };
+    for (const Case& c : wakeUps)
+        EXPECT_TRUE(SeeLateRooms(c.lateBy, 0).silences.empty()) << c.what;
 }
