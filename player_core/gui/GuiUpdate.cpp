@@ -76,6 +76,7 @@ void GuiUpdate::ResetAndSeekToTickIndex(uint32_t tick)
 void GuiUpdate::Reset()
 {
     std::lock_guard<kit::RecursiveMutex> lock(mutex_);
+    ++positionEpoch_;
     tickIndex_ = 0;
     previousTickIndex_ = 0;
     seekForward_ = false;
@@ -88,6 +89,7 @@ void GuiUpdate::Reset()
 void GuiUpdate::Seek(uint32_t tick)
 {
     std::lock_guard<kit::RecursiveMutex> lock(mutex_);
+    ++positionEpoch_;
     seekPending_ = true;
     sendAll_ = true;
     seekForward_ = tick > tickIndex_;
@@ -303,18 +305,25 @@ uint32_t GuiUpdate::RunPass_()
 
 uint32_t GuiUpdate::AdvanceToCurrentPosition()
 {
+    uint64_t epoch = 0;
+    {
+        std::lock_guard<kit::RecursiveMutex> lock(mutex_);
+        epoch = positionEpoch_;
+    }
     uint32_t reported = 0;
     if (!nextTickIndex_(&reported))
         return tickIndex_;
-    const uint32_t effective = SetTickIndex_(reported);
+    const uint32_t effective = SetTickIndex_(reported, epoch);
     std::lock_guard<kit::RecursiveMutex> lock(mutex_);
     howToPlay_.AdvanceToTickIndex(effective);
     return effective;
 }
 
-uint32_t GuiUpdate::SetTickIndex_(uint32_t tick)
+uint32_t GuiUpdate::SetTickIndex_(uint32_t tick, uint64_t epoch)
 {
     std::lock_guard<kit::RecursiveMutex> lock(mutex_);
+    if (epoch != positionEpoch_)
+        return tickIndex_;
     if (!seekPending_) {
         tickIndex_ = tick;
     } else if (seekForward_ ? tick >= tickIndex_ : tick <= previousTickIndex_) {

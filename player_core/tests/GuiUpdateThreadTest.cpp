@@ -142,6 +142,45 @@ TEST_F(ThreadedFeed, RequestsRacingWithQuitNeverHang)
     requests.join();
 }
 
+// The tick source reads the position, then a seek or reset lands (on the window's
+// thread) before the feed takes what was read: the older position must not replace
+// the one the seek set. Asked for right after, the position is the seek's.
+TEST_F(ThreadedFeed, APositionReadBeforeASeekOrResetDoesNotReplaceIt)
+{
+    struct Case {
+        std::string what;
+        uint32_t from;
+        uint32_t to;
+        bool reset;
+    };
+    const std::vector<Case> cases{
+        {"a reset to a marker, stopped", 0, 3840, true},
+        {"a seek back while the output reports the old place", 3840, 960, false},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> armed{false};
+        gui::GuiUpdate* self = nullptr;
+        gui::GuiUpdate& feed = MakeFeed([&](uint32_t* tick) {
+            *tick = c.from;
+            if (armed.exchange(false)) {
+                if (c.reset)
+                    self->ResetAndSeekToTickIndex(c.to);
+                else
+                    self->Seek(c.to);
+            }
+            return true;
+        });
+        self = &feed;
+        feed.ResetAndSeekToTickIndex(c.from);
+        armed = true;
+        const int before = Playheads();
+        feed.SendGuiUpdate();
+        ASSERT_GT(WaitForPlayheadsAbove(before), before) << c.what;
+        EXPECT_FALSE(armed.load()) << c.what;
+        EXPECT_EQ(feed.GetTickIndex(), c.to) << c.what;
+    }
+}
+
 TEST_F(ThreadedFeed, AFailingTickSourceIsLoggedAndQuitStillJoins)
 {
     TempFolder folder;

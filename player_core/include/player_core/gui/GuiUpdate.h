@@ -102,8 +102,9 @@ protected:
     // The position the output reports, through the seek filter, with the display model
     // moved there; the current tick when the output reports none.
     uint32_t AdvanceToCurrentPosition();
-    // The seek filter: takes a reported tick unless a pending seek hides it.
-    uint32_t SetTickIndex_(uint32_t tick);
+    // The seek filter: takes a reported tick unless a pending seek hides it, or
+    // a seek or reset came after the tick was read (positionEpoch_ is no longer epoch).
+    uint32_t SetTickIndex_(uint32_t tick, uint64_t epoch);
     bool GetIsPaused() const { return paused_.load(); }
     // The generator's pause between requests; Quit ends it early.
     void Sleep();
@@ -123,6 +124,9 @@ protected:
     bool seekPending_ = false;
     bool sendAll_ = false;
     bool useCurrentPosition_ = false;
+    // Counts the seeks and resets: a position the tick source read before one of
+    // them is older than the position it set, and must not replace it.
+    uint64_t positionEpoch_ = 0;
     std::deque<uint32_t> tickQueue_;
     std::condition_variable unpaused_;
     std::mutex unpausedMutex_;
