@@ -42,7 +42,6 @@ void DeviceTimeline::Restart()
 void DeviceTimeline::Observe(int64_t roomTime)
 {
     if (observed_++ == 0) {
-        lateRun_ = 0;
         origin_ = roomTime;
         current_ = 0;
         period_ = nominalPeriod_;
