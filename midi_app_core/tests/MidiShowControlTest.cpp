@@ -397,15 +397,19 @@ TEST(MidiFlowOffTheClockGrid, ARepeatPlaysItsPassesAndTheStatusCountsThem)
     show.GetPlayer().LoadSong("1");
     RecordingGuiObserver gui;
     std::vector<uint32_t> starts;
-    Statuses statuses; // as they change
+    Statuses statuses;       // as they change
+    Statuses afterJumpsBack; // shown when the playhead has jumped back
     HeadlessMidiOutput output(show.GetShowControl(), {}, [&](const MidiBuffer& buffer) {
-        starts.push_back(buffer.GetStartTickIndex());
-        show.GetFeed().SendGuiUpdateWithTickIndex(buffer.GetStartTickIndex());
+        const uint32_t start = buffer.GetStartTickIndex();
+        show.GetFeed().SendGuiUpdateWithTickIndex(start);
         show.GetFeed().Release();
         for (const auto& status : FlowStatuses(gui.Take())) {
             if (statuses.empty() || statuses.back() != status)
                 statuses.push_back(status);
         }
+        if (!starts.empty() && start < starts.back())
+            afterJumpsBack.push_back(statuses.back());
+        starts.push_back(start);
     });
     output.Prime();
     int played = 0;
@@ -414,6 +418,7 @@ TEST(MidiFlowOffTheClockGrid, ARepeatPlaysItsPassesAndTheStatusCountsThem)
     ASSERT_LT(played, 5000);
 
     EXPECT_EQ(statuses, (Statuses{{"", 0}, {"Repeat", 1}, {"Repeat", 2}, {"", 0}}));
+    EXPECT_EQ(afterJumpsBack, (Statuses{{"Repeat", 2}}));
     // The clock before the written end holds the loop's first ticks after it: the second
     // pass goes on from the same clock tick as the first.
     const auto back = std::find(starts.begin(), starts.end(), 14180u);

@@ -104,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // 10 ticks short of 8 beats: from the last stroke of the first pass
                     // (13920) to the loop's end, and from its start to the first stroke
                     // of the second (10560), 470 ticks.
-                    Loop{"RepeatEndOffTwice", false, 10360, 14190, 2, 72, 30, 0.48958333}),
+                    Loop{"RepeatEndOffTwice", false, 10360, 14190, 2, 72, 30, 0.48958333},
+                    // 10 ticks past a beat: the stroke at the start (10560) sounds in
+                    // the clock that holds the end (14400 to 14420), 10 ticks after the
+                    // stroke at 14400.
+                    Loop{"RepeatFromABeatEndOffTwice", false, 10560, 14410, 2, 73, 31, 0.01041667}),
     [](const testing::TestParamInfo<Loop>& info) { return std::string(info.param.name); });
 
 // Where the tempo map puts a run of strokes, one a beat: the first at `seconds`.
