@@ -189,6 +189,8 @@ private:
 
 constexpr int kReady = 1;
 constexpr int kError = 3;
+// How long a page of tens of megabytes may take to be read on a loaded machine.
+constexpr int kLargePageMs = static_cast<int>(60000 * sanitizer_allowance::kTimeFactor);
 
 } // namespace
 
@@ -372,7 +374,7 @@ private slots:
         const QStringList two = Load(&damage);
         QCOMPARE(damage, QString());
         QCOMPARE(two.size(), 2);
-        QTRY_VERIFY(Shows("leftPage", two[0], kError));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", two[0], kError), kLargePageMs);
     }
 
     // The score of zeros inside every limit: it opens ("Page 1 of 2"), each page shown says
@@ -388,9 +390,9 @@ private slots:
         const QStringList sources = Load(&damage);
         QCOMPARE(damage, QString());
         QCOMPARE(Child("pageLabel")->property("text").toString(), QString("Page 1 of 2"));
-        QTRY_VERIFY(Shows("leftPage", sources[0], kError));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", sources[0], kError), kLargePageMs);
         view_->setProperty(vell::qt::score_view::kCurrentIndex, 1);
-        QTRY_VERIFY(Shows("leftPage", sources[1], kError));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", sources[1], kError), kLargePageMs);
 
         for (const int page : {1, 2}) {
             const QStringList said = messages.Containing(QString("Score page %1 of 2 cannot be shown: ").arg(page));
