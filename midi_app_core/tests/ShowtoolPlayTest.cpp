@@ -129,7 +129,7 @@ TEST(ShowtoolPlay, RefusesWhatItCannotPlayWritingNoFile)
         TempFolder folder;
         // A play that never ends is ended, and fails.
         const ShowtoolRun run = Showtool("play " + c.arguments + " --render " + (folder / "out.wav") + " 2>&1 >/dev/null",
-                                         c.environment + "timeout -s KILL 120 ");
+                                         c.environment + "timeout -s KILL 60 ");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.out.find(c.error), std::string::npos) << run.out;
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
