@@ -260,6 +260,9 @@ TEST(Synthesizer, AHeldPreloadBeginsWhenLetGoWhenPlaybackWaitsOrWhenGivenUp)
 // second, with no thread of the program's to let it go.
 TEST(Synthesizer, TheProgramsHeldSoundFontLoadBeginsByItselfAfterASecond)
 {
+    // A font that is not there: the load is over as soon as it begins.
+    const std::string missing = std::string(VELL_TEST_OUTPUT_DIR) + "/no-such-font.sf2";
+    ::setenv("TESSALY_SOUNDFONT", missing.c_str(), 1);
     const auto heldAt = std::chrono::steady_clock::now();
     PreloadGeneralMidiSoundFont(true);
     auto taking = std::async(std::launch::async, [] {
@@ -272,10 +275,11 @@ TEST(Synthesizer, TheProgramsHeldSoundFontLoadBeginsByItselfAfterASecond)
     EXPECT_TRUE(began) << "the load stayed held";
     LetHeldSoundFontLoad();
     const LoadedSynthesizer loaded = taking.get();
-    EXPECT_NE(loaded.synth, nullptr) << loaded.failure;
+    ::unsetenv("TESSALY_SOUNDFONT");
+    EXPECT_EQ(loaded.failure, "no General MIDI sound font at \"" + missing +
+                                  "\" (the Debian package fluid-soundfont-gm provides one)")
+        << "the load did not run";
     EXPECT_GE(took, std::chrono::seconds(1)) << "the load was not held";
-    if (loaded.synth != nullptr)
-        delete_fluid_synth(loaded.synth);
     if (loaded.settings != nullptr)
         delete_fluid_settings(loaded.settings);
 }
