@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QTimer>
 
 #include <iostream>
 
@@ -27,7 +26,6 @@ namespace {
 constexpr int kErrorDialog = 0;
 constexpr int kInformationDialog = 2;
 constexpr char kDemoShow[] = "demo-show/Demo Show";
-constexpr int kWindowShownAtTheLatestMs = 1000;
 
 } // namespace
 
@@ -42,8 +40,6 @@ Launcher::Launcher(QQmlApplicationEngine* engine, std::unique_ptr<PlayerFactory>
     showFolder_ = ShowLocator(commandLineShow, QString::fromStdString(dataFolder_), bundledShow).Locate();
     StartupTrace::Mark("show located");
     productDescription_->StartSlowLoads();
-    // A window that shows no frame (a download first, a failed launch) holds nothing back for long.
-    QTimer::singleShot(kWindowShownAtTheLatestMs, this, [this] { productDescription_->WindowShown(); });
     // Show download at start-up: the launch waits for the download window.
     if (CheckShowFiles_(commandLineShow))
         return;
