@@ -163,12 +163,12 @@ TEST_F(EditorTest, FindsEventsByIdInOneSongOrInAll)
 {
     CL::ChangeLog log;
     CL::SongLog& first = log.AddSongLog("1");
-    first.Add(CL::Marker(100, "Earlier, but markers follow vamps", "shared"));
     first.Add(CL::Vamp(1920, 3840, 2, "shared"));
     first.Add(CL::Marker(960, "Top", "top"));
     first.Add(CL::Marker(1000, "No id"));
     CL::SongLog& second = log.AddSongLog("2");
     second.Add(CL::Marker(0, "Also top", "top"));
+    second.Add(CL::Marker(100, "Also shared, by another kind", "shared"));
     second.Add(CL::Marker(480, "Bridge", "bridge"));
     Activate(log);
     const CL::Editor editor(show_);
