@@ -222,8 +222,10 @@ private:
         const bool whole = entry_.seen[static_cast<int>(Field::Tick)] && entry_.seen[static_cast<int>(Field::Bar)] &&
             entry_.seen[static_cast<int>(Field::Beat)];
         if (!whole || entry_.tick < 0 || entry_.tick > std::numeric_limits<uint32_t>::max() || entry_.beat < 1 ||
-            entry_.beat > std::numeric_limits<int32_t>::max() || entries.size() >= TL::kMaxBarsBeats)
+            entry_.beat > std::numeric_limits<int32_t>::max() || entries.size() >= TL::kMaxBarsBeats ||
+            setAside_ >= TL::kMaxShowBarsBeats)
             return false;
+        ++setAside_;
         entries.push_back(
             TL::BarsBeats(static_cast<uint32_t>(entry_.tick), std::move(entry_.bar), static_cast<int>(entry_.beat)));
         return true;
@@ -236,6 +238,8 @@ private:
     Entries* entries_ = nullptr;
     Field field_ = Field::None;
     Entry entry_;
+    // The entries set aside for all songs.
+    size_t setAside_ = 0;
 };
 
 } // namespace

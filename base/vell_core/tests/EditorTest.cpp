@@ -137,7 +137,8 @@ TEST_F(EditorTest, MovesTicksOutOfCuts)
         {"1", 5000, 5000, 4800},  {"1", 0, 0, 0},
         {"2", 1919, 1919, 960},   {"2", 1920, 5760, 960}, {"2", 2000, 5760, 960},
         {"2", 3840, 5760, 2880},  {"2", 5760, 5760, 4800},
-        {"10", 960, 960, 960},    {"10", 1300, 1300, 1200},
+        // 6/8 clicking dotted quarters: its made grid has an entry every 720 ticks.
+        {"10", 960, 960, 960},    {"10", 1300, 1300, 960}, {"10", 1700, 1700, 1680},
     };
     for (const auto& row : rows) {
         editor.SelectSongLogForEditing(row.song);
