@@ -408,6 +408,15 @@ TEST_F(ShowDataRefusal, ReadsAsTheTreeReadsWithTheBarsAndBeatsTakenQuickly)
 {
     const std::string entries =
         R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "1", "beat": 2}],)";
+    // Entries past the reader's buffer and its window, with a run of white space longer
+    // than a window among them.
+    std::string many = R"("barsBeats": [)";
+    for (int tick = 0; tick < 3000; ++tick) {
+        many += (tick == 0 ? "" : ",") + std::string(tick % 1000 == 999 ? 5000 : 1, tick % 2 ? '\n' : ' ');
+        many += R"({"tick": )" + std::to_string(tick) + R"(, "bar": ")" + std::to_string(tick / 4 + 1) +
+            R"(", "beat": )" + std::to_string(tick % 4 + 1) + "}";
+    }
+    many += "],";
     struct Row {
         const char* name;
         std::string replace;
@@ -419,7 +428,17 @@ TEST_F(ShowDataRefusal, ReadsAsTheTreeReadsWithTheBarsAndBeatsTakenQuickly)
         {"escapes and the greatest values",
          R"("barsBeats": [{"tick": 0, "bar": "\u0031\"", "beat": 2147483647}, {"tick": 7680, "bar": "2", "beat": 1}],)",
          true},
+        {"plain and other entries among each other",
+         R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "\u0032", "beat": 1},
+                          {"tick": 1920, "bar": "3", "beat": 1}, {"tick": 2880, "bar": "IV", "beat": 1},
+                          {"tick": 3840, "bar": "5", "beat": 1}],)",
+         true},
+        {"every kind of white space and none",
+         "\"barsBeats\":[{\"tick\":0,\"bar\":\"1\",\"beat\":1},\r\n\t{ \"tick\" :\t960 ,\"bar\": \"1\" ,\"beat\":2\n}\n],",
+         true},
+        {"many", many, true},
         {"none written", R"("barsBeats": [],)", true},
+        {"none written but white space", "\"barsBeats\": [ \n ],", true},
         {"no member", "", true},
         {"another member", R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1, "note": [1]}],)", false},
         {"a member twice", R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1, "beat": 3}],)", false},
@@ -439,6 +458,25 @@ TEST_F(ShowDataRefusal, ReadsAsTheTreeReadsWithTheBarsAndBeatsTakenQuickly)
         }
         const vell_midi::ShowData show(path);
         EXPECT_EQ(Differences({show.GetShowName(), show.GetSongs()}, tree), "") << row.name;
+    }
+
+    // What follows a plain entry decides, as the tree reads it, whether the text is JSON
+    // and of the usual shape.
+    const char* refused[] = {
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, ],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1} {"tick": 960, "bar": "1", "beat": 2}],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, 7],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 01, "bar": "1", "beat": 2}],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "1", "beat": 0}],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 96e1, "bar": "1", "beat": 2}],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 0, "bar": "1", "beat": 2}],)",
+    };
+    for (const char* replace : refused) {
+        std::string text = kValid;
+        text.replace(text.find(entries), entries.size(), replace);
+        WriteWholeFile(path, text);
+        EXPECT_THROW(vell_core_detail::ReadShowContent(path, true), std::runtime_error) << replace;
+        EXPECT_THROW(vell_midi::ShowData{path}, std::runtime_error) << replace;
     }
 }
 
