@@ -239,7 +239,6 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
     interrupted = QThread::currentThread()->isInterruptionRequested();
     if (!interrupted && !reply->isFinished())
         loop.exec();
-    PrintLine("\tDownload of file " + quoted + " is complete.");
 
     if (!reply->isFinished()) {
         reply->disconnect(&loop);
@@ -279,6 +278,8 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
         return fail(0, bodyProblem);
     if (!part.Place(destination))
         return fail(0, kWriteFailed);
+    // Only now: a body that arrived whole may still have been refused above.
+    PrintLine("\tDownload of file " + quoted + " is complete.");
     if (progress)
         progress->DownloadComplete();
     return true;

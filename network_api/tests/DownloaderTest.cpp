@@ -78,7 +78,7 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         const char* file;
         std::optional<FakeReply> reply;
         bool succeeds;
-        std::vector<std::string> report; // the lines after the two transfer lines
+        std::vector<std::string> report; // the lines after the transfer lines
         Progress progress;
         // Another report the row may give instead: a connection reset half-way reaches the
         // client as a lost connection, or, on a loaded machine, as an end of the answer
@@ -129,9 +129,11 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         EXPECT_EQ(downloader.Download(Url(row.file), destination, std::move(progress)), row.succeeds);
         EXPECT_LT(clock.elapsed(), 5000 * sanitizer_allowance::kTimeFactor);
 
-        std::vector<std::string> patterns{Literal("Downloading file \"" + destination + "\" now."),
-                                          Literal("\tDownload of file \"" + destination + "\" is complete.")};
-        const bool other = !row.otherReport.empty() && OutLines().size() == 2 + row.otherReport.size();
+        // The file is called complete only when it has replaced the old one.
+        std::vector<std::string> patterns{Literal("Downloading file \"" + destination + "\" now.")};
+        if (row.succeeds)
+            patterns.push_back(Literal("\tDownload of file \"" + destination + "\" is complete."));
+        const bool other = !row.otherReport.empty() && OutLines().size() == patterns.size() + row.otherReport.size();
         const std::vector<std::string>& report = other ? row.otherReport : row.report;
         patterns.insert(patterns.end(), report.begin(), report.end());
         ExpectLines(OutLines(), patterns);
@@ -140,7 +142,7 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
 
         const RecordingCallbacks::Calls calls = recording.Get();
         EXPECT_EQ(calls.failures, row.succeeds ? std::vector<std::string>{}
-                                               : std::vector<std::string>{OutLines()[2]});
+                                               : std::vector<std::string>{OutLines()[1]});
         if (row.progress == Progress::None) {
             EXPECT_TRUE(calls.progress.empty());
         }
@@ -260,7 +262,6 @@ TEST_F(DownloaderTest, DestinationsThatCannotBeWrittenFailWithoutTraces)
     for (const auto& [destination, report] :
          {std::pair{inMissingFolder, std::vector<std::string>{"Download failed with code 0: Failed to open output file"}},
           std::pair{folder, std::vector<std::string>{"Downloading file \"" + folder + "\" now.",
-                                                     "\tDownload of file \"" + folder + "\" is complete.",
                                                      "Download failed with code 0: Failed to write output file"}}}) {
         RestartCapture();
         auto progress = std::make_unique<ProgressCallback>("song");
