@@ -167,6 +167,10 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
     FakeReply endless{200, QByteArray::fromStdString(song), "application/octet-stream", 0, "endless"};
     endless.pieceBytes = 64 * 1024;
     endless.intervalMs = 2;
+    // Unpaced, as one chunk that never ends: Qt's own reader took it all in without
+    // handing any of it over, so that neither the listed size nor the cap was seen.
+    FakeReply chunked{200, QByteArray::fromStdString(song), "application/octet-stream", 0, "chunked endless"};
+    chunked.pieceBytes = 1024 * 1024;
     FakeReply announced{200, QByteArray::fromStdString(song), "application/octet-stream"};
     announced.contentLength = qint64{1000000000000};
     constexpr uint64_t kMiB = 1024 * 1024;
@@ -180,6 +184,8 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
         {"half, honestly announced", FakeReply{200, QByteArray::fromStdString(song.substr(0, 1409))}, 2818, 64 * kMiB,
          "The server sent 1409 bytes where 2818 are listed"},
         {"endless", endless, 2818, 64 * kMiB, "The server sent at least "},
+        {"one endless chunk", chunked, 2818, 64 * kMiB, "The server sent at least "},
+        {"one endless chunk, nothing listed", chunked, 0, kMiB, "The server sent more than the 1 MiB a file may have"},
         {"announced at 10^12 bytes", announced, 2818, 64 * kMiB,
          "The server announced 1000000000000 bytes where 2818 are listed"},
         {"endless, nothing listed", endless, 0, kMiB, "The server sent more than the 1 MiB a file may have"},
