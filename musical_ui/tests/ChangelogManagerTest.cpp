@@ -239,8 +239,10 @@ private slots:
                                     << "Refused to store change log \"x.txt\": not a plain .logdata file name.\n";
         QTest::newRow("folder only") << "a/" << true << ""
                                      << "Refused to store change log \"a/\": not a plain .logdata file name.\n";
+        // The refusal names the file the user knows, not a temporary one.
         QTest::newRow("not a change log") << "Show-3.0.logdata" << false << ""
-                                          << "Download of Show-3.0.logdata failed: ";
+                                          << "Download of Show-3.0.logdata failed: Download failed with code 0: The "
+                                             "server sent no readable change log: Show-3.0.logdata: ";
     }
 
     void downloadStoresOnlyAPlainChangeLogName()
