@@ -290,16 +290,18 @@ def repeated_signal_case(count, show, data_home, work):
     check(status == -15, "the program ended with %d, not by SIGTERM" % status, program)
     note = ("Another quit signal: the program ends once the edits and the mix are written; "
             "a third ends it at once.")
-    # The second is noted; a third ends the process without a word.
-    check(program.err.count(note) == 1, "standard error does not note the second signal once", program)
     if count == 3:
         check(versions(show) == before, "a version was saved: %s" % versions(show), program)
         check(not any("was ended by" in line for line in error_log_lines(data_home)),
               "the error log has an end line", program)
-        return
-    check_saved_as_1_1(show, before, program)
-    check_logged(data_home, "Tessaly was ended by SIGTERM; the unsaved edits were saved as version 1.1.", program)
-    check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
+    else:
+        check_saved_as_1_1(show, before, program)
+        check_logged(data_home, "Tessaly was ended by SIGTERM; the unsaved edits were saved as version 1.1.",
+                     program)
+    # The second is noted; a third ends the process without a word.
+    check(program.err.count(note) == 1, "standard error does not note the second signal once", program)
+    if count == 2:
+        check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
 
 
 def free_display():
