@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -21,18 +22,18 @@ constexpr int kEndsAtOnce = 3;
 constexpr char kLaterSignalNote[] =
     "Another quit signal: the program ends once the edits and the mix are written; a third ends it at once.\n";
 
-// Read by the handler, so ints set before the handlers are installed and never changed
-// while they are (the count only by the handler itself).
+// Read by the handler, so an int set before the handlers are installed and never changed
+// while they are.
 volatile std::sig_atomic_t g_writeFd = -1;
-volatile std::sig_atomic_t g_count = 0;
-volatile std::sig_atomic_t g_last = 0;
+// Lock-free, so usable in the handler, which may run on two threads at once.
+std::atomic<int> g_count{0};
+std::atomic<int> g_last{0};
 
 // Only what is safe in a handler: write, signal and raise.
 void OnSignal(int signal)
 {
     const int savedErrno = errno;
-    const int count = g_count + 1;
-    g_count = count;
+    const int count = g_count.fetch_add(1) + 1;
     g_last = signal;
     if (count >= kEndsAtOnce) {
         std::signal(signal, SIG_DFL);
