@@ -214,6 +214,35 @@ private:
         return main_->Property(main_->MenuItem(), menu_item::kAboutWindow)->findChild<QObject*>("aboutPopup");
     }
 
+    // What triggering an entry reaches: the relays of the bar's controller (which also relays
+    // the window menu's signals), and the ends of the entries that the window's QML handles
+    // itself, named after the relay by which the bar reaches the same receiver.
+    QStringList Reached(vell::qt::ResponsiveMenuController* controller, QObject* entry)
+    {
+        RelaySpies relays(controller);
+        auto pastLogs = MainWindowFixture::Spy(main_->Window(), main_window::kChangelogManagerOpened);
+        QObject* jumpPopup = main_->Find(main_window::kJumpToBarPopup);
+        if (!Choose(entry))
+            return {QStringLiteral("not chosen")};
+        QStringList reached = relays.Fired().keys();
+        if (pastLogs->count() > 0)
+            reached << "ViewPastLogsRequested()";
+        const struct {
+            QObject* popup;
+            const char* end;
+        } popups[] = {{jumpPopup, "JumpToBarStartRequested()"}, {AboutPopup(), "about popup"}};
+        for (const auto& [popup, end] : popups) {
+            if (!popup || !popup->property("visible").toBool())
+                continue;
+            reached << end;
+            QMetaObject::invokeMethod(popup, "close");
+            if (!QTest::qWaitFor([popup = popup] { return !popup->property("visible").toBool(); }))
+                reached << QStringLiteral("%1 left open").arg(end);
+        }
+        reached.sort();
+        return reached;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -471,35 +500,6 @@ private slots:
             auto spy = MainWindowFixture::Spy(second.Bar(), name);
             QVERIFY2(spy && spy->isValid(), name);
         }
-    }
-
-    // What triggering an entry reaches: the relays of the bar's controller (which also relays
-    // the window menu's signals), and the ends of the entries that the window's QML handles
-    // itself, named after the relay by which the bar reaches the same receiver.
-    QStringList Reached(vell::qt::ResponsiveMenuController* controller, QObject* entry)
-    {
-        RelaySpies relays(controller);
-        auto pastLogs = MainWindowFixture::Spy(main_->Window(), main_window::kChangelogManagerOpened);
-        QObject* jumpPopup = main_->Find(main_window::kJumpToBarPopup);
-        if (!Choose(entry))
-            return {QStringLiteral("not chosen")};
-        QStringList reached = relays.Fired().keys();
-        if (pastLogs->count() > 0)
-            reached << "ViewPastLogsRequested()";
-        const struct {
-            QObject* popup;
-            const char* end;
-        } popups[] = {{jumpPopup, "JumpToBarStartRequested()"}, {AboutPopup(), "about popup"}};
-        for (const auto& [popup, end] : popups) {
-            if (!popup || !popup->property("visible").toBool())
-                continue;
-            reached << end;
-            QMetaObject::invokeMethod(popup, "close");
-            if (!QTest::qWaitFor([popup = popup] { return !popup->property("visible").toBool(); }))
-                reached << QStringLiteral("%1 left open").arg(end);
-        }
-        reached.sort();
-        return reached;
     }
 
     // The bar holds the window menu's entries, in its menus and order, with their shortcuts
