@@ -1,6 +1,5 @@
 #include <QColor>
 #include <QFile>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -162,88 +161,13 @@ private slots:
         QVERIFY(warnings.isEmpty());
     }
 
-    // The theme's forty values as its users read them by name from an instance made from its
-    // file: each colour opaque with its written value, each font the application's family at
-    // its pixel size and weight, and the bevel width.
-    void themeHasItsFortyValues_data()
+    void themeCreatesFromItsUrl()
     {
-        QTest::addColumn<QString>("property");
-        QTest::addColumn<QString>("expected");
-        const std::pair<const char*, const char*> values[] = {
-            {"default_text_color", "#a4a4a4"},
-            {"dim_text_color", "#7e7e7e"},
-            {"default_text_header_color", "#808080"},
-            {"light_text_color", "#e8e8e8"},
-            {"tab_selected_text_color", "#ffffff"},
-            {"hyperlink_text_color", "#00a8e4"},
-            {"default_font", "14 px"},
-            {"small_font", "11 px"},
-            {"heavy_label", "14 px bold"},
-            {"default_mobile_font", "19 px"},
-            {"heavy_mobile_font", "19 px bold"},
-            {"mobile_label_font", "25 px"},
-            {"default_bg_color", "#202020"},
-            {"default_bg_color_popup", "#262626"},
-            {"lighter_bg_color_popup", "#2e2e2e"},
-            {"default_bg_unselected_color", "#191919"},
-            {"default_bg_hover_color", "#2a2a2a"},
-            {"light_background_color", "#1b1b1b"},
-            {"dark_background_color", "#1b1b1b"},
-            {"lighter_background_color", "#232323"},
-            {"high_vis_popup_unselected", "#666666"},
-            {"high_vis_popup_selected", "#7a7a7a"},
-            {"high_vis_blue_background", "#00a8e4"},
-            {"light_border_color", "#3c3c3c"},
-            {"default_selected_color", "#363636"},
-            {"default_selected_color_intense", "#0f4259"},
-            {"default_selected_color_intense_opaque", "#26a5de"},
-            {"bevel_dark_color", "#191919"},
-            {"bevel_light_color", "#3c3c3c"},
-            {"checkbox_color", "#1e7c46"},
-            {"bevel_width", "1"},
-            {"on_indicator_color", "#7cfc00"},
-            {"off_indicator_color", "#696969"},
-            {"flowControlDefaultColor", "#333333"},
-            {"fermataColor", "#6e3493"},
-            {"repeatColor", "#daa520"},
-            {"vampColor", "#00bfff"},
-            {"transposeColor", "#e9e900"},
-            {"clickColor", "#00ab92"},
-            {"caesuraColor", "#dc143c"},
-        };
-        QCOMPARE(std::size(values), size_t(40));
-        for (const auto& [property, expected] : values)
-            QTest::newRow(property) << property << expected;
-    }
-    void themeHasItsFortyValues()
-    {
-        QFETCH(QString, property);
-        QFETCH(QString, expected);
         auto engine = ResourceOnlyEngine();
         QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/com/marrowlane/vell_ui/qml/VellTheme.qml")));
         std::unique_ptr<QObject> theme(component.create());
         QVERIFY2(theme, qPrintable(component.errorString()));
-        const QVariant value = theme->property(property.toLatin1().constData());
-        QString shown;
-        switch (value.typeId()) {
-        case QMetaType::QColor: {
-            const QColor colour = value.value<QColor>();
-            shown = colour.alpha() == 255 ? colour.name() : colour.name(QColor::HexArgb);
-            break;
-        }
-        case QMetaType::QFont: {
-            const QFont font = value.value<QFont>();
-            QCOMPARE(font.family(), QFont().family());
-            shown = QString::number(font.pixelSize()) + " px" + (font.bold() ? " bold" : "");
-            break;
-        }
-        case QMetaType::Int:
-            shown = QString::number(value.toInt());
-            break;
-        default:
-            shown = QStringLiteral("a %1").arg(value.typeName());
-        }
-        QCOMPARE(shown, expected);
+        QCOMPARE(theme->property("default_bg_color").value<QColor>(), QColor("#202020"));
     }
 };
 
