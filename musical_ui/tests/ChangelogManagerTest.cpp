@@ -7,6 +7,7 @@
 #include "ConsoleCapture.h"
 #include "FakeService.h"
 #include "QmlNames.h"
+#include "SanitizerAllowance.h"
 
 #include "vell_core/ChangeLog.h"
 #include "vell_networking/ServiceSettings.h"
@@ -306,7 +307,7 @@ private slots:
         const auto log = service_->log();
         QCOMPARE(log.back().path, std::string("/files/remote.logdata"));
         const double seconds = log.back().end - log.back().start;
-        QVERIFY2(seconds < 2.0, qPrintable(QString::number(seconds)));
+        QVERIFY2(seconds < 2.0 * sanitizer_allowance::kTimeFactor, qPrintable(QString::number(seconds)));
 
         service_->reset();
         WriteLog(served_ / "remote.logdata", 3, 1);
