@@ -1,8 +1,25 @@
 #include "UndisturbedRun.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace pcm_test {
+
+std::string Reason(const Disturbances& disturbances)
+{
+    std::string reasons;
+    auto add = [&reasons](const std::string& reason) { reasons += (reasons.empty() ? "" : "; ") + reason; };
+    if (disturbances.underruns > 0)
+        add(std::to_string(disturbances.underruns) + " underruns");
+    if (disturbances.serverUnderruns > 0)
+        add("the sound server's stream ran dry " + std::to_string(disturbances.serverUnderruns) + " times");
+    if (!disturbances.lostSound.empty())
+        add(disturbances.lostSound);
+    if (disturbances.latestSend > kLateSend)
+        add("a message was sent " + std::to_string(disturbances.latestSend / 1000000) + " ms after its due time");
+    return reasons;
+}
 
 std::string RunUndisturbed(int attempts, const std::function<std::string(int)>& attempt)
 {
@@ -15,6 +32,12 @@ std::string RunUndisturbed(int attempts, const std::function<std::string(int)>& 
         reasons += "\n  run " + std::to_string(run) + ": " + reason;
     }
     return "The machine disturbed every one of " + std::to_string(attempts) + " runs:" + reasons;
+}
+
+bool MustMeasure()
+{
+    const char* value = std::getenv("VELL_REALTIME_MUST_MEASURE");
+    return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
 }  // namespace pcm_test
