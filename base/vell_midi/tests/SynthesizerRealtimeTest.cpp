@@ -89,6 +89,8 @@ struct Heard {
     // Why every run was set aside, or empty; what the machine showed in the last run.
     std::string disturbed;
     pcm_test::Disturbances evidence;
+    // Why a run was set aside though the machine showed nothing, or empty.
+    std::string unfounded;
 };
 
 // Each note's onset, less the common latency, as frames off the 64-frame grid of the first note's.
@@ -111,7 +113,7 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
     pcm_test::PulseNullSink server;
     endpoints::SetDefaultRenderEndpointId("pulse");
     Heard result;
-    result.disturbed = pcm_test::RunUndisturbed(5, [&](int run) -> std::string {
+    const auto play = [&](int run) -> std::string {
         pcm_test::SinkCapture capture(server, std::string(VELL_TEST_ARTIFACTS_DIR) + "/synthesizer/" + name + "-" +
                                                   std::to_string(run) + ".raw");
         const auto synthesizer =
@@ -140,6 +142,12 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
         result.late = heard.late;
         EXPECT_EQ(heard.fault, "");
         return "";
+    };
+    result.disturbed = pcm_test::RunUndisturbed(5, [&](int run) {
+        const std::string reason = play(run);
+        if (!reason.empty() && pcm_test::Reason(result.evidence).empty())
+            result.unfounded = reason;
+        return reason;
     });
     return result;
 }
@@ -206,8 +214,7 @@ TEST(SynthesizerRealtime, NotesHeardLaterFromSomeNoteOnAreAFaultNotADisturbance)
     constexpr int kEach = 20;
     const Heard heard =
         PlayNotes("step", [](int64_t now) { return NotesFrom(now + 1000 * kMs, 0, kEach); }, Step{10, 6 * kMs});
-    EXPECT_TRUE(heard.disturbed.empty() || !pcm_test::Reason(heard.evidence).empty())
-        << "set aside for how the notes were heard: " << heard.disturbed;
+    EXPECT_EQ(heard.unfounded, "") << "a run set aside for how its notes were heard";
     VELL_EXPECT_MEASURED(heard.disturbed);
     EXPECT_NE(OneLatencyFault(heard, kEach), "");
 }
