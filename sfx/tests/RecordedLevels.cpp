@@ -16,6 +16,7 @@ Recording Recorded(const std::string& name, const std::function<void()>& act)
         act();
         QThread::msleep(500);
         recording.levels = Levels(capture.Stop());
+        // Not the server's underruns: each effect's stream ends as one.
         pcm_test::Disturbances disturbances;
         disturbances.lostSound = capture.LostSound();
         return pcm_test::Reason(disturbances);

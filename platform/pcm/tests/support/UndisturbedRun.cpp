@@ -1,5 +1,6 @@
 #include "UndisturbedRun.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -23,13 +24,18 @@ std::string Reason(const Disturbances& disturbances)
 
 std::string RunUndisturbed(int attempts, const std::function<std::string(int)>& attempt)
 {
+    const auto until = std::chrono::steady_clock::now() + kRunsFor;
     std::string reasons;
-    for (int run = 1; run <= attempts; ++run) {
+    int run = 1;
+    for (; run <= attempts; ++run) {
         const std::string reason = attempt(run);
         if (reason.empty())
             return "";
         std::cout << "Set aside run " << run << ": " << reason << std::endl;
         reasons += "\n  run " + std::to_string(run) + ": " + reason;
+        if (run < attempts && std::chrono::steady_clock::now() > until)
+            return "The machine disturbed every one of " + std::to_string(run) + " runs, and no time is left for " +
+                   std::to_string(attempts - run) + " more:" + reasons;
     }
     return "The machine disturbed every one of " + std::to_string(attempts) + " runs:" + reasons;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,8 +29,13 @@ constexpr int64_t kLateSend = 5000000;
 // Why the run is set aside, or an empty text.
 std::string Reason(const Disturbances& disturbances);
 
+// A busy machine makes every run slower: no run starts after this much time from the
+// first one, so that the test ends within its limit, however many runs it may take.
+constexpr std::chrono::seconds kRunsFor{60};
+
 // Real-time measurements on a shared machine: runs attempt (given its number,
-// from 1) until one run is undisturbed, at most attempts times. attempt
+// from 1) until one run is undisturbed, at most attempts times (fewer when kRunsFor
+// has passed). attempt
 // returns why its run was disturbed (Reason), or an empty text for an
 // undisturbed run. Each run set aside is printed with its reason. Returns an
 // empty text once a run was undisturbed, else a message that lists the reasons
