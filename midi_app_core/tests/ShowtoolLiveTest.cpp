@@ -152,7 +152,8 @@ LivePlay PlayLive(const pcm_test::PulseNullSink& server, const std::string& show
     std::ifstream errors(err);
     std::ostringstream text;
     text << errors.rdbuf();
-    // Only a sounding output's underruns are logged; a resting one's delay no sound.
+    // The program logs a sounding output's underruns, once a burst; the server's own
+    // count above also covers a resting one's.
     for (size_t at = text.str().find("ran out of sound"); at != std::string::npos;
          at = text.str().find("ran out of sound", at + 1))
         ++play.disturbances.underruns;
