@@ -40,6 +40,7 @@ BUDGET: seconds the whole case may take (inside the test runner's limit), 110 un
 import glob
 import os
 import random
+import select
 import shutil
 import signal
 import socket
@@ -321,27 +322,52 @@ def repeated_signal_case(count, show, data_home, work, apart=None):
         check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
 
 
-def free_display():
-    for number in range(90, 200):
-        if not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number):
-            return number
-    fail("no free X display")
-
-
 class Xvfb:
+    """An X server of its own; it chooses a free display number itself (-displayfd), also
+    over what a killed server left behind."""
+
     def __init__(self):
-        self.number = free_display()
-        self.server = subprocess.Popen(["Xvfb", ":%d" % self.number, "-screen", "0", "1920x1080x24", "-nolisten",
-                                        "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        reader, writer = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1920x1080x24",
+                                        "-nolisten", "tcp"], pass_fds=(writer,), stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        os.close(writer)
+        # The number comes once the server takes connections; nothing when it fails.
+        answer = b""
         deadline = time.monotonic() + left(30)
-        while not os.path.exists("/tmp/.X11-unix/X%d" % self.number):
-            check(self.server.poll() is None and time.monotonic() < deadline, "Xvfb did not start")
-            time.sleep(0.1)
+        while not answer.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([reader], [], [], max(0.0, deadline - time.monotonic()))
+            piece = os.read(reader, 16) if ready else b""
+            if not piece:
+                break
+            answer += piece
+        os.close(reader)
+        if not answer.strip().isdigit():
+            self.stop()
+            fail("Xvfb did not start")
+        self.number = int(answer)
         self.env = {"QT_QPA_PLATFORM": "xcb", "DISPLAY": ":%d" % self.number}
 
     def stop(self):
+        """Kills the server, as a crash or a lost connection does, and removes what it
+        leaves: a killed server keeps its display number taken."""
         self.server.kill()
         self.server.wait()
+        if not hasattr(self, "number"):
+            return
+        # Only while the lock is still this server's: another may have taken the number over.
+        lock = "/tmp/.X%d-lock" % self.number
+        try:
+            with open(lock) as text:
+                ours = text.read().strip() == str(self.server.pid)
+        except OSError:
+            ours = False
+        if ours:
+            for left_behind in ("/tmp/.X11-unix/X%d" % self.number, lock):
+                try:
+                    os.remove(left_behind)
+                except FileNotFoundError:
+                    pass
 
 
 def lost_display_case(show, data_home, work):
