@@ -138,7 +138,8 @@ Item {
                 id: label
                 objectName: "mainLabel"
                 x: 8
-                width: combo.width - indicatorCanvas.width - 15
+                // Ends a little before the arrow, so that a long name never runs under it.
+                width: indicatorCanvas.x - x - 6
                 height: combo.height
                 text: combo.displayText
                 font: combo.font
