@@ -25,7 +25,7 @@ MixerSection {
                 beside = Math.max(beside, row.widthBesideInstrument)
             }
         }
-        return Math.max(90, Math.min(wanted, trackHeader.width - beside))
+        return Math.max(90, Math.min(wanted, section.contentWidth - beside))
     }
 
     signal muteGroupClicked()
@@ -52,7 +52,6 @@ MixerSection {
     VellTheme { id: theme }
 
     RowLayout {
-        id: trackHeader
         objectName: "trackHeader"
         Layout.fillWidth: true
         spacing: 8

@@ -23,8 +23,7 @@ Item {
     // Set by the owner, so that the column lines up in every row and with its head.
     property real instrumentWidth: 150
     // How wide the instrument box would be to show the widest name of its list whole.
-    readonly property real wantedInstrumentWidth: widestInstrumentName
-                                                  + instrumentBox.width - instrumentBox.mainLabel.width
+    readonly property real wantedInstrumentWidth: widestInstrumentName + instrumentBox.textInsets
     // What the row needs beside the instrument box, with the fader at its narrowest.
     readonly property real widthBesideInstrument: muteButton.implicitWidth + soloButton.implicitWidth
                                                   + track.nameWidth + panDial.implicitWidth
@@ -142,7 +141,9 @@ Item {
             id: volumeFader
             objectName: "volumeFader"
             Layout.fillWidth: true
-            Layout.minimumWidth: 60
+            // Narrow enough that in a laptop's mixer pane the instrument names show whole;
+            // a wider pane gives the fader the rest.
+            Layout.minimumWidth: 44
             value: track.volumeScaledDb
             onMoved: track.volumeSet(value)
         }

@@ -108,7 +108,8 @@ double StartOfAUserFile(vell::audio::SfxPlayerControllerImpl& controller, const 
     using Clock = std::chrono::steady_clock;
     auto model = controller.getActiveAudioList();
     const Clock::time_point asked = Clock::now();
-    controller.play(vell::audio::CustomAudioParameters::builder().file(QString::fromStdString(path)).build());
+    controller.play(
+        vell::audio::CustomAudioParameters::builder().file(QString::fromStdString(path)).volume(0.5).pan(0.5).build());
     uint64_t id = 0;
     for (int row = 0; row < model->rowCount(); ++row)
         if (model->data(model->index(row), vell::sfx::ActiveAudioListModel::PathRole).toString().toStdString() == path)

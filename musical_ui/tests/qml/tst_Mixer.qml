@@ -83,7 +83,7 @@ Item {
         }
 
         function test_aNarrowPanelCutsANameShortAndShowsItWholeOnHover() {
-            fillRows(1)
+            fillRows(2)
             const section = createTemporaryObject(sectionComponent, stage, { tracks: choosingRows, width: 340 })
             let box = null
             tryVerify(function() { box = instrumentBoxes(section)[0]; return box !== undefined })
