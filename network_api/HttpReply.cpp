@@ -1,5 +1,7 @@
 #include "HttpReply.h"
 
+#include "ProxyRoute.h"
+
 #include <QPointer>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -88,7 +90,7 @@ QNetworkRequest::RedirectPolicy PolicyOf(const QNetworkRequest& request, const Q
 HttpReply::HttpReply(QNetworkAccessManager::Operation operation, const QNetworkRequest& request, QByteArray body,
                      QNetworkAccessManager* manager)
     : QNetworkReply(manager), operation_(operation), body_(std::move(body)),
-      redirectPolicy_(PolicyOf(request, manager))
+      redirectPolicy_(PolicyOf(request, manager)), manager_(manager)
 {
     setRequest(request);
     setUrl(request.url());
@@ -154,12 +156,19 @@ void HttpReply::Connect_()
         Fail_(ProtocolUnknownError, QStringLiteral("Protocol \"%1\" is unknown").arg(address.scheme()));
         return;
     }
+    const ProxyRoute route = ChooseProxyRoute(address, manager_);
+    if (!route.found) {
+        Fail_(ProxyNotFoundError, QStringLiteral("No suitable proxy found"));
+        return;
+    }
+    forwarder_ = route.forwarder;
     parser_ = std::make_unique<HttpResponseParser>(operation_ == QNetworkAccessManager::HeadOperation);
     peerClosed_ = false;
     const bool secure = address.scheme() == QLatin1String("https");
     const auto port = static_cast<quint16>(address.port(secure ? 443 : 80));
     QSslSocket* secureSocket = secure ? new QSslSocket(this) : nullptr;
     socket_ = secure ? secureSocket : new QTcpSocket(this);
+    socket_->setProxy(route.tunnel);
     socket_->setReadBufferSize(kSocketBufferBytes);
     connect(socket_, &QAbstractSocket::readyRead, this, &HttpReply::Pump_);
     connect(socket_, &QAbstractSocket::errorOccurred, this, &HttpReply::OnSocketError_);
@@ -177,7 +186,10 @@ void HttpReply::Connect_()
         secureSocket->connectToHostEncrypted(address.host(), port);
     } else {
         connect(socket_, &QAbstractSocket::connected, this, &HttpReply::SendRequest_);
-        socket_->connectToHost(address.host(), port);
+        if (forwarder_)
+            socket_->connectToHost(forwarder_->hostName(), forwarder_->port());
+        else
+            socket_->connectToHost(address.host(), port);
     }
 }
 
@@ -191,8 +203,12 @@ QByteArray HttpReply::RequestBytes_() const
 {
     // The path and query as Qt's reply sends them: encoded, "." and ".." resolved.
     QUrl target = url();
-    QUrl::FormattingOptions format =
-        QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment | QUrl::FullyEncoded;
+    QUrl::FormattingOptions format = QUrl::RemoveFragment | QUrl::FullyEncoded;
+    // A forwarding proxy is given the whole address, the server itself only the path.
+    if (forwarder_)
+        format |= QUrl::RemoveUserInfo;
+    else
+        format |= QUrl::RemoveScheme | QUrl::RemoveAuthority;
     if (target.path().isEmpty())
         target.setPath(QStringLiteral("/"));
     else
@@ -200,6 +216,9 @@ QByteArray HttpReply::RequestBytes_() const
     const QNetworkRequest& asked = request();
     QByteArray bytes = Verb(operation_, asked) + ' ' + target.toEncoded(format) + " HTTP/1.1\r\n";
     bytes += "Host: " + url().authority(QUrl::RemoveUserInfo | QUrl::FullyEncoded).toLatin1() + "\r\n";
+    if (forwarder_ && !forwarder_->user().isEmpty())
+        bytes += "Proxy-Authorization: Basic " +
+                 (forwarder_->user() + QLatin1Char(':') + forwarder_->password()).toUtf8().toBase64() + "\r\n";
     for (const QByteArray& name : asked.rawHeaderList()) {
         const QByteArray lower = name.toLower();
         if (lower != "host" && lower != "content-length" && lower != "connection")

@@ -4,10 +4,13 @@
 
 #include <QAbstractSocket>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace vell::networking {
 
@@ -21,7 +24,8 @@ namespace vell::networking {
 // Where callers look it answers as Qt's reply does: the status and reason attributes,
 // the header fields, the errors and their texts (a status of 400 or more is an error
 // "Error transferring <url> - server replied: <reason>"), the request's transfer timeout
-// (ending as an abort does), redirects by the manager's policy, and abort().
+// (ending as an abort does), redirects by the manager's policy, the manager's or the
+// application's proxies (see ProxyRoute), and abort().
 class HttpReply : public QNetworkReply {
     Q_OBJECT
 public:
@@ -63,6 +67,8 @@ private:
     QNetworkAccessManager::Operation operation_;
     QByteArray body_;
     const QNetworkRequest::RedirectPolicy redirectPolicy_;
+    const QPointer<QNetworkAccessManager> manager_; // whose proxies apply
+    std::optional<QNetworkProxy> forwarder_;         // the proxy a plain request is sent to
     QAbstractSocket* socket_ = nullptr; // a child; a QSslSocket for HTTPS
     std::unique_ptr<HttpResponseParser> parser_;
     QByteArray buffer_;   // body not yet read

@@ -25,9 +25,10 @@ void Recorder::Clear()
     messages_.clear();
 }
 
-void Recorder::DumpLine(std::ostream& out, int64_t time, const std::vector<uint8_t>& bytes)
+void Recorder::DumpLine(std::ostream& out, const std::vector<int64_t>& times, const std::vector<uint8_t>& bytes)
 {
-    out << time / 1000;
+    for (size_t i = 0; i < times.size(); ++i)
+        out << (i == 0 ? "" : " ") << times[i] / 1000;
     for (uint8_t byte : bytes) {
         char hex[4];
         std::snprintf(hex, sizeof hex, " %02X", byte);
@@ -40,14 +41,14 @@ void Recorder::DumpText(std::ostream& out) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const Message& message : messages_)
-        DumpLine(out, message.time, message.bytes);
+        DumpLine(out, {message.time}, message.bytes);
 }
 
 void Recorder::DumpDueTimes(std::ostream& out, int64_t origin) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const Message& message : messages_)
-        DumpLine(out, message.due - origin, message.bytes);
+        DumpLine(out, {message.due - origin, message.time - origin}, message.bytes);
 }
 
 }  // namespace vell_midi

@@ -34,7 +34,6 @@ namespace {
 constexpr int64_t kMs = 1000000;
 constexpr int kPlaySeconds = 30;
 constexpr double kSpreadLimit = 1.5 * kMs;
-constexpr double kStep = 5.0 * kMs;
 
 std::string Artifact(const std::string& name)
 {
@@ -57,39 +56,63 @@ std::vector<std::string> Environment(const std::vector<std::string>& variables)
     return environment;
 }
 
-// The due times of the log's notes (in nanoseconds), notes due together once,
-// up to until.
-std::vector<int64_t> NoteTimes(const std::string& log, int64_t until)
+// A logged MIDI message: when it was due and when it was sent, in nanoseconds from the
+// play's start, and its bytes as the log writes them ("99", "4C", "7F").
+struct Logged {
+    int64_t due = 0;
+    int64_t sent = 0;
+    std::string status;
+    std::string key;
+    std::string velocity;
+};
+
+// The note-on messages of a log, up to until; on the click's channel (channel 10) only
+// when clicks.
+std::vector<Logged> NoteOns(const std::string& log, int64_t until, bool clicks)
 {
-    std::vector<int64_t> times;
+    std::vector<Logged> notes;
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
-        int64_t microseconds = 0;
-        std::string status, key, velocity;
-        if (!(fields >> microseconds >> status >> key >> velocity) || status[0] != '9' || velocity == "00")
+        Logged message;
+        if (!(fields >> message.due >> message.sent >> message.status >> message.key >> message.velocity) ||
+            message.status[0] != '9' || message.velocity == "00" || (clicks && message.status != "99"))
             continue;
-        const int64_t t = microseconds * 1000;
-        if (t < until && (times.empty() || t - times.back() > kMs))
-            times.push_back(t);
+        message.due *= 1000;
+        message.sent *= 1000;
+        if (message.due < until)
+            notes.push_back(message);
+    }
+    return notes;
+}
+
+// The due times of the notes, notes due together once.
+std::vector<int64_t> NoteTimes(const std::vector<Logged>& notes)
+{
+    std::vector<int64_t> times;
+    for (const Logged& note : notes) {
+        if (times.empty() || note.due - times.back() > kMs)
+            times.push_back(note.due);
     }
     return times;
 }
 
-// The due times of the logged click strokes (channel 10 note-ons), up to until.
-std::vector<int64_t> ClickTimes(const std::string& log, int64_t until)
+// The due time of each logged click stroke.
+std::vector<int64_t> ClickTimes(const std::vector<Logged>& strokes)
 {
     std::vector<int64_t> times;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        int64_t microseconds = 0;
-        std::string status, key, velocity;
-        if (fields >> microseconds >> status >> key >> velocity && status == "99" && velocity != "00" &&
-            microseconds * 1000 < until)
-            times.push_back(microseconds * 1000);
-    }
+    for (const Logged& stroke : strokes)
+        times.push_back(stroke.due);
     return times;
+}
+
+// How much after its due time the latest of the notes was sent.
+int64_t LatestSend(const std::vector<Logged>& notes)
+{
+    int64_t latest = 0;
+    for (const Logged& note : notes)
+        latest = std::max(latest, note.sent - note.due);
+    return latest;
 }
 
 // Where sounds start in a live recording. The recording began before showtool did,
@@ -102,11 +125,12 @@ std::vector<size_t> LiveOnsets(const std::vector<int16_t>& samples)
 }
 
 // One live play of a song of a show through the private sound server: what the sink
-// heard, the play's MIDI log, or why the machine disturbed the run.
+// heard, the play's MIDI log, and what the machine showed of its disturbances, apart
+// from when the messages were sent (the caller reads that from the log).
 struct LivePlay {
     std::vector<int16_t> samples;
     std::string log;
-    std::string disturbed;
+    pcm_test::Disturbances disturbances;
 };
 
 LivePlay PlayLive(const pcm_test::PulseNullSink& server, const std::string& show, const std::string& song,
@@ -116,20 +140,24 @@ LivePlay PlayLive(const pcm_test::PulseNullSink& server, const std::string& show
     play.log = Artifact(name + ".midilog");
     const std::string err = Artifact(name + ".err");
     pcm_test::SinkCapture capture(server, Artifact(name + ".raw"));
+    const uint64_t serverUnderruns = server.Underruns();
     pcm_test::ChildProcess showtool({SHOWTOOL, "play", show, song, "--midi-log", play.log, "--live",
                                      std::to_string(seconds)},
                                     Environment({"PULSE_SERVER=" + server.Server(), "TESSALY_AUDIO_DEVICE=pulse",
                                                  "TESSALY_SOUNDFONT=" + soundFont}),
                                     "", err);
     EXPECT_EQ(showtool.Wait(seconds + 30), 0) << "showtool did not end well";
+    play.disturbances.serverUnderruns = server.Underruns() - serverUnderruns;
     play.samples = capture.Stop();
     std::ifstream errors(err);
     std::ostringstream text;
     text << errors.rdbuf();
-    if (text.str().find("ran out of sound") != std::string::npos)
-        play.disturbed = "an underrun";
-    else
-        play.disturbed = capture.LostSound();
+    // The program logs a sounding output's underruns, once a burst; the server's own
+    // count above also covers a resting one's.
+    for (size_t at = text.str().find("ran out of sound"); at != std::string::npos;
+         at = text.str().find("ran out of sound", at + 1))
+        ++play.disturbances.underruns;
+    play.disturbances.lostSound = capture.LostSound();
     return play;
 }
 
@@ -153,11 +181,13 @@ TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
     const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
         TempFolder folder;
         click_show::Write(folder.Path().string());
-        const LivePlay play =
+        LivePlay play =
             PlayLive(server, folder.Path().string(), "1", "click-" + std::to_string(run), kSeconds, soundFont);
-        if (!play.disturbed.empty())
-            return play.disturbed;
-        const std::vector<int64_t> due = ClickTimes(play.log, 18000 * kMs);
+        const std::vector<Logged> strokes = NoteOns(play.log, 18000 * kMs, true);
+        play.disturbances.latestSend = LatestSend(strokes);
+        if (const std::string reason = pcm_test::Reason(play.disturbances); !reason.empty())
+            return reason;
+        const std::vector<int64_t> due = ClickTimes(strokes);
         EXPECT_EQ(due.size(), 36u);
         const std::vector<size_t> onsets = LiveOnsets(play.samples);
         if (due.size() != 36u || onsets.size() < 36u) {
@@ -183,9 +213,9 @@ TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
         // Paired one to one, the first onsets are the strokes in order.
         residual = pcm_test::GridResidualP99(std::vector<size_t>(timed.begin(), timed.begin() + 32));
         late = heard.late;
-        return pcm_test::FindStep(late, kSpreadLimit, kStep);
+        return "";
     });
-    ASSERT_EQ(disturbed, "");
+    VELL_EXPECT_MEASURED(disturbed);
     std::cout << "grid residual p99 " << residual << " frames" << std::endl;
     EXPECT_GE(residual, 0.0);
     EXPECT_LE(residual, 2.0);
@@ -206,19 +236,21 @@ TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes
         TempFolder folder;
         const std::string show = folder / "show";
         std::filesystem::copy(DEMO_SHOW_FOLDER, show, std::filesystem::copy_options::recursive);
-        const LivePlay play = PlayLive(server, show, "2", "play-" + std::to_string(run), kPlaySeconds, soundFont);
-        if (!play.disturbed.empty())
-            return play.disturbed;
+        LivePlay play = PlayLive(server, show, "2", "play-" + std::to_string(run), kPlaySeconds, soundFont);
         // The last notes may be cut off when the play stops.
-        const std::vector<int64_t> due = NoteTimes(play.log, (kPlaySeconds - 1) * 1000 * kMs);
+        const std::vector<Logged> notes = NoteOns(play.log, (kPlaySeconds - 1) * 1000 * kMs, false);
+        play.disturbances.latestSend = LatestSend(notes);
+        if (const std::string reason = pcm_test::Reason(play.disturbances); !reason.empty())
+            return reason;
+        const std::vector<int64_t> due = NoteTimes(notes);
         const pcm_test::HeardNotes heard =
             pcm_test::PairNotes(LiveOnsets(play.samples), due, pcm_test::PulseNullSink::kRate);
         late = heard.late;
         EXPECT_GE(due.size(), 40u);
         EXPECT_EQ(heard.fault, "");
-        return pcm_test::FindStep(late, kSpreadLimit, kStep);
+        return "";
     });
-    ASSERT_EQ(disturbed, "");
+    VELL_EXPECT_MEASURED(disturbed);
     ASSERT_FALSE(late.empty());
     const double spread = pcm_test::SpreadP99(late);
     std::string notes;

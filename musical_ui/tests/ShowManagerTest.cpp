@@ -104,13 +104,14 @@ private slots:
     void reportsOpenInTheOrderOfEachWayOfOpening()
     {
         DemoShowCopy show;
-        show.EditChangeLog(DemoShowCopy::AddReportedEdits);
+        // The older version first: each edit starts from the demo's own log as it stands.
         show.EditChangeLog(
             [](QJsonObject& log) {
                 DemoShowCopy::AddReportedEdits(log);
                 log["version"] = "0.9";
             },
             "Demo Show-0.9.logdata");
+        show.EditChangeLog(DemoShowCopy::AddReportedEdits);
         auto player = Open(show);
         NoticeRecorder notices;
         ShowManager holder(player, &engine_);

@@ -29,7 +29,9 @@ namespace vell::networking::testing {
 namespace {
 
 constexpr int kStartLimitMs = 10000;
-constexpr int kControlLimitMs = 10000;
+// A guard against a service that died, not a measure: on a loaded machine the service's
+// threads still writing to clients that gave up can hold a control request for seconds.
+constexpr int kControlLimitMs = 60000;
 
 std::optional<std::string> OptionalText(const QJsonValue& value)
 {

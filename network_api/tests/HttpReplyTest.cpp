@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSslKey>
@@ -79,9 +80,12 @@ public:
         EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
     }
 
-    QString Url(const char* path) const
+    QString Url(const char* host, const char* path) const
     {
-        return QStringLiteral("https://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QLatin1String(path));
+        return QStringLiteral("https://%1:%2%3")
+            .arg(QLatin1String(host))
+            .arg(server_.serverPort())
+            .arg(QLatin1String(path));
     }
 
 private:
@@ -218,21 +222,32 @@ TEST_F(HttpReplyTest, RedirectsAreFollowedAsQtFollowsThem)
 }
 
 // HTTPS is read the same way, under the request's TLS settings: a server whose
-// certificate they do not trust is refused.
+// certificate they do not trust is refused, and so is a trusted certificate that names
+// another host than the one asked for ("localhost" reaches the server made for 127.0.0.1).
 TEST_F(HttpReplyTest, HttpsRepliesAreReadUnderTheRequestsTlsSettings)
 {
     LoopbackTlsServer server("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n");
-    for (const bool trusted : {true, false}) {
-        SCOPED_TRACE(trusted ? "trusted" : "untrusted");
-        QNetworkRequest request(QUrl(server.Url("/listing")));
-        if (trusted) {
+    const struct {
+        const char* name;
+        const char* host;
+        bool trusted; // the certificate is added to the request's authorities
+        bool accepted;
+    } rows[] = {
+        {"trusted", "127.0.0.1", true, true},
+        {"untrusted", "127.0.0.1", false, false},
+        {"trusted, another host's name", "localhost", true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QNetworkRequest request(QUrl(server.Url(row.host, "/listing")));
+        if (row.trusted) {
             QSslConfiguration configuration = request.sslConfiguration();
             configuration.addCaCertificate(LoopbackCertificate());
             request.setSslConfiguration(configuration);
         }
         HttpAccessManager manager;
         const Ended ended = RunToEnd(manager.get(request));
-        if (trusted) {
+        if (row.accepted) {
             EXPECT_EQ(ended.error, QNetworkReply::NoError) << ended.errorText.toStdString();
             EXPECT_EQ(ended.status, 200);
             EXPECT_EQ(ended.body, QByteArray("hello"));
@@ -240,7 +255,81 @@ TEST_F(HttpReplyTest, HttpsRepliesAreReadUnderTheRequestsTlsSettings)
             EXPECT_EQ(ended.error, QNetworkReply::SslHandshakeFailedError);
             EXPECT_TRUE(ended.errorText.startsWith("SSL handshake failed: ")) << ended.errorText.toStdString();
             EXPECT_EQ(ended.status, 0);
+            EXPECT_TRUE(ended.body.isEmpty());
         }
+    }
+}
+
+// A redirect from HTTPS to plain HTTP is refused, as Qt's default policy refuses it:
+// nothing is asked of the plain address.
+TEST_F(HttpReplyTest, AnHttpsReplyIsNotRedirectedToPlainHttp)
+{
+    service->script("GET", "/target", {{200, QByteArray("in the clear")}});
+    LoopbackTlsServer server("HTTP/1.1 302 Found\r\nLocation: " + QByteArray::fromStdString(service->baseUrl()) +
+                             "/target\r\nContent-Length: 0\r\n\r\n");
+    QNetworkRequest request(QUrl(server.Url("127.0.0.1", "/listing")));
+    QSslConfiguration configuration = request.sslConfiguration();
+    configuration.addCaCertificate(LoopbackCertificate());
+    request.setSslConfiguration(configuration);
+    HttpAccessManager manager;
+    const Ended ended = RunToEnd(manager.get(request));
+    EXPECT_EQ(ended.error, QNetworkReply::InsecureRedirectError) << ended.errorText.toStdString();
+    EXPECT_TRUE(ended.body.isEmpty());
+    EXPECT_TRUE(service->log().empty());
+}
+
+// A proxy that reads the first line it is sent and then hangs up.
+class LineTakingProxy {
+public:
+    LineTakingProxy()
+    {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                if (!socket->canReadLine())
+                    return;
+                firstLine = socket->readLine().trimmed().toStdString();
+                socket->disconnectFromHost();
+            });
+        });
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
+    }
+    QNetworkProxy Proxy() const { return {QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server_.serverPort()}; }
+
+    std::string firstLine;
+
+private:
+    QTcpServer server_;
+};
+
+// A request goes through the proxy the manager or else the application names, as Qt's
+// reply sends it (an http_proxy or https_proxy of the system reaches it as the
+// application's): plain HTTP as the whole address to the proxy, HTTPS through a tunnel.
+TEST_F(HttpReplyTest, RequestsGoThroughTheManagersOrTheApplicationsProxy)
+{
+    const struct {
+        const char* name;
+        const char* url;
+        bool managers; // else the application's
+        std::string firstLine;
+    } rows[] = {
+        {"http, the manager's", "http://192.0.2.1/listing?a=1", true, "GET http://192.0.2.1/listing?a=1 HTTP/1.1"},
+        {"https, the manager's", "https://192.0.2.1/listing", true, "CONNECT 192.0.2.1:443 HTTP/1.1"},
+        {"http, the application's", "http://192.0.2.1:8080/x", false, "GET http://192.0.2.1:8080/x HTTP/1.1"},
+        {"https, the application's", "https://192.0.2.1/x", false, "CONNECT 192.0.2.1:443 HTTP/1.1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LineTakingProxy proxy;
+        HttpAccessManager manager;
+        if (row.managers)
+            manager.setProxy(proxy.Proxy());
+        else
+            QNetworkProxy::setApplicationProxy(proxy.Proxy());
+        const Ended ended = RunToEnd(manager.get(QNetworkRequest(QUrl(QLatin1String(row.url)))));
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        EXPECT_NE(ended.error, QNetworkReply::NoError);
+        EXPECT_EQ(proxy.firstLine, row.firstLine);
     }
 }
 

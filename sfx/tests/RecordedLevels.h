@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SinkLevels.h"
+#include "UndisturbedRun.h"
 
 #include <functional>
 #include <string>
@@ -8,9 +9,15 @@
 
 namespace sfx_test {
 
+// The levels recorded, or why every run was set aside (for VELL_EXPECT_MEASURED).
+struct Recording {
+    std::vector<Level> levels;
+    std::string disturbed;
+};
+
 // Plays through act, once the recorder of the test server's sink runs, and returns the
 // levels recorded (the raw recording kept as an artifact under name); a run whose
 // recorder lost sound is repeated.
-std::vector<Level> Recorded(const std::string& name, const std::function<void()>& act);
+Recording Recorded(const std::string& name, const std::function<void()>& act);
 
 } // namespace sfx_test

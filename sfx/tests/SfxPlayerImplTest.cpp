@@ -46,14 +46,15 @@ class SfxPlayerHeard : public ::testing::TestWithParam<Heard> {};
 TEST_P(SfxPlayerHeard, AnEffectIsHeardWholeAndEndsOnce)
 {
     const Heard& row = GetParam();
-    std::vector<Level> levels;
     int finished = 0;
-    levels = Recorded(std::string(row.effect) + "-" + std::to_string(row.repeats), [&] {
+    const sfx_test::Recording recording = Recorded(std::string(row.effect) + "-" + std::to_string(row.repeats), [&] {
         PlayerRig rig(PlayerRig::Request(row.effect).repeats(row.repeats).build());
         rig.Player().Play(row.startFraction);
         ASSERT_TRUE(rig.WaitDone());
         finished = rig.Finished();
     });
+    VELL_EXPECT_MEASURED(recording.disturbed);
+    const std::vector<Level>& levels = recording.levels;
     EXPECT_EQ(finished, 1);
     EXPECT_NEAR(static_cast<double>(sfx_test::AudibleWindows(levels)), static_cast<double>(row.windows), 5.0);
 }
@@ -81,11 +82,13 @@ class SfxPlayerPanned : public ::testing::TestWithParam<Panned> {};
 TEST_P(SfxPlayerPanned, PanSendsTheEffectToItsSide)
 {
     const Panned& row = GetParam();
-    const std::vector<Level> levels = Recorded("pan-" + std::to_string(row.pan), [&] {
+    const sfx_test::Recording recording = Recorded("pan-" + std::to_string(row.pan), [&] {
         PlayerRig rig(PlayerRig::Request("thunder").pan(row.pan).build());
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitDone());
     });
+    VELL_EXPECT_MEASURED(recording.disturbed);
+    const std::vector<Level>& levels = recording.levels;
     double left = 0;
     double right = 0;
     size_t count = 0;

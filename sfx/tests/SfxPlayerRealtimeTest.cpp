@@ -89,14 +89,16 @@ TEST(SfxControllerRealtime, AUserFilePlayedTwiceAtOnceLaterPlaysOnce)
         return rows;
     };
 
-    const double single = PeakDb(Recorded("user-single", [&] { EXPECT_EQ(playOnce("single"), 1); }));
+    const sfx_test::Recording single = Recorded("user-single", [&] { EXPECT_EQ(playOnce("single"), 1); });
+    VELL_EXPECT_MEASURED(single.disturbed);
     controller.play(request("pressed"));
     controller.play(request("pressed"));
     ASSERT_EQ(model->rowCount(), 2);
     ASSERT_TRUE(sfx_test::WaitFor([&] { return model->rowCount() == 0; }));
-    const double again = PeakDb(Recorded("user-again", [&] { EXPECT_EQ(playOnce("pressed"), 1); }));
-    EXPECT_GT(single, -40.0);
-    EXPECT_NEAR(again, single, 1.0);
+    const sfx_test::Recording again = Recorded("user-again", [&] { EXPECT_EQ(playOnce("pressed"), 1); });
+    VELL_EXPECT_MEASURED(again.disturbed);
+    EXPECT_GT(PeakDb(single.levels), -40.0);
+    EXPECT_NEAR(PeakDb(again.levels), PeakDb(single.levels), 1.0);
     sfx_test::StopEveryRun(controller);
 }
 
@@ -174,7 +176,7 @@ TEST(SfxPlayerRealtime, ABeepSoundsOneSecondAndWaitUntilDoneFollowsItsEnd)
 {
     std::atomic<qint64> finishedAt{-1};
     qint64 returnedAt = -1;
-    const std::vector<Level> levels = Recorded("beep-length", [&] {
+    const sfx_test::Recording recording = Recorded("beep-length", [&] {
         PlayerRig rig(PlayerRig::Request("beep").build());
         QElapsedTimer clock;
         clock.start();
@@ -184,6 +186,8 @@ TEST(SfxPlayerRealtime, ABeepSoundsOneSecondAndWaitUntilDoneFollowsItsEnd)
         rig.Player().WaitUntilDone();
         returnedAt = clock.elapsed();
     });
+    VELL_EXPECT_MEASURED(recording.disturbed);
+    const std::vector<Level>& levels = recording.levels;
     EXPECT_NEAR(AudibleSeconds(levels), 1.0, 0.05);
     ASSERT_GE(finishedAt.load(), 0);
     EXPECT_LE(returnedAt - finishedAt.load(), 150);
@@ -192,7 +196,7 @@ TEST(SfxPlayerRealtime, ABeepSoundsOneSecondAndWaitUntilDoneFollowsItsEnd)
 TEST(SfxPlayerRealtime, AnUrgentStopSilencesAtOnce)
 {
     int finished = 0;
-    const std::vector<Level> levels = Recorded("urgent-stop", [&] {
+    const sfx_test::Recording recording = Recorded("urgent-stop", [&] {
         PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).build());
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitProgress());
@@ -201,17 +205,21 @@ TEST(SfxPlayerRealtime, AnUrgentStopSilencesAtOnce)
         ASSERT_TRUE(rig.WaitDone());
         finished = rig.Finished();
     });
+    VELL_EXPECT_MEASURED(recording.disturbed);
+    const std::vector<Level>& levels = recording.levels;
     EXPECT_NEAR(AudibleSeconds(levels), 1.0, 0.15);
     EXPECT_EQ(finished, 1);
 }
 
 TEST(SfxPlayerRealtime, AFadeInRisesFromSilence)
 {
-    const std::vector<Level> levels = Recorded("fade-in", [&] {
+    const sfx_test::Recording recording = Recorded("fade-in", [&] {
         PlayerRig rig(PlayerRig::Request("thunder").fadeIn(500).build());
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitDone());
     });
+    VELL_EXPECT_MEASURED(recording.disturbed);
+    const std::vector<Level>& levels = recording.levels;
     size_t first = 0;
     while (first < levels.size() && levels[first].Louder() <= -80)
         ++first;
@@ -236,7 +244,7 @@ TEST(SfxPlayerRealtime, AGentleStopFadesOutAndEnds)
 {
     int finished = 0;
     bool done = false;
-    const std::vector<Level> levels = Recorded("fade-out", [&] {
+    const sfx_test::Recording recording = Recorded("fade-out", [&] {
         PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).fadeOut(1000).build());
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitProgress());
@@ -245,6 +253,8 @@ TEST(SfxPlayerRealtime, AGentleStopFadesOutAndEnds)
         done = rig.WaitDone();
         finished = rig.Finished();
     });
+    VELL_EXPECT_MEASURED(recording.disturbed);
+    const std::vector<Level>& levels = recording.levels;
     EXPECT_TRUE(done);
     EXPECT_EQ(finished, 2);
     const size_t onset = sfx_test::Onset(levels);
@@ -265,7 +275,7 @@ TEST(SfxPlayerRealtime, AGentleStopFadesOutAndEnds)
 
 TEST(SfxPlayerRealtime, ASeekPlaysTheLastQuarter)
 {
-    const std::vector<Level> levels = Recorded("seek", [&] {
+    const sfx_test::Recording recording = Recorded("seek", [&] {
         PlayerRig rig(PlayerRig::Request("thunder").build());
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitProgress());
@@ -273,6 +283,8 @@ TEST(SfxPlayerRealtime, ASeekPlaysTheLastQuarter)
         rig.Player().SetPosition(0.75);
         ASSERT_TRUE(rig.WaitDone());
     });
+    VELL_EXPECT_MEASURED(recording.disturbed);
+    const std::vector<Level>& levels = recording.levels;
     const double seconds = AudibleSeconds(levels);
     EXPECT_GE(seconds, 0.75);
     EXPECT_LE(seconds, 1.0);

@@ -58,7 +58,7 @@ TEST(Destinations, RecorderDumpsMicrosecondsAndHexBytes)
     EXPECT_EQ(recorder.GetMessages()[0].due, 99000000);
     std::ostringstream due;
     recorder.DumpDueTimes(due, 98000000);
-    EXPECT_EQ(due.str(), "1000 90 3C 64\n2500 C9 05\n");
+    EXPECT_EQ(due.str(), "1000 2000 90 3C 64\n2500 2500 C9 05\n");
 }
 
 TEST(Destinations, OnceEveryDestinationIsRecordedTheBuiltInSynthesizerAlsoGivesItsMessagesToTheRecorder)

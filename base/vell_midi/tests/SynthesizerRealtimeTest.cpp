@@ -35,10 +35,6 @@ constexpr uint32_t kRate = pcm_test::PulseNullSink::kRate;
 // of the notes: the synthesizer's 64-frame block alone spreads them over 1.45 ms.
 constexpr double kSpreadLimit = 1.5 * kMs;
 constexpr double kGridResidual = 2.0;
-// A send this late, or a jump of every later note by this much, is the
-// machine's doing, not the synthesizer's.
-constexpr int64_t kLateSend = 5 * kMs;
-constexpr double kStep = 5.0 * kMs;
 
 void SleepUntil(int64_t t)
 {
@@ -47,18 +43,25 @@ void SleepUntil(int64_t t)
     }
 }
 
+// A fault put in on purpose: from note from on, each note is sent due by more later.
+struct Step {
+    size_t from = 0;
+    int64_t by = 0;
+};
+
 // Sends a claves note at each due time, at that time, from a thread of the
-// MIDI output's priority; returns the latest send.
-int64_t SendNotes(vell_midi::Sink& sink, const std::vector<int64_t>& due)
+// MIDI output's priority; returns how late the latest send was.
+int64_t SendNotes(vell_midi::Sink& sink, const std::vector<int64_t>& due, const Step& step)
 {
     std::promise<int64_t> latest;
     sys::WorkerThread sender("note_sender", sys::WorkerThread::Priority::High, [&](const sys::StopToken&) {
         int64_t worst = 0;
-        for (const int64_t t : due) {
+        for (size_t i = 0; i < due.size(); ++i) {
+            const int64_t t = due[i];
             SleepUntil(t);
             worst = std::max(worst, sys::SteadyTimeSource::Instance().Now() - t);
             const uint8_t on[3] = {0x99, 75, 127};
-            sink.Send(on, 3, t);
+            sink.Send(on, 3, i >= step.from && step.by > 0 ? t + step.by : t);
             SleepUntil(t + 40 * kMs);
             const uint8_t off[3] = {0x89, 75, 0};
             sink.Send(off, 3, t + 40 * kMs);
@@ -83,6 +86,11 @@ struct Heard {
     std::vector<int64_t> due;
     // How much later than the others each note was heard, against one constant latency (ns).
     std::vector<double> late;
+    // Why every run was set aside, or empty; what the machine showed in the last run.
+    std::string disturbed;
+    pcm_test::Disturbances evidence;
+    // Why a run was set aside though the machine showed nothing, or empty.
+    std::string unfounded;
 };
 
 // Each note's onset, less the common latency, as frames off the 64-frame grid of the first note's.
@@ -97,39 +105,15 @@ std::vector<double> GridResiduals(const std::vector<int64_t>& due, const std::ve
     return residuals;
 }
 
-// The synthesizer starts every sound on its own 64-frame grid, counted in the frames it
-// wrote, so the grid cannot move within its stream. Notes on one place of the grid up to
-// some note and on another from it on mean that the sound server put in or dropped frames
-// between the two without a word (its stream ran dry while the device still reported
-// sound to play): the machine disturbed the run. Empty when the grid stayed.
-std::string GridShift(const std::vector<int64_t>& due, const std::vector<double>& late)
-{
-    if (late.size() != due.size() || late.size() < 2)
-        return "";
-    const std::vector<double> residuals = GridResiduals(due, late);
-    auto together = [&](size_t from, size_t to) {
-        const auto [least, most] = std::minmax_element(residuals.begin() + static_cast<std::ptrdiff_t>(from),
-                                                       residuals.begin() + static_cast<std::ptrdiff_t>(to));
-        return *most - *least <= 2 * kGridResidual;
-    };
-    for (size_t j = 1; j < residuals.size(); ++j) {
-        if (std::fabs(std::remainder(residuals[j] - residuals[j - 1], 64.0)) > 2 * kGridResidual &&
-            together(0, j) && together(j, residuals.size()))
-            return "the sound server moved the stream by " +
-                std::to_string(static_cast<int>(std::lround(std::remainder(residuals[j] - residuals[0], 64.0)))) +
-                " frames (mod 64) before note " + std::to_string(j + 1);
-    }
-    return "";
-}
-
 // Plays notes at the due times that make returns (from the time the synthesizer is
 // open) on the built-in synthesizer through the null sink.
-Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t>(int64_t)>& make)
+Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t>(int64_t)>& make,
+                const Step& step = {})
 {
     pcm_test::PulseNullSink server;
     endpoints::SetDefaultRenderEndpointId("pulse");
     Heard result;
-    const std::string disturbed = pcm_test::RunUndisturbed(5, [&](int run) -> std::string {
+    const auto play = [&](int run) -> std::string {
         pcm_test::SinkCapture capture(server, std::string(VELL_TEST_ARTIFACTS_DIR) + "/synthesizer/" + name + "-" +
                                                   std::to_string(run) + ".raw");
         const auto synthesizer =
@@ -137,39 +121,45 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
         EXPECT_NE(synthesizer, nullptr);
         if (!synthesizer)
             return "";
+        const uint64_t serverUnderruns = server.Underruns();
         const std::vector<int64_t> due = make(sys::SteadyTimeSource::Instance().Now());
         result.due = due;
-        const int64_t lateSend = SendNotes(*synthesizer, due);
+        pcm_test::Disturbances& disturbances = result.evidence;
+        disturbances = {};
+        disturbances.latestSend = SendNotes(*synthesizer, due, step);
         SleepUntil(due.back() + 300 * kMs);
-        const pcm::Underruns underruns = synthesizer->GetUnderruns();
+        disturbances.underruns = synthesizer->GetUnderruns().count;
+        disturbances.serverUnderruns = server.Underruns() - serverUnderruns;
         synthesizer->Close();
         const std::vector<int16_t> samples = capture.Stop();
-        if (underruns.count > 0)
-            return std::to_string(underruns.count) + " underruns";
-        if (lateSend > kLateSend)
-            return "a note was sent " + std::to_string(lateSend / kMs) + " ms late";
-        if (const std::string lost = capture.LostSound(); !lost.empty())
-            return lost;
+        disturbances.lostSound = capture.LostSound();
+        if (const std::string reason = pcm_test::Reason(disturbances); !reason.empty())
+            return reason;
         int peak = 0;
         for (const int16_t sample : samples)
             peak = std::max(peak, std::abs(static_cast<int>(sample)));
         const pcm_test::HeardNotes heard = pcm_test::PairNotes(pcm_test::FindOnsets(samples, peak / 4, 2000), due, kRate);
         result.late = heard.late;
         EXPECT_EQ(heard.fault, "");
-        if (const std::string shifted = GridShift(due, heard.late); !shifted.empty())
-            return shifted;
-        return pcm_test::FindStep(heard.late, kSpreadLimit, kStep);
+        return "";
+    };
+    result.disturbed = pcm_test::RunUndisturbed(5, [&](int run) {
+        const std::string reason = play(run);
+        if (!reason.empty() && pcm_test::Reason(result.evidence).empty())
+            result.unfounded = reason;
+        return reason;
     });
-    EXPECT_EQ(disturbed, "");
     return result;
 }
 
-// Fails unless 99% of the notes were heard within kSpreadLimit of the median and every
-// note on the synthesizer's 64-frame grid: each note's onset, less the common latency, lies a
-// whole number of blocks from the first one's, give or take kGridResidual frames.
-void ExpectOneLatency(const Heard& heard, size_t notes)
+// Why the notes were not heard at one latency, or an empty text: 99% of them must lie
+// within kSpreadLimit of the median and every one on the synthesizer's 64-frame grid
+// (its onset, less the common latency, a whole number of blocks from the first one's,
+// give or take kGridResidual frames).
+std::string OneLatencyFault(const Heard& heard, size_t notes)
 {
-    ASSERT_EQ(heard.late.size(), notes);
+    if (heard.late.size() != notes)
+        return std::to_string(heard.late.size()) + " of " + std::to_string(notes) + " notes paired";
     const auto [least, most] = std::minmax_element(heard.late.begin(), heard.late.end());
     std::string late;
     std::string residuals;
@@ -177,23 +167,28 @@ void ExpectOneLatency(const Heard& heard, size_t notes)
     const std::vector<double> offGrid = GridResiduals(heard.due, heard.late);
     for (size_t i = 0; i < notes; ++i) {
         late += " " + std::to_string((heard.late[i] - *least) * kRate / 1e9);
-        const double residual = offGrid[i];
-        residuals += " " + std::to_string(residual);
-        worst = std::max(worst, std::fabs(residual));
+        residuals += " " + std::to_string(offGrid[i]);
+        worst = std::max(worst, std::fabs(offGrid[i]));
     }
+    const double spread = pcm_test::SpreadP99(heard.late);
     std::cout << "heard over " << (*most - *least) * kRate / 1e9 << " frames (a block is 64), off the 64-frame grid by"
-              << residuals << " frames; p99 distance from the median " << pcm_test::SpreadP99(heard.late) / kMs
-              << " ms" << std::endl;
-    EXPECT_LE(pcm_test::SpreadP99(heard.late), kSpreadLimit)
-        << "frames heard after the earliest, against one latency:" << late;
-    EXPECT_LE(worst, kGridResidual) << "frames off the 64-frame grid:" << residuals;
+              << residuals << " frames; p99 distance from the median " << spread / kMs << " ms" << std::endl;
+    std::string fault;
+    if (spread > kSpreadLimit)
+        fault = "p99 distance from the median " + std::to_string(spread / kMs) +
+                " ms; frames heard after the earliest, against one latency:" + late;
+    if (worst > kGridResidual)
+        fault += (fault.empty() ? "" : "; ") + std::string("frames off the 64-frame grid:") + residuals;
+    return fault;
 }
 
 }  // namespace
 
 TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenClockTicks)
 {
-    ExpectOneLatency(PlayNotes("notes", [](int64_t now) { return NotesFrom(now + 1000 * kMs, 0, kNotes); }), kNotes);
+    const Heard heard = PlayNotes("notes", [](int64_t now) { return NotesFrom(now + 1000 * kMs, 0, kNotes); });
+    VELL_EXPECT_MEASURED(heard.disturbed);
+    EXPECT_EQ(OneLatencyFault(heard, kNotes), "");
 }
 
 // After 3.5 s without a note the output rests (it tops the device up with silence in
@@ -207,5 +202,19 @@ TEST(SynthesizerRealtime, NotesAfterARestSoundAtTheLatencyOfThoseBeforeIt)
         due.insert(due.end(), after.begin(), after.end());
         return due;
     });
-    ExpectOneLatency(heard, 2 * kEach);
+    VELL_EXPECT_MEASURED(heard.disturbed);
+    EXPECT_EQ(OneLatencyFault(heard, 2 * kEach), "");
+}
+
+// The rig itself: every note from the 11th on heard 6 ms later (each sent due that much
+// later) is the fault these tests exist to catch, heard in every run alike. Only what
+// the machine showed sets a run aside, never how the notes were heard, so it fails.
+TEST(SynthesizerRealtime, NotesHeardLaterFromSomeNoteOnAreAFaultNotADisturbance)
+{
+    constexpr int kEach = 20;
+    const Heard heard =
+        PlayNotes("step", [](int64_t now) { return NotesFrom(now + 1000 * kMs, 0, kEach); }, Step{10, 6 * kMs});
+    EXPECT_EQ(heard.unfounded, "") << "a run set aside for how its notes were heard";
+    VELL_EXPECT_MEASURED(heard.disturbed);
+    EXPECT_NE(OneLatencyFault(heard, kEach), "");
 }

@@ -92,6 +92,7 @@ TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
         BurstSource source;
         std::unique_ptr<pcm::PullStream> stream;
         EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
+        const uint64_t serverUnderruns = sink.Underruns();
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(stream->Start(), 0);
         const uint64_t atOneSecond = [&] {
@@ -101,15 +102,16 @@ TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
         std::this_thread::sleep_until(started + std::chrono::seconds(4));
         rendered = source.Rendered() - atOneSecond;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() - 1.0;
+        pcm_test::Disturbances disturbances;
+        disturbances.serverUnderruns = sink.Underruns() - serverUnderruns;
         EXPECT_EQ(stream->Stop(), 0);
         stream.reset();
-        const pcm::Underruns underruns = device->GetUnderruns();
+        disturbances.underruns = device->GetUnderruns().count;
         device.reset();
         onsets = pcm_test::FindOnsets(capture.Stop(), 3000, kBurstSpacing / 2);
-        if (underruns.count > 0)
-            return std::to_string(underruns.count) + " underruns";
-        if (const std::string lost = capture.LostSound(); !lost.empty())
-            return lost;
+        disturbances.lostSound = capture.LostSound();
+        if (const std::string reason = pcm_test::Reason(disturbances); !reason.empty())
+            return reason;
         // The device's clock sets the pace: a second of frames a second, give or take
         // where each end fell in the 40 ms buffer. A server that falls behind takes less.
         if (std::fabs(static_cast<double>(rendered) / kRate - seconds) > 0.05)
@@ -117,7 +119,7 @@ TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
                    std::to_string(seconds) + " s";
         return "";
     });
-    ASSERT_EQ(disturbed, "");
+    VELL_EXPECT_MEASURED(disturbed);
     ASSERT_GE(onsets.size(), 12u);
     for (size_t i = 1; i < onsets.size(); ++i)
         EXPECT_EQ(onsets[i] - onsets[i - 1], kBurstSpacing) << "burst " << i;
@@ -163,6 +165,8 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
             ++lines;
         }
         EXPECT_EQ(lines, resting ? 0u : underruns.bursts);
+        // The server says so too, which the real-time tests take as a disturbance.
+        EXPECT_GE(sink.Underruns(), 2u);
     }
 }
 

@@ -27,12 +27,13 @@ public:
 
     // One line "<microseconds> <hex bytes>" per message, for example "100000 90 3C 64".
     void DumpText(std::ostream& out) const;
-    // The same lines with the time each message was due, counted from origin: a play
-    // in real time logs the times the music gave, not when the sending thread woke.
+    // Lines "<due microseconds> <sent microseconds> <hex bytes>", both counted from origin:
+    // a play in real time logs the times the music gave, and when the sending thread
+    // woke, which shows a message the machine held up.
     void DumpDueTimes(std::ostream& out, int64_t origin) const;
 
 private:
-    static void DumpLine(std::ostream& out, int64_t time, const std::vector<uint8_t>& bytes);
+    static void DumpLine(std::ostream& out, const std::vector<int64_t>& times, const std::vector<uint8_t>& bytes);
 
     mutable std::mutex mutex_;
     std::vector<Message> messages_;

@@ -144,21 +144,4 @@ double SpreadP99(const std::vector<double>& late)
     return distance[(distance.size() * 99 + 99) / 100 - 1];
 }
 
-std::string FindStep(const std::vector<double>& late, double limit, double step)
-{
-    for (size_t j = 1; j < late.size(); ++j) {
-        const auto [beforeLeast, beforeMost] = std::minmax_element(late.begin(), late.begin() + j);
-        const auto [afterLeast, afterMost] = std::minmax_element(late.begin() + j, late.end());
-        if (*beforeMost - *beforeLeast > 2 * limit || *afterMost - *afterLeast > 2 * limit)
-            continue;
-        if (*afterLeast - *beforeMost > step)
-            return "every note from note " + std::to_string(j) + " on was heard " +
-                   std::to_string((*afterLeast - *beforeMost) / kMillisecond) + " ms later";
-        if (*beforeLeast - *afterMost > step)
-            return "every note from note " + std::to_string(j) + " on was heard " +
-                   std::to_string((*beforeLeast - *afterMost) / kMillisecond) + " ms earlier";
-    }
-    return "";
-}
-
 }  // namespace pcm_test

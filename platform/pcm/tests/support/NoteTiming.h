@@ -35,11 +35,4 @@ double GridResidualP99(const std::vector<size_t>& onsets);
 // (nearest rank) of each note's distance from the median, in nanoseconds.
 double SpreadP99(const std::vector<double>& late);
 
-// Why late shows a step: every note from some note on heard more than step
-// later (or earlier) than all before it, the notes on each side within twice
-// limit of each other. That is silence a sound server put in without
-// reporting an underrun (or time it lost while it could not run). Empty when
-// there is none.
-std::string FindStep(const std::vector<double>& late, double limit, double step);
-
 }  // namespace pcm_test

@@ -43,7 +43,7 @@ PulseNullSink::PulseNullSink(const std::string& sinkArguments) : folder_(MakeFol
     const char* path = std::getenv("PATH");
     environment_ = {std::string("PATH=") + (path ? path : "/usr/bin:/bin"), "HOME=" + folder_ + "/home",
                     "XDG_RUNTIME_DIR=" + folder_ + "/run"};
-    const std::string errPath = folder_ + "/server.err";
+    errPath_ = folder_ + "/server.err";
     const std::vector<std::string> argv{"pulseaudio",
                                         "-n",
                                         "--daemonize=no",
@@ -53,13 +53,14 @@ PulseNullSink::PulseNullSink(const std::string& sinkArguments) : folder_(MakeFol
                                         "--realtime=no",
                                         "--high-priority=no",
                                         "--log-target=stderr",
-                                        "--log-level=error",
+                                        // Its debug lines say when a stream of ours ran dry (Underruns).
+                                        "--log-level=debug",
                                         "--load=module-null-sink " + sinkArguments,
                                         "--load=module-native-protocol-unix socket=" + folder_ +
                                             "/native auth-anonymous=1"};
     std::string reason;
     try {
-        process_ = std::make_unique<ChildProcess>(argv, environment_, "", errPath);
+        process_ = std::make_unique<ChildProcess>(argv, environment_, "", errPath_);
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStartSeconds);
         int status = 0;
         for (;;) {
@@ -83,13 +84,24 @@ PulseNullSink::PulseNullSink(const std::string& sinkArguments) : folder_(MakeFol
         reason = e.what();
     }
     if (!reason.empty()) {
-        const std::string err = ReadText(errPath);
+        const std::string err = ReadText(errPath_);
         Clean_();
         throw std::runtime_error("Cannot start the PulseAudio test server: " + reason + "\n" + err);
     }
     if (const char* previous = std::getenv("PULSE_SERVER"))
         previousServer_ = previous;
     ::setenv("PULSE_SERVER", server_.c_str(), 1);
+}
+
+uint64_t PulseNullSink::Underruns() const
+{
+    const std::string log = ReadText(errPath_);
+    uint64_t count = 0;
+    for (const char* kind : {"Implicit underrun of", "Actual underrun of"}) {
+        for (size_t at = log.find(kind); at != std::string::npos; at = log.find(kind, at + 1))
+            ++count;
+    }
+    return count;
 }
 
 PulseNullSink::~PulseNullSink()

@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,12 +32,17 @@ public:
     // The environment the server's own tools run in.
     const std::vector<std::string>& Environment() const { return environment_; }
     const std::string& Folder() const { return folder_; }
+    // How often a playback stream ran dry in the server so far: the server then plays
+    // silence in the middle of the stream, which the ALSA "pulse" device does not
+    // report to its client (it shows only as sound heard later from there on).
+    uint64_t Underruns() const;
 
 private:
     void Clean_();
 
     std::string folder_;
     std::string server_;
+    std::string errPath_;
     std::vector<std::string> environment_;
     std::unique_ptr<ChildProcess> process_;
     std::optional<std::string> previousServer_;
