@@ -156,9 +156,12 @@ TEST(SfxControllerRealtime, TheFirstEffectStartsAsQuicklyAsALaterOne)
             starts.push_back(StartOfAUserFile(controller, file));
         QThread::msleep(500);
         levels = sfx_test::Levels(capture.Stop());
-        return capture.LostSound();
+        // Not the server's underruns: each effect's stream ends as one.
+        pcm_test::Disturbances disturbances;
+        disturbances.lostSound = capture.LostSound();
+        return pcm_test::Reason(disturbances);
     });
-    ASSERT_EQ(disturbed, "");
+    VELL_EXPECT_MEASURED(disturbed);
     ASSERT_EQ(starts.size(), files.size());
     EXPECT_GT(PeakDb(levels), -40.0) << "the effects reached the sink";
     std::vector<double> later(starts.begin() + 1, starts.end());
