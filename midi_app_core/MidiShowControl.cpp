@@ -15,6 +15,7 @@
 namespace {
 
 constexpr unsigned kClocksPerQuarter = 24;
+constexpr double kNoClockTime = 0.0;
 
 } // namespace
 
@@ -264,6 +265,8 @@ uint32_t MidiShowControl::GetCaesuraTickIndexAlignedWithClock(uint32_t tick)
 
 void MidiShowControl::SetJump(uint32_t tick, const kit::LockInterface& lock, bool forLoop)
 {
+    EndSpanAtJump_(tick);
+    SeekClicks_(tick);
     ShowControl::SetJump(tick, lock, forLoop);
     if (currentStream_ != nullptr)
         currentStream_->Seek(tick);
@@ -271,12 +274,13 @@ void MidiShowControl::SetJump(uint32_t tick, const kit::LockInterface& lock, boo
     model.UpdateClockTime();
     model.UpdateClocksPerClick();
     const int clocksPerClick = model.GetClocksPerClick();
-    const double clockTime = model.GetClockTime();
     const int clockNumber = model.GetClockNumberAtTickIndex(tick);
     const unsigned ticksPerClock = GetTicksPerClock();
     const uint32_t preJump = GetPreJumpTickIndex();
     lock.unlock();
-    clock_.SetTickIndex(tick, clockNumber, ticksPerClock, clocksPerClick, clockTime, preJump);
+    // No seconds per clock: the buffers carry theirs, each from its own clock on. Given
+    // here, it would act at once, on the clocks still queued before the jump.
+    clock_.SetTickIndex(tick, clockNumber, ticksPerClock, clocksPerClick, kNoClockTime, preJump);
     lock.lock();
 }
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
-
-constexpr unsigned char kFermata = 'M';
 
 int8_t ToInt8(int value)
 {
@@ -30,35 +30,11 @@ bool MidiShowControl::AdvanceClock(unsigned step)
         tickIndex_ = model.GetNextClockTickIndex(end).second;
         return false;
     }
-    const unsigned advance = step == 0 ? ticksPerClock_ : step;
-    uint32_t target = tickIndex_ + advance;
-    if (!loopEvents_.IsEmpty()) {
-        const LoopEvent loop = loopEvents_.GetFirstLoopEvent();
-        if (loop.end != tickIndex_ && loop.end < target) {
-            bool letGo = loop.type == kFermata;
-            if (!letGo) {
-                const std::pair<bool, uint32_t> next = model.GetNextClockTickIndex(loop.end);
-                if (next.first) {
-                    tickIndex_ = model.GetNextClockTickIndex(tickIndex_).second;
-                    letGo = true;
-                } else {
-                    MoveLoopEndOntoClock_(next.second);
-                }
-            }
-            if (letGo) {
-                lock.unlock();
-                DoExpireFermata();
-                ProcessLoopEventsAtCurrentTickIndex();
-                lock.lock();
-                if (jump_)
-                    target = tickIndex_ + advance;
-            }
-        }
-    }
+    const AdvanceSpan span = LimitAdvanceToLoopEnd(lock, step == 0 ? ticksPerClock_ : step);
 
     const uint32_t from = tickIndex_;
     lock.unlock();
-    FindNextControlEventOnAdvance(from, target);
+    FindNextControlEventOnAdvance(from, span.stop);
     lock.lock();
     const FindNextControlEventResult found = result_;
     if (found.caesuraReached) {
@@ -86,29 +62,15 @@ bool MidiShowControl::AdvanceClock(unsigned step)
         tickIndex_ = found.tickIndex;
         model.AdvanceToTickIndex(found.tickIndex);
         lock.unlock();
-        return AdvanceClock(target - found.tickIndex);
+        return AdvanceClock(span.target - found.tickIndex);
     }
-    tickIndex_ = target;
-    model.AdvanceToTickIndex(target);
-    return true;
-}
-
-// The first loop now ends on the clock grid. Its jump back enters the loop again, and
-// the search puts it in the list once more with its written end; moved onto the grid,
-// that copy equals the loop already there, which keeps its count. Changed in place
-// instead, the copy would start counting afresh and the loop would never end.
-void MidiShowControl::MoveLoopEndOntoClock_(uint32_t end)
-{
-    LoopEvent moved = loopEvents_.GetFirstLoopEvent();
-    moved.end = end;
-    LoopEventList rest = loopEvents_;
-    rest.RemoveFirstLoopEvent();
-    if (rest.GetSize() + 1 == loopEvents_.GetSize()) {
-        loopEvents_ = std::move(rest); // the front element was the first loop
-        loopEvents_.InsertLoopEvent(moved);
-    } else {
-        loopEvents_.GetFirstLoopEvent().end = end;
-    }
+    tickIndex_ = span.stop;
+    model.AdvanceToTickIndex(span.stop);
+    if (span.stop == span.target)
+        return true;
+    // A loop ends here, between two clock ticks: the clock goes on from its start, or past it.
+    lock.unlock();
+    return AdvanceClock(span.target - span.stop);
 }
 
 void MidiShowControl::FillMidiBuffer(vell_midi::MidiBuffer& buffer)
@@ -118,7 +80,16 @@ void MidiShowControl::FillMidiBuffer(vell_midi::MidiBuffer& buffer)
     FlowLock lock(flowLock_);
     if (currentStream_ == nullptr)
         return; // no song loaded: no data
-    uint32_t start = tickIndex_;
+    // The jumps that the advance meets on this thread end the buffer's spans.
+    fill_.emplace(BufferFill_{&buffer, std::this_thread::get_id(), currentStream_, BufferSpans(tickIndex_)});
+    struct EndFill {
+        MidiShowControl& control;
+        ~EndFill()
+        {
+            FlowLock held(control.flowLock_);
+            control.fill_.reset();
+        }
+    } endFill{*this};
     bool attacca = false;
     lock.unlock();
 
@@ -137,7 +108,12 @@ void MidiShowControl::FillMidiBuffer(vell_midi::MidiBuffer& buffer)
             FinishLastBuffer_(buffer, lock);
             return;
         }
-        AdvanceClock(0); // in the next song, now loaded
+        // The next song is loaded: the buffer plays it from its start.
+        lock.lock();
+        fill_->stream = currentStream_;
+        fill_->spans = BufferSpans(tickIndex_);
+        lock.unlock();
+        AdvanceClock(0);
         attacca = true;
     }
 
@@ -148,9 +124,8 @@ void MidiShowControl::FillMidiBuffer(vell_midi::MidiBuffer& buffer)
     bool neverPlayed = false;
     if (HasPendingCaesura()) {
         lock.lock();
-        const uint32_t bufferStart = jump_ ? GetLastJumpTargetTickIndex() : start;
-        const bool emptySoFar = bufferStart == tickIndex_;
-        caesuraStopTickIndex_ = emptySoFar ? lastBufferTickIndex_ : bufferStart;
+        const bool emptySoFar = fill_->spans.IsEmpty(tickIndex_);
+        caesuraStopTickIndex_ = emptySoFar ? lastBufferTickIndex_ : fill_->spans.GetStart();
         lock.unlock();
         if (emptySoFar) {
             if (!AdvanceClock(0)) {
@@ -163,51 +138,79 @@ void MidiShowControl::FillMidiBuffer(vell_midi::MidiBuffer& buffer)
     }
 
     lock.lock();
-    const bool jump = jump_;
-    ClearJump();
-    const std::pair<int, int> transposition = GetHowToPlayWithMidiClock().GetTranspositionPair();
-    vell_midi::MidiStream& stream = *currentStream_;
     const uint32_t tick = tickIndex_;
+    PutSpan_(tick, attacca);
+    ClearJump();
+    const BufferSpans& spans = fill_->spans;
+    const uint32_t start = spans.GetStart();
+    Stamp_(buffer, start, spans.GetClockTime(tick, ClockTimeAt_(spans.GetSpanStart())));
+    lastBufferTickIndex_ = start;
+    std::vector<std::pair<uint32_t, uint32_t>> played = spans.GetEndedSpans();
+    played.emplace_back(spans.GetSpanStart(), tick);
     lock.unlock();
+    DoExtraBufferSettings_(buffer);
+    // The spans are half open, so consecutive buffers hand over every OSC event once; a
+    // buffer that is never played leaves its events to the one filled after the stop.
+    if (triggerOscEvents_ && !neverPlayed) {
+        for (const auto& [from, to] : played)
+            TriggerOsc_(from, to, 0);
+    }
+    buffer.SetHasData(true);
+}
+
+// The stream locks itself and calls nothing outside, so it is read with flowLock_ held,
+// as it is moved at a jump: the span can then end at any jump the fill meets.
+void MidiShowControl::PutSpan_(uint32_t tick, bool attacca)
+{
+    BufferFill_& fill = *fill_;
+    const bool firstSpan = fill.spans.IsFirstSpan();
+    vell_midi::MidiBuffer later; // a span after a jump inside the buffer, on the song's ticks
+    vell_midi::MidiBuffer& into = firstSpan ? *fill.buffer : later;
+    vell_midi::MidiStream& stream = *fill.stream;
+    const std::pair<int, int> transposition = GetHowToPlayWithMidiClock().GetTranspositionPair();
     const int8_t first = ToInt8(transposition.first);
     const int8_t second = ToInt8(transposition.second);
     if (attacca)
-        stream.EnqueueAttacca(tick, first, buffer);
-    else if (buffer.GetIsFirstBuffer())
-        stream.EnqueueInitialEvents(tick, second, buffer);
+        stream.EnqueueAttacca(tick, first, into);
+    else if (fill.buffer->GetIsFirstBuffer() && firstSpan)
+        stream.EnqueueInitialEvents(tick, second, into);
     else if (userControls_.GetTranspositionChanged())
-        stream.EnqueueEvents(tick, first, buffer, true);
-    else if (first == second && !jump)
-        stream.EnqueueEvents(tick, first, buffer, false);
+        stream.EnqueueEvents(tick, first, into, true);
+    else if (first == second && !jump_)
+        stream.EnqueueEvents(tick, first, into, false);
     else
-        stream.EnqueueEventsWithPersistence(tick, first, second, buffer, jump);
+        stream.EnqueueEventsWithPersistence(tick, first, second, into, jump_);
+    EnqueueClicks_(tick, into);
+    if (!firstSpan)
+        fill.spans.Append(later, *fill.buffer);
+}
 
-    lock.lock();
-    EnqueueClicks_(tick, buffer);
-    if (jump)
-        start = GetLastJumpTargetTickIndex(); // the buffer begins at the jump's target
-    Stamp_(buffer, start);
-    lastBufferTickIndex_ = start;
-    lock.unlock();
-    DoExtraBufferSettings_(buffer);
-    // The span is half open, so consecutive buffers hand over every OSC event once; a
-    // buffer that is never played leaves its events to the one filled after the stop.
-    if (triggerOscEvents_ && !neverPlayed)
-        TriggerOsc_(start, tick, 0);
-    buffer.SetHasData(true);
+// The stream and the clicks are moved by the jump right after this: what the buffer
+// plays up to the jump is taken now.
+void MidiShowControl::EndSpanAtJump_(uint32_t target)
+{
+    if (!fill_ || fill_->thread != std::this_thread::get_id())
+        return;
+    BufferSpans& spans = fill_->spans;
+    const uint32_t tick = tickIndex_;
+    if (tick > spans.GetSpanStart() && currentStream_ == fill_->stream)
+        PutSpan_(tick, false);
+    spans.Jump(tick, target, ClockTimeAt_(spans.GetSpanStart()));
 }
 
 // The last buffer carries the song's end, so that the playhead and the time code stay
 // there instead of jumping to the start of an unstamped buffer.
 void MidiShowControl::FinishLastBuffer_(vell_midi::MidiBuffer& buffer, FlowLock& lock)
 {
-    Stamp_(buffer, tickIndex_);
+    Stamp_(buffer, tickIndex_, ClockTimeAt_(tickIndex_));
     lock.unlock();
     buffer.SetIsLastBuffer(true);
     buffer.SetHasData(true);
 }
 
-void MidiShowControl::Stamp_(vell_midi::MidiBuffer& buffer, uint32_t start)
+// Each buffer carries its own seconds per clock, which the output sets as the buffer
+// plays: the clock that plays the buffer lasts that long.
+void MidiShowControl::Stamp_(vell_midi::MidiBuffer& buffer, uint32_t start, double clockTime)
 {
     const vell_midi::HowToPlayWithMidiClock& model = GetHowToPlayWithMidiClock();
     buffer.SetStartTickIndex(start);
@@ -216,11 +219,19 @@ void MidiShowControl::Stamp_(vell_midi::MidiBuffer& buffer, uint32_t start)
     const std::pair<double, double> seconds = GetTimeCodeSecondsPair(start);
     buffer.SetTimeCodeSeconds(seconds.first);
     buffer.SetNextTimeCodeSeconds(seconds.second);
+    buffer.SetClockTime(clockTime);
+}
+
+double MidiShowControl::ClockTimeAt_(uint32_t tick)
+{
+    return GetHowToPlayWithMidiClock().GetCaesuraResumeParams(tick).first;
 }
 
 void MidiShowControl::DoExtraBufferSettings_(vell_midi::MidiBuffer&) {}
 
 void MidiShowControl::EnqueueClicks_(uint32_t, vell_midi::MidiBuffer&) {}
+
+void MidiShowControl::SeekClicks_(uint32_t) {}
 
 bool MidiShowControl::CheckCaesura(uint32_t tick)
 {

@@ -30,39 +30,40 @@ const std::string& ErrorLogFile::Path() const
 }
 
 // Replaces an old log whole, so that a reader never sees a log of two runs.
-void ErrorLogFile::ReplaceWithException(const std::exception& error) const
+std::string ErrorLogFile::ReplaceWithException(const std::exception& error) const
 {
     std::ostringstream text;
     {
         ErrorLog log(text, application_, version_);
         log.LogException(error);
     }
-    Write_(text.str());
+    return Write_(text.str());
 }
 
-void ErrorLogFile::Append(const std::string& text) const
+std::string ErrorLogFile::Append(const std::string& text) const
 {
     std::ifstream in(path_, std::ios::binary);
     if (!in) {
         std::ostringstream fresh;
         ErrorLog log(fresh, application_, version_);
         log.Log(text);
-        Write_(fresh.str());
-        return;
+        return Write_(fresh.str());
     }
     const std::string old{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string entry = ErrorLog::Entry(text);
-    Write_(old + entry);
     std::cout << entry << std::flush;
+    return Write_(old + entry);
 }
 
-void ErrorLogFile::Write_(const std::string& text) const
+std::string ErrorLogFile::Write_(const std::string& text) const
 {
     try {
         WriteFileAtomically(path_, text);
     } catch (const std::exception& e) {
         std::cerr << "The error log could not be written: " << e.what() << "\n";
+        return e.what();
     }
+    return {};
 }
 
 } // namespace vell

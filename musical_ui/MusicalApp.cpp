@@ -13,7 +13,6 @@
 #include "vell_core/IgnoreFileSizeSignal.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -100,14 +99,13 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
 
 // Started from a desktop menu, the program has no terminal: without this box it would
 // silently not start. A half-opened main window is closed before the box shows.
-void MusicalApp::ShowStartupFailure_(const std::string& reason, const std::string& logPath)
+void MusicalApp::ShowStartupFailure_(const std::string& reason, const std::string& whereTheLogIs)
 {
     if (!engine_ || !HasScreen())
         return;
     launcher_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const std::string text = reason + "\n\nThe error log is in " +
-                             QFileInfo(QString::fromStdString(logPath)).absoluteFilePath().toStdString() + ".";
+    const std::string text = reason + "\n\n" + whereTheLogIs;
     const DialogController box(text, "Start-up Failed", kErrorDialog, nullptr, engine_.get());
     // Ends when the box, the only window, is closed.
     if (box.GetQmlObject())
@@ -133,6 +131,7 @@ void MusicalApp::EndBySignal_(int signal)
         launcher_->EndBySignal(QuitSignals::Name(signal));
     else
         QCoreApplication::exit(0);
+    quitSignals_->Ended();
 }
 
 int MusicalApp::ExitStatus() const

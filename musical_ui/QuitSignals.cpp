@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -16,16 +17,33 @@ namespace vell::qt {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// The signal that ends the process at once, however far the orderly end has come.
+constexpr int kEndsAtOnce = 3;
+constexpr char kLaterSignalNote[] =
+    "Another quit signal: the program ends once the edits and the mix are written; a third ends it at once.\n";
 
 // Read by the handler, so an int set before the handlers are installed and never changed
 // while they are.
 volatile std::sig_atomic_t g_writeFd = -1;
+// Lock-free, so usable in the handler, which may run on two threads at once.
+std::atomic<int> g_count{0};
+std::atomic<int> g_last{0};
 
-void WriteSignal(int signal)
+// Only what is safe in a handler: write, signal and raise.
+void OnSignal(int signal)
 {
     const int savedErrno = errno;
-    const unsigned char number = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(g_writeFd, &number, 1);
+    const int count = g_count.fetch_add(1) + 1;
+    g_last = signal;
+    if (count >= kEndsAtOnce) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    } else {
+        const unsigned char number = static_cast<unsigned char>(signal);
+        [[maybe_unused]] ssize_t written = ::write(g_writeFd, &number, 1);
+        if (count > 1)
+            written = ::write(STDERR_FILENO, kLaterSignalNote, sizeof kLaterSignalNote - 1);
+    }
     errno = savedErrno;
 }
 
@@ -46,13 +64,16 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
     ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     readFd_ = fds[0];
     g_writeFd = fds[1];
+    g_count = 0;
     notifier_ = new QSocketNotifier(readFd_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::Read_);
 
+    // The handler stays in place after the first signal: a second one right behind it
+    // must not kill the process before the edits and the mix are written.
     struct sigaction action = {};
-    action.sa_handler = WriteSignal;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
     for (const int signal : kSignals)
         ::sigaction(signal, &action, nullptr);
 }
@@ -80,12 +101,18 @@ const char* QuitSignals::Name(int signal)
     }
 }
 
+void QuitSignals::Ended()
+{
+    RestoreDefaultActions();
+    if (g_count > 1)
+        std::raise(g_last);
+}
+
 void QuitSignals::Read_()
 {
     unsigned char number = 0;
     if (::read(readFd_, &number, 1) != 1)
         return;
-    RestoreDefaultActions();
     notifier_->setEnabled(false);
     emit Received(number);
 }

@@ -7,10 +7,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <unistd.h>
 
 namespace vell {
 
@@ -23,18 +25,51 @@ std::filesystem::path ToPath(const QString& folder)
     return std::filesystem::path(folder.toStdString());
 }
 
+[[noreturn]] void FailCopy(const std::filesystem::path& from, const std::filesystem::path& to, int error)
+{
+    throw std::filesystem::filesystem_error("Cannot copy the demo show", from, to,
+                                            std::error_code(error, std::generic_category()));
+}
+
 // Every folder and file is made anew rather than copied with its modes: the bundled show
 // may be read-only or private, and the user's copy gets the usual modes less the umask.
+// The system's own reason is kept: a full disk must say so, not "input/output error".
 void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (in && out)
-        out << in.rdbuf();
-    out.close();
-    if (!in || !out)
-        throw std::filesystem::filesystem_error("Cannot copy the demo show", from, to,
-                                                std::make_error_code(std::errc::io_error));
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        FailCopy(from, to, errno);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        FailCopy(from, to, error);
+    }
+    int error = 0;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t written = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            if (written >= 0)
+                done += written;
+            else if (errno != EINTR)
+                error = errno;
+        }
+        if (error != 0)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        FailCopy(from, to, error);
 }
 
 void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to)

@@ -3,6 +3,8 @@
 #include "musical_ui/ErrorLogFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QString>
 
 #include <iostream>
 
@@ -12,10 +14,13 @@ std::string FailStartup(const std::exception& error, const std::string& dataFold
                         const std::string& applicationName, const std::string& versionText)
 {
     const ErrorLogFile log(dataFolder, applicationName, versionText);
-    log.ReplaceWithException(error);
+    const std::string writeProblem = log.ReplaceWithException(error);
     std::cerr << "Start-up failed: " << error.what() << "\n";
     QCoreApplication::exit(1);
-    return log.Path();
+    if (!writeProblem.empty())
+        return "The error log could not be written: " + writeProblem + ".";
+    return "The error log is in " + QFileInfo(QString::fromStdString(log.Path())).absoluteFilePath().toStdString() +
+           ".";
 }
 
 } // namespace vell::qt

@@ -2,6 +2,7 @@
 
 #include "ConsoleLines.h"
 #include "ConsoleUrl.h"
+#include "HttpAccessManager.h"
 #include "NameLengthProblem.h"
 
 #include "vell_core/CheckChangeLogText.h"
@@ -9,7 +10,6 @@
 #include "vell_networking/ServiceSettings.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryFile>
@@ -154,11 +154,12 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
 
     // The manager owns the reply, so both end with this call even on a thread whose
     // event loop never runs again.
-    QNetworkAccessManager manager;
+    HttpAccessManager manager;
     const QUrl address(QString::fromStdString(url), QUrl::TolerantMode);
     QNetworkReply* reply = manager.get(QNetworkRequest(address));
-    // The body goes to the file as it arrives; a bounded buffer keeps Qt's chunks small,
-    // where unbounded ones cost a memory mapping each, which many parallel transfers feel.
+    // The body goes to the file as it arrives; a bounded buffer keeps what waits in the
+    // reply small, where large pieces cost a memory mapping each, which many parallel
+    // transfers feel.
     reply->setReadBufferSize(kReadBufferBytes);
 
     QEventLoop loop;
@@ -239,7 +240,6 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
     interrupted = QThread::currentThread()->isInterruptionRequested();
     if (!interrupted && !reply->isFinished())
         loop.exec();
-    PrintLine("\tDownload of file " + quoted + " is complete.");
 
     if (!reply->isFinished()) {
         reply->disconnect(&loop);
@@ -279,6 +279,8 @@ bool TransferFile(const std::string& url, const std::string& destination, Progre
         return fail(0, bodyProblem);
     if (!part.Place(destination))
         return fail(0, kWriteFailed);
+    // Only now: a body that arrived whole may still have been refused above.
+    PrintLine("\tDownload of file " + quoted + " is complete.");
     if (progress)
         progress->DownloadComplete();
     return true;

@@ -4,9 +4,9 @@
 #include "ConsoleLines.h"
 #include "EditorCodeCheck.h"
 #include "HasControlCharacter.h"
+#include "HttpAccessManager.h"
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QString>
@@ -192,7 +192,7 @@ void NetworkApiInterface::PerformRequest_(const std::string& url, RequestResultB
 {
     // The manager owns the reply, so both end with this call even on a thread whose event
     // loop never runs again.
-    QNetworkAccessManager manager;
+    HttpAccessManager manager;
     QNetworkRequest request(QUrl(QString::fromStdString(url), QUrl::TolerantMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
     // The time limit bounds the idle time (the transfer timeout) and the whole request.

@@ -4,11 +4,11 @@
 #include "ConsoleLines.h"
 #include "ConsoleUrl.h"
 #include "HasControlCharacter.h"
+#include "HttpAccessManager.h"
 
 #include "vell_networking/ServiceSettings.h"
 
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrlQuery>
@@ -84,7 +84,7 @@ void NetworkApiInterface2::PerformRequest_(const QUrl& url, Result& result, Requ
 {
     // The manager owns the reply, so both end with this call even on a thread whose event
     // loop never runs again.
-    QNetworkAccessManager manager;
+    HttpAccessManager manager;
     PrintLine("Performing request " + ConsoleUrl(url));
     QElapsedTimer clock;
     clock.start();

@@ -173,6 +173,11 @@ void Interface::Shutdown()
 
 void Interface::SaveMixerSettings() {}
 
+std::string Interface::SaveMixerSettingsCopy(const std::string&)
+{
+    return {};
+}
+
 void Interface::PrepareForExit()
 {
     notify::GuiDispatcherPrepareForExit();

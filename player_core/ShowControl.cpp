@@ -330,6 +330,31 @@ void ShowControl::LoadStartAndEndTickIndices()
     endTickIndex_ = song->GetTimeline().GetEndTickIndex();
 }
 
+ShowControl::AdvanceSpan ShowControl::LimitAdvanceToLoopEnd(FlowLock& lock, uint32_t advance)
+{
+    AdvanceSpan span;
+    span.target = tickIndex_ + advance;
+    span.stop = span.target;
+    if (loopEvents_.IsEmpty())
+        return span;
+    const LoopEvent loop = loopEvents_.GetFirstLoopEvent();
+    if (loop.end == tickIndex_ || loop.end >= span.target)
+        return span;
+    if (loop.type != kFermata) {
+        if (loop.end > tickIndex_)
+            span.stop = loop.end;
+        return span;
+    }
+    lock.unlock();
+    DoExpireFermata();
+    ProcessLoopEventsAtCurrentTickIndex();
+    lock.lock();
+    if (jump_)
+        span.target = tickIndex_ + advance;
+    span.stop = span.target;
+    return span;
+}
+
 void ShowControl::FindNextControlEventOnAdvance(uint32_t from, uint32_t to)
 {
     DoFindNextControlEventOnAdvance_(from, to);

@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -18,6 +20,28 @@ namespace vell {
 namespace {
 
 const char* const kDialogsGroup = "Dialogs";
+// Far more than the few keys and dialog flags this program writes.
+constexpr qint64 kLargestSettingsFile = 1024 * 1024;
+
+// True for a file that is no settings file. A missing or unreadable one is not judged
+// here: the settings facility reads it as empty.
+bool IsNoSettingsFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() > kLargestSettingsFile)
+        return true;
+    // Parsed from a private copy: the settings facility keeps the files it has read and
+    // does not read an unchanged one again, so a store on the path itself may not tell.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush())
+        return false;
+    const QSettings parsed(copy.fileName(), QSettings::IniFormat);
+    // The file is read at the first question, and only then is its status known.
+    parsed.allKeys();
+    return parsed.status() == QSettings::FormatError;
+}
 
 // A stored value that is not a number falls back to the default: reading it as 0.0
 // would mute the output at the next start.
@@ -57,6 +81,26 @@ AppSettings::AppSettings(std::unique_ptr<QSettings> settings)
       clickVolumeLinear_(clickVolumeLinearDefault_),
       defaultOutputDeviceString_(defaultOutputDeviceStringDefault_)
 {
+    const QString path = settings_->fileName();
+    if (SetAsideIfUnreadable(path).empty())
+        return;
+    const QSettings::Format format = settings_->format();
+    settings_.reset();
+    settings_ = std::make_unique<QSettings>(path, format);
+}
+
+std::string AppSettings::SetAsideIfUnreadable(const QString& path)
+{
+    if (!IsNoSettingsFile(path))
+        return {};
+    const QString aside = path + QStringLiteral(".bad");
+    std::string line = "The general settings file \"" + path.toStdString() + "\" could not be read";
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+        line += "; it was moved to \"" + aside.toStdString() + "\" and the defaults are used.";
+    else
+        line += std::string(" and could not be moved aside: ") + std::strerror(errno) + "; the defaults are used.";
+    std::cerr << line << "\n";
+    return line;
 }
 
 AppSettings::~AppSettings() = default;
@@ -83,13 +127,13 @@ bool AppSettings::Save()
 bool AppSettings::Sync_()
 {
     settings_->sync();
-    const QSettings::Status status = settings_->status();
-    if (status == QSettings::NoError) {
+    // A format error is about reading: the facility still writes what it was given.
+    if (settings_->status() != QSettings::AccessError) {
         saveError_.clear();
         return true;
     }
     saveError_ = "Could not write the general settings to \"" + settings_->fileName().toStdString() +
-                 "\": " + (status == QSettings::AccessError ? WriteProblem(settings_->fileName()) : "format error");
+                 "\": " + WriteProblem(settings_->fileName());
     std::cerr << saveError_ << "\n";
     return false;
 }

@@ -52,7 +52,8 @@ std::unique_ptr<Interface> TessalyPlayerFactory::CreatePlayerInterface(const QSt
 }
 
 // Reading and locking the sound font's pages beside the main window's load slowed its
-// first frame down by more than the load gains: the load waits for that frame.
+// first frame down by more than the load gains: the load waits for that frame, a second
+// at most.
 void TessalyPlayerFactory::StartSlowLoads()
 {
     vell_midi::PreloadGeneralMidiSoundFont(true);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 namespace vell_core_detail {
 namespace {
@@ -39,7 +40,10 @@ CL::SfxProperties ReadSfx(const JsonValue& sfx)
     return properties;
 }
 
-void ReadEvent(const JsonValue& event, const CL::ChangeLog& log, CL::SongLog& song)
+// ids holds the ids of the song's events read so far: an edit or a delete finds its
+// event by id, so a second event with the same id would take the other one's place.
+void ReadEvent(const JsonValue& event, const CL::ChangeLog& log, CL::SongLog& song, const std::string& number,
+               std::set<std::string>& ids)
 {
     const JsonValue codeMember = event.Member("code");
     const std::string codeText = codeMember.String();
@@ -49,7 +53,13 @@ void ReadEvent(const JsonValue& event, const CL::ChangeLog& log, CL::SongLog& so
     const auto start = static_cast<uint32_t>(event.Member("start").Integer(0, kMaxTick));
     const uint32_t end =
         cmn::VellEvent::IsPairedCode(code) ? static_cast<uint32_t>(event.Member("end").Integer(0, kMaxTick)) : 0;
-    std::string id = event.Has("id") ? event.Member("id").String() : std::string();
+    std::string id;
+    if (event.Has("id")) {
+        const JsonValue idMember = event.Member("id");
+        id = idMember.String();
+        if (!id.empty() && !ids.insert(id).second)
+            idMember.Fail("\"" + id + "\" is the id of an earlier event of song \"" + number + "\"");
+    }
 
     switch (code) {
     case CL::Vamp::kCode:
@@ -129,8 +139,9 @@ void ReadSong(const JsonValue& song, CL::ChangeLog& log)
     }
     songLog.SetVolumePoints(std::move(points));
 
+    std::set<std::string> ids;
     for (const JsonValue& event : song.Member("events").Elements())
-        ReadEvent(event, log, songLog);
+        ReadEvent(event, log, songLog, number, ids);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace vell_core_detail {
 namespace {
@@ -64,6 +65,16 @@ SongData::VoiceTracks ReadVoiceTracks(const JsonValue& song, const MidiFileConte
     return tracks;
 }
 
+// A song read whole but for the bars still to be made.
+struct SongRead {
+    std::string number;
+    std::string title;
+    uint16_t ticksPerQuarter = 0;
+    uint32_t startTick = 0;
+    ReadTimelineResult timeline;
+    SongData::VoiceTracks tracks;
+};
+
 ShowContent Read(const JsonValue& root, const std::string& file, const std::string& folder,
                  ShowDataDocument* setAside)
 {
@@ -74,40 +85,51 @@ ShowContent Read(const JsonValue& root, const std::string& file, const std::stri
                                  " is newer than this program reads (1)");
     content.showName = root.Member("showName").String();
 
-    size_t index = 0;
+    std::vector<SongRead> songs;
+    // The bars and beats of the songs read so far, written or to be made.
+    uint64_t showEntries = 0;
     for (const JsonValue& song : root.Member("songs").Elements()) {
+        SongRead read;
         const JsonValue numberMember = song.Member("number");
-        std::string number = numberMember.String();
-        if (number.empty())
+        read.number = numberMember.String();
+        if (read.number.empty())
             numberMember.Fail("must not be empty");
-        for (const auto& [known, data] : content.songs) {
-            if (SameSongNumber(known, number))
-                numberMember.Fail("\"" + number + "\" is song \"" + known + "\" again (song numbers ignore case)");
+        for (const SongRead& known : songs) {
+            if (SameSongNumber(known.number, read.number))
+                numberMember.Fail("\"" + read.number + "\" is song \"" + known.number +
+                                  "\" again (song numbers ignore case)");
         }
-        std::string title = song.Member("title").String();
+        read.title = song.Member("title").String();
         const JsonValue tpqMember = song.Member("ticksPerQuarter");
         // Several places divide by ticks per quarter / 24 (the ticks of one MIDI clock).
         const char* tpqRule = "must be a multiple of 24 from 24 to 65520";
         const int64_t tpq = tpqMember.Integer(24, 65520, tpqRule);
         if (tpq % 24 != 0)
             tpqMember.Fail(tpqRule);
-        const auto ticksPerQuarter = static_cast<uint16_t>(tpq);
+        read.ticksPerQuarter = static_cast<uint16_t>(tpq);
 
-        TL::Timeline timeline =
-            ReadTimeline(song.Member("timeline"), ticksPerQuarter, setAside ? setAside->BarsBeats(index) : nullptr);
-        timeline.SetTitle(title);
+        read.timeline = ReadTimeline(song.Member("timeline"), read.ticksPerQuarter, showEntries,
+                                     setAside ? setAside->BarsBeats(songs.size()) : nullptr);
+        TL::Timeline& timeline = read.timeline.timeline;
+        showEntries += timeline.GetBarsBeats().size() + read.timeline.barsToMake;
+        timeline.SetTitle(read.title);
         const JsonValue startMember = song.Member("startTick");
         const int64_t startTick = startMember.Integer(0, std::numeric_limits<uint32_t>::max());
         if (startTick < timeline.GetStartTickIndex() || startTick > timeline.GetEndTickIndex())
             startMember.Fail("must lie within the song's ticks " + std::to_string(timeline.GetStartTickIndex()) +
                              " to " + std::to_string(timeline.GetEndTickIndex()));
+        read.startTick = static_cast<uint32_t>(startTick);
 
         const JsonValue midiFileMember = song.Member("midiFile");
-        const auto midi = ReadMidiFile(midiFileMember, folder, ticksPerQuarter);
-        SongData::VoiceTracks tracks = ReadVoiceTracks(song, midi, midiFileMember.String());
-        content.songs.emplace(number, number, std::move(title), ticksPerQuarter, static_cast<uint32_t>(startTick),
-                              std::move(timeline), std::move(tracks));
-        ++index;
+        const auto midi = ReadMidiFile(midiFileMember, folder, read.ticksPerQuarter);
+        read.tracks = ReadVoiceTracks(song, midi, midiFileMember.String());
+        songs.push_back(std::move(read));
+    }
+    for (SongRead& read : songs) {
+        if (read.timeline.barsToMake != 0)
+            MakeBarsBeats(read.timeline.timeline, read.ticksPerQuarter);
+        content.songs.emplace(read.number, read.number, std::move(read.title), read.ticksPerQuarter, read.startTick,
+                              std::move(read.timeline.timeline), std::move(read.tracks));
     }
     return content;
 }

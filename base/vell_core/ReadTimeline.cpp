@@ -76,40 +76,49 @@ uint8_t ReadByte(const JsonValue& element, const char* name, int64_t min, int64_
     return static_cast<uint8_t>(element.Has(name) ? element.Member(name).Integer(min, max) : fallback);
 }
 
-std::string TooManyBarsBeats(uint64_t entries)
+// Refuses a grid of that many entries when the song, or the show with the entries of the
+// songs before it, may not have so many.
+void RequireRoomFor(const JsonValue& member, uint64_t entries, uint64_t showEntries)
 {
-    return "would give the song " + std::to_string(entries) + " bars and beats, more than the " +
-           std::to_string(TL::kMaxBarsBeats) + " a song may have";
+    if (entries > TL::kMaxBarsBeats)
+        member.Fail("would give the song " + std::to_string(entries) + " bars and beats, more than the " +
+                    std::to_string(TL::kMaxBarsBeats) + " a song may have");
+    if (showEntries + entries > TL::kMaxShowBarsBeats)
+        member.Fail("would bring the show's bars and beats to " + std::to_string(showEntries + entries) +
+                    ", more than the " + std::to_string(TL::kMaxShowBarsBeats) + " a show may have");
 }
 
-// The grid is counted before it is made, so that a song too long for it costs nothing.
-void MakeBarsBeats(const JsonValue& timeline, TL::Timeline& result, uint16_t ticksPerQuarter)
+// Ticks from one made entry to the next: a click of the meter where its clicks divide
+// the bar (a dotted quarter in 6/8 at 36 MIDI clocks a click), as a written grid gives
+// them and the metronome counts them; a beat of the denominator otherwise.
+uint64_t MadeStepTicks(const TL::Meter& meter, uint16_t ticksPerQuarter)
+{
+    const uint64_t beatTicks = ticksPerQuarter * 4u / meter.denominator();
+    const uint64_t clickTicks = uint64_t{ticksPerQuarter} / 24 * meter.clocks_per_click();
+    return beatTicks * meter.numerator() % clickTicks == 0 ? clickTicks : beatTicks;
+}
+
+// The meter's reach: up to the next meter or the song's end.
+uint64_t MeterEnd(const TL::Timeline& timeline, size_t m)
+{
+    const auto& meters = timeline.GetMeters();
+    return m + 1 < meters.size() ? meters[m + 1].tick() : timeline.GetEndTickIndex();
+}
+
+// The entries of the grid the meters make.
+uint64_t CountBarsBeatsToMake(const JsonValue& timeline, const TL::Timeline& result, uint16_t ticksPerQuarter)
 {
     const auto& meters = result.GetMeters();
-    const auto until = [&](size_t m) -> uint64_t {
-        return m + 1 < meters.size() ? meters[m + 1].tick() : result.GetEndTickIndex();
-    };
     uint64_t entries = 0;
     for (size_t m = 0; m < meters.size(); ++m) {
         if (ticksPerQuarter * 4u % meters[m].denominator() != 0)
             timeline.Member("meters").Elements()[m].Member("denominator").Fail(
                 "a beat is not a whole number of ticks at " + std::to_string(ticksPerQuarter) +
                 " ticks per quarter note; give \"barsBeats\"");
-        const uint64_t beatTicks = ticksPerQuarter * 4u / meters[m].denominator();
-        entries += (until(m) - meters[m].tick() + beatTicks - 1) / beatTicks;
+        const uint64_t step = MadeStepTicks(meters[m], ticksPerQuarter);
+        entries += (MeterEnd(result, m) - meters[m].tick() + step - 1) / step;
     }
-    if (entries > TL::kMaxBarsBeats)
-        timeline.Member("meters").Fail(TooManyBarsBeats(entries));
-    unsigned bar = 1;
-    for (size_t m = 0; m < meters.size(); ++m) {
-        const TL::Meter& meter = meters[m];
-        const uint64_t beatTicks = ticksPerQuarter * 4u / meter.denominator();
-        const uint64_t end = until(m);
-        for (uint64_t tick = meter.tick(); tick < end; ++bar) {
-            for (int beat = 1; beat <= meter.numerator() && tick < end; ++beat, tick += beatTicks)
-                result.GetBarsBeats().push_back(TL::BarsBeats(static_cast<uint32_t>(tick), std::to_string(bar), beat));
-        }
-    }
+    return entries;
 }
 
 // Takes the written bars and beats set aside, with the checks the tree's entries get.
@@ -127,10 +136,28 @@ void TakeBarsBeats(TL::TimelineSequence<TL::BarsBeats>& setAside, TL::Timeline& 
 
 } // namespace
 
-TL::Timeline ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuarter,
-                          TL::TimelineSequence<TL::BarsBeats>* setAside)
+void MakeBarsBeats(TL::Timeline& timeline, uint16_t ticksPerQuarter)
 {
-    TL::Timeline result;
+    const auto& meters = timeline.GetMeters();
+    unsigned bar = 1;
+    for (size_t m = 0; m < meters.size(); ++m) {
+        const TL::Meter& meter = meters[m];
+        const uint64_t step = MadeStepTicks(meter, ticksPerQuarter);
+        const uint64_t perBar = ticksPerQuarter * 4u / meter.denominator() * meter.numerator() / step;
+        const uint64_t end = MeterEnd(timeline, m);
+        for (uint64_t tick = meter.tick(); tick < end; ++bar) {
+            for (uint64_t beat = 1; beat <= perBar && tick < end; ++beat, tick += step)
+                timeline.GetBarsBeats().push_back(
+                    TL::BarsBeats(static_cast<uint32_t>(tick), std::to_string(bar), static_cast<int>(beat)));
+        }
+    }
+}
+
+ReadTimelineResult ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuarter, uint64_t showEntries,
+                                TL::TimelineSequence<TL::BarsBeats>* setAside)
+{
+    ReadTimelineResult read;
+    TL::Timeline& result = read.timeline;
     result.SetStartTickIndex(static_cast<uint32_t>(timeline.Member("start").Integer(0, kMaxTick)));
     const JsonValue end = timeline.Member("end");
     result.SetEndTickIndex(static_cast<uint32_t>(end.Integer(0, kMaxTick)));
@@ -171,25 +198,25 @@ TL::Timeline ReadTimeline(const vell::JsonValue& timeline, uint16_t ticksPerQuar
     RequireAtStart(timeline, "meters", result.GetMeters(), result.GetStartTickIndex(), "a meter");
 
     if (setAside != nullptr) {
+        RequireRoomFor(timeline.Member("barsBeats"), setAside->size(), showEntries);
         TakeBarsBeats(*setAside, result);
     } else if (timeline.Has("barsBeats")) {
-        const size_t written = timeline.Member("barsBeats").Elements().size();
-        if (written > TL::kMaxBarsBeats)
-            timeline.Member("barsBeats").Fail(TooManyBarsBeats(written));
+        RequireRoomFor(timeline.Member("barsBeats"), timeline.Member("barsBeats").Elements().size(), showEntries);
         ReadSequence(timeline, "barsBeats", result, true, [&](const JsonValue& element, uint32_t tick) {
             std::string bar = element.Member("bar").String();
             const int beat = static_cast<int>(element.Member("beat").Integer(1, std::numeric_limits<int32_t>::max()));
             result.GetBarsBeats().push_back(TL::BarsBeats(tick, std::move(bar), beat));
         });
     } else {
-        MakeBarsBeats(timeline, result, ticksPerQuarter);
+        read.barsToMake = CountBarsBeatsToMake(timeline, result, ticksPerQuarter);
+        RequireRoomFor(timeline.Member("meters"), read.barsToMake, showEntries);
     }
 
     ReadSequence(timeline, "pages", result, false, [&](const JsonValue& element, uint32_t tick) {
         const auto page = static_cast<uint32_t>(element.Member("page").Integer(1, kMaxTick));
         result.GetPageNums().push_back(TL::PageNum(tick, page));
     });
-    return result;
+    return read;
 }
 
 } // namespace vell_core_detail

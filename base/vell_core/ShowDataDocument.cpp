@@ -2,10 +2,9 @@
 
 #include "JsonDocumentParsed.h"
 #include "NumberConvertingHandler.h"
+#include "ScanBarsBeatsEntry.h"
+#include "ShowTextStream.h"
 #include "vell_core/ClickAdjustedBarsBeats.h"
-
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/filereadstream.h>
 
 #include <cstdio>
 #include <memory>
@@ -38,10 +37,13 @@ struct Frame {
 
 // The SAX events of a show-data text: into the tree, but the entries of each song's
 // written bars and beats into its timeline sequence. false ends the parse at anything
-// not of the usual shape.
+// not of the usual shape. After each entry the reader reads, the entries of the
+// plainest form that follow are scanned straight from the text, ahead of the reader:
+// they are nearly all of a show's text.
 class SettingAside {
 public:
-    SettingAside(rapidjson::Document& tree, std::map<size_t, Entries>& barsBeats) : tree_(tree), barsBeats_(barsBeats)
+    SettingAside(rapidjson::Document& tree, std::map<size_t, Entries>& barsBeats, ShowTextStream& text)
+        : tree_(tree), barsBeats_(barsBeats), text_(text)
     {
     }
 
@@ -104,7 +106,7 @@ public:
     {
         const Role role = frames_.back().role;
         frames_.pop_back();
-        return role == Role::Entry ? SetAside() : tree_.EndObject(members);
+        return role == Role::Entry ? SetAside() && ScanEntries() : tree_.EndObject(members);
     }
 
     bool StartArray()
@@ -218,24 +220,60 @@ private:
 
     bool SetAside()
     {
-        Entries& entries = *entries_;
         const bool whole = entry_.seen[static_cast<int>(Field::Tick)] && entry_.seen[static_cast<int>(Field::Bar)] &&
             entry_.seen[static_cast<int>(Field::Beat)];
-        if (!whole || entry_.tick < 0 || entry_.tick > std::numeric_limits<uint32_t>::max() || entry_.beat < 1 ||
-            entry_.beat > std::numeric_limits<int32_t>::max() || entries.size() >= TL::kMaxBarsBeats)
+        return whole && Keep(entry_.tick, std::move(entry_.bar), entry_.beat);
+    }
+
+    bool Keep(int64_t tick, std::string bar, int64_t beat)
+    {
+        Entries& entries = *entries_;
+        if (tick < 0 || tick > std::numeric_limits<uint32_t>::max() || beat < 1 ||
+            beat > std::numeric_limits<int32_t>::max() || entries.size() >= TL::kMaxBarsBeats ||
+            setAside_ >= TL::kMaxShowBarsBeats)
             return false;
-        entries.push_back(
-            TL::BarsBeats(static_cast<uint32_t>(entry_.tick), std::move(entry_.bar), static_cast<int>(entry_.beat)));
+        ++setAside_;
+        entries.push_back(TL::BarsBeats(static_cast<uint32_t>(tick), std::move(bar), static_cast<int>(beat)));
         return true;
+    }
+
+    // Called with the text at the '}' of an entry that the reader read, which the reader
+    // takes once this returns: takes the plain entries that follow (see
+    // ScanBarsBeatsEntry), each with the ',' before it, and leaves the text at the
+    // character before the ',' or ']' after the last of them. The reader reads on from
+    // there as after the entry it read, and reads any entry of another form itself.
+    // false for an entry that cannot be set aside.
+    bool ScanEntries()
+    {
+        for (;;) {
+            const char* end = nullptr;
+            const char* text = text_.Window(ShowTextStream::kLargestWindow, &end);
+            const char* comma = SkipJsonSpace(text + 1, end);
+            if (comma == end || *comma != ',')
+                return true;
+            ScannedBarsBeatsEntry entry;
+            const char* after = ScanBarsBeatsEntry(SkipJsonSpace(comma + 1, end), end, entry);
+            if (after == nullptr)
+                return true;
+            after = SkipJsonSpace(after, end);
+            if (after == end || (*after != ',' && *after != ']'))
+                return true;
+            if (!Keep(entry.tick, std::string(entry.bar), entry.beat))
+                return false;
+            text_.Skip(static_cast<size_t>(after - 1 - text));
+        }
     }
 
     rapidjson::Document& tree_;
     std::map<size_t, Entries>& barsBeats_;
+    ShowTextStream& text_;
     std::vector<Frame> frames_;
     // Those of the song whose bars and beats are being read.
     Entries* entries_ = nullptr;
     Field field_ = Field::None;
     Entry entry_;
+    // The entries set aside for all songs.
+    size_t setAside_ = 0;
 };
 
 } // namespace
@@ -246,18 +284,13 @@ ShowDataDocument::ShowDataDocument(const std::string& path, std::string source)
     const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rbe"), std::fclose);
     if (!file)
         throw std::runtime_error(document_.Source() + ": cannot be opened");
-    // Read through a small buffer that stays in the cache: the text of a big show runs
-    // to megabytes, each of its pages a fault and a copy.
-    constexpr size_t kBufferBytes = 64 * 1024;
-    const std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
     bool parsed = false;
     auto parse = [&](rapidjson::Document& tree) {
-        rapidjson::FileReadStream bytes(file.get(), buffer.get(), kBufferBytes);
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::FileReadStream> stream(bytes);
-        SettingAside settingAside(tree, barsBeats_);
+        ShowTextStream text(file.get());
+        SettingAside settingAside(tree, barsBeats_, text);
         NumberConvertingHandler<SettingAside> handler(settingAside);
         rapidjson::Reader reader;
-        parsed = !reader.Parse<vell::kJsonParseFlags>(stream, handler).IsError() && !std::ferror(file.get());
+        parsed = !reader.Parse<vell::kJsonParseFlags>(text, handler).IsError() && !std::ferror(file.get());
         return parsed;
     };
     document_.parsed_->document.Populate(parse);

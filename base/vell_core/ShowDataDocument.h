@@ -16,7 +16,8 @@ namespace vell_core_detail {
 // them, and as tree values each costs many times its entry. Only the usual shape is set
 // aside: one "songs", "timeline" and "barsBeats" on the way, each entry an object with
 // a whole-number "tick" of 32 bits, a string "bar" and a whole-number "beat" from 1 to
-// the greatest int32, each once and nothing else, at most TL::kMaxBarsBeats of them.
+// the greatest int32, each once and nothing else, at most TL::kMaxBarsBeats of them
+// in a song and TL::kMaxShowBarsBeats in all.
 // Any other text is refused whole, for JsonDocument to read and name its fault.
 class ShowDataDocument {
 public:

@@ -3,6 +3,7 @@
 #include "FluidLibrary.h"
 
 #include <condition_variable>
+#include <exception>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -13,10 +14,12 @@ namespace {
 
 struct Slot {
     std::mutex mutex;
-    std::future<LoadedSynthesizer> load;
+    // Shared: the load's failure can be read while it waits to be taken.
+    std::shared_future<LoadedSynthesizer> load;
     std::shared_ptr<std::atomic<bool>> abandoned;
-    // Guarded by mutex: loads wait before they begin while it is set.
+    // Guarded by mutex: loads wait before they begin while it is set, until heldUntil.
     bool held = false;
+    std::chrono::steady_clock::time_point heldUntil;
     std::condition_variable released;
 
     ~Slot()
@@ -60,17 +63,19 @@ void SynthesizerPreload::Start(Load load)
     slot.load = std::async(std::launch::async, [load = std::move(load), abandoned, &slot] {
         {
             std::unique_lock<std::mutex> wait(slot.mutex);
-            slot.released.wait(wait, [&] { return !slot.held || abandoned->load(); });
+            slot.released.wait_until(wait, slot.heldUntil, [&] { return !slot.held || abandoned->load(); });
+            slot.held = false;
         }
         return load(*abandoned);
     });
 }
 
-void SynthesizerPreload::Hold()
+void SynthesizerPreload::Hold(std::chrono::milliseconds atMost)
 {
     Slot& slot = TheSlot();
     std::lock_guard<std::mutex> lock(slot.mutex);
     slot.held = true;
+    slot.heldUntil = std::chrono::steady_clock::now() + atMost;
 }
 
 void SynthesizerPreload::Release()
@@ -98,7 +103,7 @@ void SynthesizerPreload::Abandon()
 
 bool SynthesizerPreload::Take(LoadedSynthesizer& loaded)
 {
-    std::future<LoadedSynthesizer> load;
+    std::shared_future<LoadedSynthesizer> load;
     {
         Slot& slot = TheSlot();
         std::lock_guard<std::mutex> lock(slot.mutex);
@@ -108,6 +113,23 @@ bool SynthesizerPreload::Take(LoadedSynthesizer& loaded)
         return false;
     loaded = load.get();
     return true;
+}
+
+std::string SynthesizerPreload::AwaitFailure()
+{
+    std::shared_future<LoadedSynthesizer> load;
+    {
+        Slot& slot = TheSlot();
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        load = slot.load;
+    }
+    if (!load.valid())
+        return {};
+    try {
+        return load.get().failure;
+    } catch (const std::exception& e) {
+        return std::string("the sound font cannot be loaded: ") + e.what();
+    }
 }
 
 bool SynthesizerPreload::Pending()

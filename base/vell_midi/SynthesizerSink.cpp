@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -50,6 +52,9 @@ constexpr float kRecoveryDbPerSecond = 20.0f;
 // How late a message may reach the synthesizer and still sound at its
 // constant latency, on a device that renders ahead.
 constexpr int64_t kSenderAllowance = 10000000;
+// A held load of the sound font begins after this at the latest: a window that shows no
+// frame (a download first, a failed launch, a busy start) holds nothing back for long.
+constexpr std::chrono::milliseconds kHeldAtMost{1000};
 
 // The synthesizers whose sound font is still loading.
 struct FontsLoading {
@@ -80,11 +85,21 @@ bool LoadAbandoned()
     return tLoadAbandoned != nullptr && tLoadAbandoned->load(std::memory_order_relaxed);
 }
 
+// A load on this thread through our own reader (below). The synthesizer's other loaders
+// try the name after ours failed, and it is never a file: their complaints say nothing.
+// What is said while our reader has the file open is about the file, and the first error
+// then, or what our reader found, is why the load failed, which its result does not say.
+thread_local bool tInOwnLoad = false;
+thread_local bool tOwnFileOpen = false;
+thread_local std::string tLoadFailure;
+
 void LogFluid(int level, const char* message, void*)
 {
     // A load given up fails on purpose; its complaints say nothing.
-    if (LoadAbandoned())
+    if (LoadAbandoned() || (tInOwnLoad && !tOwnFileOpen))
         return;
+    if (tOwnFileOpen && level <= FLUID_ERR && tLoadFailure.empty())
+        tLoadFailure = message;
     kit::CoutBuffer line;
     line << "FluidSynth" << (level <= FLUID_ERR ? " error: " : ": ") << message << kit::endl;
 }
@@ -107,11 +122,11 @@ bool IsFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// FluidSynth reads the file's header: a file that is no sound font is passed over at
-// once, as a missing one is, instead of failing somewhere in the load.
-bool IsSoundFont(const std::string& path)
+constexpr char kPackageHint[] = " (the Debian package fluid-soundfont-gm provides one)";
+
+std::string CannotBeLoaded(const std::string& path, const std::string& reason)
 {
-    return IsFile(path) && Fluid().is_soundfont(path.c_str()) != 0;
+    return "\"" + path + "\" cannot be loaded as a General MIDI sound font: " + reason + kPackageHint;
 }
 
 // A sound font chosen through the environment is the only candidate: a wrong choice is
@@ -150,7 +165,12 @@ void* OpenFontFile(const char* name)
     if (std::strncmp(name, kOwnLoaderPrefix, prefix) != 0)
         return nullptr;
     std::FILE* file = std::fopen(name + prefix, "rb");
-    return file == nullptr ? nullptr : new FontFile{file, tLoadAbandoned};
+    if (file == nullptr) {
+        tLoadFailure = std::strerror(errno);
+        return nullptr;
+    }
+    tOwnFileOpen = true;
+    return new FontFile{file, tLoadAbandoned};
 }
 
 int ReadFontFile(void* buffer, fluid_long_long_t count, void* handle)
@@ -161,8 +181,12 @@ int ReadFontFile(void* buffer, fluid_long_long_t count, void* handle)
         if (font->abandoned != nullptr && font->abandoned->load(std::memory_order_relaxed))
             return FLUID_FAILED;
         const auto piece = static_cast<std::size_t>(std::min(count, kReadPiece));
-        if (std::fread(to, 1, piece, font->file) != piece)
+        if (std::fread(to, 1, piece, font->file) != piece) {
+            if (tLoadFailure.empty())
+                tLoadFailure = std::feof(font->file) ? "the file ends before its contents do; it may have been cut short"
+                                                      : std::strerror(errno);
             return FLUID_FAILED;
+        }
         to += piece;
         count -= static_cast<fluid_long_long_t>(piece);
     }
@@ -186,6 +210,7 @@ int CloseFontFile(void* handle)
     const auto* font = static_cast<FontFile*>(handle);
     std::fclose(font->file);
     delete font;
+    tOwnFileOpen = false;
     return FLUID_OK;
 }
 
@@ -210,37 +235,69 @@ int16_t ToSample(float value)
 LoadedSynthesizer LoadGeneralMidiSynthesizer(const std::atomic<bool>& abandoned)
 {
     LoadedSynthesizer loaded;
-    if (FluidLibrary::Open() == nullptr)
+    if (FluidLibrary::Open() == nullptr) {
+        loaded.failure = FluidLibrary::OpenError();
         return loaded;
+    }
     RouteFluidLog();
     loaded.settings = Fluid().new_settings();
-    if (loaded.settings == nullptr)
+    if (loaded.settings == nullptr) {
+        loaded.failure = "the synthesizer's settings cannot be made";
         return loaded;
+    }
     Fluid().settings_setnum(loaded.settings, "synth.sample-rate", kRate);
     Fluid().settings_setint(loaded.settings, "synth.reverb.active", 0);
     Fluid().settings_setint(loaded.settings, "synth.chorus.active", 0);
     Fluid().settings_setnum(loaded.settings, "synth.gain", kGain);
     Fluid().settings_setint(loaded.settings, "synth.midi-channels", kSynthesizerChannels);
     loaded.synth = Fluid().new_synth(loaded.settings);
-    if (loaded.synth == nullptr)
+    if (loaded.synth == nullptr) {
+        loaded.failure = "the synthesizer cannot be made";
         return loaded;
+    }
     // The sound font library loads samples with OpenMP; more threads gain
     // nothing measurable here, and their pool would live on in the process.
     omp_set_num_threads(1);
-    if (AddOwnLoader(loaded.settings, loaded.synth)) {
+    if (!AddOwnLoader(loaded.settings, loaded.synth)) {
+        loaded.failure = "the synthesizer's sound font reader cannot be made";
+    } else {
+        // Said of the first file there is, else of the first looked for.
+        std::string missing;
         tLoadAbandoned = &abandoned;
         for (const std::string& path : SoundFontCandidates(loaded.settings)) {
-            if (!IsSoundFont(path))
+            if (!IsFile(path)) {
+                if (missing.empty())
+                    missing = "no General MIDI sound font at \"" + path + "\"" + kPackageHint;
                 continue;
-            if (Fluid().synth_sfload(loaded.synth, (kOwnLoaderPrefix + path).c_str(), 1) != FLUID_FAILED) {
-                tLoadAbandoned = nullptr;
-                // The load's working memory, freed in this thread's own heap, would stay
-                // with a thread that allocates nothing more (about 2.5 MB): hand it back.
-                ::malloc_trim(0);
-                return loaded;
             }
+            // FluidSynth reads the file's header: a file that is no sound font is passed over
+            // at once; one that looks like a sound font may still fail in its load (cut short).
+            std::string failure;
+            if (Fluid().is_soundfont(path.c_str()) == 0) {
+                failure = CannotBeLoaded(path, "FluidSynth does not read it as one");
+            } else {
+                tLoadFailure.clear();
+                tInOwnLoad = true;
+                const bool read = Fluid().synth_sfload(loaded.synth, (kOwnLoaderPrefix + path).c_str(), 1) != FLUID_FAILED;
+                tInOwnLoad = false;
+                if (read) {
+                    tLoadAbandoned = nullptr;
+                    loaded.failure.clear();
+                    // The load's working memory, freed in this thread's own heap, would stay
+                    // with a thread that allocates nothing more (about 2.5 MB): hand it back.
+                    ::malloc_trim(0);
+                    return loaded;
+                }
+                failure = CannotBeLoaded(path, abandoned             ? std::string("its load was given up")
+                                               : tLoadFailure.empty() ? std::string("FluidSynth fails to load it")
+                                                                      : tLoadFailure);
+            }
+            if (loaded.failure.empty())
+                loaded.failure = failure;
         }
         tLoadAbandoned = nullptr;
+        if (loaded.failure.empty())
+            loaded.failure = missing;
     }
     Fluid().delete_synth(loaded.synth);
     loaded.synth = nullptr;
@@ -249,27 +306,18 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer(const std::atomic<bool>& abandoned)
 
 std::optional<std::string> MissingSoundFont()
 {
-    if (FluidLibrary::Open() == nullptr)
-        return FluidLibrary::OpenError();
-    RouteFluidLog();
-    fluid_settings_t* settings = Fluid().new_settings();
-    if (settings == nullptr)
-        return "the synthesizer's settings cannot be made";
-    const std::vector<std::string> candidates = SoundFontCandidates(settings);
-    Fluid().delete_settings(settings);
-    if (std::any_of(candidates.begin(), candidates.end(), IsSoundFont))
+    PreloadGeneralMidiSoundFont();
+    SynthesizerPreload::Release();
+    std::string failure = SynthesizerPreload::AwaitFailure();
+    if (failure.empty())
         return std::nullopt;
-    const std::string& first = candidates.front();
-    if (IsFile(first))
-        return "\"" + first + "\" cannot be loaded as a General MIDI sound font: FluidSynth does not read it as "
-               "one (the Debian package fluid-soundfont-gm provides one)";
-    return "no General MIDI sound font at \"" + first + "\" (the Debian package fluid-soundfont-gm provides one)";
+    return failure;
 }
 
 void PreloadGeneralMidiSoundFont(bool held)
 {
     if (held)
-        SynthesizerPreload::Hold();
+        SynthesizerPreload::Hold(kHeldAtMost);
     SynthesizerPreload::Start(LoadGeneralMidiSynthesizer);
 }
 
@@ -333,7 +381,8 @@ bool SynthesizerSink::LoadSoundFont_()
         if (closing_)
             return false;
     }
-    SayOnce(saidNoFont, "Built-in GM Synthesizer: " + MissingSoundFont().value_or("its sound font cannot be loaded") +
+    SayOnce(saidNoFont, "Built-in GM Synthesizer: " +
+                            (loaded.failure.empty() ? std::string("its sound font cannot be loaded") : loaded.failure) +
                             "; it plays silently");
     return false;
 }
@@ -354,11 +403,9 @@ void SynthesizerSink::AttachPreloadedFont_()
             kit::CoutBuffer line;
             line << "Built-in GM Synthesizer: its sound font cannot be loaded (" << e.what() << ")" << kit::endl;
         }
-        {
-            std::lock_guard<std::mutex> lock(fontMutex_);
-            fontState_.store(loaded ? kFontReady : kFontMissing, std::memory_order_release);
-        }
-        fontSettled_.notify_all();
+        fontState_.store(loaded ? kFontReady : kFontMissing, std::memory_order_release);
+        if (startWithFont_)
+            StartStream_();
         FontsLoading& loading = TheFontsLoading();
         {
             std::lock_guard<std::mutex> lock(loading.mutex);
@@ -366,13 +413,6 @@ void SynthesizerSink::AttachPreloadedFont_()
         }
         loading.settled.notify_all();
     });
-}
-
-SynthesizerSink::FontState SynthesizerSink::AwaitFont_()
-{
-    std::unique_lock<std::mutex> lock(fontMutex_);
-    fontSettled_.wait(lock, [this] { return closing_ || fontState_.load() != kFontLoading; });
-    return fontState_.load(std::memory_order_acquire);
 }
 
 void SynthesizerSink::OpenDevice_()
@@ -394,9 +434,18 @@ void SynthesizerSink::OpenDevice_()
         const int64_t lead = device_->GetRenderLead();
         latency_ = lead > 0 ? lead + kSenderAllowance : 0;
     }
-    // Only a sound card plays on while the font loads; a virtual device, the silent one
-    // included, has time that nobody hears.
-    waitForFont_ = result != 0 || pcm::Device::IsVirtualId(id);
+    // Only a sound card plays on while the font loads. A virtual device, the silent one
+    // included, has time that nobody hears, and a render must not lose the song's start to
+    // silence: it starts when the font is in, so that no render ever waits for the font on
+    // the device's thread, under the lock that every message's wake-up takes.
+    startWithFont_ = (result != 0 || pcm::Device::IsVirtualId(id)) && fontState_.load() == kFontLoading;
+    if (!startWithFont_)
+        StartStream_();
+}
+
+void SynthesizerSink::StartStream_()
+{
+    std::lock_guard<std::mutex> lock(streamMutex_);
     if (stream_)
         stream_->Start();
 }
@@ -456,7 +505,6 @@ void SynthesizerSink::Close()
         if (fontState_.load() == kFontLoading)
             SynthesizerPreload::Abandon();
     }
-    fontSettled_.notify_all();
     {
         std::lock_guard<std::mutex> lock(streamMutex_);
         if (stream_)
@@ -470,10 +518,7 @@ void SynthesizerSink::Close()
 
 void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)
 {
-    FontState font = fontState_.load(std::memory_order_acquire);
-    if (font == kFontLoading && waitForFont_)
-        font = AwaitFont_();
-    if (font != kFontReady) {
+    if (fontState_.load(std::memory_order_acquire) != kFontReady) {
         // Messages stay queued; the synthesizer's blocks start when it has its font.
         std::fill(dst, dst + static_cast<std::size_t>(frames) * kChannels, int16_t{0});
         return;

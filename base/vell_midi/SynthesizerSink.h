@@ -9,7 +9,6 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,7 +39,8 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer(const std::atomic<bool>& abandoned)
 // One opened while the program's preloaded sound font is still loading takes it
 // when it is in: the caller goes on at once. Until then it keeps every message it is
 // sent; a sound card gets silence meanwhile, and a virtual device, whose time is a
-// test's or nobody's, waits for the sound font instead.
+// test's or nobody's, starts consuming only when the sound font is in. Nothing waits
+// for the font on the device's thread.
 class SynthesizerSink final : public Sink, private pcm::RenderSource {
 public:
     // Never fails: without a sound device it plays into a silent one, without a
@@ -70,9 +70,8 @@ private:
     bool LoadSoundFont_();
     // Takes the preloaded sound font on a thread of its own.
     void AttachPreloadedFont_();
-    // The state once no load is under way; a render that waits for the font calls it.
-    FontState AwaitFont_();
     void OpenDevice_();
+    void StartStream_();
     void Queue_(const uint8_t* bytes, std::size_t size, int64_t dueTime, bool click);
     void SetUpClickChannel_();
     void Render(int16_t* dst, uint32_t frames, int64_t startTime) override;
@@ -85,11 +84,11 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     std::atomic<FontState> fontState_{kFontMissing};
-    // Set before the device starts: its renders wait for a loading font.
-    bool waitForFont_ = false;
+    // Set before the font's loader starts: the device starts once the font is in, or known missing.
+    bool startWithFont_ = false;
+    // Guarded by fontMutex_.
     bool closing_ = false;
     std::mutex fontMutex_;
-    std::condition_variable fontSettled_;
     std::thread fontLoader_;
 
     std::mutex queueMutex_;

@@ -1,4 +1,6 @@
+#include "ClickShow.h"
 #include "MidiFlowFixture.h"
+#include "TempFolder.h"
 
 #include "midi_harness/HeadlessMidiOutput.h"
 
@@ -6,6 +8,7 @@
 #include "harness/RecordingOscCallback.h"
 
 #include "vell_core/CallbackDispatcher.h"
+#include "vell_core/Repeat.h"
 #include "vell_midi/TimeCodeConverter.h"
 
 #include <algorithm>
@@ -131,52 +134,84 @@ TEST_F(MidiFlow, TrackOperationsReachTheSongsStream)
     EXPECT_EQ(Read(Fill()), (std::vector<std::string>{"1040:C234"}));
 }
 
-// The vamp's end 1930 lies off the clock grid: it ends at 1960 and jumps back to a
-// buffer's start, twice. The cut's ticks never play; the file's volume and pan never go out.
-TEST_F(MidiFlow, WholeSongPlaysItsFlowOnTheClockGrid)
+// The vamp's end 1930 lies off the clock grid: the clock from 1920 plays up to 1930 and
+// then, on its last 30 ticks, the vamp's start, so that the jump sounds where it is
+// written; the song goes on 30 ticks past the grid. A cut that starts inside a clock
+// likewise. The cut's ticks never play; the file's volume and pan never go out.
+TEST_F(MidiFlow, WholeSongPlaysItsFlowAtItsWrittenTicks)
 {
     Control().SetAttaccaState("1", 0);
     Player().LoadSong("1");
     const auto osc = std::make_shared<RecordingOscCallback>();
     Control().SetOscCallback(osc);
     std::vector<uint32_t> starts;
+    std::vector<std::vector<std::string>> buffers; // the messages of each
     std::vector<std::tuple<uint32_t, bool, std::string>> handed; // (buffer start, first, OSC message)
-    std::vector<std::string> messages;
     HeadlessMidiOutput output(Control(), [&](const MidiBuffer& buffer) {
         starts.push_back(buffer.GetStartTickIndex());
+        buffers.push_back(Read(buffer));
         for (const RecordingOscCallback::Record& record : osc->Take())
             handed.emplace_back(buffer.GetStartTickIndex(), buffer.GetIsFirstBuffer(),
                                 record.event.osc_properties().Message());
-        for (const std::string& message : Read(buffer))
-            messages.push_back(message);
     });
     output.Prime();
     int played = 0;
     while (output.PlayNext() != HeadlessMidiOutput::Played::LastBuffer && ++played < 5000) {
     }
     ASSERT_LT(played, 5000);
+    const auto messagesAt = [&](uint32_t start, int occurrence) {
+        for (size_t i = 0; i < starts.size(); ++i) {
+            if (starts[i] == start && occurrence-- == 0)
+                return std::make_pair(buffers[i], i + 1 < starts.size() ? starts[i + 1] : 0u);
+        }
+        return std::make_pair(std::vector<std::string>{"no buffer"}, 0u);
+    };
 
-    const auto at = std::find(starts.begin(), starts.end(), 1920u);
-    ASSERT_NE(at, starts.end());
-    EXPECT_EQ(std::vector<uint32_t>(at, at + 2), (std::vector<uint32_t>{1920, 960}));
-    EXPECT_EQ(std::count(starts.begin(), starts.end(), 960u), 2);
-    const auto second = std::find(at + 1, starts.end(), 1920u);
-    ASSERT_NE(second, starts.end());
-    EXPECT_EQ(std::vector<uint32_t>(second, second + 3), (std::vector<uint32_t>{1920, 1960, 2000}));
-    for (uint32_t start : starts) {
-        EXPECT_EQ(start % 40, 0u) << start;
+    // The notes begun at 1920 end at the jump; the vamp's first notes follow at once.
+    EXPECT_EQ(messagesAt(1920, 0),
+              std::make_pair(std::vector<std::string>{"1920:91435A", "1920:924550", "1920:992464", "1930:814300",
+                                                      "1930:824500", "1930:892400", "1930:91405A", "1930:992664"},
+                             990u));
+    EXPECT_EQ(std::count(starts.begin(), starts.end(), 960u), 1);
+    // The second pass ends inside the clock from 1910, which plays on past the vamp.
+    EXPECT_EQ(messagesAt(1910, 0),
+              std::make_pair(std::vector<std::string>{"1920:91435A", "1920:924550", "1920:992464"}, 1950u));
+    // The cut from 13440 to 15360: the notes at its end sound at 13440.
+    EXPECT_EQ(messagesAt(13430, 0),
+              std::make_pair(std::vector<std::string>{"13440:913C5A", "13440:924550", "13440:992464"}, 15390u));
+    for (uint32_t start : starts)
         EXPECT_FALSE(start >= 13440 && start < 15360) << start;
+    for (const std::vector<std::string>& messages : buffers) {
+        for (const std::string& message : messages) {
+            const std::string bytes = message.substr(message.find(':') + 1);
+            EXPECT_FALSE(bytes[0] == 'B' && (bytes.substr(2, 2) == "07" || bytes.substr(2, 2) == "0A")) << message;
+        }
     }
-    for (const std::string& message : messages) {
-        const uint32_t tick = static_cast<uint32_t>(std::stoul(message));
-        EXPECT_FALSE(tick >= 13440 && tick < 15360) << message;
-        const std::string bytes = message.substr(message.find(':') + 1);
-        EXPECT_FALSE(bytes[0] == 'B' && (bytes.substr(2, 2) == "07" || bytes.substr(2, 2) == "0A")) << message;
-    }
-    // At the last tick of a span and at the next span's start, each once; the one just
-    // after the caesura with the buffer filled when the output has stopped there.
+    // Each once; the one just after the caesura with the buffer filled when the output
+    // has stopped there, on the clock grid again.
     EXPECT_EQ(handed, (std::vector<std::tuple<uint32_t, bool, std::string>>{
-                          {2400, false, "/cue/1"}, {2440, false, "/cue/2"}, {21120, true, "/cue/3"}}));
+                          {2430, false, "/cue/1"}, {2430, false, "/cue/2"}, {21120, true, "/cue/3"}}));
+}
+
+// At the last tick of a buffer's span and at the next span's start.
+TEST_F(MidiFlow, OscEventsGoOutWithTheBufferWhoseSpanHoldsThem)
+{
+    Control().SetAttaccaState("1", 0);
+    Player().LoadSong("1");
+    const auto osc = std::make_shared<RecordingOscCallback>();
+    Control().SetOscCallback(osc);
+    Player().Seek(2400);
+    const auto messages = [&osc] {
+        std::vector<std::string> taken;
+        for (const RecordingOscCallback::Record& record : osc->Take())
+            taken.push_back(record.event.osc_properties().Message());
+        return taken;
+    };
+    messages(); // the seek's
+    Fill();
+    EXPECT_EQ(messages(), std::vector<std::string>{"/cue/1"});
+    Fill();
+    EXPECT_EQ(messages(), std::vector<std::string>{"/cue/2"});
 }
 
 TEST_F(MidiFlow, PendingCaesuraStopsTheOutputAfterTheBufferThatEndsThere)
@@ -347,6 +382,52 @@ TEST(MidiFlowUnbound, CallbacksDoNothingAndSaySoOnce)
     EXPECT_EQ(Count(out, "no caesura-stop callback is bound"), 1u) << out;
     EXPECT_EQ(Count(out, "no conductor caesura callback is bound"), 1u) << out;
     EXPECT_EQ(Count(out, "no attacca callback is bound"), 1u) << out;
+}
+
+// A repeat of two passes whose ends lie off the clock grid (20 ticks a clock at 480 a
+// quarter note): it jumps back at its written end, inside a clock, and plays its two
+// passes; the status counts them.
+TEST(MidiFlowOffTheClockGrid, ARepeatPlaysItsPassesAndTheStatusCountsThem)
+{
+    TempFolder folder;
+    CL::ChangeLog log = click_show::EmptyLog();
+    log.GetSongLog("1").Add(CL::Repeat(10350, 14190, 2));
+    click_show::Write(folder.Path().string(), log);
+    MidiHeadlessShow show(folder / "Click.showdata", folder / "Click-1.0.logdata");
+    show.GetPlayer().LoadSong("1");
+    RecordingGuiObserver gui;
+    std::vector<uint32_t> starts;
+    Statuses statuses;       // as they change
+    Statuses afterJumpsBack; // shown when the playhead has jumped back
+    HeadlessMidiOutput output(show.GetShowControl(), {}, [&](const MidiBuffer& buffer) {
+        const uint32_t start = buffer.GetStartTickIndex();
+        show.GetFeed().SendGuiUpdateWithTickIndex(start);
+        show.GetFeed().Release();
+        for (const auto& status : FlowStatuses(gui.Take())) {
+            if (statuses.empty() || statuses.back() != status)
+                statuses.push_back(status);
+        }
+        if (!starts.empty() && start < starts.back())
+            afterJumpsBack.push_back(statuses.back());
+        starts.push_back(start);
+    });
+    output.Prime();
+    int played = 0;
+    while (output.PlayNext() != HeadlessMidiOutput::Played::LastBuffer && ++played < 5000) {
+    }
+    ASSERT_LT(played, 5000);
+
+    EXPECT_EQ(statuses, (Statuses{{"", 0}, {"Repeat", 1}, {"Repeat", 2}, {"", 0}}));
+    EXPECT_EQ(afterJumpsBack, (Statuses{{"Repeat", 2}}));
+    // The clock before the written end holds the loop's first ticks after it: the second
+    // pass goes on from the same clock tick as the first.
+    const auto back = std::find(starts.begin(), starts.end(), 14180u);
+    ASSERT_NE(back, starts.end());
+    EXPECT_EQ(*(back + 1), 10360u);
+    EXPECT_EQ(std::count(starts.begin(), starts.end(), 10360u), 2);
+    EXPECT_EQ(std::count(starts.begin(), starts.end(), 14200u), 1);
+    // 16 bars of 4/4 and the 8 beats again, 20 ticks a buffer, and the last buffer.
+    EXPECT_EQ(starts.size(), (16u * 1920u + 3840u) / 20u + 1u);
 }
 
 } // namespace

@@ -84,7 +84,10 @@ TEST(ShowtoolPlay, LogsTheMidiMessagesWithTheirTimes)
     EXPECT_EQ(ReadWholeFile(log), ReadWholeFile("golden/play-2.midilog"));
 }
 
-// The reason goes to standard error, and nothing is left where the render was to go.
+// The reason goes to standard error, and nothing is left where the render was to go. A
+// sound font cut short (an interrupted copy: the installed font's first megabyte, or its
+// header alone) looks like one by its header; its load's failure, named, ends the play at
+// once instead of a render into a device that never starts.
 TEST(ShowtoolPlay, RefusesWhatItCannotPlayWritingNoFile)
 {
     struct Case {
@@ -97,6 +100,17 @@ TEST(ShowtoolPlay, RefusesWhatItCannotPlayWritingNoFile)
     const std::string noFont = showFolder / "no-such.sf2";
     const std::string textFont = showFolder / "text.sf2";
     WriteWholeFile(textFont, "not a sound font\n");
+    const std::string firstMegabyte = showFolder / "first-megabyte.sf2";
+    std::string bytes(1 << 20, '\0');
+    std::ifstream("/usr/share/sounds/sf2/FluidR3_GM.sf2", std::ios::binary)
+        .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    WriteWholeFile(firstMegabyte, bytes);
+    const std::string header = showFolder / "header.sf2";
+    WriteWholeFile(header, std::string("RIFF\x0c\0\0\0sfbkLIST\x04\0\0\0", 20));
+    const auto cutShort = [](const std::string& font, const std::string& why) {
+        return "showtool: \"" + font + "\" cannot be loaded as a General MIDI sound font: " + why +
+               " (the Debian package fluid-soundfont-gm provides one)\n";
+    };
     for (const Case& c : std::vector<Case>{
              {"", show + " 7", "showtool: No song 7 in the show data\n"},
              {"", show + "/data 2", "showtool: Cannot locate showdata file\n"},
@@ -106,11 +120,16 @@ TEST(ShowtoolPlay, RefusesWhatItCannotPlayWritingNoFile)
              {"TESSALY_SOUNDFONT=" + textFont + " ", show + " 2",
               "showtool: \"" + textFont +
                   "\" cannot be loaded as a General MIDI sound font: FluidSynth does not read it as one (the "
-                  "Debian package fluid-soundfont-gm provides one)\n"}}) {
-        SCOPED_TRACE(c.arguments);
+                  "Debian package fluid-soundfont-gm provides one)\n"},
+             {"TESSALY_SOUNDFONT=" + firstMegabyte + " ", show + " 2",
+              cutShort(firstMegabyte, "SoundFont file size mismatch")},
+             {"TESSALY_SOUNDFONT=" + header + " ", show + " 2",
+              cutShort(header, "the file ends before its contents do; it may have been cut short")}}) {
+        SCOPED_TRACE(c.environment + c.arguments);
         TempFolder folder;
+        // A play that never ends is ended, and fails.
         const ShowtoolRun run = Showtool("play " + c.arguments + " --render " + (folder / "out.wav") + " 2>&1 >/dev/null",
-                                     c.environment);
+                                         c.environment + "timeout -s KILL 60 ");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.out.find(c.error), std::string::npos) << run.out;
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));

@@ -25,6 +25,9 @@ EditTool {
     property bool validatesOnEdit: false
     // The lowest number stands for "endless" and is shown as "∞".
     property bool endlessAtFrom: false
+    // Text that is not a number leaves the field and the number as they are, rather
+    // than showing the number again.
+    property bool keepsTextThatIsNoNumber: false
     property bool showsEventId: false
     // Set by the first OK; a later one does nothing.
     property bool confirmed: false
@@ -75,7 +78,7 @@ EditTool {
         if (isNaN(number)) {
             if (endlessAtFrom)
                 showLowest()
-            else
+            else if (!keepsTextThatIsNoNumber)
                 value = String(intValue)
         } else if (number <= spinBox.from) {
             showLowest()

@@ -1,7 +1,8 @@
 import QtQuick
 
 // One page slot of the score view: a new page loads into the hidden image and is swapped
-// in once it is ready, so that turning a page does not flicker.
+// in once it is ready, so that turning a page does not flicker. Only the page shown stays
+// decoded: the one it replaced is let go, and nothing is cached beyond the images.
 Item {
     id: slot
 
@@ -14,13 +15,19 @@ Item {
     readonly property Image shown: firstShown ? first : second
     readonly property Image hidden: firstShown ? second : first
 
+    // A page that cannot be decoded is swapped in as well: it shows blank, never the page
+    // before it.
     function swapWhenReady() {
-        if (hidden.status === Image.Ready && hidden.source.toString() === pageSource)
+        if ((hidden.status === Image.Ready || hidden.status === Image.Error) && hidden.source.toString() === pageSource) {
             firstShown = !firstShown
+            hidden.source = ""
+        }
     }
 
     onPageSourceChanged: {
         hidden.source = pageSource
+        if (pageSource === "")
+            shown.source = ""
         swapWhenReady()
     }
 
@@ -30,7 +37,7 @@ Item {
         anchors.fill: parent
         fillMode: Image.PreserveAspectFit
         asynchronous: true
-        cache: true
+        cache: false
         smooth: true
         mipmap: true
         visible: slot.firstShown && slot.pageSource !== ""
@@ -42,7 +49,7 @@ Item {
         anchors.fill: parent
         fillMode: Image.PreserveAspectFit
         asynchronous: true
-        cache: true
+        cache: false
         smooth: true
         mipmap: true
         visible: !slot.firstShown && slot.pageSource !== ""

@@ -15,6 +15,7 @@ RangeNumberTool {
     defaultValue: 0
     numberInputWidth: 50
     validatesOnEdit: true
+    keepsTextThatIsNoNumber: true
 
     onRangeConfirmed: (startBar, startBeat, endBar, endBeat) => {
         if (isEdit)

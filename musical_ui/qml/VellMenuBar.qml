@@ -1,12 +1,15 @@
 import QtQuick
 import Qt.labs.platform as Platform
+import com.marrowlane.vell_ui
 
 // VellMenuBar: the main menu's entries as a native menu bar, for platforms whose desktop
 // shows one. On Linux a native menu bar exists only where the desktop supplies a global
 // menu (without one, the platform menus would need Qt Widgets, which this program does not
 // use), so this program loads nothing from this file and keeps its menu in the window's
 // corner. Handed to the main menu's controller as its second menu, its signals reach the
-// same receivers.
+// same receivers, and the controller gives it the product's name and flags and the export
+// name. Its entries, shortcuts and enabled rules are those of ResponsiveMenu.qml, which the
+// menu's tests compare entry by entry.
 Platform.MenuBar {
     id: root
 
@@ -55,12 +58,13 @@ Platform.MenuBar {
         return shortcut.replace(/cmd/gi, "Ctrl")
     }
 
+    // In the documents folder where the user has one, else in the home folder.
     function openExportDialog() {
         exportDialogLoader.active = true
         const exportDialog = exportDialogLoader.item
-        const documents = Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
-        exportDialog.currentFolder = documents
-        exportDialog.selectedFile = documents + "/" + root.baseExportName + ".pdf"
+        const folder = UserFolders.documentsOrHome()
+        exportDialog.currentFolder = folder
+        exportDialog.selectedFile = folder.toString() + "/" + root.baseExportName + ".pdf"
         exportDialog.open()
     }
 
@@ -123,6 +127,13 @@ Platform.MenuBar {
             text: "Select All"
             shortcut: root.convertShortCutForPlatform("cmd+a")
             onTriggered: root.selectAllClicked()
+        }
+        // Not shown: Delete deletes as Backspace does.
+        Platform.MenuItem {
+            text: "Not on Menu, Delete Key"
+            shortcut: "Delete"
+            visible: false
+            onTriggered: root.deleteClicked()
         }
     }
     Platform.Menu {
@@ -229,6 +240,7 @@ Platform.MenuBar {
         id: exportDialogLoader
         active: false
         sourceComponent: SaveFileDialog {
+            objectName: "menuBarExportDialog"
             title: "Export Event Log"
             nameFilters: ["PDF files (*.pdf)", "All files (*)"]
             onAccepted: root.exportChangelogClicked(selectedFile)

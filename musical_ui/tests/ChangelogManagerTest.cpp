@@ -7,6 +7,7 @@
 #include "ConsoleCapture.h"
 #include "FakeService.h"
 #include "QmlNames.h"
+#include "SanitizerAllowance.h"
 
 #include "vell_core/ChangeLog.h"
 #include "vell_networking/ServiceSettings.h"
@@ -239,8 +240,10 @@ private slots:
                                     << "Refused to store change log \"x.txt\": not a plain .logdata file name.\n";
         QTest::newRow("folder only") << "a/" << true << ""
                                      << "Refused to store change log \"a/\": not a plain .logdata file name.\n";
+        // The refusal names the file the user knows, not a temporary one.
         QTest::newRow("not a change log") << "Show-3.0.logdata" << false << ""
-                                          << "Download of Show-3.0.logdata failed: ";
+                                          << "Download of Show-3.0.logdata failed: Download failed with code 0: The "
+                                             "server sent no readable change log: Show-3.0.logdata: ";
     }
 
     void downloadStoresOnlyAPlainChangeLogName()
@@ -304,7 +307,7 @@ private slots:
         const auto log = service_->log();
         QCOMPARE(log.back().path, std::string("/files/remote.logdata"));
         const double seconds = log.back().end - log.back().start;
-        QVERIFY2(seconds < 2.0, qPrintable(QString::number(seconds)));
+        QVERIFY2(seconds < 2.0 * sanitizer_allowance::kTimeFactor, qPrintable(QString::number(seconds)));
 
         service_->reset();
         WriteLog(served_ / "remote.logdata", 3, 1);

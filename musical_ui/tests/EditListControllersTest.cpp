@@ -272,6 +272,53 @@ private slots:
         QCOMPARE(topics.eventRows.size(), size_t(2));
     }
 
+    // A tick past the song's end, for which the player would name the song's last beat,
+    // shows as past the end in both lists; the end itself keeps its bar and beat. Song "1"
+    // has 20 bars of 4/4 and ends at tick 38400, after the beat 0020:04.
+    void aTickPastTheSongsEndShowsAsSuch()
+    {
+        DemoShowCopy show;
+        show.EditChangeLog([](QJsonObject& log) {
+            const int kFar = 1000000000;
+            DemoShowCopy::AddEvents(
+                log, QStringLiteral("1"),
+                QJsonArray{
+                    QJsonObject{{"code", "E"}, {"start", 38400}, {"text", "At The End"}, {"id", "end.marker"}},
+                    QJsonObject{{"code", "E"}, {"start", kFar}, {"text", "Far Away"}, {"id", "far.marker"}},
+                    QJsonObject{{"code", "B"}, {"start", 36480}, {"end", 38400}, {"id", "end.cut"}},
+                    QJsonObject{{"code", "C"}, {"start", 34560}, {"end", kFar}, {"halfSteps", 2}, {"id", "far.key"}},
+                    QJsonObject{{"code", "N"}, {"start", kFar}, {"versionTarget", 1}, {"id", "far.caesura"}},
+                });
+        });
+        auto player = std::make_shared<HeadlessInterface>(show.Folder().toStdString(), settings_.path().toStdString());
+        player->LoadSong("1");
+        auto manager = std::make_shared<vell::ShowManager>(player, &engine_);
+        vell::qt::EditModel editModel(manager, true);
+
+        MarkerListController markers(nullptr, &editModel);
+        QMap<QString, QString> markerLocations;
+        const vell::qt::MarkerListModel& markerRows = *markers.GetModel();
+        for (int row = 0; row < markerRows.rowCount(); ++row)
+            markerLocations.insert(QString::fromStdString(markerRows.ItemAt(row).name),
+                                   markerRows.data(markerRows.index(row), vell::qt::MarkerListModel::LocationRole)
+                                       .toString());
+        QCOMPARE(markerLocations.value("At The End"), QString("0020:04"));
+        QCOMPARE(markerLocations.value("Far Away"), QString("past end"));
+
+        EventListController events(nullptr, &editModel);
+        QMap<QString, QString> eventRows;
+        const vell::qt::EventListModel& eventModel = *events.GetModel();
+        for (int row = 0; row < eventModel.rowCount(); ++row) {
+            const QModelIndex index = eventModel.index(row);
+            eventRows.insert(eventModel.data(index, vell::qt::EventListModel::TypeRole).toString() + " " +
+                                 eventModel.data(index, vell::qt::EventListModel::InRole).toString(),
+                             eventModel.data(index, vell::qt::EventListModel::OutRole).toString());
+        }
+        QCOMPARE(eventRows.value("Cut 0020:01"), QString("0020:04"));
+        QCOMPARE(eventRows.value("Transpose 0019:01"), QString("past end"));
+        QCOMPARE(eventRows.value("Caesura past end"), QString("-"));
+    }
+
     void aSelectionFromOutsidePublishesTheRowWithoutTheSignal()
     {
         QQuickItem* markerView = MakeView(vell::qt::marker_list_view::kUrl);

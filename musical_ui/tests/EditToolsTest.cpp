@@ -613,23 +613,41 @@ private slots:
         CheckOneUndoRestores(before);
     }
 
-    void theTempoFieldTakesNumbersOnly_data()
+    // What OK sends and the field then shows, per window, for a typed text; text that is not
+    // a number shows the count again in the tempo and repeat windows, the endless count in
+    // the vamp window, and stays as typed with its count unchanged in the transpose window.
+    void theCountFieldTakesNumbersOnly_data()
     {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("count");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("sent");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("below") << "3" << 50 << "50";
-        QTest::newRow("text") << "abc" << 100 << "100";
+        QTest::newRow("tempo below") << names::tempo::kUrl << names::tempo::kCreate << 100 << "3" << 50 << "50";
+        QTest::newRow("tempo text") << names::tempo::kUrl << names::tempo::kCreate << 100 << "abc" << 100 << "100";
+        QTest::newRow("repeat text") << names::repeat::kUrl << names::repeat::kCreate << 4 << "abc" << 4 << "4";
+        QTest::newRow("vamp text") << names::vamp::kUrl << names::vamp::kCreate << 4 << "abc" << 0
+                                   << QString::fromUtf8("\u221E");
+        QTest::newRow("transpose text") << names::transpose::kUrl << names::transpose::kCreate << 3 << "abc" << 3
+                                        << "abc";
+        QTest::newRow("transpose above") << names::transpose::kUrl << names::transpose::kCreate << 3 << "9" << 6
+                                         << "6";
     }
-    void theTempoFieldTakesNumbersOnly()
+    void theCountFieldTakesNumbersOnly()
     {
+        QFETCH(QString, url);
+        QFETCH(QString, request);
+        QFETCH(int, count);
         QFETCH(QString, typed);
         QFETCH(int, sent);
         QFETCH(QString, shown);
-        QQmlComponent component(&engine_, QUrl(names::tempo::kUrl));
+        QQmlComponent component(&engine_, QUrl(url));
         std::unique_ptr<QObject> window(component.create());
         QVERIFY2(window, qPrintable(component.errorString()));
-        QSignalSpy create(window.get(), SIGNAL(createTempoRequest(QString, int, QString, int, int)));
+        QSignalSpy create(window.get(), QByteArray(QT_STRINGIFY(QSIGNAL_CODE)) + request.toLatin1());
+        QVERIFY(create.isValid());
+        window->setProperty(names::kIntValue, count);
         window->setProperty(names::kValue, typed);
         QMetaObject::invokeMethod(window.get(), "confirm");
         QCOMPARE(create.count(), 1);

@@ -409,8 +409,11 @@ private slots:
         QTest::newRow("other type") << "x.txt" << true << 200
                                     << "Log failed to download. Refused to store change log \"x.txt\": not a plain "
                                        ".logdata file name.";
+        // The refusal names the file the user knows, not a temporary one.
         QTest::newRow("not a change log") << "Show-3.1.logdata" << false << 200
-                                          << "Log failed to download. Download of Show-3.1.logdata failed: ";
+                                          << "Log failed to download. Download of Show-3.1.logdata failed: Download "
+                                             "failed with code 0: The server sent no readable change log: "
+                                             "Show-3.1.logdata: ";
         QTest::newRow("gone") << "Show-3.1.logdata" << true << 404
                               << "Log failed to download. Get Latest Log Version Failed. gone";
     }

@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(CountDialogsTitled("Information"), 1);
     }
 
-    // The score is read once per show: one line in the error log, however the songs change.
+    // The score is read once per show, when the score tab first shows (the window's first
+    // frame reads nothing of it): one line in the error log, however the songs change.
     void aDamagedScoreIsLoggedOnce()
     {
         MainControllerHarness harness;
@@ -160,15 +161,24 @@ private slots:
         score.close();
         harness.Open();
         auto* view = harness.Property("scoreControl").value<QObject*>();
+        QFile log(QDir(harness.DataFolder()).filePath("vell_pm_error_log.txt"));
+        const auto logText = [&log] {
+            const QString text = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+            log.close();
+            return text;
+        };
+        QCOMPARE(view->property("damage").toString(), QString());
+        QVERIFY(!logText().contains("The score file is damaged"));
+        harness.Window()->findChild<QObject*>("modeTabs")->setProperty("currentIndex", 1);
         const QString damage = view->property("damage").toString();
         QVERIFY2(damage.startsWith("The score file is damaged: Truncated tar archive"), qPrintable(damage));
 
         harness.product.last->LoadSong("2");
         harness.product.last->LoadSong("10");
+        for (const int tab : {0, 1})
+            harness.Window()->findChild<QObject*>("modeTabs")->setProperty("currentIndex", tab);
         QCoreApplication::processEvents();
-        QFile log(QDir(harness.DataFolder()).filePath("vell_pm_error_log.txt"));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(log.readAll());
+        const QString text = logText();
         QVERIFY2(text.startsWith("Marrow Lane Services Error Log\n"), qPrintable(text));
         QVERIFY(text.contains("Application: Tessaly\n"));
         QCOMPARE(text.count("The score file is damaged: "), 1);

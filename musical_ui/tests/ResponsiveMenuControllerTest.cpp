@@ -4,7 +4,9 @@
 #include "controllers/main/VellMenuBarController.h"
 #include "controllers/main/VellMenuBarQml.h"
 
+#include <QKeySequence>
 #include <QQmlComponent>
+#include <QQmlListReference>
 #include <QQmlExtensionPlugin>
 #include <QDir>
 #include <QStandardPaths>
@@ -72,10 +74,12 @@ private:
 // The native menu bar, handed as the second menu to a menu controller of its own over the
 // window's menu item. The bar goes after the controller, which only wraps it. Without a
 // global menu or Qt Widgets its menus have no native form: the first one made says so once,
-// and the bar's properties and signals work all the same.
+// and the bar's properties and signals work all the same. The product's three flags are
+// all on or all off; the menu item gets them too and keeps them when the bar goes, so the
+// bar's end puts the item's flags back off, as the window's own controller set them.
 class SecondMenu {
 public:
-    explicit SecondMenu(MainWindowFixture& main)
+    explicit SecondMenu(MainWindowFixture& main, bool flags = false) : item_(main.MenuItem())
     {
         QQmlComponent component(&main.Engine(), QUrl(QLatin1String(menu_bar::kUrl)));
         bar_.reset(component.create());
@@ -84,18 +88,107 @@ public:
             return;
         }
         controller_ = std::make_unique<vell::qt::ResponsiveMenuController>(
-            false, QStringLiteral("Tessaly"), qobject_cast<QQuickItem*>(main.MenuItem()), &main.Engine(), false,
-            false, std::make_unique<vell::qt::VellMenuBarController>(bar_.get(), &main.Engine()));
+            flags, QStringLiteral("Tessaly"), qobject_cast<QQuickItem*>(item_), &main.Engine(), flags, flags,
+            std::make_unique<vell::qt::VellMenuBarController>(bar_.get(), &main.Engine()));
     }
-    ~SecondMenu() { controller_.reset(); }
+    ~SecondMenu()
+    {
+        controller_.reset();
+        for (const char* flag :
+             {menu_item::kShowAudioManager, menu_item::kOscEnabled, menu_item::kShowPerformanceEssentials})
+            item_->setProperty(flag, false);
+    }
 
     QObject* Bar() const { return bar_.get(); }
     vell::qt::ResponsiveMenuController* Controller() const { return controller_.get(); }
 
 private:
+    QObject* item_;
     std::unique_ptr<QObject> bar_;
     std::unique_ptr<vell::qt::ResponsiveMenuController> controller_;
 };
+
+QString ShortcutText(const QVariant& shortcut)
+{
+    return QKeySequence(shortcut.toString()).toString(QKeySequence::PortableText);
+}
+
+// The bar's menus as "title: text | - | text", separators as "-", hidden items left out.
+QStringList BarLayout(QObject* bar)
+{
+    QStringList layout;
+    QQmlListReference menus(bar, "menus");
+    for (qsizetype m = 0; m < menus.count(); ++m) {
+        QStringList texts;
+        QQmlListReference items(menus.at(m), "items");
+        for (qsizetype i = 0; i < items.count(); ++i) {
+            QObject* item = items.at(i);
+            if (item->property("separator").toBool())
+                texts << "-";
+            else if (item->property("visible").toBool())
+                texts << item->property("text").toString();
+        }
+        layout << menus.at(m)->property("title").toString() + ": " + texts.join(" | ");
+    }
+    return layout;
+}
+
+// Every item of the bar, hidden ones too, by its text.
+QMap<QString, QObject*> BarItems(QObject* bar)
+{
+    QMap<QString, QObject*> byText;
+    QQmlListReference menus(bar, "menus");
+    for (qsizetype m = 0; m < menus.count(); ++m) {
+        QQmlListReference items(menus.at(m), "items");
+        for (qsizetype i = 0; i < items.count(); ++i)
+            if (!items.at(i)->property("separator").toBool())
+                byText.insert(items.at(i)->property("text").toString(), items.at(i));
+    }
+    return byText;
+}
+
+// The window menu's sub-menus in the form of BarLayout; the menus must have been made.
+QStringList MenuLayout(QObject* mainMenu)
+{
+    QStringList layout;
+    const int menus = mainMenu->property("count").toInt();
+    for (int m = 0; m < menus; ++m) {
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(mainMenu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, m));
+        QObject* subMenu = entry ? entry->property("subMenu").value<QObject*>() : nullptr;
+        if (!subMenu)
+            continue;
+        QStringList texts;
+        const int count = subMenu->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(subMenu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+            const QVariant text = item ? item->property("text") : QVariant();
+            texts << (text.isValid() ? text.toString() : QStringLiteral("-"));
+        }
+        layout << subMenu->property("title").toString() + ": " + texts.join(" | ");
+    }
+    return layout;
+}
+
+// Chooses an entry: an action of the window's menu is triggered; an item of the bar is
+// activated, as its native item does when the user chooses it (Qt 6.4's platform item has
+// no trigger() of its own).
+bool Choose(QObject* entry)
+{
+    const char* method = entry && entry->metaObject()->indexOfMethod("trigger()") >= 0 ? "trigger" : "activate";
+    return entry && QMetaObject::invokeMethod(entry, method);
+}
+
+// Every action of the window's menu, the hidden one too, by its text.
+QMap<QString, QObject*> MenuActions(QObject* menuItem)
+{
+    QMap<QString, QObject*> byText;
+    for (QObject* child : menuItem->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->inherits("QQuickAction"))
+            byText.insert(child->property("text").toString(), child);
+    return byText;
+}
 
 } // namespace
 
@@ -119,6 +212,35 @@ private:
     QObject* AboutPopup() const
     {
         return main_->Property(main_->MenuItem(), menu_item::kAboutWindow)->findChild<QObject*>("aboutPopup");
+    }
+
+    // What triggering an entry reaches: the relays of the bar's controller (which also relays
+    // the window menu's signals), and the ends of the entries that the window's QML handles
+    // itself, named after the relay by which the bar reaches the same receiver.
+    QStringList Reached(vell::qt::ResponsiveMenuController* controller, QObject* entry)
+    {
+        RelaySpies relays(controller);
+        auto pastLogs = MainWindowFixture::Spy(main_->Window(), main_window::kChangelogManagerOpened);
+        QObject* jumpPopup = main_->Find(main_window::kJumpToBarPopup);
+        if (!Choose(entry))
+            return {QStringLiteral("not chosen")};
+        QStringList reached = relays.Fired().keys();
+        if (pastLogs->count() > 0)
+            reached << "ViewPastLogsRequested()";
+        const struct {
+            QObject* popup;
+            const char* end;
+        } popups[] = {{jumpPopup, "JumpToBarStartRequested()"}, {AboutPopup(), "about popup"}};
+        for (const auto& [popup, end] : popups) {
+            if (!popup || !popup->property("visible").toBool())
+                continue;
+            reached << end;
+            QMetaObject::invokeMethod(popup, "close");
+            if (!QTest::qWaitFor([popup = popup] { return !popup->property("visible").toBool(); }))
+                reached << QStringLiteral("%1 left open").arg(end);
+        }
+        reached.sort();
+        return reached;
     }
 
 private slots:
@@ -380,72 +502,116 @@ private slots:
         }
     }
 
-    void nativeMenuBarSignalsReachTheirRelays_data()
+    // The bar holds the window menu's entries, in its menus and order, with their shortcuts
+    // and enabled rules, and each reaches the same receiver: compared item by item with the
+    // flags and the edit state all off, then all on. The export, quit and support entries
+    // end elsewhere and have tests of their own.
+    void nativeMenuBarMatchesTheWindowsMenu_data()
     {
-        QTest::addColumn<QString>("barSignal");
-        QTest::addColumn<QString>("relay");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("all off") << false;
+        QTest::newRow("all on") << true;
+    }
+    void nativeMenuBarMatchesTheWindowsMenu()
+    {
+        QFETCH(bool, on);
+        main_->ClickItem(main_->Find<QQuickItem>("menuIcon"));
+        QObject* mainMenu = nullptr;
+        QTRY_VERIFY((mainMenu = main_->Find("mainMenu")) && mainMenu->property("opened").toBool());
+        QVERIFY(QMetaObject::invokeMethod(mainMenu, "close"));
+        QTRY_VERIFY(!mainMenu->property("visible").toBool());
+
+        SecondMenu second(*main_, on);
+        second.Controller()->UpdateUndoRedoState(on, on, on, on);
+        QCOMPARE(BarLayout(second.Bar()), MenuLayout(mainMenu));
+        const QMap<QString, QObject*> items = BarItems(second.Bar());
+        const QMap<QString, QObject*> actions = MenuActions(main_->MenuItem());
+        QCOMPARE(items.keys(), actions.keys());
+        const QStringList endElsewhere = {"Export Event Log...", "Quit Tessaly", "VELL Support Center..."};
+        for (const QString& text : actions.keys()) {
+            QObject* item = items.value(text);
+            QObject* action = actions.value(text);
+            QCOMPARE(ShortcutText(item->property("shortcut")), ShortcutText(action->property("shortcut")));
+            QVERIFY2(item->property("enabled") == action->property("enabled"), qPrintable(text));
+            if (!action->property("enabled").toBool() || endElsewhere.contains(text))
+                continue;
+            const QStringList viaMenu = Reached(second.Controller(), action);
+            QVERIFY2(!viaMenu.isEmpty(), qPrintable(text));
+            const QStringList viaBar = Reached(second.Controller(), item);
+            QVERIFY2(viaBar == viaMenu, qPrintable(text + ": " + viaBar.join(", ") + " instead of " + viaMenu.join(", ")));
+        }
+        main_->Menu()->UpdateUndoRedoState(false, false, false, false);
+    }
+
+    // The bar's export dialog proposes what the window's does, in the documents folder where
+    // there is one and else in the home folder, with the export name the window's controller
+    // sets, also when it changes; its path reaches the export relay.
+    void nativeMenuBarExportsLikeTheWindowsMenu_data()
+    {
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("home folder only") << false;
+    }
+    void nativeMenuBarExportsLikeTheWindowsMenu()
+    {
+        QFETCH(bool, documents);
+        QDir home(home_.path());
+        if (!documents)
+            QVERIFY(home.rename(QStringLiteral("Documents"), QStringLiteral("Papers")));
+        const auto putBack = qScopeGuard([&home, documents] {
+            if (!documents)
+                home.rename(QStringLiteral("Papers"), QStringLiteral("Documents"));
+        });
+        QQuickWindow* window = main_->Window();
+        window->setProperty(main_window::kExportBaseName, "Export - 2025-01-30 - Demo Show - Demo Theatre");
+        SecondMenu second(*main_);
+        QCOMPARE(second.Bar()->property(menu_bar::kBaseExportName).toString(),
+                 QString("Export - 2025-01-30 - Demo Show - Demo Theatre"));
+        window->setProperty(main_window::kExportBaseName, "Export - 2025-01-31 - Demo Show - Demo Theatre");
+
+        const QString folder = documents ? home.filePath("Documents") : home.path();
+        const QUrl proposed = QUrl::fromLocalFile(folder + "/Export - 2025-01-31 - Demo Show - Demo Theatre.pdf");
+        auto windowExports = MainWindowFixture::Spy(window, main_window::kExportChangelogClicked);
+        auto barExports = MainWindowFixture::Spy(second.Controller(), "ExportChangelogClicked(QUrl)");
         const struct {
-            const char* barSignal;
-            const char* relay;
-        } rows[] = {
-            {menu_bar::kGetLatestLogClicked, "getLatestChangelogClicked()"},
-            {menu_bar::kMidiCommandsClicked, "midiCommandsClicked()"},
-            {menu_bar::kAudioManagerClicked, "audioManagerClicked()"},
-            {menu_bar::kOscManagerClicked, "oscManagerClicked()"},
-            {menu_bar::kUndoClicked, "UndoRequested()"},
-            {menu_bar::kRedoClicked, "RedoRequested()"},
-            {menu_bar::kDeleteClicked, "DeleteRequested()"},
-            {menu_bar::kSelectAllClicked, "selectAllRequested()"},
-            {menu_bar::kPlayPauseClicked, "PlayPauseRequested()"},
-            {menu_bar::kStopClicked, "StopRequested()"},
-            {menu_bar::kContinuePlayClicked, "ContinuePlayRequested()"},
-            {menu_bar::kJumpToBarClicked, "JumpToBarStartRequested()"},
-            {menu_bar::kNextMarkerClicked, "SeekNextMarkerRequested()"},
-            {menu_bar::kPrevMarkerClicked, "SeekPrevMarkerRequested()"},
-            {menu_bar::kNextBarClicked, "SeekNextBarRequested()"},
-            {menu_bar::kPrevBarClicked, "SeekPrevBarRequested()"},
-            {menu_bar::kZoomInClicked, "ZoomInRequested()"},
-            {menu_bar::kZoomOutClicked, "ZoomOutRequested()"},
-            {menu_bar::kSaveClicked, "saveRequested()"},
-            {menu_bar::kShareClicked, "shareRequested()"},
-            {menu_bar::kViewPastLogsClicked, "ViewPastLogsRequested()"},
-            {menu_bar::kPerformanceEssentialsClicked, "performanceEssentialsClicked()"},
+            QObject* entry;
+            QObject* dialogOwner;
+            const char* dialog;
+            QSignalSpy* exports;
+        } routes[] = {
+            {Action("exportEventLogAction"), window, "exportDialog", windowExports.get()},
+            {BarItems(second.Bar()).value("Export Event Log..."), second.Bar(), "menuBarExportDialog",
+             barExports.get()},
         };
-        for (const auto& row : rows)
-            QTest::newRow(row.barSignal) << row.barSignal << row.relay;
-    }
-    void nativeMenuBarSignalsReachTheirRelays()
-    {
-        QFETCH(QString, barSignal);
-        QFETCH(QString, relay);
-        SecondMenu second(*main_);
-        RelaySpies relays(second.Controller());
-        const QByteArray name = barSignal.left(barSignal.indexOf('(')).toLatin1();
-        QVERIFY(QMetaObject::invokeMethod(second.Bar(), name.constData()));
-        QCOMPARE(relays.Fired(), (QMap<QString, int>{{relay, 1}}));
-    }
-
-    void nativeMenuBarExportCarriesThePath()
-    {
-        SecondMenu second(*main_);
-        RelaySpies relays(second.Controller());
-        auto exports = MainWindowFixture::Spy(second.Controller(), "ExportChangelogClicked(QUrl)");
-        const QUrl path = QUrl::fromLocalFile("/tmp/Export - 2025-01-31.pdf");
-        QVERIFY(QMetaObject::invokeMethod(second.Bar(), "exportChangelogClicked", Q_ARG(QUrl, path)));
-        QCOMPARE(relays.Fired(), (QMap<QString, int>{{"ExportChangelogClicked(QUrl)", 1}}));
-        QCOMPARE(exports->first().first().toUrl(), path);
+        for (const auto& route : routes) {
+            QVERIFY(Choose(route.entry));
+            QObject* dialog = route.dialogOwner->findChild<QObject*>(route.dialog);
+            QVERIFY2(dialog, route.dialog);
+            QTRY_VERIFY(dialog->property("visible").toBool());
+            QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder));
+            QCOMPARE(dialog->property("selectedFile").toUrl(), proposed);
+            QCOMPARE(dialog->property("title").toString(), QString("Export Event Log"));
+            QCOMPARE(dialog->property("nameFilters").toStringList(),
+                     (QStringList{"PDF files (*.pdf)", "All files (*)"}));
+            QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+            QCOMPARE(route.exports->count(), 1);
+            QCOMPARE(route.exports->first().first().toUrl(), proposed);
+        }
     }
 
-    void nativeMenuBarAboutOpensTheAboutPopup()
+    // The bar's Quit ends the application at once; the window's goes through its closing.
+    void nativeMenuBarQuitQuitsTheApplication()
     {
         SecondMenu second(*main_);
-        QVERIFY(!AboutPopup() || !AboutPopup()->property("visible").toBool());
-        QVERIFY(QMetaObject::invokeMethod(second.Bar(), "aboutClicked"));
-        QObject* popup = AboutPopup();
-        QVERIFY(popup);
-        QTRY_VERIFY(popup->property("opened").toBool());
-        QVERIFY(QMetaObject::invokeMethod(popup, "close"));
-        QTRY_VERIFY(!popup->property("visible").toBool());
+        QQmlEngine& engine = main_->Engine();
+        // Seen here, not carried out: the test's application goes on.
+        QObject::disconnect(&engine, &QQmlEngine::quit, nullptr, nullptr);
+        QSignalSpy quit(&engine, &QQmlEngine::quit);
+        auto closing = MainWindowFixture::Spy(main_->Window(), main_window::kClosing);
+        QVERIFY(Choose(BarItems(second.Bar()).value("Quit Tessaly")));
+        QCOMPARE(quit.count(), 1);
+        QCOMPARE(closing->count(), 0);
     }
 
     void nativeMenuBarFollowsTheEditState_data()

@@ -1,8 +1,11 @@
-// The score viewer over score archives written here with libarchive, and its page turns
-// against a player that records where it is sent.
+// The score viewer over score archives written here with libarchive, its pages decoded by
+// the engine's page provider when shown, and its page turns against a player that records
+// where it is sent.
 #include "DemoShowCopy.h"
 #include "RecordingPlayer.h"
+#include "SanitizerAllowance.h"
 
+#include "controllers/score/ScorePageProvider.h"
 #include "controllers/score/ScoreViewController.h"
 #include "controllers/score/ScoreViewQml.h"
 
@@ -21,14 +24,15 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+using vell::qt::ScorePageProvider;
 using vell::qt::ScoreViewController;
 
 namespace {
@@ -80,23 +84,25 @@ QByteArray Png(int width)
 
 constexpr int kMiB = 1024 * 1024;
 
-// A gzip-compressed tar of pages "p1.png", "p2.png"... of zeros, written to path as it is
-// made, so that the test never holds a page.
-void WriteZeroPages(const QString& path, int pages, qint64 pageBytes)
+using Sizes = QList<qint64>;
+
+// A gzip-compressed tar of pages "p1.png", "p2.png"... of zeros of these sizes, written to
+// path as it is made, so that the test never holds a page.
+void WriteZeroPages(const QString& path, const Sizes& pageBytes)
 {
     static const std::vector<char> zeros(kMiB, '\0');
     archive* writer = archive_write_new();
     archive_write_set_format_ustar(writer);
     archive_write_add_filter_gzip(writer);
     QCOMPARE(archive_write_open_filename(writer, qPrintable(path)), ARCHIVE_OK);
-    for (int page = 1; page <= pages; ++page) {
+    for (int page = 1; page <= pageBytes.size(); ++page) {
         archive_entry* entry = archive_entry_new();
         archive_entry_set_pathname(entry, ("p" + std::to_string(page) + ".png").c_str());
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, pageBytes);
+        archive_entry_set_size(entry, pageBytes[page - 1]);
         archive_write_header(writer, entry);
-        for (qint64 left = pageBytes; left > 0; left -= kMiB)
+        for (qint64 left = pageBytes[page - 1]; left > 0; left -= kMiB)
             archive_write_data(writer, zeros.data(), static_cast<size_t>(std::min<qint64>(left, kMiB)));
         archive_entry_free(entry);
     }
@@ -104,10 +110,87 @@ void WriteZeroPages(const QString& path, int pages, qint64 pageBytes)
     archive_write_free(writer);
 }
 
-QString Url(const QByteArray& png)
+Sizes Same(int pages, qint64 bytes)
 {
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    return Sizes(pages, bytes);
 }
+
+// A size in KiB from /proc/self/status ("VmRSS", "VmHWM").
+qint64 StatusKiB(const QByteArray& name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// The peak resident memory from its making on, less what was resident then: what one row
+// of a test took, whatever the rows before it left behind.
+class MemoryGrowth {
+public:
+    MemoryGrowth()
+    {
+        // "5" starts the peak afresh from what is resident now.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            qFatal("the peak resident memory cannot be reset");
+        clear.close();
+        base_ = StatusKiB("VmRSS");
+    }
+    qint64 KiB() const { return StatusKiB("VmHWM") - base_; }
+
+private:
+    qint64 base_ = 0;
+};
+
+// Every message the process writes while it lives, as it would go to standard error (Qt
+// Test's own output shows them too). Messages come from Qt's image threads as well.
+class Messages {
+public:
+    Messages()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            lines_.clear();
+        }
+        previous_ = qInstallMessageHandler(Keep);
+    }
+    ~Messages() { qInstallMessageHandler(previous_); }
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
+
+    QStringList Lines() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return lines_;
+    }
+    QStringList Containing(const QString& text) const { return Lines().filter(text); }
+
+private:
+    static void Keep(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            lines_.append(qFormatLogMessage(type, context, message));
+        }
+        // Null only for a message that comes while the handler is being installed.
+        if (const QtMessageHandler previous = previous_)
+            previous(type, context, message);
+    }
+
+    static inline std::mutex mutex_;
+    static inline QStringList lines_;
+    static inline std::atomic<QtMessageHandler> previous_{nullptr};
+};
+
+constexpr int kReady = 1;
+constexpr int kError = 3;
+// How long a page of tens of megabytes may take to be read on a loaded machine.
+constexpr int kLargePageMs = static_cast<int>(60000 * sanitizer_allowance::kTimeFactor);
 
 } // namespace
 
@@ -119,6 +202,7 @@ class ScoreViewControllerTest : public QObject {
     std::unique_ptr<DemoShowCopy> show_;
     std::shared_ptr<RecordingPlayerInterface> player_;
     std::unique_ptr<QQuickItem> view_;
+    std::unique_ptr<ScoreViewController> controller_;
 
     void UseScore(const QByteArray* bytes)
     {
@@ -130,17 +214,55 @@ class ScoreViewControllerTest : public QObject {
             file.write(*bytes);
         }
     }
+    // The sources of the pages; the controller stays, serving them, until the next Load.
     QStringList Load(QString* damage = nullptr)
     {
+        controller_.reset();
         player_ = std::make_shared<RecordingPlayerInterface>(show_->Folder().toStdString(),
                                                              settings_.path().toStdString());
-        ScoreViewController controller(view_.get(), player_, &engine_);
-        controller.LoadPages();
+        controller_ = std::make_unique<ScoreViewController>(view_.get(), player_, &engine_);
+        controller_->LoadPages();
         if (damage)
-            *damage = controller.Damage();
+            *damage = controller_->Damage();
         return view_->property(vell::qt::score_view::kImageListModel).toStringList();
     }
     QObject* Child(const char* name) const { return view_->findChild<QObject*>(name); }
+    ScorePageProvider* Provider()
+    {
+        return dynamic_cast<ScorePageProvider*>(engine_.imageProvider(vell::qt::score_view::kImageProvider));
+    }
+    // The width of each page as the provider decodes it, which tells the pages made by
+    // Png() apart.
+    QList<int> Widths(const QStringList& sources)
+    {
+        const QString prefix = QStringLiteral("image://scorepages/");
+        QList<int> widths;
+        for (const QString& source : sources) {
+            if (!source.startsWith(prefix) || !Provider())
+                return {};
+            QSize size;
+            widths.append(Provider()->requestImage(source.mid(prefix.size()), &size, QSize()).width());
+        }
+        return widths;
+    }
+    // The image a page slot shows, once it shows the source of that page.
+    QObject* Shown(const char* slot) const { return Child(slot)->property("shown").value<QObject*>(); }
+    bool Shows(const char* slot, const QString& source, int status) const
+    {
+        QObject* image = Shown(slot);
+        return image && image->property("source").toUrl().toString() == source &&
+               image->property("status").toInt() == status;
+    }
+    // What a slot holds beside the page it shows: nothing once that page shows.
+    QString Hidden(const char* slot) const
+    {
+        for (const char* name : {"firstImage", "secondImage"}) {
+            QObject* image = Child(slot)->findChild<QObject*>(name);
+            if (image != Shown(slot))
+                return image->property("source").toUrl().toString();
+        }
+        return QStringLiteral("none");
+    }
 
 private slots:
     void init()
@@ -154,6 +276,7 @@ private slots:
     }
     void cleanup()
     {
+        controller_.reset();
         view_.reset();
         player_.reset();
         show_.reset();
@@ -161,47 +284,44 @@ private slots:
 
     void pagesComeInPageOrder()
     {
-        const QByteArray p1 = Png(1), p2 = Png(2), p10 = Png(10), cover = Png(3);
-        const Entries entries{{"p10.png", p10}, {"p2.png", p2}, {"._p1.png", Png(4)}, {"notes.txt", "text"},
-                              {"p1.png", p1}, {"cover.png", cover}};
-        const QStringList expected{Url(cover), Url(p1), Url(p2), Url(p10)};
+        const Entries entries{{"p10.png", Png(10)}, {"p2.png", Png(2)}, {"._p1.png", Png(4)}, {"notes.txt", "text"},
+                              {"p1.png", Png(1)}, {"cover.png", Png(3)}};
         for (const bool gzip : {false, true}) {
             const QByteArray tar = Tar(entries, gzip);
             UseScore(&tar);
-            QCOMPARE(Load(), expected);
+            QCOMPARE(Widths(Load()), (QList<int>{3, 1, 2, 10}));
         }
     }
 
     void aCutOffArchiveKeepsTheWholeEntries()
     {
-        const QByteArray p1 = Png(1), p2 = Png(2);
         // Each small entry is one header block and one data block.
-        const QByteArray tar = Tar({{"p1.png", p1}, {"p2.png", p2}, {"p3.png", Png(3)}}).left(2 * 1024 + 100);
+        const QByteArray tar = Tar({{"p1.png", Png(1)}, {"p2.png", Png(2)}, {"p3.png", Png(3)}}).left(2 * 1024 + 100);
         UseScore(&tar);
-        QCOMPARE(Load(), (QStringList{Url(p1), Url(p2)}));
+        QCOMPARE(Widths(Load()), (QList<int>{1, 2}));
     }
 
     // A few hundred kilobytes that unpack to gigabytes: refused whole, naming the limit,
-    // without being held. The first row is the size of a bomb met in the field (771 KB).
+    // without being held. The first row is the score of zeros met in the field (514 KB),
+    // the second a byte beyond the limit in all.
     void aScoreBeyondItsLimitsIsDamagedAndNotHeld_data()
     {
-        QTest::addColumn<int>("pages");
-        QTest::addColumn<qint64>("pageBytes");
+        QTest::addColumn<Sizes>("pageBytes");
         QTest::addColumn<QString>("reason");
-        const QString total = "its pages hold more than the 512 MiB a score may have in all";
-        QTest::newRow("12 pages of 63 MiB") << 12 << qint64{63} * kMiB << total;
-        QTest::newRow("100 pages of 8 MiB") << 100 << qint64{8} * kMiB << total;
+        const QString total = "its pages hold more than the 128 MiB a score may have in all";
+        QTest::newRow("8 pages of 63 MiB") << Same(8, qint64{63} * kMiB) << total;
+        QTest::newRow("2 pages of 64 MiB and a byte") << Sizes{64 * kMiB, 64 * kMiB, 1} << total;
         QTest::newRow("a page of 64 MiB and a byte")
-            << 1 << qint64{64} * kMiB + 1 << "the page \"p1.png\" is larger than the 64 MiB a page may have";
-        QTest::newRow("501 pages") << 501 << qint64{100} << "it holds more than the 500 pages a score may have";
+            << Sizes{qint64{64} * kMiB + 1} << "the page \"p1.png\" is larger than the 64 MiB a page may have";
+        QTest::newRow("501 pages") << Same(501, 100) << "it holds more than the 500 pages a score may have";
     }
     void aScoreBeyondItsLimitsIsDamagedAndNotHeld()
     {
-        QFETCH(int, pages);
-        QFETCH(qint64, pageBytes);
+        QFETCH(Sizes, pageBytes);
         QFETCH(QString, reason);
         UseScore(nullptr);
-        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), pages, pageBytes);
+        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), pageBytes);
+        const MemoryGrowth growth;
         QElapsedTimer clock;
         clock.start();
         QString damage;
@@ -213,13 +333,12 @@ private slots:
         QCOMPARE(label->property("text").toString(), damage);
         // Bounds far beyond a correct reader (a second or two), far below one that keeps
         // the pages (over a minute and gigabytes).
-        QVERIFY2(elapsed < 10000, qPrintable(QString("%1 ms").arg(elapsed)));
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        QVERIFY2(usage.ru_maxrss < 1024 * 1024, qPrintable(QString("peak %1 KiB").arg(usage.ru_maxrss)));
+        QVERIFY2(elapsed < 10000 * sanitizer_allowance::kTimeFactor, qPrintable(QString("%1 ms").arg(elapsed)));
+        QVERIFY2(growth.KiB() < 32 * 1024 + sanitizer_allowance::kQuarantineKiB,
+                 qPrintable(QString("grew %1 KiB").arg(growth.KiB())));
     }
 
-    // Up to each limit a score opens whole: the demo show's, 500 pages, a page of 64 MiB.
+    // Up to each limit a score opens whole: the demo show's, 500 pages, two pages of 64 MiB.
     void aScoreWithinItsLimitsOpensWhole()
     {
         int demoPages = 0;
@@ -236,19 +355,96 @@ private slots:
         }
         QVERIFY(demoPages > 0);
         QString damage;
-        QCOMPARE(Load(&damage).size(), demoPages);
+        const QStringList demo = Load(&damage);
+        QCOMPARE(demo.size(), demoPages);
         QCOMPARE(damage, QString());
+        // Its pages show.
+        QTRY_VERIFY(Shows("leftPage", demo[0], kReady));
+        QVERIFY(Shown("leftPage")->property("implicitWidth").toInt() > 100);
 
+        // Each score's first page is tried before the file is written anew.
         UseScore(nullptr);
-        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), 500, 100);
-        QCOMPARE(Load(&damage).size(), 500);
+        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), Same(500, 100));
+        const QStringList many = Load(&damage);
+        QCOMPARE(many.size(), 500);
         QCOMPARE(damage, QString());
+        QTRY_VERIFY(Shows("leftPage", many[0], kError));
 
-        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), 1, qint64{64} * kMiB);
-        const QStringList one = Load(&damage);
+        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), Same(2, qint64{64} * kMiB));
+        const QStringList two = Load(&damage);
         QCOMPARE(damage, QString());
-        QCOMPARE(one.size(), 1);
-        QCOMPARE(one[0], Url(QByteArray(64 * kMiB, '\0')));
+        QCOMPARE(two.size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", two[0], kError), kLargePageMs);
+    }
+
+    // The score of zeros inside every limit: it opens ("Page 1 of 2"), each page shown says
+    // in one short line that it cannot be shown and why, and what it took is a page or so,
+    // not the pages, nor their text.
+    void aScoreOfZerosOpensAndItsPagesSayWhyTheyCannotBeShown()
+    {
+        UseScore(nullptr);
+        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), Same(2, qint64{63} * kMiB));
+        const Messages messages;
+        const MemoryGrowth growth;
+        QString damage;
+        const QStringList sources = Load(&damage);
+        QCOMPARE(damage, QString());
+        QCOMPARE(Child("pageLabel")->property("text").toString(), QString("Page 1 of 2"));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", sources[0], kError), kLargePageMs);
+        view_->setProperty(vell::qt::score_view::kCurrentIndex, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", sources[1], kError), kLargePageMs);
+
+        for (const int page : {1, 2}) {
+            const QStringList said = messages.Containing(QString("Score page %1 of 2 cannot be shown: ").arg(page));
+            QVERIFY2(said.size() == 1, qPrintable(messages.Lines().join('\n')));
+            // The reason follows the colon.
+            QVERIFY2(!said[0].endsWith(": "), qPrintable(said[0]));
+        }
+        for (const QString& line : messages.Lines())
+            QVERIFY2(line.toUtf8().size() <= 500, qPrintable(line.left(200)));
+        QVERIFY2(growth.KiB() < 128 * 1024 + sanitizer_allowance::kQuarantineKiB,
+                 qPrintable(QString("grew %1 KiB").arg(growth.KiB())));
+    }
+
+    // A page is decoded when a slot shows it, and let go when it no longer does: of twenty
+    // pages, those shown are the only ones decoded, and each slot holds its page alone.
+    void onlyThePagesShownAreDecoded()
+    {
+        Entries entries;
+        for (int page = 1; page <= 20; ++page)
+            entries.emplace_back("p" + std::to_string(page) + ".png", Png(page));
+        const QByteArray tar = Tar(entries, true);
+        UseScore(&tar);
+        // The first page may be decoded before Load returns.
+        const int before = Provider() ? Provider()->Decodes() : 0;
+        const QStringList sources = Load();
+        QCOMPARE(sources.size(), 20);
+        ScorePageProvider* provider = Provider();
+        QVERIFY(provider);
+
+        QTRY_VERIFY(Shows("leftPage", sources[0], kReady));
+        QCOMPARE(provider->Decodes() - before, 1);
+
+        view_->setProperty(vell::qt::score_view::kCurrentIndex, 9);
+        QTRY_VERIFY(Shows("leftPage", sources[9], kReady));
+        QCOMPARE(Shown("leftPage")->property("implicitWidth").toInt(), 10);
+        QCOMPARE(provider->Decodes() - before, 2);
+        QCOMPARE(Hidden("leftPage"), QString());
+
+        // Two-up at index 9: page 10 stays on the left, page 11 comes on the right.
+        view_->setProperty(vell::qt::score_view::kTwoUpMode, true);
+        QTRY_VERIFY(Shows("rightPage", sources[10], kReady));
+        QVERIFY(Shows("leftPage", sources[9], kReady));
+        QCOMPARE(provider->Decodes() - before, 3);
+        QCOMPARE(Hidden("leftPage"), QString());
+        QCOMPARE(Hidden("rightPage"), QString());
+
+        // At index 0 the left slot is empty: it holds no page at all.
+        view_->setProperty(vell::qt::score_view::kCurrentIndex, 0);
+        QTRY_VERIFY(Shows("rightPage", sources[0], kReady));
+        QCOMPARE(provider->Decodes() - before, 4);
+        QCOMPARE(Shown("leftPage")->property("source").toUrl(), QUrl());
+        QCOMPARE(Hidden("leftPage"), QString());
     }
 
     void unreadableOrMissingScoresGiveNoPages()

@@ -1,6 +1,7 @@
 // The song list's model, and its controller over the song list view and a player that
 // records the songs it loads.
 #include "DemoShowCopy.h"
+#include "QuickItems.h"
 #include "RecordingPlayer.h"
 #include "StreamCapture.h"
 
@@ -12,6 +13,8 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +31,13 @@ namespace {
 QVariant Data(const SongListModel& model, int row, int role)
 {
     return model.data(model.index(row), role);
+}
+
+QStringList g_messages;
+
+void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages << message;
 }
 
 } // namespace
@@ -139,6 +149,32 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors[0][0].value<std::string>(), std::string("boom"));
         QCOMPARE(errors[0][1].value<std::string>(), std::string("Song Load Failed"));
+    }
+
+    // A song chosen in the list loads it and leaves no line on the console.
+    void aRowClickLoadsItsSongQuietly()
+    {
+        SongListController controller(view_.get(), player_.get());
+        QQuickWindow window;
+        window.resize(400, 300);
+        view_->setParentItem(window.contentItem());
+        view_->setSize(QSizeF(400, 300));
+        const auto detach = qScopeGuard([this] { view_->setParentItem(nullptr); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem* name = nullptr;
+        QTRY_VERIFY((name = FindItem(FindItem(view_.get(), QStringLiteral("songRow1")), QStringLiteral("songName"))));
+
+        g_messages.clear();
+        {
+            const QtMessageHandler previous = qInstallMessageHandler(KeepMessage);
+            const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+            Capture out(std::cout);
+            Click(name);
+            QCOMPARE(out.Text(), std::string("Index Changed: 1\n"));
+        }
+        QCOMPARE(g_messages, QStringList());
+        QCOMPARE(player_->Recorder().Calls(), std::vector<std::string>{"LoadSong(2)"});
     }
 
     void theControllerFollowsTheLoadedSong()

@@ -78,7 +78,7 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         const char* file;
         std::optional<FakeReply> reply;
         bool succeeds;
-        std::vector<std::string> report; // the lines after the two transfer lines
+        std::vector<std::string> report; // the lines after the transfer lines
         Progress progress;
         // Another report the row may give instead: a connection reset half-way reaches the
         // client as a lost connection, or, on a loaded machine, as an end of the answer
@@ -129,9 +129,11 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
         EXPECT_EQ(downloader.Download(Url(row.file), destination, std::move(progress)), row.succeeds);
         EXPECT_LT(clock.elapsed(), 5000 * sanitizer_allowance::kTimeFactor);
 
-        std::vector<std::string> patterns{Literal("Downloading file \"" + destination + "\" now."),
-                                          Literal("\tDownload of file \"" + destination + "\" is complete.")};
-        const bool other = !row.otherReport.empty() && OutLines().size() == 2 + row.otherReport.size();
+        // The file is called complete only when it has replaced the old one.
+        std::vector<std::string> patterns{Literal("Downloading file \"" + destination + "\" now.")};
+        if (row.succeeds)
+            patterns.push_back(Literal("\tDownload of file \"" + destination + "\" is complete."));
+        const bool other = !row.otherReport.empty() && OutLines().size() == patterns.size() + row.otherReport.size();
         const std::vector<std::string>& report = other ? row.otherReport : row.report;
         patterns.insert(patterns.end(), report.begin(), report.end());
         ExpectLines(OutLines(), patterns);
@@ -140,7 +142,7 @@ TEST_F(DownloaderTest, EveryOutcomeReplacesTheFileOnlyWithACompleteAnswer)
 
         const RecordingCallbacks::Calls calls = recording.Get();
         EXPECT_EQ(calls.failures, row.succeeds ? std::vector<std::string>{}
-                                               : std::vector<std::string>{OutLines()[2]});
+                                               : std::vector<std::string>{OutLines()[1]});
         if (row.progress == Progress::None) {
             EXPECT_TRUE(calls.progress.empty());
         }
@@ -165,6 +167,10 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
     FakeReply endless{200, QByteArray::fromStdString(song), "application/octet-stream", 0, "endless"};
     endless.pieceBytes = 64 * 1024;
     endless.intervalMs = 2;
+    // Unpaced, as one chunk that never ends: Qt's own reader took it all in without
+    // handing any of it over, so that neither the listed size nor the cap was seen.
+    FakeReply chunked{200, QByteArray::fromStdString(song), "application/octet-stream", 0, "chunked endless"};
+    chunked.pieceBytes = 1024 * 1024;
     FakeReply announced{200, QByteArray::fromStdString(song), "application/octet-stream"};
     announced.contentLength = qint64{1000000000000};
     constexpr uint64_t kMiB = 1024 * 1024;
@@ -178,6 +184,8 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
         {"half, honestly announced", FakeReply{200, QByteArray::fromStdString(song.substr(0, 1409))}, 2818, 64 * kMiB,
          "The server sent 1409 bytes where 2818 are listed"},
         {"endless", endless, 2818, 64 * kMiB, "The server sent at least "},
+        {"one endless chunk", chunked, 2818, 64 * kMiB, "The server sent at least "},
+        {"one endless chunk, nothing listed", chunked, 0, kMiB, "The server sent more than the 1 MiB a file may have"},
         {"announced at 10^12 bytes", announced, 2818, 64 * kMiB,
          "The server announced 1000000000000 bytes where 2818 are listed"},
         {"endless, nothing listed", endless, 0, kMiB, "The server sent more than the 1 MiB a file may have"},
@@ -260,7 +268,6 @@ TEST_F(DownloaderTest, DestinationsThatCannotBeWrittenFailWithoutTraces)
     for (const auto& [destination, report] :
          {std::pair{inMissingFolder, std::vector<std::string>{"Download failed with code 0: Failed to open output file"}},
           std::pair{folder, std::vector<std::string>{"Downloading file \"" + folder + "\" now.",
-                                                     "\tDownload of file \"" + folder + "\" is complete.",
                                                      "Download failed with code 0: Failed to write output file"}}}) {
         RestartCapture();
         auto progress = std::make_unique<ProgressCallback>("song");

@@ -151,6 +151,10 @@ void FakeService::script(const std::string& method, const std::string& path, con
             item.insert("body_b64", QString::fromLatin1(reply.body->toBase64()));
         if (reply.contentLength)
             item.insert("content_length", *reply.contentLength);
+        QJsonArray headers;
+        for (const auto& [name, value] : reply.headers)
+            headers.append(QJsonArray{QString::fromStdString(name), QString::fromStdString(value)});
+        item.insert("headers", headers);
         list.append(item);
     }
     const QJsonObject script{

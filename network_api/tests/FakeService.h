@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vell::networking::testing {
@@ -18,11 +19,13 @@ struct FakeReply {
     std::optional<QByteArray> body;
     std::string contentType = "application/json";
     int delayMs = 0;            // waited before the status line
-    std::string mode = "length"; // "length", "chunked", "stall", "reset", "trickle" or "endless"
+    std::string mode = "length"; // "length", "chunked", "stall", "reset", "trickle", "endless" or
+                                 // "chunked endless" (one chunk that never ends)
     int awaitInFlight = 0;      // then held until this many requests are in flight at once
     int intervalMs = 0;         // "trickle": the body in pieces this far apart, "endless": blanks
     int pieceBytes = 1;         // after the body this far apart; pieces of this many bytes
     std::optional<qint64> contentLength = std::nullopt; // "length", "endless": announced instead of the body's length
+    std::vector<std::pair<std::string, std::string>> headers = {}; // more header fields, as given
 };
 
 // One request as the fake service received it.

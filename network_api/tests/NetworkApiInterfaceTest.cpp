@@ -120,6 +120,11 @@ TEST_F(NetworkApiInterfaceTest, StatusAndDisplayMessageFollowTheReply)
          false, 200, true, nullptr},
         {"reset after a 200 status", {200, QByteArray(R"({"show_info": {}})"), "application/json", 0, "reset"},
          false, 0, false, nullptr},
+        // Announced as chunked, sent as it stands: no answer, however its status began.
+        {"200 with a chunk size that is no number",
+         {200, QByteArray("zz\r\n"), "application/json", 0, "length", 0, 0, 1, std::nullopt,
+          {{"Transfer-Encoding", "chunked"}}},
+         false, 0, false, "The server's reply cannot be read: a chunk's size is not a hexadecimal number"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -195,31 +200,49 @@ TEST_F(NetworkApiInterfaceTest, RepliesBeyondTheCapAreStoppedThere)
     FakeReply endless{200, QByteArray(R"({"files": [)"), "application/json", 0, "endless"};
     endless.pieceBytes = 64 * 1024;
     endless.intervalMs = 2;
+    // One chunk that never ends, sent unpaced: Qt's own reader took it all in without
+    // handing any of it over.
+    FakeReply chunked{200, QByteArray(R"({"files": [)"), "application/json", 0, "chunked endless"};
+    chunked.pieceBytes = 1024 * 1024;
     FakeReply announced{200, start};
     announced.contentLength = qint64{1000000000000};
     const struct {
         const char* name;
         FakeReply reply;
         int code;
+        bool latestLog; // asked by GetLatestLog instead of GetShowInfo
     } rows[] = {
-        {"endless", endless, 0},
-        {"announced at 10^12 bytes", announced, 0},
-        {"one byte beyond the cap", {200, atTheCap + " "}, 0},
-        {"at the cap", {200, atTheCap}, 200},
+        {"endless", endless, 0, false},
+        {"one endless chunk", chunked, 0, false},
+        {"one endless chunk, the latest log", chunked, 0, true},
+        {"announced at 10^12 bytes", announced, 0, false},
+        {"one byte beyond the cap", {200, atTheCap + " "}, 0, false},
+        {"at the cap", {200, atTheCap}, 200, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        const std::string path = row.latestLog ? "/getlatestlog" : "/getshowinfo";
         service->reset();
-        service->script("POST", "/getshowinfo", {row.reply});
+        service->script("POST", path, {row.reply});
         RestartCapture();
         Api client;
         client.SetCredentials(kCredential, vell::LicenseType::Tessaly);
         QElapsedTimer clock;
         clock.start();
-        const auto result = client.GetShowInfo();
+        Api::RequestResultBase result;
+        bool record = false;
+        if (row.latestLog) {
+            const auto latest = client.GetLatestLog();
+            result = latest;
+            record = latest.payload != nullptr;
+        } else {
+            const auto show = client.GetShowInfo();
+            result = show;
+            record = show.payload != nullptr;
+        }
         EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_EQ(result.code, row.code);
-        EXPECT_EQ(result.payload != nullptr, row.code == 200);
+        EXPECT_EQ(record, row.code == 200);
         if (row.code == 200) {
             EXPECT_EQ(result.failure, "");
             EXPECT_EQ(OutLines().size(), 1u);
@@ -228,9 +251,9 @@ TEST_F(NetworkApiInterfaceTest, RepliesBeyondTheCapAreStoppedThere)
         EXPECT_EQ(result.failure, "The reply passed the 8 MiB a reply may have");
         EXPECT_EQ(result.GetMessageString().size(), 0u);
         EXPECT_EQ(OutLines(), (std::vector<std::string>{
-                                  "Performing Network Request http://127.0.0.1/getshowinfo (POST)",
-                                  "The reply of " + service->baseUrl() +
-                                      "/getshowinfo passed the 8 MiB a reply may have; the request was stopped."}));
+                                  "Performing Network Request http://127.0.0.1" + path + " (POST)",
+                                  "The reply of " + service->baseUrl() + path +
+                                      " passed the 8 MiB a reply may have; the request was stopped."}));
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

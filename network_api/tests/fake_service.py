@@ -16,10 +16,12 @@ sets the replies of one method and path:
 A reply has status, body (text) or body_b64, content_type, delay_ms, await_in_flight (it
 is held until that many requests are in flight at once, up to WAIT_LIMIT_S), mode
 ("length", "chunked", "stall", "reset", "trickle": the body in pieces of piece_bytes,
-default 1, interval_ms apart, or "endless": the body, then blanks in pieces of
-piece_bytes interval_ms apart until the client gives up) and content_length (announced
-instead of the body's length in modes "length" and "endless"; "endless" announces none
-without it). Replies are used in order; the last one repeats.
+default 1, interval_ms apart, "endless": the body, then blanks in pieces of piece_bytes
+interval_ms apart until the client gives up, or "chunked endless": the same as one chunk
+whose size line announces 2^60 - 1 bytes), content_length (announced instead of the
+body's length in modes "length" and "endless"; "endless" announces none without it) and
+headers (more header fields, a list of [name, value]). Replies are used in order; the
+last one repeats.
 """
 import argparse
 import base64
@@ -42,6 +44,7 @@ LEGACY_FUNCTIONS = (
 STALL_LIMIT_S = 60
 WAIT_LIMIT_S = 8
 LINK_CHUNK = 16 * 1024
+ENDLESS_CHUNK = (1 << 60) - 1
 
 
 class State:
@@ -234,6 +237,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         status = reply.get("status", 200)
         self.send_response(status)
         self.send_header("Content-Type", reply.get("content_type", "application/json"))
+        for name, value in reply.get("headers", []):
+            self.send_header(name, value)
         if mode == "chunked":
             self.send_header("Transfer-Encoding", "chunked")
             self.end_headers()
@@ -254,13 +259,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 except OSError:  # the client gave up
                     self.close_connection = True
                     break
-        elif mode == "endless":
-            if "content_length" in reply:
+        elif mode in ("endless", "chunked endless"):
+            chunked = mode == "chunked endless"
+            if chunked:
+                self.send_header("Transfer-Encoding", "chunked")
+            elif "content_length" in reply:
                 self.send_header("Content-Length", str(int(reply["content_length"])))
             self.send_header("Connection", "close")
             self.end_headers()
             filler = b" " * max(1, reply.get("piece_bytes", 1))
             try:
+                if chunked:
+                    self.wfile.write(b"%x\r\n" % ENDLESS_CHUNK)
                 self.wfile.write(body)
                 while True:
                     self.wfile.write(filler)

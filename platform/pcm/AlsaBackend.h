@@ -35,6 +35,7 @@ public:
     Result Write(const int16_t* frames, uint32_t count) override;
     Result Close() override;
     Underruns GetUnderruns() const override { return underruns_.Get(); }
+    void SetSourceResting(bool resting) override { underruns_.SetSounding(!resting); }
     int64_t RenderLead() const override;
 
     int64_t Now() const override;

@@ -22,6 +22,9 @@ public:
 
     virtual void ReportUnderrun() {}
     virtual Underruns GetUnderruns() const { return {}; }
+    // Whether the source rests (it gives silence until something new reaches it): an
+    // underrun then is counted but not reported, since nothing that sounds is lost.
+    virtual void SetSourceResting(bool resting) { (void)resting; }
 
     // How long before it is heard a period is handed on, at most: 0 for a
     // device that takes each period when it is due.

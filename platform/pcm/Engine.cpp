@@ -198,7 +198,9 @@ void Engine::Run_(const sys::StopToken& stop)
             continue;
         }
         const uint64_t epoch = epoch_;
-        pacer_->SetResting(source_->Resting());
+        const bool resting = source_->Resting();
+        pacer_->SetResting(resting);
+        backend_->SetSourceResting(resting);
         const int64_t start = PeriodTime_(period_);
         const int64_t end = PeriodTime_(period_ + 1);
         lock.unlock();

@@ -12,19 +12,28 @@ constexpr int64_t kBurstGap = 1000000000;
 
 void UnderrunCounter::Record(int64_t now, uint64_t frames)
 {
-    bool newBurst = false;
+    bool newHeardBurst = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++underruns_.count;
         underruns_.frames += frames;
-        newBurst = !last_ || now - *last_ >= kBurstGap;
-        if (newBurst)
+        if (!last_ || now - *last_ >= kBurstGap)
             ++underruns_.bursts;
         last_ = now;
+        if (sounding_) {
+            newHeardBurst = !lastHeard_ || now - *lastHeard_ >= kBurstGap;
+            lastHeard_ = now;
+        }
     }
-    if (newBurst)
+    if (newHeardBurst)
         VellLogException("Sound output \"" + deviceId_ + "\" ran out of sound (underrun); playback goes on", __FILE__,
                          __LINE__);
+}
+
+void UnderrunCounter::SetSounding(bool sounding)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    sounding_ = sounding;
 }
 
 Underruns UnderrunCounter::Get() const

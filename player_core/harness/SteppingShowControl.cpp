@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr unsigned char kFermata = 'M';
 constexpr unsigned kClocksPerQuarter = 24;
 
 } // namespace
@@ -18,8 +17,8 @@ SteppingShowControl::SteppingShowControl(ActiveSongNumber& activeSongNumber, con
 {
 }
 
-// The MIDI flow control recurses at a cut, a loop start and an early stop; here the
-// same cases go round this loop, with what is left of the step.
+// The MIDI flow control recurses at a cut, a loop start, an early stop and a loop's
+// end; here the same cases go round this loop, with what is left of the step.
 SteppingShowControl::StepResult SteppingShowControl::Step()
 {
     using Lock = std::unique_lock<kit::RecursiveMutex>;
@@ -35,27 +34,10 @@ SteppingShowControl::StepResult SteppingShowControl::Step()
             result.tick = tickIndex_;
             return result;
         }
-        uint32_t target = tickIndex_ + remaining;
-        // A loop that ends inside the step: a fermata lets go there, a vamp or repeat
-        // ends the step exactly at its end.
-        if (!loopEvents_.IsEmpty()) {
-            const LoopEvent& loop = loopEvents_.GetFirstLoopEvent();
-            if (loop.end > tickIndex_ && loop.end < target) {
-                if (loop.type == kFermata) {
-                    lock.unlock();
-                    DoExpireFermata();
-                    ProcessLoopEventsAtCurrentTickIndex();
-                    lock.lock();
-                    if (jump_)
-                        target = tickIndex_ + remaining;
-                } else {
-                    target = loop.end;
-                }
-            }
-        }
+        const AdvanceSpan span = LimitAdvanceToLoopEnd(lock, remaining);
         const uint32_t from = tickIndex_;
         lock.unlock();
-        FindNextControlEventOnAdvance(from, target);
+        FindNextControlEventOnAdvance(from, span.stop);
         lock.lock();
         const FindNextControlEventResult found = result_;
         if (found.caesuraReached) {
@@ -80,12 +62,14 @@ SteppingShowControl::StepResult SteppingShowControl::Step()
         if (found.stopEarly) {
             tickIndex_ = found.tickIndex;
             howToPlay_.AdvanceToTickIndex(found.tickIndex);
-            remaining = target - found.tickIndex;
+            remaining = span.target - found.tickIndex;
             continue;
         }
-        tickIndex_ = target;
-        howToPlay_.AdvanceToTickIndex(target);
-        break;
+        tickIndex_ = span.stop;
+        howToPlay_.AdvanceToTickIndex(span.stop);
+        if (span.stop == span.target)
+            break;
+        remaining = span.target - span.stop; // on from the loop's end
     }
     result.tick = tickIndex_;
     result.start = GetJump() ? GetLastJumpTargetTickIndex() : first;

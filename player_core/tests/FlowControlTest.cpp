@@ -28,6 +28,27 @@ TEST(FlowControl, ARepeatOfTwoLoopsBackOnce)
     EXPECT_EQ(LoopBacks(reports), 1u);
 }
 
+// Ends off the 40-tick step: the step that holds the end jumps back there and goes on
+// from the start with the rest of its ticks; the repeat still plays two passes.
+TEST(FlowControl, ARepeatEndingInsideAStepJumpsBackAtItsWrittenEnd)
+{
+    TestShow show;
+    show.Log("1").Add(CL::Repeat(3850, 7690, 2));
+    show.Open();
+    show.Player().Play();
+    const std::vector<SteppingPlayer::Report> reports = show.PlayUntilStopped();
+    EXPECT_EQ(reports.back().outcome, Outcome::SongEnd);
+    ASSERT_EQ(LoopBacks(reports), 1u);
+    const auto back = std::find_if(reports.begin(), reports.end(),
+                                   [](const SteppingPlayer::Report& r) { return r.jumped && r.jumpFrom > r.jumpTo; });
+    EXPECT_EQ(back->jumpFrom, 7690u);
+    EXPECT_EQ(back->jumpTo, 3850u);
+    EXPECT_EQ(back->start, 3850u);
+    EXPECT_EQ(back->tick, 3880u);
+    // 23040 ticks and the 3840 of the second pass, 40 a step, and the step at the end.
+    EXPECT_EQ(reports.size(), (23040u + 3840u) / 40u + 1u);
+}
+
 TEST(FlowControl, ACutAtTheTickWinsOverALoopStartingThere)
 {
     TestShow show;

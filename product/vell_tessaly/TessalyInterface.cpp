@@ -31,7 +31,7 @@ TessalyInterface::TessalyInterface(const std::string& showFolder, const std::str
     Initialize();
     SetVersionTarget(kVersionTarget);
     player_ = std::make_unique<TessalyPlayer>(MidiDestinationIndex().load(), showFolder, GetShowData());
-    mixer_ = std::make_unique<TessalyMixer>(player_->GetActiveSongNumberRef(), GetShowData(), *player_);
+    mixer_ = std::make_unique<TessalyShowMixer>(player_->GetActiveSongNumberRef(), GetShowData(), *player_);
     if (oscCallback_)
         player_->GetShowControl().SetOscCallback(oscCallback_);
     GetGuiUpdate().StartUpdateGenerator();

@@ -89,4 +89,9 @@ void TessalyInterface::SaveMixerSettings()
     mixer_->Save();
 }
 
+std::string TessalyInterface::SaveMixerSettingsCopy(const std::string& folder)
+{
+    return mixer_->SaveCopy(folder);
+}
+
 } // namespace vell

@@ -25,11 +25,6 @@ TessalyShowControl::~TessalyShowControl()
     notify::callbackDispatcher.RemoveCallbacksForTarget(static_cast<MidiShowControl*>(this));
 }
 
-void TessalyShowControl::DoExtraBufferSettings_(vell_midi::MidiBuffer& buffer)
-{
-    buffer.SetClockTime(GetClockTime());
-}
-
 // The grid as the operator hears it, the one the beats command prints: the written
 // bars and beats with the click edits applied.
 void TessalyShowControl::FinishLoadingSongLog_()
@@ -48,10 +43,9 @@ void TessalyShowControl::FinishLoadingSongLog_()
                                                 song->GetTicksPerQuarterNote()));
 }
 
-void TessalyShowControl::SetJump(uint32_t tick, const kit::LockInterface& lock, bool forLoop)
+void TessalyShowControl::SeekClicks_(uint32_t tick)
 {
     clickTrack_.Seek(tick);
-    MidiShowControl::SetJump(tick, lock, forLoop);
 }
 
 void TessalyShowControl::EnqueueClicks_(uint32_t tick, vell_midi::MidiBuffer& buffer)

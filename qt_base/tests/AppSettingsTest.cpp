@@ -133,6 +133,53 @@ TEST_F(AppSettingsTest, SaveAfterLoadKeepsTheMidiSourceAndForeignGroups)
     EXPECT_EQ(check.value("Show/folder").toString(), QString("shows/Demo Show"));
 }
 
+// A file that is no settings file is moved aside whole, read as absent, and never written
+// back; the save after it succeeds and writes a clean file.
+TEST_F(AppSettingsTest, AJunkFileIsSetAsideAndTheSaveAfterItSucceeds)
+{
+    QByteArray random(4096, '\0');
+    quint32 state = 67;
+    for (char& byte : random) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        qint64 size;
+    } rows[] = {{"random bytes", random, 4096},
+                {"NULs", QByteArray(4096, '\0'), 4096},
+                {"100 MiB of NULs", QByteArray(), qint64{100} * 1024 * 1024},
+                {"text that is no INI", QByteArray("hello\nno settings here\n"), 24}};
+    const QString aside = path_ + ".bad";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(aside);
+        WriteFile(row.bytes);
+        // Sparse: a huge file without the disk space.
+        ASSERT_TRUE(QFile(path_).resize(row.size));
+        std::ostringstream err;
+        auto* old = std::cerr.rdbuf(err.rdbuf());
+        auto settings = Open();
+        EXPECT_TRUE(settings->Load());
+        settings->SetClickVolumeLinear(0.25);
+        const bool saved = settings->Save();
+        settings.reset();
+        std::cerr.rdbuf(old);
+
+        EXPECT_EQ(QFileInfo(aside).size(), row.size);
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.read(row.bytes.size()), row.bytes);
+        EXPECT_EQ(err.str(), "The general settings file \"" + path_.toStdString() +
+                                 "\" could not be read; it was moved to \"" + aside.toStdString() +
+                                 "\" and the defaults are used.\n");
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(ReadFile().toStdString(), "[General]\nclickVolumeLinear=0.25\ncurrentMidiSourceName=\n"
+                                            "defaultOutputDeviceString=\ndefaultVolume=1\n");
+    }
+}
+
 TEST_F(AppSettingsTest, SaveIntoAFolderThatIsAFileFailsAndWritesNothing)
 {
     const QString blocker = dataHome_.path() + "/blocker";

@@ -124,9 +124,14 @@ TEST_F(ActiveAudioListModelTest, EdgeCases)
     }
 }
 
-// The list view reads the rows by these role names.
-TEST(ActiveAudioListModel, NamedRoles)
+// The list view reads the rows by these role names; the meta-object carries the class
+// information of a QML element.
+TEST(ActiveAudioListModel, IsAQmlElementWithNamedRoles)
 {
+    const QMetaObject& meta = ActiveAudioListModel::staticMetaObject;
+    const int info = meta.indexOfClassInfo("QML.Element");
+    ASSERT_GE(info, 0);
+    EXPECT_STREQ(meta.classInfo(info).value(), "auto");
     ActiveAudioListModel model;
     EXPECT_EQ(model.roleNames().value(257), "id");
     EXPECT_EQ(model.roleNames().value(264), "isPinned");

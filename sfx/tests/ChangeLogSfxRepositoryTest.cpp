@@ -171,7 +171,9 @@ TEST_F(ChangeLogSfxRepositoryTest, IdsMustBeText)
 TEST_F(ChangeLogSfxRepositoryTest, TheFirstEventOfAnIdIsTheOneChanged)
 {
     show_.EditChangeLog([](QJsonObject& log) {
-        DemoShowCopy::AddEvents(log, "1", QJsonArray{SfxEvent("twice", "beep", 1, 0), SfxEvent("twice", "click", 2, 960)});
+        // A song's events never share an id (its log would be refused); two songs' may.
+        DemoShowCopy::AddEvents(log, "1", QJsonArray{SfxEvent("twice", "beep", 1, 0)});
+        DemoShowCopy::AddEvents(log, "2", QJsonArray{SfxEvent("twice", "click", 2, 960)});
     });
     Open();
     repository_->Update(std::string("twice"), SfxDto::builder().effectId("thunder").name("T").repeats(5).build());

@@ -1,6 +1,6 @@
 // The list of playing effects as the operator sees it over the controller: a user
 // file's row shows its length from its first play on, and a click in the middle of
-// the row asks to play on from half-way.
+// the row, carried out by the host, makes the player play on from half-way.
 #include "Signals.h"
 #include "StopEveryRun.h"
 #include "WaitFor.h"
@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 
@@ -50,8 +52,10 @@ TEST(SfxControllerView, AUserFilesFirstPlayShowsItsLengthAndSeeks)
     auto model = controller.getActiveAudioList();
     const auto folder = std::filesystem::path(VELL_TEST_ARTIFACTS_DIR) / "sfx-view";
     std::filesystem::create_directories(folder);
-    const std::string tone = (folder / "two-seconds.wav").string();
-    sfx_catalogue::WriteWav(tone, sfx_catalogue::Sine(88200, 2, 44100, 440, 8000, 100), 2, 44100);
+    // Long enough that the row stays while it is clicked, and that the player, which reads
+    // ahead of what is heard, is still far before half-way when the click comes.
+    const std::string tone = (folder / "thirty-seconds.wav").string();
+    sfx_catalogue::WriteWav(tone, sfx_catalogue::Sine(30 * 44100, 2, 44100, 440, 8000, 100), 2, 44100);
 
     // The list as a host places it.
     QQmlEngine engine;
@@ -69,11 +73,9 @@ TEST(SfxControllerView, AUserFilesFirstPlayShowsItsLengthAndSeeks)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QSignalSpy positions(list.get(), SIGNAL(setPosition(int, double)));
 
-    // Endless, so that the row stays while it is clicked.
     controller.play(vell::audio::CustomAudioParameters::builder()
-                        .name("two seconds")
+                        .name("thirty seconds")
                         .file(QString::fromStdString(tone))
-                        .repeats(-1)
                         .volume(0.5)
                         .build());
     ASSERT_EQ(model->rowCount(), 1);
@@ -81,17 +83,37 @@ TEST(SfxControllerView, AUserFilesFirstPlayShowsItsLengthAndSeeks)
     const quint64 id = model->data(row, ActiveAudioListModel::IdRole).toULongLong();
     ASSERT_TRUE(sfx_test::WaitFor([&] { return model->data(row, ActiveAudioListModel::DurationRole).toDouble() > 0; }));
     EXPECT_TRUE(model->isPlaying(id));
-    EXPECT_NEAR(model->data(row, ActiveAudioListModel::DurationRole).toDouble(), 2.0, 0.05);
+    EXPECT_NEAR(model->data(row, ActiveAudioListModel::DurationRole).toDouble(), 30.0, 0.05);
+    // The progress the player reports, as the row shows it.
+    std::vector<double> reports;
+    QObject::connect(model.get(), &QAbstractItemModel::dataChanged, model.get(),
+                     [&](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                         if (roles.contains(ActiveAudioListModel::ProgressRole))
+                             reports.push_back(model->data(row, ActiveAudioListModel::ProgressRole).toDouble());
+                     });
+    ASSERT_TRUE(sfx_test::WaitFor([&] { return !reports.empty(); }));
 
     QQuickItem* middle = nullptr;
     ASSERT_TRUE(sfx_test::WaitFor([&] { return (middle = FindItem(list.get(), "middleArea")) && middle->width() > 0; }));
     // A whole, even width: the click lands on its exact half.
     ASSERT_EQ(std::fmod(middle->width(), 2.0), 0.0);
     const QPointF centre = middle->mapToScene(QPointF(middle->width() / 2, middle->height() / 2));
+    // The player is well before half-way, so that its reports tell a seek apart.
+    ASSERT_LT(reports.back(), 0.4);
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     ASSERT_EQ(positions.size(), 1);
     EXPECT_EQ(positions.at(0).at(0).toULongLong(), id);
     EXPECT_EQ(positions.at(0).at(1).toDouble(), 0.5);
+
+    // The host carries the request out: the player reports from half-way on. One report
+    // read before the seek may still be on its way.
+    QCoreApplication::processEvents();
+    const size_t before = reports.size();
+    controller.SetPosition(positions.at(0).at(0).toULongLong(), positions.at(0).at(1).toDouble());
+    ASSERT_TRUE(sfx_test::WaitFor([&] { return reports.size() >= before + 2 || (reports.size() > before && reports.back() >= 0.5); }));
+    const double afterSeek = std::max(reports[before], reports.size() > before + 1 ? reports[before + 1] : 0.0);
+    EXPECT_GE(afterSeek, 0.5);
+    EXPECT_LT(afterSeek, 0.75);
 
     sfx_test::StopEveryRun(controller);
     list.reset();

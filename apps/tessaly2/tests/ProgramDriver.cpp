@@ -1,17 +1,26 @@
 // Loaded into the real program (LD_PRELOAD) by the tests that run it in its own process:
 // it acts in the main window as the operator would, step by step, and says on standard
 // output what it did and saw. TESSALY_TEST_DRIVER lists the steps, comma-separated:
-//   muteBass  clicks Bass's "M" in the mixer tab
-//   cut       makes a cut over the bars at ticks 9600 to 11520 through the cut tool
-//   play      clicks Play
-//   report    prints "driver: Bass muted <true|false>"
-// The welcome notice is confirmed first. After the last step it prints "driver: ready"; a step that cannot be done within its
-// time prints "driver: failed <step>".
+//   muteBass, mutePiano  clicks the track's "M" in the mixer tab
+//   cut          makes a cut over the bars at ticks 9600 to 11520 through the cut tool
+//   play         clicks Play
+//   share        presses the edit bar's Share (its web requests run after this step)
+//   clickVolume  sets the mixer's click volume to -6 dB
+//   windows      prints "driver: windows <titles>": the other windows on screen, or "none"
+//   waitGo       waits until the file named by TESSALY_TEST_GO exists
+//   raise<N>     raises SIGTERM N times in a row, on the main thread
+//   report       prints "driver: Bass muted <true|false>", then the same for Piano
+//   box          without the main window: prints "driver: box <text>" of the "Start-up
+//                Failed" box (line breaks as "|"), then clicks its OK
+// The welcome notice is confirmed first. After each step it prints "driver: done <step>",
+// after the last "driver: ready"; a step that cannot be done within its time prints
+// "driver: failed <step>".
 #include "QuickItems.h"
 
 #include "controllers/main/MusicalMainQml.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,6 +28,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
@@ -57,7 +67,7 @@ QQuickItem* MixerView()
     return main ? main->property(window::kMixerControl).value<QQuickItem*>() : nullptr;
 }
 
-QQuickItem* BassMute()
+QQuickItem* TrackMute(const QString& track)
 {
     QQuickItem* view = MixerView();
     if (!view || !view->isVisible())
@@ -66,7 +76,7 @@ QQuickItem* BassMute()
     std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
         if (name)
             return;
-        if (item->objectName() == QLatin1String("trackName") && item->property("text").toString() == "Bass")
+        if (item->objectName() == QLatin1String("trackName") && item->property("text").toString() == track)
             name = item;
         for (QQuickItem* child : item->childItems())
             find(child);
@@ -105,7 +115,8 @@ private:
             QTest::keyClick(welcome, Qt::Key_Enter);
             return;
         }
-        if (!SongLoaded() || !Try_(steps_.front())) {
+        const bool needsWindow = steps_.front() != QLatin1String("box");
+        if ((needsWindow && !SongLoaded()) || !Try_(steps_.front())) {
             if (std::chrono::steady_clock::now() - started_ > kStepTime) {
                 timer_.stop();
                 Say(QStringLiteral("failed ") + steps_.front());
@@ -120,9 +131,45 @@ private:
     bool Try_(const QString& step)
     {
         if (step == QLatin1String("muteBass"))
-            return MuteBass_();
+            return MuteTrack_(QStringLiteral("Bass"));
+        if (step == QLatin1String("mutePiano"))
+            return MuteTrack_(QStringLiteral("Piano"));
         if (step == QLatin1String("cut"))
             return Cut_();
+        if (step == QLatin1String("share")) {
+            QObject* editBar = MainWindow()->findChild<QObject*>(QLatin1String(window::kEditBar));
+            // Queued: the share's web request waits in a loop of its own, beyond this step.
+            if (editBar)
+                QMetaObject::invokeMethod(editBar, "shareButton", Qt::QueuedConnection);
+            return editBar != nullptr;
+        }
+        if (step == QLatin1String("clickVolume")) {
+            QQuickItem* view = MixerView();
+            if (!view || !view->isVisible()) {
+                OpenMixerTab_();
+                return false;
+            }
+            QMetaObject::invokeMethod(view, "clickVolumeSet", Q_ARG(double, -6.0));
+            return true;
+        }
+        if (step == QLatin1String("windows")) {
+            QStringList titles;
+            for (QWindow* candidate : QGuiApplication::topLevelWindows())
+                if (candidate != MainWindow() && candidate->isVisible())
+                    titles << candidate->property("title").toString();
+            titles.sort();
+            Say(QStringLiteral("windows ") + (titles.isEmpty() ? QStringLiteral("none") : titles.join(", ")));
+            return true;
+        }
+        if (step == QLatin1String("waitGo"))
+            return QFileInfo::exists(qEnvironmentVariable("TESSALY_TEST_GO"));
+        if (step.startsWith(QLatin1String("raise"))) {
+            for (int i = step.mid(5).toInt(); i > 0; --i)
+                std::raise(SIGTERM);
+            return true;
+        }
+        if (step == QLatin1String("box"))
+            return ReportBox_();
         if (step == QLatin1String("play")) {
             QQuickItem* play = FindItem(MainWindow()->contentItem(), QLatin1String(window::kPlayButton));
             if (play)
@@ -130,12 +177,14 @@ private:
             return play != nullptr;
         }
         if (step == QLatin1String("report")) {
-            QQuickItem* mute = BassMute();
-            if (!mute) {
+            QQuickItem* bass = TrackMute(QStringLiteral("Bass"));
+            QQuickItem* piano = TrackMute(QStringLiteral("Piano"));
+            if (!bass || !piano) {
                 OpenMixerTab_();
                 return false;
             }
-            Say(QStringLiteral("Bass muted ") + (mute->property("checked").toBool() ? "true" : "false"));
+            Say(QStringLiteral("Bass muted ") + (bass->property("checked").toBool() ? "true" : "false"));
+            Say(QStringLiteral("Piano muted ") + (piano->property("checked").toBool() ? "true" : "false"));
             return true;
         }
         Say(QStringLiteral("unknown step ") + step);
@@ -149,9 +198,20 @@ private:
             Click(tab);
     }
 
-    bool MuteBass_()
+    static bool ReportBox_()
     {
-        QQuickItem* mute = BassMute();
+        auto* box = qobject_cast<QQuickWindow*>(WindowTitled(QStringLiteral("Start-up Failed")));
+        QQuickItem* ok = box && box->isExposed() ? FindItem(box->contentItem(), QStringLiteral("okButton")) : nullptr;
+        if (!ok)
+            return false;
+        Say(QStringLiteral("box ") + box->property("text").toString().replace(QLatin1Char('\n'), QLatin1Char('|')));
+        Click(ok);
+        return true;
+    }
+
+    bool MuteTrack_(const QString& track)
+    {
+        QQuickItem* mute = TrackMute(track);
         if (!mute) {
             OpenMixerTab_();
             return false;

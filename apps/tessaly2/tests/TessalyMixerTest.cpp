@@ -13,6 +13,7 @@
 #include "controllers/main/MusicalMainController.h"
 #include "controllers/main/MusicalMainQml.h"
 
+#include "midi_app_core/SongMixer.h"
 #include "vell_tessaly/TessalyInterface.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sstream>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 Q_IMPORT_QML_PLUGIN(com_marrowlane_tessaly2_uiPlugin)
@@ -59,6 +61,31 @@ QQuickItem* TrackRow(QQuickItem* root, const QString& name)
         if (QQuickItem* found = TrackRow(child, name))
             return found;
     return nullptr;
+}
+
+// How the bytes of a mixer settings file hold a track of a song: "muted", "not muted", or
+// why they hold no such track. The file's head (its tag and song count) is read here, each
+// song's section by the mixer's own reader.
+QString TrackInMixerFile(const QByteArray& bytes, const std::string& songNumber, uint16_t trackId)
+{
+    if (bytes.isEmpty())
+        return QStringLiteral("no file");
+    std::istringstream stream(bytes.toStdString());
+    stream.exceptions(std::ios::failbit | std::ios::eofbit | std::ios::badbit);
+    try {
+        stream.ignore(static_cast<unsigned char>(stream.get()));
+        const int low = stream.get();
+        const uint16_t songs = static_cast<uint16_t>(low | stream.get() << 8);
+        for (uint16_t i = 0; i < songs; ++i) {
+            SongMixer song(stream);
+            if (song.GetSongNumber() == songNumber)
+                return song.GetTrackSettings(trackId).GetIsMuted() ? QStringLiteral("muted")
+                                                                   : QStringLiteral("not muted");
+        }
+        return QStringLiteral("no song %1").arg(QString::fromStdString(songNumber));
+    } catch (const std::exception& e) {
+        return QStringLiteral("unreadable: %1").arg(e.what());
+    }
 }
 
 } // namespace
@@ -163,14 +190,16 @@ private slots:
             QFile file(path);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
+        // Bass is track 2 of song 1.
+        const auto bassInFile = [&contents] { return TrackInMixerFile(contents(), "1", 2); };
         QQuickItem* bass = nullptr;
         QTRY_VERIFY((bass = TrackRow(View(), QStringLiteral("Bass"))) != nullptr);
-        const QByteArray before = contents();
+        QVERIFY(bassInFile() != QLatin1String("muted"));
         QElapsedTimer clock;
         clock.start();
         Click(FindItem(bass, QStringLiteral("muteButton")));
         QTRY_VERIFY(Player().GetTrackIsMuted(2));
-        QTRY_VERIFY_WITH_TIMEOUT(contents() != before, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bassInFile(), QStringLiteral("muted"), 20000);
         qInfo("the mix reached its file %lld ms after the click", static_cast<long long>(clock.elapsed()));
         const QByteArray saved = contents();
         Close();

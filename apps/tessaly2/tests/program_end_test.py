@@ -6,18 +6,42 @@ on standard output when it is done. Cases:
   SIGTERM, SIGINT, SIGHUP  Bass muted and an unsaved cut, then the signal: exit 0 within
                            the limit, the next minor version holds the cut, the error log
                            names it, and a second start shows Bass muted.
-  lostDisplay              on Xvfb, playing, Bass muted, the X server killed: exit 1 (not
-                           by a signal) within the limit, nothing written into the current
-                           folder, one error-log line naming the display, Bass still muted
-                           at the next start.
+  shareAbandoned           as SIGTERM, but the signal comes while Share waits for a web
+                           service that never answers: the share is abandoned, the edits
+                           saved as 1.1 all the same.
+  doubleSignal             two SIGTERMs in a row: the second is held back until the edits
+                           and the mix are written, then ends the process by SIGTERM.
+  tripleSignal             three SIGTERMs in a row: the third ends the process at once.
+  lostDisplay              on Xvfb, playing, Bass muted and an unsaved cut, the X server
+                           killed: exit 1 (not by a signal) within the limit, nothing
+                           written into the current folder, 1.1 holds the cut, one
+                           error-log line naming the display and the version, Bass still
+                           muted at the next start.
+  readOnlyShow             the mix saved with Bass muted, the show folder then made
+                           read-only, Piano muted and a cut unsaved, SIGTERM: exit 1, both
+                           kept in the data folder's "unsaved/Demo Show", named in the
+                           error log and on standard error.
+  fullDataFolderAtStart    a first start on Xvfb with a full data folder: the box names
+                           "No space left on device" and says the error log could not be
+                           written.
+  fullDataFolderAtSignal   the show in a data folder that fills up, a cut unsaved, SIGTERM:
+                           exit 1, standard error says what was lost and that the error log
+                           could not be written.
+  junkSettings             a general settings file of binary junk: it is moved aside, a
+                           click volume change is written without an error dialog.
   unloadableSoundFont      TESSALY_SOUNDFONT names a text file: the show opens and the
                            silent-synthesizer line names the file.
-usage: program_end_test.py PROGRAM DRIVER DEMO_SHOW CASE [TIME_FACTOR]
+The cases that need a read-only or full folder run in a private mount namespace
+(unshare), where they mount their own small file systems.
+usage: program_end_test.py PROGRAM DRIVER DEMO_SHOW CASE [TIME_FACTOR [BUDGET]]
+BUDGET: seconds the whole case may take (inside the test runner's limit), 110 unless given.
 """
 import glob
 import os
+import random
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -25,8 +49,23 @@ import threading
 import time
 
 EXIT_LIMIT = 5.0  # seconds from the signal or the lost display to the end of the process
-READY_LIMIT = 180.0  # a start under a sanitizer on a loaded machine
 CUT = '"code":"B"'
+SKIPPED = 77  # the test runner's "not run": this machine cannot give the case its folders
+PRIVATE_MOUNTS = "PROGRAM_END_TEST_PRIVATE_MOUNTS"
+DEADLINE = None  # the case fails, saying why, before the test runner would stop it
+
+
+def remaining():
+    """What is left of the case's budget, in seconds."""
+    return max(0.0, DEADLINE - time.monotonic())
+
+
+def left(limit):
+    """limit, cut to what is left of the case's budget."""
+    return min(limit, remaining())
+
+
+STARTED = []  # every program started, so that a failed case leaves none running
 
 
 class Program:
@@ -43,12 +82,14 @@ class Program:
         self.out = []
         self.err = []
         self.lock = threading.Condition()
-        self.process = subprocess.Popen([program, "--show", show], cwd=cwd, env=env, stdout=subprocess.PIPE,
+        command = [program] + (["--show", show] if show else [])
+        self.process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True, errors="replace")
         self.readers = [threading.Thread(target=self._read, args=(self.process.stdout, self.out)),
                         threading.Thread(target=self._read, args=(self.process.stderr, self.err))]
         for reader in self.readers:
             reader.start()
+        STARTED.append(self)
 
     def _read(self, stream, lines):
         for line in stream:
@@ -56,8 +97,8 @@ class Program:
                 lines.append(line.rstrip("\n"))
                 self.lock.notify_all()
 
-    def wait_for_line(self, predicate, limit):
-        deadline = time.monotonic() + limit
+    def wait_for_line(self, predicate, limit=None):
+        deadline = time.monotonic() + (remaining() if limit is None else left(limit))
         with self.lock:
             while True:
                 for line in self.out:
@@ -65,20 +106,24 @@ class Program:
                         return line
                 if any(line.startswith("driver: failed") for line in self.out):
                     return None
-                left = deadline - time.monotonic()
-                if left <= 0 or self.process.poll() is not None:
+                wait = deadline - time.monotonic()
+                if wait <= 0 or self.process.poll() is not None:
                     return None
-                self.lock.wait(min(left, 0.5))
+                self.lock.wait(min(wait, 0.5))
+
+    def wait_step(self, line):
+        if self.wait_for_line(lambda text: text == line) is None:
+            self.kill()
+            fail("the program did not reach \"%s\"" % line, self)
 
     def wait_ready(self):
-        if self.wait_for_line(lambda line: line == "driver: ready", READY_LIMIT) is None:
-            self.kill()
-            fail("the program did not get ready", self)
+        self.wait_step("driver: ready")
 
-    def wait_end(self, limit):
-        """The exit status, or None when the process still runs after limit seconds."""
+    def wait_end(self, limit=None):
+        """The exit status, or None when the process still runs after limit seconds (or
+        at the end of the budget)."""
         try:
-            status = self.process.wait(timeout=limit)
+            status = self.process.wait(timeout=remaining() if limit is None else left(limit))
         except subprocess.TimeoutExpired:
             return None
         for reader in self.readers:
@@ -108,24 +153,50 @@ def check(condition, message, program=None):
         fail(message, program)
 
 
+def error_log_path(data_home):
+    return os.path.join(data_home, "tessaly", "vell_pm_error_log.txt")
+
+
 def error_log_lines(data_home):
-    path = os.path.join(data_home, "tessaly", "vell_pm_error_log.txt")
+    path = error_log_path(data_home)
     if not os.path.exists(path):
         return []
     with open(path, encoding="utf-8", errors="replace") as log:
         return [line.rstrip("\n") for line in log if ": " in line and line[:1].isdigit()]
 
 
-def bass_muted_at_next_start(args, show, data_home, work):
-    program = Program(args.program, args.driver, show, data_home, "report", work)
-    line = program.wait_for_line(lambda text: text.startswith("driver: Bass muted"), READY_LIMIT)
-    program.process.send_signal(signal.SIGTERM)
-    status = program.wait_end(EXIT_LIMIT * args.factor)
+def check_logged(data_home, expected, program):
+    """One error-log line and one line on standard error say exactly expected."""
+    lines = error_log_lines(data_home)
+    check(sum(1 for line in lines if line.endswith(": " + expected)) == 1,
+          "the error log lacks: %s\n%s" % (expected, "\n".join(lines)), program)
+    check(program.err.count(expected) == 1, "standard error lacks: %s" % expected, program)
+
+
+def end_by(program, number, expected_status, name):
+    program.process.send_signal(number)
+    started = time.monotonic()
+    status = program.wait_end(EXIT_LIMIT * ARGS.factor)
     if status is None:
         program.kill()
-    check(line is not None, "the second start did not report Bass", program)
-    check(status == 0, "the second start ended with %s" % status, program)
-    return line == "driver: Bass muted true"
+        fail("still running %.0f s after %s" % (EXIT_LIMIT * ARGS.factor, name), program)
+    print("%s: ended with %d after %.2f s" % (name, status, time.monotonic() - started))
+    check(status == expected_status, "%s ended the program with %d, not %d" % (name, status, expected_status),
+          program)
+
+
+def mutes_at_next_start(show, data_home, work):
+    """Whether Bass and Piano show muted when the program starts on show again."""
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "report", work)
+    bass = program.wait_for_line(lambda text: text.startswith("driver: Bass muted"))
+    piano = program.wait_for_line(lambda text: text.startswith("driver: Piano muted"))
+    program.process.send_signal(signal.SIGTERM)
+    status = program.wait_end(EXIT_LIMIT * ARGS.factor)
+    if status is None:
+        program.kill()
+    check(bass is not None and piano is not None, "the next start did not report the mutes", program)
+    check(status == 0, "the next start ended with %s" % status, program)
+    return bass == "driver: Bass muted true", piano == "driver: Piano muted true"
 
 
 def cut_count(path):
@@ -137,27 +208,100 @@ def versions(show):
     return sorted(os.path.basename(path) for path in glob.glob(os.path.join(show, "*.logdata")))
 
 
-def signal_case(args, number, name, show, data_home, work):
-    before = versions(show)
-    program = Program(args.program, args.driver, show, data_home, "muteBass,cut", work)
-    program.wait_ready()
-    program.process.send_signal(number)
-    started = time.monotonic()
-    status = program.wait_end(EXIT_LIMIT * args.factor)
-    if status is None:
-        program.kill()
-        fail("still running %.0f s after %s" % (EXIT_LIMIT * args.factor, name), program)
-    print("%s: ended with %d after %.2f s" % (name, status, time.monotonic() - started))
-    check(status == 0, "%s ended the program with %d" % (name, status), program)
-
+def check_saved_as_1_1(show, before, program):
+    """The edits, a cut more than the newest version before, were saved as 1.1."""
     added = [version for version in versions(show) if version not in before]
     check(added == ["Demo Show-1.1.logdata"], "the versions added: %s (had %s)" % (added, before), program)
     cuts = [cut_count(os.path.join(show, version)) for version in (before[-1], added[0])]
-    check(cuts[1] == cuts[0] + 1, "cuts in the version before and in the saved one: %s" % cuts)
-    lines = error_log_lines(data_home)
-    expected = "Tessaly was ended by %s; the unsaved edits were saved as version 1.1." % name
-    check(any(line.endswith(": " + expected) for line in lines), "the error log lacks: %s\n%s" % (expected, lines))
-    check(bass_muted_at_next_start(args, show, data_home, work), "Bass is not muted at the next start")
+    check(cuts[1] == cuts[0] + 1, "cuts in the version before and in the saved one: %s" % cuts, program)
+
+
+def signal_case(number, name, show, data_home, work):
+    before = versions(show)
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut", work)
+    program.wait_ready()
+    end_by(program, number, 0, name)
+    check_saved_as_1_1(show, before, program)
+    check_logged(data_home, "Tessaly was ended by %s; the unsaved edits were saved as version 1.1." % name, program)
+    check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
+
+
+class SilentService:
+    """A web service on 127.0.0.1 that takes every request and never answers it."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(8)
+        self.port = self.listener.getsockname()[1]
+        self.requests = []
+        self.held = []
+        self.arrived = threading.Condition()
+        threading.Thread(target=self._serve, daemon=True).start()
+
+    def _serve(self):
+        while True:
+            connection, _ = self.listener.accept()
+            self.held.append(connection)
+            head = b""
+            while b"\r\n\r\n" not in head:
+                piece = connection.recv(4096)
+                if not piece:
+                    break
+                head += piece
+            with self.arrived:
+                self.requests.append(head.split(b"\r\n", 1)[0].decode("latin-1"))
+                self.arrived.notify_all()
+
+    def wait_for(self, path):
+        with self.arrived:
+            return self.arrived.wait_for(lambda: any((" /%s" % path) in line for line in self.requests), left(60))
+
+
+def share_case(show, data_home, work):
+    service = SilentService()
+    folder = os.path.join(data_home, "tessaly")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "general_settings.vell"), "w") as settings:
+        settings.write("[WebService]\nbaseUrl=http://127.0.0.1:%d\nrequestTimeoutMs=600000\n" % service.port)
+    credentials = os.path.join(folder, "web_credentials.vell")
+    with open(os.open(credentials, os.O_WRONLY | os.O_CREAT, 0o600), "w") as secret:
+        secret.write("[WebService]\ncredential=end-test\neditorCode=ENDTEST\n")
+    before = versions(show)
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut,share", work)
+    program.wait_ready()
+    check(service.wait_for("getavailablelogs"), "the share asked nothing of the service: %s" % service.requests,
+          program)
+    end_by(program, signal.SIGTERM, 0, "SIGTERM")
+    check_saved_as_1_1(show, before, program)
+    check_logged(data_home, "Tessaly was ended by SIGTERM; the web request still running was abandoned; "
+                            "the unsaved edits were saved as version 1.1.", program)
+    check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
+
+
+def repeated_signal_case(count, show, data_home, work):
+    before = versions(show)
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut,raise%d" % count, work)
+    status = program.wait_end()
+    if status is None:
+        program.kill()
+        fail("still running after %d SIGTERMs" % count, program)
+    # Ended by SIGTERM: held back until the end had written everything, or at once.
+    check(status == -15, "the program ended with %d, not by SIGTERM" % status, program)
+    note = ("Another quit signal: the program ends once the edits and the mix are written; "
+            "a third ends it at once.")
+    if count == 3:
+        check(versions(show) == before, "a version was saved: %s" % versions(show), program)
+        check(not any("was ended by" in line for line in error_log_lines(data_home)),
+              "the error log has an end line", program)
+    else:
+        check_saved_as_1_1(show, before, program)
+        check_logged(data_home, "Tessaly was ended by SIGTERM; the unsaved edits were saved as version 1.1.",
+                     program)
+    # The second is noted; a third ends the process without a word.
+    check(program.err.count(note) == 1, "standard error does not note the second signal once", program)
+    if count == 2:
+        check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
 
 
 def free_display():
@@ -167,49 +311,230 @@ def free_display():
     fail("no free X display")
 
 
-def lost_display_case(args, show, data_home, work):
-    number = free_display()
-    server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        deadline = time.monotonic() + 30
-        while not os.path.exists("/tmp/.X11-unix/X%d" % number):
-            check(server.poll() is None and time.monotonic() < deadline, "Xvfb did not start")
+class Xvfb:
+    def __init__(self):
+        self.number = free_display()
+        self.server = subprocess.Popen(["Xvfb", ":%d" % self.number, "-screen", "0", "1920x1080x24", "-nolisten",
+                                        "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + left(30)
+        while not os.path.exists("/tmp/.X11-unix/X%d" % self.number):
+            check(self.server.poll() is None and time.monotonic() < deadline, "Xvfb did not start")
             time.sleep(0.1)
-        before = sorted(os.listdir(work))
-        program = Program(args.program, args.driver, show, data_home, "play,muteBass", work,
-                          {"QT_QPA_PLATFORM": "xcb", "DISPLAY": ":%d" % number})
+        self.env = {"QT_QPA_PLATFORM": "xcb", "DISPLAY": ":%d" % self.number}
+
+    def stop(self):
+        self.server.kill()
+        self.server.wait()
+
+
+def lost_display_case(show, data_home, work):
+    display = Xvfb()
+    try:
+        before = versions(show)
+        files = sorted(os.listdir(work))
+        program = Program(ARGS.program, ARGS.driver, show, data_home, "play,muteBass,cut", work, display.env)
         program.wait_ready()
     finally:
-        server.kill()
-        server.wait()
+        display.stop()
     started = time.monotonic()
-    status = program.wait_end(EXIT_LIMIT * args.factor)
+    status = program.wait_end(EXIT_LIMIT * ARGS.factor)
     if status is None:
         program.kill()
-        fail("still running %.0f s after the display went" % (EXIT_LIMIT * args.factor), program)
+        fail("still running %.0f s after the display went" % (EXIT_LIMIT * ARGS.factor), program)
     print("lost display: ended with %d after %.2f s" % (status, time.monotonic() - started))
     check(status == 1, "the program ended with %d, not 1" % status, program)
-    check(sorted(os.listdir(work)) == before, "files appeared in the current folder: %s" % os.listdir(work))
-    display_lines = [line for line in error_log_lines(data_home) if "display" in line]
-    check(len(display_lines) == 1 and '":%d"' % number in display_lines[0],
-          "error-log lines naming the display: %s" % display_lines, program)
-    check(sum(1 for line in program.err if "display" in line and "was lost" in line) == 1,
-          "standard error does not name the lost display once", program)
-    check(bass_muted_at_next_start(args, show, data_home, work), "Bass is not muted at the next start")
+    check(sorted(os.listdir(work)) == files, "files appeared in the current folder: %s" % os.listdir(work))
+    check_saved_as_1_1(show, before, program)
+    expected = ('Tessaly ends: the connection to the display ":%d" was lost; the unsaved edits were saved as '
+                'version 1.1.' % display.number)
+    check_logged(data_home, expected, program)
+    check(sum(1 for line in error_log_lines(data_home) if "display" in line) == 1,
+          "more than one error-log line names the display", program)
+    check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
 
 
-def sound_font_case(args, show, data_home, work):
+def in_private_mounts():
+    """Runs this case again in a mount namespace of its own, where it may mount; the
+    test's status when that ran, None when this already is that run."""
+    if os.environ.get(PRIVATE_MOUNTS) == "1":
+        return None
+    command = ["unshare", "--mount", "--propagation", "private"]
+    if os.geteuid() != 0:
+        command.append("--map-root-user")
+    probe = subprocess.run(command + ["true"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if probe.returncode != 0:
+        print("SKIP: this machine gives no private mount namespace (%s), so no read-only or full folder can be "
+              "made" % probe.stdout.strip())
+        return SKIPPED
+    env = dict(os.environ)
+    env[PRIVATE_MOUNTS] = "1"
+    budget = "%.0f" % remaining()
+    return subprocess.run(command + [sys.executable] + sys.argv[:5] + [str(ARGS.factor), budget], env=env).returncode
+
+
+MOUNTED = []
+
+
+def mount(*arguments):
+    """mount with these arguments; the last is the mount point, unmounted at the end."""
+    result = subprocess.run(["mount"] + list(arguments), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    check(result.returncode == 0, "mount %s: %s" % (" ".join(arguments), result.stdout))
+    MOUNTED.append(arguments[-1])
+
+
+def unmount_all():
+    while MOUNTED:
+        subprocess.run(["umount", "--lazy", MOUNTED.pop()])
+
+
+def fill(folder):
+    """Writes into folder until its file system is full."""
+    # Unbuffered: the write that finds the disk full is the last, and closing writes nothing.
+    with open(os.path.join(folder, "filler"), "wb", buffering=0) as filler:
+        try:
+            while True:
+                filler.write(b"\0" * 65536)
+        except OSError:
+            pass
+
+
+def wait_for_change(path, old):
+    deadline = time.monotonic() + left(30 * ARGS.factor)
+    while time.monotonic() < deadline:
+        if os.path.exists(path):
+            with open(path, "rb") as current:
+                if current.read() != old:
+                    return True
+        time.sleep(0.1)
+    return False
+
+
+def read_bytes(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def read_only_show_case(show, data_home, work):
+    before = versions(show)
+    mixer = os.path.join(show, "mixersettings")
+    original_mix = read_bytes(mixer)
+    go = os.path.join(work, "go")
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut,waitGo,mutePiano", work,
+                      {"TESSALY_TEST_GO": go})
+    program.wait_step("driver: done cut")
+    check(wait_for_change(mixer, original_mix), "the mix with Bass muted was not written", program)
+    saved_mix = read_bytes(mixer)
+    mount("--bind", show, show)
+    mount("-o", "remount,bind,ro", show)
+    open(go, "w").close()
+    program.wait_ready()
+    end_by(program, signal.SIGTERM, 1, "SIGTERM")
+
+    check(versions(show) == before and read_bytes(mixer) == saved_mix, "the read-only show folder changed", program)
+    kept = os.path.join(data_home, "tessaly", "unsaved", "Demo Show")
+    log_copy = os.path.join(kept, "Demo Show-1.1.logdata")
+    mix_copy = os.path.join(kept, "mixersettings")
+    expected = ('Tessaly was ended by SIGTERM; the unsaved edits could not be saved in the show folder (Cannot write '
+                '"%s/Demo Show-1.1.logdata": Read-only file system); they were kept as version 1.1 in "%s"; the mix '
+                'could not be saved in the show folder (Error occurred while writing mixer settings to file. Cannot '
+                'write "%s/mixersettings": Read-only file system); it was kept in "%s".' % (show, log_copy, show,
+                                                                                              mix_copy))
+    check_logged(data_home, expected, program)
+    check(cut_count(log_copy) == cut_count(os.path.join(show, before[-1])) + 1, "the kept version lacks the cut")
+
+    # The copies are what the show needs: put in place, they open with both mutes.
+    restored = os.path.join(work, "Demo Show")
+    shutil.copytree(show, restored)
+    shutil.copy(log_copy, restored)
+    shutil.copy(mix_copy, restored)
+    check(mutes_at_next_start(restored, data_home, work) == (True, True), "the kept mix lacks a mute")
+
+
+def full_data_folder_at_start_case(data_home, work):
+    folder = os.path.join(data_home, "tessaly")
+    os.makedirs(folder)
+    mount("-t", "tmpfs", "-o", "size=1m", "tmpfs", folder)
+    fill(folder)
+    display = Xvfb()
+    try:
+        program = Program(ARGS.program, ARGS.driver, None, data_home, "box", work, display.env)
+        box = program.wait_for_line(lambda line: line.startswith("driver: box "))
+        status = program.wait_end(EXIT_LIMIT * ARGS.factor)
+        if status is None:
+            program.kill()
+    finally:
+        display.stop()
+    check(box is not None, "no \"Start-up Failed\" box", program)
+    check(status == 1, "the failed start ended with %s" % status, program)
+    text = box[len("driver: box "):]
+    check("Cannot copy the demo show: No space left on device [" in text, "the box hides the cause: " + text)
+    expected_end = ('||The error log could not be written: Cannot write "%s": No space left on device.'
+                    % error_log_path(data_home))
+    check(text.endswith(expected_end), "the box does not say that the log is missing: " + text)
+
+
+def full_data_folder_at_signal_case(data_home, work):
+    folder = os.path.join(data_home, "tessaly")
+    os.makedirs(folder)
+    mount("-t", "tmpfs", "-o", "size=4m", "tmpfs", folder)
+    show = os.path.join(folder, "Demo Show")
+    shutil.copytree(ARGS.demo_show, show)
+    mixer = os.path.join(show, "mixersettings")
+    original_mix = read_bytes(mixer)
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut", work)
+    program.wait_ready()
+    check(wait_for_change(mixer, original_mix), "the mix with Bass muted was not written", program)
+    fill(folder)
+    end_by(program, signal.SIGTERM, 1, "SIGTERM")
+    ends = [line for line in program.err if line.startswith("Tessaly was ended by SIGTERM; ")]
+    check(len(ends) == 1, "standard error has no end line", program)
+    lost_edits = ('Tessaly was ended by SIGTERM; the unsaved edits could not be saved (Cannot write '
+                  '"%s/Demo Show-1.1.logdata": No space left on device), nor kept in the data folder (' % show)
+    check(ends[0].startswith(lost_edits) and "No space left on device): they are lost; " in ends[0],
+          "the end line does not say that the edits are lost: " + ends[0], program)
+    lost_mix = ('; the mix could not be saved (Error occurred while writing mixer settings to file. Cannot write '
+                '"%s/mixersettings": No space left on device), nor kept in the data folder (' % show)
+    check(lost_mix in ends[0] and ends[0].endswith("No space left on device): it is lost."),
+          "the end line does not say that the mix is lost: " + ends[0], program)
+    unwritten = ('The error log could not be written: Cannot write "%s": No space left on device'
+                 % error_log_path(data_home))
+    check(unwritten in program.err, "standard error does not say that the error log was not written", program)
+
+
+def junk_settings_case(show, data_home, work):
+    folder = os.path.join(data_home, "tessaly")
+    os.makedirs(folder)
+    settings = os.path.join(folder, "general_settings.vell")
+    junk = random.Random(67).randbytes(4096)
+    with open(settings, "wb") as file:
+        file.write(junk)
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "clickVolume,windows", work)
+    program.wait_ready()
+    windows = [line for line in program.out if line.startswith("driver: windows ")]
+    end_by(program, signal.SIGTERM, 0, "SIGTERM")
+    check(windows == ["driver: windows none"], "windows after the click volume change: %s" % windows, program)
+    check(read_bytes(settings + ".bad") == junk, "the junk was not moved aside whole", program)
+    written = read_bytes(settings) or b""
+    check(b"\nclickVolumeLinear=0.501187" in written and len(written) < 1024,
+          "the settings file written: %r" % written[:200], program)
+    expected = ('The general settings file "%s" could not be read; it was moved to "%s.bad" and the defaults are '
+                'used.' % (settings, settings))
+    check_logged(data_home, expected, program)
+
+
+def sound_font_case(show, data_home, work):
     font = os.path.join(work, "text.sf2")
     with open(font, "w") as text:
         text.write("not a sound font\n")
-    program = Program(args.program, args.driver, show, data_home, "", work, {"TESSALY_SOUNDFONT": font})
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "", work, {"TESSALY_SOUNDFONT": font})
     program.wait_ready()
     expected = ('Built-in GM Synthesizer: "%s" cannot be loaded as a General MIDI sound font: FluidSynth does not '
                 'read it as one (the Debian package fluid-soundfont-gm provides one); it plays silently' % font)
-    line = program.wait_for_line(lambda text: text == expected, READY_LIMIT)
+    line = program.wait_for_line(lambda text: text == expected)
     program.process.send_signal(signal.SIGTERM)
-    status = program.wait_end(EXIT_LIMIT * args.factor)
+    status = program.wait_end(EXIT_LIMIT * ARGS.factor)
     if status is None:
         program.kill()
     check(line is not None, "no silent-synthesizer line naming the file", program)
@@ -223,27 +548,55 @@ class Arguments:
             sys.exit(2)
         self.program, self.driver, self.demo_show, self.case = argv[1:5]
         self.factor = float(argv[5]) if len(argv) > 5 else 1.0
+        self.budget = float(argv[6]) if len(argv) > 6 else 110.0
+
+
+ARGS = None
+MOUNTING_CASES = ("readOnlyShow", "fullDataFolderAtStart", "fullDataFolderAtSignal")
 
 
 def main():
-    args = Arguments(sys.argv)
+    global ARGS, DEADLINE
+    ARGS = Arguments(sys.argv)
+    DEADLINE = time.monotonic() + ARGS.budget
+    if ARGS.case in MOUNTING_CASES:
+        status = in_private_mounts()
+        if status is not None:
+            sys.exit(status)
     with tempfile.TemporaryDirectory() as root:
         show = os.path.join(root, "Demo Show")
-        shutil.copytree(args.demo_show, show)
+        shutil.copytree(ARGS.demo_show, show)
         data_home = os.path.join(root, "data")
         work = os.path.join(root, "work")
         os.makedirs(data_home)
         os.makedirs(work)
-        signals = {"SIGTERM": signal.SIGTERM, "SIGINT": signal.SIGINT, "SIGHUP": signal.SIGHUP}
-        if args.case in signals:
-            signal_case(args, signals[args.case], args.case, show, data_home, work)
-        elif args.case == "lostDisplay":
-            lost_display_case(args, show, data_home, work)
-        elif args.case == "unloadableSoundFont":
-            sound_font_case(args, show, data_home, work)
-        else:
-            fail("unknown case " + args.case)
-    print("PASS: " + args.case)
+        try:
+            run_case(show, data_home, work)
+        finally:
+            for program in STARTED:
+                program.kill()
+            unmount_all()
+    print("PASS: " + ARGS.case)
+
+
+def run_case(show, data_home, work):
+    cases = {
+        "SIGTERM": lambda: signal_case(signal.SIGTERM, "SIGTERM", show, data_home, work),
+        "SIGINT": lambda: signal_case(signal.SIGINT, "SIGINT", show, data_home, work),
+        "SIGHUP": lambda: signal_case(signal.SIGHUP, "SIGHUP", show, data_home, work),
+        "shareAbandoned": lambda: share_case(show, data_home, work),
+        "doubleSignal": lambda: repeated_signal_case(2, show, data_home, work),
+        "tripleSignal": lambda: repeated_signal_case(3, show, data_home, work),
+        "lostDisplay": lambda: lost_display_case(show, data_home, work),
+        "readOnlyShow": lambda: read_only_show_case(show, data_home, work),
+        "fullDataFolderAtStart": lambda: full_data_folder_at_start_case(data_home, work),
+        "fullDataFolderAtSignal": lambda: full_data_folder_at_signal_case(data_home, work),
+        "junkSettings": lambda: junk_settings_case(show, data_home, work),
+        "unloadableSoundFont": lambda: sound_font_case(show, data_home, work),
+    }
+    if ARGS.case not in cases:
+        fail("unknown case " + ARGS.case)
+    cases[ARGS.case]()
 
 
 if __name__ == "__main__":

@@ -269,6 +269,14 @@ TEST(ChangeLog, RefusesWrongValuesNamingFileAndMember)
          "songs[0].events[0].id: must be a string"},
         {LogWithSong(SongWithEvent(R"({"code": "Q", "start": 0, "sfx": {"effectId": "x"}})")),
          "songs[0].events[0].sfx.effectIdIndex: is missing"},
+        // Two cuts with one id (bars 5 and 7): a delete of the second would find the first.
+        {LogWithSong(SongWithEvent(R"({"code": "B", "start": 15360, "end": 16320, "id": "cut.0"},
+                                      {"code": "B", "start": 23040, "end": 24000, "id": "cut.0"})")),
+         "songs[0].events[1].id: \"cut.0\" is the id of an earlier event of song \"1\""},
+        {LogWithSong(SongWithEvent(R"({"code": "E", "start": 0, "text": "A", "id": "e"},
+                                      {"code": "B", "start": 0, "end": 5}, {"code": "@", "start": 0, "end": 5,
+                                       "count": 2, "id": "e"})")),
+         "songs[0].events[2].id: \"e\" is the id of an earlier event of song \"1\""},
         {LogWithSong(R"({"number": "1", "attacca": 3, "volume": [], "events": []})"),
          "songs[0].attacca: must be a whole number from 0 to 2"},
         {LogWithSong(R"({"number": "1", "attacca": 0, "volume": [{"tick": 9, "gain": 1}, {"tick": 5, "gain": 1}],
@@ -294,6 +302,15 @@ TEST(ChangeLog, RefusesWrongValuesNamingFileAndMember)
             EXPECT_EQ(e.what(), std::string("Bad-1.0.logdata: ") + row.message);
         }
     }
+
+    // Ids are told apart within a song; events without one are many.
+    const std::string withoutIds = R"({"code": "B", "start": 0, "end": 5}, {"code": "B", "start": 9, "end": 12})";
+    WriteWholeFile(folder / "Ids-1.0.logdata",
+                   LogWithSong(R"({"number": "1", "attacca": 0, "volume": [], "events": [)" + withoutIds +
+                               R"(, {"code": "E", "start": 0, "text": "A", "id": "x"}]},
+                                  {"number": "2", "attacca": 0, "volume": [], "events": [
+                                   {"code": "E", "start": 0, "text": "A", "id": "x"}]})"));
+    EXPECT_NO_THROW(CL::ChangeLog(folder / "Ids-1.0.logdata"));
 
     WriteWholeFile(folder / "New-1.0.logdata", LogWithSong(SongWithEvent(""), 2));
     try {

@@ -137,7 +137,8 @@ TEST_F(EditorTest, MovesTicksOutOfCuts)
         {"1", 5000, 5000, 4800},  {"1", 0, 0, 0},
         {"2", 1919, 1919, 960},   {"2", 1920, 5760, 960}, {"2", 2000, 5760, 960},
         {"2", 3840, 5760, 2880},  {"2", 5760, 5760, 4800},
-        {"10", 960, 960, 960},    {"10", 1300, 1300, 1200},
+        // 6/8 clicking dotted quarters: its made grid has an entry every 720 ticks.
+        {"10", 960, 960, 960},    {"10", 1300, 1300, 960}, {"10", 1700, 1700, 1680},
     };
     for (const auto& row : rows) {
         editor.SelectSongLogForEditing(row.song);
@@ -163,12 +164,12 @@ TEST_F(EditorTest, FindsEventsByIdInOneSongOrInAll)
 {
     CL::ChangeLog log;
     CL::SongLog& first = log.AddSongLog("1");
-    first.Add(CL::Marker(100, "Earlier, but markers follow vamps", "shared"));
     first.Add(CL::Vamp(1920, 3840, 2, "shared"));
     first.Add(CL::Marker(960, "Top", "top"));
     first.Add(CL::Marker(1000, "No id"));
     CL::SongLog& second = log.AddSongLog("2");
     second.Add(CL::Marker(0, "Also top", "top"));
+    second.Add(CL::Marker(100, "Also shared, by another kind", "shared"));
     second.Add(CL::Marker(480, "Bridge", "bridge"));
     Activate(log);
     const CL::Editor editor(show_);

@@ -75,7 +75,10 @@ TEST(ShowData, ReadsTheBasicShow)
     const vell_midi::SongData& finale = show.GetSongData("10");
     EXPECT_EQ(finale.GetTicksPerQuarterNote(), 480);
     EXPECT_EQ(finale.GetSongStartTickIndex(), 960u);
-    EXPECT_EQ(finale.GetTimeline().GetBarsBeats()[6], TL::BarsBeats(2400, "2", 1));
+    // 6/8 clicking dotted quarters, without written bars: two entries a bar.
+    EXPECT_EQ(finale.GetTimeline().GetBarsBeats().size(), 8u);
+    EXPECT_EQ(finale.GetTimeline().GetBarsBeats()[1], TL::BarsBeats(1680, "1", 2));
+    EXPECT_EQ(finale.GetTimeline().GetBarsBeats()[2], TL::BarsBeats(2400, "2", 1));
     EXPECT_EQ(finale.GetVoiceData().at(9).GetEvents().size(), 4u);
 }
 
@@ -288,6 +291,70 @@ TEST_F(ShowDataRefusal, BoundsTheGridOfBarsAndBeats)
     EXPECT_EQ(ErrorWith(written, generated("60000000")), "no error");
 }
 
+// The grids of all songs together are bounded too: a small file of 150 songs, each at
+// the limit of a song, is refused at the third song, before any grid is made. Two
+// songs at the limit are the most a show may have.
+TEST_F(ShowDataRefusal, BoundsTheBarsAndBeatsOfTheWholeShow)
+{
+    // A beat of 60 ticks up to the end: a million beats in 60000000 ticks.
+    const auto song = [](int number, const char* end) {
+        return std::string(R"({"number": ")") + std::to_string(number) +
+            R"(", "title": "Long", "ticksPerQuarter": 960, "startTick": 0, "midiFile": "data/ok.mid",
+  "voiceTracks": [], "timeline": {"start": 0, "end": )" + end + R"(, "audioStart": 0, "audioEnd": 0,
+   "tempos": [{"tick": 0, "bpm": 1000}], "keys": [], "meters": [{"tick": 0, "numerator": 4, "denominator": 64}],
+   "pages": []}})";
+    };
+    const auto show = [&](const std::vector<const char*>& ends) {
+        std::string text = R"({"format": "showdata", "formatVersion": 1, "showName": "Long", "songs": [)";
+        for (size_t i = 0; i < ends.size(); ++i)
+            text += (i == 0 ? "" : ",\n") + song(static_cast<int>(i + 1), ends[i]);
+        WriteWholeFile(folder_ / "Long.showdata", text + "]}");
+        return ErrorOf(folder_ / "Long.showdata");
+    };
+    EXPECT_EQ(show(std::vector<const char*>(150, "60000000")),
+              "Long.showdata: songs[2].timeline.meters: would bring the show's bars and beats to 3000000, more than "
+              "the 2000000 a show may have");
+    EXPECT_EQ(show({"60000000", "60000000", "60"}),
+              "Long.showdata: songs[2].timeline.meters: would bring the show's bars and beats to 2000001, more than "
+              "the 2000000 a show may have");
+    EXPECT_EQ(show({"60000000", "60000000"}), "no error");
+}
+
+// Without written bars the grid counts the clicks of each meter where they divide its
+// bar, as a written grid does and the metronome clicks (6/8 at 36 MIDI clocks a click:
+// a dotted quarter, twice a bar), and its beats where they do not (7/8 at 36).
+TEST(ShowData, MakesAnEntryPerClickOfTheMeterWhereTheClicksDivideTheBar)
+{
+    TempFolder folder;
+    vell_midi::ShowDescription description;
+    description.showName = "Meters";
+    vell_midi::SongDescription song;
+    song.number = "1";
+    song.ticksPerQuarter = 480;
+    song.midiFile = "data/1.mid";
+    song.timeline.SetEndTickIndex(9840);
+    song.timeline.GetTempos().push_back(TL::Tempo(0, 120));
+    for (const TL::Meter& meter : {TL::Meter(0, 4, 2), TL::Meter(1920, 6, 3, 36), TL::Meter(4800, 7, 3, 36),
+                                   TL::Meter(6480, 6, 3, 24), TL::Meter(7920, 2, 1, 48)})
+        song.timeline.GetMeters().push_back(meter);
+    description.songs.push_back(song);
+    vell_midi::WriteShowData(folder / "Meters.showdata", description);
+
+    const TL::TimelineSequence<TL::BarsBeats> expected = {
+        // 4/4, a click a quarter.
+        {0, "1", 1}, {480, "1", 2}, {960, "1", 3}, {1440, "1", 4},
+        // 6/8, a click a dotted quarter.
+        {1920, "2", 1}, {2640, "2", 2}, {3360, "3", 1}, {4080, "3", 2},
+        // 7/8: a dotted quarter does not divide the bar; an entry an eighth.
+        {4800, "4", 1}, {5040, "4", 2}, {5280, "4", 3}, {5520, "4", 4}, {5760, "4", 5}, {6000, "4", 6},
+        {6240, "4", 7},
+        // 6/8 clicking quarters.
+        {6480, "5", 1}, {6960, "5", 2}, {7440, "5", 3},
+        // 2/2 clicking halves.
+        {7920, "6", 1}, {8880, "6", 2}};
+    EXPECT_EQ(vell_midi::ShowData(folder / "Meters.showdata").GetSongData("1").GetTimeline().GetBarsBeats(), expected);
+}
+
 TEST_F(ShowDataRefusal, KeepsMidiFilesInsideTheShowFolder)
 {
     const std::filesystem::path outside =
@@ -341,6 +408,15 @@ TEST_F(ShowDataRefusal, ReadsAsTheTreeReadsWithTheBarsAndBeatsTakenQuickly)
 {
     const std::string entries =
         R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "1", "beat": 2}],)";
+    // Entries past the reader's buffer and its window, with a run of white space longer
+    // than a window among them.
+    std::string many = R"("barsBeats": [)";
+    for (int tick = 0; tick < 3000; ++tick) {
+        many += (tick == 0 ? "" : ",") + std::string(tick % 1000 == 999 ? 5000 : 1, tick % 2 ? '\n' : ' ');
+        many += R"({"tick": )" + std::to_string(tick) + R"(, "bar": ")" + std::to_string(tick / 4 + 1) +
+            R"(", "beat": )" + std::to_string(tick % 4 + 1) + "}";
+    }
+    many += "],";
     struct Row {
         const char* name;
         std::string replace;
@@ -352,7 +428,17 @@ TEST_F(ShowDataRefusal, ReadsAsTheTreeReadsWithTheBarsAndBeatsTakenQuickly)
         {"escapes and the greatest values",
          R"("barsBeats": [{"tick": 0, "bar": "\u0031\"", "beat": 2147483647}, {"tick": 7680, "bar": "2", "beat": 1}],)",
          true},
+        {"plain and other entries among each other",
+         R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "\u0032", "beat": 1},
+                          {"tick": 1920, "bar": "3", "beat": 1}, {"tick": 2880, "bar": "IV", "beat": 1},
+                          {"tick": 3840, "bar": "5", "beat": 1}],)",
+         true},
+        {"every kind of white space and none",
+         "\"barsBeats\":[{\"tick\":0,\"bar\":\"1\",\"beat\":1},\r\n\t{ \"tick\" :\t960 ,\"bar\": \"1\" ,\"beat\":2\n}\n],",
+         true},
+        {"many", many, true},
         {"none written", R"("barsBeats": [],)", true},
+        {"none written but white space", "\"barsBeats\": [ \n ],", true},
         {"no member", "", true},
         {"another member", R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1, "note": [1]}],)", false},
         {"a member twice", R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1, "beat": 3}],)", false},
@@ -372,6 +458,25 @@ TEST_F(ShowDataRefusal, ReadsAsTheTreeReadsWithTheBarsAndBeatsTakenQuickly)
         }
         const vell_midi::ShowData show(path);
         EXPECT_EQ(Differences({show.GetShowName(), show.GetSongs()}, tree), "") << row.name;
+    }
+
+    // What follows a plain entry decides, as the tree reads it, whether the text is JSON
+    // and of the usual shape.
+    const char* refused[] = {
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, ],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1} {"tick": 960, "bar": "1", "beat": 2}],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, 7],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 01, "bar": "1", "beat": 2}],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 960, "bar": "1", "beat": 0}],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 96e1, "bar": "1", "beat": 2}],)",
+        R"("barsBeats": [{"tick": 0, "bar": "1", "beat": 1}, {"tick": 0, "bar": "1", "beat": 2}],)",
+    };
+    for (const char* replace : refused) {
+        std::string text = kValid;
+        text.replace(text.find(entries), entries.size(), replace);
+        WriteWholeFile(path, text);
+        EXPECT_THROW(vell_core_detail::ReadShowContent(path, true), std::runtime_error) << replace;
+        EXPECT_THROW(vell_midi::ShowData{path}, std::runtime_error) << replace;
     }
 }
 
@@ -484,9 +589,10 @@ TEST(WriteShowData, WritesWhatTheReaderReadsBackByteForByteTheSame)
         EXPECT_EQ(song.GetSongStartTickIndex(), expected.startTick);
         TL::Timeline timeline = expected.timeline;
         timeline.SetTitle(expected.title);
-        // Without bars the reader makes them: one bar of 2/2.
+        // Without bars the reader makes them: one bar of 2/2, whose meter clicks quarters.
         if (timeline.GetBarsBeats().empty())
-            timeline.GetBarsBeats() = {TL::BarsBeats(0, "1", 1), TL::BarsBeats(1920, "1", 2)};
+            timeline.GetBarsBeats() = {TL::BarsBeats(0, "1", 1), TL::BarsBeats(960, "1", 2), TL::BarsBeats(1920, "1", 3),
+                                       TL::BarsBeats(2880, "1", 4)};
         EXPECT_EQ(song.GetTimeline(), timeline) << expected.number;
         ASSERT_EQ(song.GetVoiceData().size(), expected.voiceTracks.size());
         for (const vell_midi::VoiceTrackDescription& track : expected.voiceTracks) {

@@ -22,6 +22,7 @@
 #include <future>
 #include <mutex>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -37,6 +38,12 @@ using namespace vell_midi;
 namespace {
 
 constexpr int64_t kMs = 1000000;
+// A message is queued in microseconds; a sanitizer on a loaded machine may take far longer.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kPromptly{10};
+#else
+constexpr std::chrono::seconds kPromptly{1};
+#endif
 
 std::vector<uint8_t> ReadFile(const std::string& path)
 {
@@ -222,7 +229,7 @@ TEST(Synthesizer, AHeldPreloadBeginsWhenLetGoWhenPlaybackWaitsOrWhenGivenUp)
         SCOPED_TRACE(c.name);
         const auto began = std::make_shared<std::promise<bool>>();
         std::future<bool> beginning = began->get_future();
-        SynthesizerPreload::Hold();
+        SynthesizerPreload::Hold(std::chrono::hours(1));
         SynthesizerPreload::Start([began](const std::atomic<bool>& abandoned) {
             began->set_value(abandoned.load());
             return LoadedSynthesizer{};
@@ -246,6 +253,112 @@ TEST(Synthesizer, AHeldPreloadBeginsWhenLetGoWhenPlaybackWaitsOrWhenGivenUp)
     EXPECT_EQ(beginning.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     LoadedSynthesizer loaded;
     EXPECT_TRUE(SynthesizerPreload::Take(loaded));
+}
+
+// The program holds the sound font's load for its main window's first frame. That frame
+// needs the GUI thread, which may be busy or waiting: the hold ends by itself after a
+// second, with no thread of the program's to let it go.
+TEST(Synthesizer, TheProgramsHeldSoundFontLoadBeginsByItselfAfterASecond)
+{
+    // A font that is not there: the load is over as soon as it begins.
+    const std::string missing = std::string(VELL_TEST_OUTPUT_DIR) + "/no-such-font.sf2";
+    ::setenv("TESSALY_SOUNDFONT", missing.c_str(), 1);
+    const auto heldAt = std::chrono::steady_clock::now();
+    PreloadGeneralMidiSoundFont(true);
+    auto taking = std::async(std::launch::async, [] {
+        LoadedSynthesizer loaded;
+        SynthesizerPreload::Take(loaded);
+        return loaded;
+    });
+    const bool began = taking.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const auto took = std::chrono::steady_clock::now() - heldAt;
+    EXPECT_TRUE(began) << "the load stayed held";
+    LetHeldSoundFontLoad();
+    const LoadedSynthesizer loaded = taking.get();
+    ::unsetenv("TESSALY_SOUNDFONT");
+    EXPECT_EQ(loaded.failure, "no General MIDI sound font at \"" + missing +
+                                  "\" (the Debian package fluid-soundfont-gm provides one)")
+        << "the load did not run";
+    EXPECT_GE(took, std::chrono::seconds(1)) << "the load was not held";
+    if (loaded.settings != nullptr)
+        delete_fluid_settings(loaded.settings);
+}
+
+// The program opens its show, and sends the click's set-up, while the sound font's load
+// waits for the main window's first frame. A virtual device whose renders waited for the
+// font, under the lock that a message's wake-up of a resting device takes, stopped the
+// GUI thread there for good, and with it the frame that lets the load begin.
+TEST(Synthesizer, AClickSentWhileTheSoundFontIsHeldReturnsAtOnceOnAVirtualDevice)
+{
+    sys::VirtualClock clock;
+    const std::string name = "synthesizer-click-font-held";
+    pcm::VirtualDevices::Configure(name, pcm::VirtualOptions::Manual(clock));
+    endpoints::SetDefaultRenderEndpointId("virtual:" + name);
+    std::promise<void> loadMayBegin;
+    const std::shared_future<void> held = loadMayBegin.get_future().share();
+    SynthesizerPreload::Start([held](const std::atomic<bool>& abandoned) {
+        held.wait();
+        return LoadGeneralMidiSynthesizer(abandoned);
+    });
+    const std::shared_ptr<Sink> synthesizer = Destinations::Open(0);
+    // The device's thread rests, then its first period comes due.
+    auto advancing = std::async(std::launch::async, [&clock] { clock.AdvanceTo(10 * kMs); });
+    const bool periodTaken = advancing.wait_for(kPromptly) == std::future_status::ready;
+    auto clicking = std::async(std::launch::async, [&synthesizer] {
+        const uint8_t click[3] = {0x99, 34, 100};
+        synthesizer->SendClick(click, 3, 0);
+    });
+    const bool clicked = clicking.wait_for(kPromptly) == std::future_status::ready;
+    EXPECT_TRUE(periodTaken) << "the device's thread waits for the sound font";
+    EXPECT_TRUE(clicked) << "the click waits for the sound font";
+    // Whatever waits ends with the load or the close.
+    loadMayBegin.set_value();
+    synthesizer->Close();
+}
+
+// An interrupted copy of the sound font looks like one by its header: its load fails, and
+// the failure names the file and why, as does the program's console line (said once).
+TEST(Synthesizer, ASoundFontCutShortFailsToLoadNamingTheFileAndWhy)
+{
+    std::string firstMegabyte(1 << 20, '\0');
+    std::ifstream("/usr/share/sounds/sf2/FluidR3_GM.sf2", std::ios::binary)
+        .read(firstMegabyte.data(), static_cast<std::streamsize>(firstMegabyte.size()));
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"installed-first-megabyte", firstMegabyte, "SoundFont file size mismatch"},
+        {"header-alone", std::string("RIFF\x0c\0\0\0sfbkLIST\x04\0\0\0", 20),
+         "the file ends before its contents do; it may have been cut short"},
+    };
+    std::string path;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = std::string(VELL_TEST_OUTPUT_DIR) + "/cut-short-" + c.name + ".sf2";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        ::setenv("TESSALY_SOUNDFONT", path.c_str(), 1);
+        const std::atomic<bool> wanted{false};
+        const LoadedSynthesizer loaded = LoadGeneralMidiSynthesizer(wanted);
+        EXPECT_EQ(loaded.synth, nullptr);
+        EXPECT_EQ(loaded.failure, "\"" + path + "\" cannot be loaded as a General MIDI sound font: " + c.why +
+                                      " (the Debian package fluid-soundfont-gm provides one)");
+        if (loaded.synth != nullptr)
+            delete_fluid_synth(loaded.synth);
+        if (loaded.settings != nullptr)
+            delete_fluid_settings(loaded.settings);
+    }
+    ::testing::internal::CaptureStdout();
+    Destinations::Open(0)->Close();
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    ::unsetenv("TESSALY_SOUNDFONT");
+    EXPECT_NE(console.find("Built-in GM Synthesizer: \"" + path +
+                           "\" cannot be loaded as a General MIDI sound font: the file ends before its contents do; it "
+                           "may have been cut short (the Debian package fluid-soundfont-gm provides one); it plays "
+                           "silently\n"),
+              std::string::npos)
+        << console;
 }
 
 // The program quits shortly after its start: closing the synthesizer gives up the sound

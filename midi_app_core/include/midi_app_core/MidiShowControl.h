@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi_app_core/BufferSpans.h"
 #include "midi_app_core/FlowCallback.h"
 
 #include "player_core/ShowControl.h"
@@ -14,7 +15,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 // The flow control of a song played as MIDI. On every buffer request of the MIDI output
 // it advances the song by one MIDI clock, stopping at the flow events, has the song's
@@ -93,7 +97,8 @@ protected:
     void FinishLoadingSongLog_() override;
     // Down onto the clock grid.
     uint32_t GetCaesuraTickIndexAlignedWithClock(uint32_t tick) override;
-    // Also moves the stream and tells the clock.
+    // Also moves the stream and the clicks and tells the clock. Inside a buffer being
+    // filled, what the buffer played up to the jump goes into it first.
     void SetJump(uint32_t tick, const kit::LockInterface& lock, bool forLoop) override;
 
     // Moves the current tick by step (0: one clock), stopping at flow events; false at
@@ -126,22 +131,41 @@ protected:
 private:
     using FlowLock = std::unique_lock<kit::RecursiveMutex>;
 
+    // The buffer that this thread is filling, while the fill moves the song on.
+    struct BufferFill_ {
+        vell_midi::MidiBuffer* buffer;
+        std::thread::id thread;
+        vell_midi::MidiStream* stream;
+        BufferSpans spans;
+    };
+
     // Called with every buffer filled with data; nothing here. A subclass may stamp more.
     virtual void DoExtraBufferSettings_(vell_midi::MidiBuffer& buffer);
     // The metronome clicks of what the stream has just put into the buffer: from where
     // the song stood (the last enqueue, seek or jump) up to tick. Called with flowLock_
     // held, after every enqueue; nothing here: a product with an audible click adds it.
     virtual void EnqueueClicks_(uint32_t tick, vell_midi::MidiBuffer& buffer);
+    // The clicks go on from tick after a seek or jump. Called with flowLock_ held; nothing here.
+    virtual void SeekClicks_(uint32_t tick);
     void ProcessHitCaesura();
     void ProcessConductorPulse();
 
     // The caller holds flowLock_.
-    void Stamp_(vell_midi::MidiBuffer& buffer, uint32_t start);
+    void Stamp_(vell_midi::MidiBuffer& buffer, uint32_t start, double clockTime);
     // The caller holds flowLock_ once, through lock, which is released.
     void FinishLastBuffer_(vell_midi::MidiBuffer& buffer, FlowLock& lock);
-    // The caller holds flowLock_; see AdvanceClock.
-    void MoveLoopEndOntoClock_(uint32_t end);
+    // The caller holds flowLock_. Seconds per MIDI clock of the tempo in force at tick.
+    double ClockTimeAt_(uint32_t tick);
+    // The caller holds flowLock_. The stream's events and the clicks of the span now
+    // playing, up to tick, into the buffer being filled: the stream's enqueue by the first
+    // case that applies (attacca: the first span of the next song).
+    void PutSpan_(uint32_t tick, bool attacca);
+    // The caller holds flowLock_. At a jump to target while this thread fills a buffer:
+    // the span played so far goes into the buffer, before the stream and clicks move.
+    void EndSpanAtJump_(uint32_t target);
     void SendStatus_(const char* type, int count);
     // Called where this thread must not hold flowLock_ at all.
     void ExpectFlowLockReleased_() const;
+
+    std::optional<BufferFill_> fill_; // under flowLock_
 };

@@ -1,6 +1,7 @@
 #include "controllers/lists/EventListModel.h"
 
 #include "controllers/editing/EditModel.h"
+#include "controllers/lists/ListLocation.h"
 
 #include "vell_core/EditNameByVellEventCode.h"
 
@@ -77,7 +78,7 @@ QString EventListModel::BarText_(uint32_t tick) const
 {
     if (!editModel_ || !editModel_->showManager)
         return {};
-    return QString::fromStdString(editModel_->BarStringAt(tick));
+    return QString::fromStdString(ListLocation(*editModel_->showManager, tick, editModel_->BarStringAt(tick)));
 }
 
 } // namespace vell::qt

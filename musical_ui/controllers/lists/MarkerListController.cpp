@@ -2,6 +2,7 @@
 
 #include "qt_base/ConnectBySignature.h"
 #include "controllers/editing/EditModel.h"
+#include "controllers/lists/ListLocation.h"
 #include "controllers/lists/MarkerListModel.h"
 #include "controllers/lists/MarkerListQml.h"
 
@@ -60,7 +61,9 @@ void MarkerListController::Refresh()
     // The main window makes the lists before the first song is loaded.
     if (editModel_ && editModel_->HasCurrentSong())
         for (const auto& [marker, location] : editModel_->GetMarkers())
-            items.push_back(MarkerInfoItem{marker->value(), location, marker->abs_time()});
+            items.push_back(MarkerInfoItem{marker->value(),
+                                           ListLocation(*editModel_->showManager, marker->abs_time(), location),
+                                           marker->abs_time()});
     SetCurrentIndex(-1);
     model_->Reset(items);
 }

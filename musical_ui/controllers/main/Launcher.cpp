@@ -5,6 +5,7 @@
 #include "musical_ui/ShowLocator.h"
 #include "musical_ui/StartupTrace.h"
 #include "musical_ui/WebServiceSettings.h"
+#include "qt_base/AppSettings.h"
 #include "controllers/main/CloseQuery.h"
 #include "controllers/main/MusicalMainController.h"
 #include "controllers/main/ShowDownloaderController.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QTimer>
 
 #include <iostream>
 
@@ -27,7 +27,6 @@ namespace {
 constexpr int kErrorDialog = 0;
 constexpr int kInformationDialog = 2;
 constexpr char kDemoShow[] = "demo-show/Demo Show";
-constexpr int kWindowShownAtTheLatestMs = 1000;
 
 } // namespace
 
@@ -37,13 +36,16 @@ Launcher::Launcher(QQmlApplicationEngine* engine, std::unique_ptr<PlayerFactory>
       productDescription_(std::move(productDescription)), engine_(engine),
       dataFolder_(productDescription_->GetDataFolder())
 {
+    // Before anything reads it: junk read as settings could name a web service or a show.
+    const std::string setAside =
+        AppSettings::SetAsideIfUnreadable(QDir(QString::fromStdString(dataFolder_)).filePath(AppSettings::kFileName));
+    if (!setAside.empty())
+        ErrorLog_(setAside);
     WebServiceSettings::Load(dataFolder_);
     const QString bundledShow = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kDemoShow));
     showFolder_ = ShowLocator(commandLineShow, QString::fromStdString(dataFolder_), bundledShow).Locate();
     StartupTrace::Mark("show located");
     productDescription_->StartSlowLoads();
-    // A window that shows no frame (a download first, a failed launch) holds nothing back for long.
-    QTimer::singleShot(kWindowShownAtTheLatestMs, this, [this] { productDescription_->WindowShown(); });
     // Show download at start-up: the launch waits for the download window.
     if (CheckShowFiles_(commandLineShow))
         return;
@@ -94,31 +96,41 @@ void Launcher::LaunchPmMainController()
 // Reached from the event loop: nothing may leave it, and the run ends whatever happens.
 void Launcher::EndBySignal(const std::string& signalName)
 {
-    try {
-        const std::string outcome =
-            mainController_ ? mainController_->SaveEditsAtEnd() : std::string("there were no unsaved edits");
-        ErrorLog_(productDescription_->appName.toStdString() + " was ended by " + signalName + "; " + outcome + ".");
-    } catch (const std::exception& e) {
-        std::cerr << "Ending after " << signalName << ": " << e.what() << std::endl;
-    }
-    closeQuery_->CloseApp();
+    const EndSaves saves = SaveAtEnd_();
+    EndLine_(productDescription_->appName.toStdString() + " was ended by " + signalName + "; " + saves.outcome + ".");
+    QCoreApplication::exit(saves.allInPlace ? 0 : 1);
 }
 
-// The line goes first: it says why the process ended even should stopping the player hang.
+// The edits and the mix are files only, written before the player stops: stopping it
+// may hang, writing them does not.
 void Launcher::EndedInsideEventLoop()
 {
     QString reason = QStringLiteral("it was ended from inside its event loop");
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         reason = QStringLiteral("the connection to the display \"%1\" was lost").arg(qEnvironmentVariable("DISPLAY"));
-    const std::string line = productDescription_->appName.toStdString() + " ends: " + reason.toStdString() + ".";
-    std::cerr << line << std::endl;
-    try {
-        ErrorLog_(line);
-    } catch (const std::exception& e) {
-        std::cerr << "The error log could not be written: " << e.what() << std::endl;
-    }
+    EndLine_(productDescription_->appName.toStdString() + " ends: " + reason.toStdString() + "; " +
+             SaveAtEnd_().outcome + ".");
     if (mainController_)
         mainController_->StopAtExit();
+}
+
+EndSaves Launcher::SaveAtEnd_()
+{
+    if (!mainController_)
+        return {"there were no unsaved edits", true};
+    try {
+        return mainController_->SaveAtEnd();
+    } catch (const std::exception& e) {
+        return {std::string("the edits and the mix could not be saved: ") + e.what(), false};
+    }
+}
+
+// On standard error as well: where the error log cannot be written, the lines there say
+// so and what the log would have held.
+void Launcher::EndLine_(const std::string& line) const
+{
+    std::cerr << line << std::endl;
+    ErrorLog_(line);
 }
 
 void Launcher::ErrorLog_(const std::string& line) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/main/EndSaves.h"
+
 #include <QObject>
 #include <QString>
 
@@ -37,11 +39,14 @@ public:
     // True when start-up ended in the error dialog instead of the main window.
     bool LaunchFailed() const;
     // A quit signal (signalName "SIGTERM", ...): nobody can answer the question about
-    // unsaved edits, so they are saved as the next minor version; one line of the error
-    // log says so, and the run ends as by Quit.
+    // unsaved edits, so they are saved as the next minor version, and the mix is saved;
+    // what the show folder refuses is kept in the data folder. One line in the error log
+    // and on standard error says what was kept where, and the run ends as by Quit, with
+    // status 1 when not everything is in the show folder.
     void EndBySignal(const std::string& signalName);
-    // The process is exiting from inside the event loop (a lost display): one line on
-    // standard error and in the error log, then the mix is saved and the player stopped.
+    // The process is exiting from inside the event loop (a lost display): the edits and
+    // the mix are kept as at a quit signal, one line on standard error and in the error
+    // log says why the run ends and what was kept where, then the player is stopped.
     // Nothing here touches a window.
     void EndedInsideEventLoop();
     // Null until the launch.
@@ -60,6 +65,8 @@ private:
     void LaunchOrExplain_();
     void ShowErrorDialog_(const std::string& text, const std::string& title);
     void ErrorLog_(const std::string& line) const;
+    void EndLine_(const std::string& line) const;
+    EndSaves SaveAtEnd_();
     // Show download at start-up.
     bool CheckShowFiles_(const QString& commandLineShow);
 

@@ -178,7 +178,8 @@ void MusicalMainController::StopAtExit()
     // Outgoing OSC events: the callback lets go of the player it would otherwise keep alive.
     if (playerOscCallback_)
         playerOscCallback_->ResetPlayer();
-    SaveMixerSettings_();
+    if (!mixSavedAtEnd_)
+        SaveMixerSettings_();
     ShutDownPlayer_();
 }
 
@@ -409,6 +410,9 @@ void MusicalMainController::LoadAndDisplayAlbumArtwork_()
 
 void MusicalMainController::ShowMessageDialog(const std::string& message, const std::string& title, int type)
 {
+    // Nobody is there to read it: a request cut short by the end fails on its way out.
+    if (runEnding_)
+        return;
     messageDialog_ = std::make_unique<DialogController>(message, title, type, qmlObject_.data(), engine_);
 }
 

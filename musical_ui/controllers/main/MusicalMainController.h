@@ -3,6 +3,7 @@
 #include "musical_ui/CoreMetaTypes.h"
 #include "musical_ui/UInt8.h"
 #include "controllers/lists/EventInfoItem.h"
+#include "controllers/main/EndSaves.h"
 #include "controllers/lists/MarkerInfoItem.h"
 #include "controllers/osc/OscCommandQueue.h"
 #include "qt_base/QmlController.h"
@@ -25,8 +26,9 @@ class Interface;
 class QQmlApplicationEngine;
 
 namespace cmn {
+class VELLVersion;
 class VellEvent;
-}
+} // namespace cmn
 
 namespace vell {
 class AppSettings;
@@ -132,13 +134,17 @@ public:
     // Sets the file's modification time to now; false when it does not exist or the
     // time cannot be set.
     static bool TouchFile(const QString& path);
-    // At a quit signal, with nobody to ask: unsaved edits are saved as the next minor
-    // version as Save does, without a dialog. Says what happened, for the error log:
-    // "there were no unsaved edits", "the unsaved edits were saved as version 1.3", or
-    // why they could not be.
-    std::string SaveEditsAtEnd();
-    // The process exits under the program (a lost display): saves the mix and stops and
-    // joins the player's threads. No window is touched, no dialog opened, also on failure.
+    // At a quit signal or a lost display, with nobody to ask: the unsaved edits are saved
+    // as the next minor version, and the mix; what the show folder refuses is kept as a
+    // copy in the data folder's "unsaved/<show>". Only files are written, no window is
+    // touched, nothing throws. The outcome reads "there were no unsaved edits", "the
+    // unsaved edits were saved as version 1.3", or says where the copies went and why,
+    // and that a web request still running (a share) was abandoned: such a request, once
+    // its wait ends, neither writes nor shows anything.
+    EndSaves SaveAtEnd();
+    // The process exits under the program (a lost display), or the controller goes:
+    // saves the mix (unless SaveAtEnd did) and stops and joins the player's threads. No
+    // window is touched, no dialog opened, also on failure.
     void StopAtExit();
     // The open "Event Log Manager", or null.
     ChangelogManagerController* GetChangelogManager() const;
@@ -288,6 +294,12 @@ private:
     void Build_();
     // Saves the edits as the next minor version; throws as Save reports. "M.m".
     std::string SaveNextMinorVersion_();
+    // The version after the show folder's highest; std::out_of_range past x.255.
+    cmn::VELLVersion NextMinorVersion_() const;
+    // SaveAtEnd's two parts: each says what became of its part, and clears allInPlace
+    // when that is not in the show folder. The mix's part is empty when it was saved.
+    std::string SaveEditsAtEnd_(bool& allInPlace);
+    std::string SaveMixAtEnd_(bool& allInPlace);
     // Stops the player and shuts it down; swallows and reports what that throws.
     void ShutDownPlayer_();
     // Before a show closes: a mix that cannot be stored goes to the error log and, while
@@ -380,6 +392,10 @@ private:
     // Shared: a slot that runs a web call keeps it alive when the window closes meanwhile.
     std::shared_ptr<ChangelogManagerController> changelogManager_;
     bool versionCallRunning_ = false;
+    // Set by SaveAtEnd: the run ends, whatever a version call waiting on the web does next.
+    bool runEnding_ = false;
+    // The mix has been saved (or copied) by SaveAtEnd; the destructor leaves it.
+    bool mixSavedAtEnd_ = false;
     std::shared_ptr<OutputPathsManagerController> outputPaths_;
     std::unique_ptr<AudioManagerController> audioManager_;
     // Editing slots: at most one tool window per kind.

@@ -285,12 +285,13 @@ void MusicalMainController::CreateScoreViewer_()
 {
     auto* view = qobject_cast<QQuickItem*>(WindowObject_(window::kScoreControl));
     scoreViewer_ = std::make_unique<ScoreViewController>(view, playerInterface_, engine_);
-    scoreViewer_->LoadPages();
-    // The score is read once per show, so a damaged one is logged once.
-    if (!scoreViewer_->Damage().isEmpty())
+    // The score is read once per show, when its view first shows, so a damaged one is logged once.
+    connect(scoreViewer_.get(), &ScoreViewController::damaged, this, [this](const QString& damage) {
         ErrorLogFile(productDescription_->GetDataFolder(), productDescription_->appName.toStdString(),
                      productDescription_->GetVersionText().toStdString())
-            .Append(scoreViewer_->Damage().toStdString());
+            .Append(damage.toStdString());
+    });
+    scoreViewer_->LoadPages();
 }
 
 } // namespace vell::qt

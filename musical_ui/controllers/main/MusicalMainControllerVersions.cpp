@@ -17,6 +17,7 @@
 #include "vell_core/Editor.h"
 #include "vell_core/FileVersion.h"
 #include "vell_core/LicenseType.h"
+#include "vell_core/VELLVersion.h"
 #include "vell_networking/NetworkApiInterface.h"
 #include "vell_networking/ServiceSettings.h"
 #include "vell_networking/UploadChangelog.h"
@@ -140,7 +141,7 @@ void MusicalMainController::onSaveButton()
     onInformation(kSaveCompleteText, "Save Complete");
 }
 
-std::string MusicalMainController::SaveNextMinorVersion_()
+cmn::VELLVersion MusicalMainController::NextMinorVersion_() const
 {
     uint8_t major = 0;
     uint8_t minor = 0;
@@ -149,25 +150,17 @@ std::string MusicalMainController::SaveNextMinorVersion_()
     if (minor == 255)
         throw std::out_of_range("Change log version " + std::to_string(major) +
                                 ".255 cannot be raised further. Share the edits to start a new version.");
-    const std::shared_ptr<Interface> player = showHolder_->GetInterface();
-    player->SaveChangelog(major, minor + 1);
-    player->LoadNewChangeLog();
-    editController_->OnChangeLogSaved();
-    return std::to_string(major) + "." + std::to_string(minor + 1);
+    return cmn::VELLVersion(major, static_cast<uint16_t>(minor + 1));
 }
 
-std::string MusicalMainController::SaveEditsAtEnd()
+std::string MusicalMainController::SaveNextMinorVersion_()
 {
-    if (!HasUnsavedChanges())
-        return "there were no unsaved edits";
-    if (versionCallRunning_)
-        return "the unsaved edits were not saved: a save or share was still running";
-    const BusyFlag busy(versionCallRunning_);
-    try {
-        return "the unsaved edits were saved as version " + SaveNextMinorVersion_();
-    } catch (const std::exception& e) {
-        return std::string("the unsaved edits could not be saved: ") + e.what();
-    }
+    const cmn::VELLVersion next = NextMinorVersion_();
+    const std::shared_ptr<Interface> player = showHolder_->GetInterface();
+    player->SaveChangelog(next.GetMajor(), next.GetMinor());
+    player->LoadNewChangeLog();
+    editController_->OnChangeLogSaved();
+    return next.GetAsString();
 }
 
 void MusicalMainController::onSaveAndUploadButton()
@@ -188,6 +181,9 @@ void MusicalMainController::onSaveAndUploadButton()
     networking::NetworkApiInterface client;
     client.SetCredentials(credentials.credential, LicenseType::None);
     const auto listing = client.GetAvailableLogs();
+    // The run ended while the request waited: the end has saved the edits.
+    if (runEnding_)
+        return;
     if (listing.code != networking::NetworkApiInterface::API_SUCCESS || !listing.payload)
         return fail("Failed to get current log on server. Check internet connectivity?", "Server Error on Save");
     int latestMajor = 0;
@@ -215,6 +211,8 @@ void MusicalMainController::onSaveAndUploadButton()
     } catch (const std::exception&) {
         // Reported below like a refused upload; the new version stays saved locally.
     }
+    if (runEnding_)
+        return;
     if (!uploaded)
         return fail("The edits failed to upload. Upload returned an error.", "Save and Share Failed");
     editController_->OnChangeLogSavedAndUploaded();
@@ -334,6 +332,9 @@ void MusicalMainController::ChangelogManagerClosing_()
 
 bool MusicalMainController::OpenChangeLog_(const std::string& fileName)
 {
+    // A fetch whose wait the end of the run cut short opens nothing over what it saved.
+    if (runEnding_)
+        return false;
     try {
         showHolder_->SetChangelogFilename(fileName);
         // Every view goes over to the new log before anything can touch the old one.

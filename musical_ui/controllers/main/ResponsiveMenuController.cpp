@@ -23,6 +23,11 @@ ResponsiveMenuController::ResponsiveMenuController(bool showAudioManager, const 
     qmlObject_->setProperty(menu::kShowAudioManager, showAudioManager);
     qmlObject_->setProperty(menu::kOscEnabled, oscEnabled);
     qmlObject_->setProperty(menu::kShowPerformanceEssentials, showPerformanceEssentials);
+    if (QObject* menuBar = MenuBar_()) {
+        menuBar->setProperty(bar::kShowAudioManager, showAudioManager);
+        menuBar->setProperty(bar::kOscEnabled, oscEnabled);
+        menuBar->setProperty(bar::kShowPerformanceEssentials, showPerformanceEssentials);
+    }
     ConnectQml();
 }
 
@@ -66,9 +71,13 @@ void ResponsiveMenuController::ConnectQml()
 
 void ResponsiveMenuController::ConnectSecondMenu_()
 {
-    QObject* menuBar = secondMenu_ ? secondMenu_->GetQmlObject() : nullptr;
+    QObject* menuBar = MenuBar_();
     if (!menuBar)
         return;
+    menuBar->setProperty(bar::kAppName, appName_);
+    CopyExportBaseName_();
+    ConnectBySignature(qmlObject_, menu::kBaseExportNameChanged, this, "CopyExportBaseName_()",
+                       Qt::UniqueConnection);
     ConnectBySignature(menuBar, bar::kAboutClicked, this, "AboutClicked_()");
     ConnectBySignature(menuBar, bar::kExportChangelogClicked, this, "ExportChangelogClicked(QUrl)",
                        Qt::UniqueConnection);
@@ -105,7 +114,7 @@ void ResponsiveMenuController::ConnectSecondMenu_()
 
 void ResponsiveMenuController::UpdateUndoRedoState(bool canUndo, bool canRedo, bool canSave, bool canShare)
 {
-    if (QObject* menuBar = secondMenu_ ? secondMenu_->GetQmlObject() : nullptr) {
+    if (QObject* menuBar = MenuBar_()) {
         menuBar->setProperty(bar::kCanUndo, canUndo);
         menuBar->setProperty(bar::kCanRedo, canRedo);
         menuBar->setProperty(bar::kCanSave, canSave);
@@ -125,6 +134,17 @@ void ResponsiveMenuController::AboutClicked_()
         return;
     if (auto* about = qmlObject_->property(menu::kAboutWindow).value<QObject*>())
         QMetaObject::invokeMethod(about, about_window::kOpen, Qt::AutoConnection);
+}
+
+void ResponsiveMenuController::CopyExportBaseName_()
+{
+    if (QObject* menuBar = MenuBar_(); menuBar && qmlObject_)
+        menuBar->setProperty(bar::kBaseExportName, qmlObject_->property(menu::kBaseExportName));
+}
+
+QObject* ResponsiveMenuController::MenuBar_() const
+{
+    return secondMenu_ ? secondMenu_->GetQmlObject() : nullptr;
 }
 
 } // namespace vell::qt

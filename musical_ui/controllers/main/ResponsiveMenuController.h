@@ -17,7 +17,8 @@ namespace vell::qt {
 // entries in step with the edit state, and opens the About popup. It never deletes the item.
 // JumpToBarStartRequested, ViewPastLogsRequested and ExportChangelogClicked are declared for
 // the main window controller to connect; only a second, native menu (VellMenuBar.qml, with
-// its controller) would emit them, and this program gives none.
+// its controller) would emit them, and this program gives none. Such a menu gets the same
+// name, flags and edit state as the menu item, and follows the item's export name.
 class ResponsiveMenuController : public QmlController {
     Q_OBJECT
 
@@ -58,10 +59,14 @@ public slots:
 
 private slots:
     void AboutClicked_();
+    // The export name is set on the window's menu item; the second menu proposes the same.
+    void CopyExportBaseName_();
 
 private:
     void ConnectQml();
     void ConnectSecondMenu_();
+    // The second menu's QML object, or null.
+    QObject* MenuBar_() const;
 
     std::unique_ptr<QmlController> secondMenu_;
     QString appName_;

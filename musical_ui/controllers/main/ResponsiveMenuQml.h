@@ -12,6 +12,7 @@ inline constexpr char kCanRedo[] = "canRedo";
 inline constexpr char kCanSave[] = "canSave";
 inline constexpr char kCanShare[] = "canShare";
 inline constexpr char kAboutWindow[] = "aboutWindow";
+inline constexpr char kBaseExportName[] = "baseExportName";
 inline constexpr const char* kProperties[] = {
     kShowAudioManager,
     kOscEnabled,
@@ -22,6 +23,7 @@ inline constexpr const char* kProperties[] = {
     kCanSave,
     kCanShare,
     kAboutWindow,
+    kBaseExportName,
 };
 
 inline constexpr char kAboutClicked[] = "aboutClicked()";
@@ -45,6 +47,7 @@ inline constexpr char kGetLatestLogClicked[] = "getLatestLogClicked()";
 inline constexpr char kSaveClicked[] = "saveClicked()";
 inline constexpr char kShareClicked[] = "shareClicked()";
 inline constexpr char kSelectAll[] = "selectAll()";
+inline constexpr char kBaseExportNameChanged[] = "baseExportNameChanged()";
 inline constexpr const char* kSignals[] = {
     kAboutClicked,
     kPerformanceEssentialsClicked,
@@ -67,6 +70,7 @@ inline constexpr const char* kSignals[] = {
     kSaveClicked,
     kShareClicked,
     kSelectAll,
+    kBaseExportNameChanged,
 };
 
 } // namespace vell::qt::responsive_menu

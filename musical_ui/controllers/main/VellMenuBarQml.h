@@ -9,7 +9,22 @@ inline constexpr char kCanUndo[] = "canUndo";
 inline constexpr char kCanRedo[] = "canRedo";
 inline constexpr char kCanSave[] = "canSave";
 inline constexpr char kCanShare[] = "canShare";
-inline constexpr const char* kProperties[] = {kCanUndo, kCanRedo, kCanSave, kCanShare};
+inline constexpr char kAppName[] = "appName";
+inline constexpr char kShowAudioManager[] = "showAudioManager";
+inline constexpr char kOscEnabled[] = "oscEnabled";
+inline constexpr char kShowPerformanceEssentials[] = "showPerformanceEssentials";
+inline constexpr char kBaseExportName[] = "baseExportName";
+inline constexpr const char* kProperties[] = {
+    kCanUndo,
+    kCanRedo,
+    kCanSave,
+    kCanShare,
+    kAppName,
+    kShowAudioManager,
+    kOscEnabled,
+    kShowPerformanceEssentials,
+    kBaseExportName,
+};
 
 inline constexpr char kGetLatestLogClicked[] = "getLatestLogClicked()";
 inline constexpr char kMidiCommandsClicked[] = "midiCommandsClicked()";

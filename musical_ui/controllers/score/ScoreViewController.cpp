@@ -1,6 +1,7 @@
 #include "controllers/score/ScoreViewController.h"
 
 #include "qt_base/ConnectBySignature.h"
+#include "controllers/score/ScorePageProvider.h"
 #include "controllers/score/ScoreViewQml.h"
 
 #include "player_core/Interface.h"
@@ -8,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -17,12 +19,6 @@ namespace vell::qt {
 
 namespace view = score_view;
 
-namespace {
-
-constexpr char kImagePrefix[] = "data:image/png;base64,";
-
-} // namespace
-
 ScoreViewController::ScoreViewController(QQuickItem* scoreView, std::shared_ptr<Interface> player,
                                          QQmlApplicationEngine* engine)
     : QmlController(scoreView, engine), player_(std::move(player))
@@ -31,19 +27,46 @@ ScoreViewController::ScoreViewController(QQuickItem* scoreView, std::shared_ptr<
         ConnectBySignature(qmlObject_, view::kPageChanged, this, "currentPageChanged_(int)");
 }
 
-ScoreViewController::~ScoreViewController() = default;
+// The pages of this score are served no more: its archive goes with it.
+ScoreViewController::~ScoreViewController()
+{
+    if (provider_ && publication_ != 0)
+        provider_->Withdraw(publication_);
+}
 
 void ScoreViewController::LoadPages()
 {
-    const QString scoreFile = FindScoreFile_();
-    if (scoreFile.isEmpty()) {
+    scoreFile_ = FindScoreFile_();
+    if (scoreFile_.isEmpty()) {
         qDebug() << "No .score file found.";
         return;
     }
-    if (GenerateArchive(scoreFile))
-        ReadPages_();
+    auto* item = qobject_cast<QQuickItem*>(qmlObject_.data());
+    if (item && !item->isVisible()) {
+        connect(item, &QQuickItem::visibleChanged, this, &ScoreViewController::viewVisibleChanged_);
+        return;
+    }
+    ReadScore_();
+}
+
+void ScoreViewController::viewVisibleChanged_()
+{
+    auto* item = qobject_cast<QQuickItem*>(qmlObject_.data());
+    if (read_ || !item || !item->isVisible())
+        return;
+    disconnect(item, &QQuickItem::visibleChanged, this, &ScoreViewController::viewVisibleChanged_);
+    ReadScore_();
+}
+
+void ScoreViewController::ReadScore_()
+{
+    read_ = true;
+    if (GenerateArchive(scoreFile_))
+        pages_ = archive_->ListPages();
     BuildImageList();
     NoteDamage_();
+    if (!damage_.isEmpty())
+        emit damaged(damage_);
     if (!qmlObject_)
         return;
     // Queued before the list is set: the view's images start their loader thread then.
@@ -88,6 +111,8 @@ void ScoreViewController::currentPageChanged_(int page)
     }
 }
 
+// The file is opened here only to say why it cannot be; the archive reads it anew each
+// time.
 bool ScoreViewController::GenerateArchive(const QString& scoreFile)
 {
     QFile file(scoreFile);
@@ -96,24 +121,15 @@ bool ScoreViewController::GenerateArchive(const QString& scoreFile)
         fileProblem_ = file.errorString();
         return false;
     }
-    return archive_.Open(file.readAll());
-}
-
-void ScoreViewController::ReadPages_()
-{
-    std::vector<ScoreArchive::Page> pages = archive_.ReadPages();
-    for (ScoreArchive::Page& page : pages) {
-        pages_.emplace_back(page.first, QLatin1String(kImagePrefix) + QString::fromLatin1(page.second.toBase64()));
-        // Each page's bytes go once its text is made, so that a large score is not held twice.
-        page.second = QByteArray();
-    }
+    archive_ = std::make_shared<ScoreArchive>();
+    return archive_->OpenFile(scoreFile);
 }
 
 // A score file that is there but gives no page, or stops early, is damaged; a show
 // without one simply has no score.
 void ScoreViewController::NoteDamage_()
 {
-    QString reason = !fileProblem_.isEmpty() ? fileProblem_ : archive_.Problem();
+    QString reason = !fileProblem_.isEmpty() ? fileProblem_ : archive_ ? archive_->Problem() : QString();
     if (reason.isEmpty() && pages_.empty())
         reason = QStringLiteral("it holds no page");
     if (!reason.isEmpty())
@@ -123,9 +139,15 @@ void ScoreViewController::NoteDamage_()
 void ScoreViewController::BuildImageList()
 {
     std::stable_sort(pages_.begin(), pages_.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
-    for (const auto& page : pages_)
-        imageList_.append(page.second);
+                     [](const auto& left, const auto& right) { return left.number < right.number; });
+    if (pages_.empty())
+        return;
+    provider_ = Provider_();
+    if (provider_)
+        publication_ = provider_->Publish(archive_, pages_);
+    const QString prefix = QStringLiteral("image://%1/").arg(QLatin1String(view::kImageProvider));
+    for (int index = 0; index < static_cast<int>(pages_.size()); ++index)
+        imageList_.append(prefix + ScorePageProvider::PageId(publication_, index));
 }
 
 QString ScoreViewController::FindScoreFile_() const
@@ -134,6 +156,18 @@ QString ScoreViewController::FindScoreFile_() const
     const QStringList scores =
         folder.entryList({QStringLiteral("*.score")}, QDir::Files, QDir::Name);
     return scores.isEmpty() ? QString() : folder.filePath(scores.first());
+}
+
+ScorePageProvider* ScoreViewController::Provider_() const
+{
+    if (!engine_)
+        return nullptr;
+    auto* provider = dynamic_cast<ScorePageProvider*>(engine_->imageProvider(QLatin1String(view::kImageProvider)));
+    if (!provider) {
+        provider = new ScorePageProvider;
+        engine_->addImageProvider(QLatin1String(view::kImageProvider), provider);
+    }
+    return provider;
 }
 
 } // namespace vell::qt

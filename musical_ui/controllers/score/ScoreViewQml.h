@@ -11,4 +11,7 @@ inline constexpr char kDamage[] = "damage";
 inline constexpr char kUpdateImages[] = "updateImages";
 inline constexpr char kPageChanged[] = "pageChanged(int)";
 
+// The engine's image provider of the pages: their sources begin "image://scorepages/".
+inline constexpr char kImageProvider[] = "scorepages";
+
 } // namespace vell::qt::score_view

@@ -1,11 +1,9 @@
 #include "controllers/versions/FetchChangeLog.h"
 
-#include "vell_core/ChangeLog.h"
 #include "vell_networking/PlainFileName.h"
 #include "vell_networking/VELLDownloader.h"
 
 #include <stdexcept>
-#include <system_error>
 
 namespace vell::qt {
 
@@ -25,14 +23,11 @@ std::string ChangeLogFileName(const std::string& suggested)
 
 void FetchChangeLog(const std::string& link, const std::filesystem::path& folder, const std::string& name)
 {
-    const std::filesystem::path temporary = folder / ("." + name + ".download");
     try {
-        networking::VELLDownloader().Download(link, temporary.string());
-        const CL::ChangeLog check(temporary.string());
-        std::filesystem::rename(temporary, folder / name);
+        // The download reads the body as a change log of this name before it replaces
+        // the file, so that a refusal names the file the user knows.
+        networking::VELLDownloader().Download(link, (folder / name).string());
     } catch (const std::exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
         throw std::runtime_error("Download of " + name + " failed: " + e.what());
     }
 }

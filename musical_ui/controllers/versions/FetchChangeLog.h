@@ -11,10 +11,10 @@ namespace vell::qt {
 // .logdata file name.", so that no name from the server reaches outside the show folder.
 std::string ChangeLogFileName(const std::string& suggested);
 
-// Downloads the link to folder/name through the temporary file folder/.<name>.download,
-// which must read as a change log before it replaces the file. On any failure the
-// temporary file is removed, folder/name is as it was, and std::runtime_error
-// "Download of <name> failed: <reason>" is thrown. Blocks in a local event loop.
+// Downloads the link to folder/name; the body must read as a change log before it
+// replaces the file. On any failure folder/name is as it was, nothing else is left in
+// folder, and std::runtime_error "Download of <name> failed: <reason>" is thrown, the
+// reason naming name where the body is refused. Blocks in a local event loop.
 void FetchChangeLog(const std::string& link, const std::filesystem::path& folder, const std::string& name);
 
 } // namespace vell::qt

@@ -34,11 +34,12 @@ public:
                                                              std::shared_ptr<PlayerOscCallback> osc) = 0;
     virtual ~PlayerFactory();
     // Starts, on threads of their own, the slow loads that opening a show waits for, so
-    // that the main window loads meanwhile; nothing by default.
+    // that the main window loads meanwhile; nothing by default. A load held back for the
+    // window's first frame begins by itself when that is long in coming (a download first,
+    // a failed launch): nothing on the GUI thread needs to run for it.
     virtual void StartSlowLoads();
-    // The main window has drawn its first frame, or the time for that passed: loads held
-    // back so as not to slow the window down may begin. Called from any thread, more than
-    // once; nothing by default.
+    // The main window has drawn its first frame: loads held back so as not to slow the
+    // window down may begin. Called from any thread; nothing by default.
     virtual void WindowShown();
     // The product's mixer window controller over the mixer item; none by default.
     virtual std::unique_ptr<qt::QmlController> CreateMixerController(QObject* mixerItem,

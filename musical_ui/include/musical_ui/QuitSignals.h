@@ -8,8 +8,10 @@ namespace vell::qt {
 
 // SIGTERM, SIGINT and SIGHUP (a shutdown, a logout, kill, Ctrl+C in a terminal) reach
 // the event loop as Received: the handler only writes the signal's number into a socket
-// whose other end a notifier reads. The first signal read returns all three to their
-// default action, so that a second one during the quit ends the process at once. One
+// whose other end a notifier reads. Received comes once; the orderly end it starts calls
+// Ended once the edits and the mix are written. A second signal before that is noted on
+// standard error and held back until Ended, which then lets it end the process; a third
+// ends the process at once. After Ended every signal has its default action. One
 // instance per process, on the GUI thread; its destructor restores the default actions.
 class QuitSignals : public QObject {
     Q_OBJECT
@@ -20,6 +22,9 @@ public:
 
     // "SIGTERM", "SIGINT" or "SIGHUP".
     static const char* Name(int signal);
+    // What had to be kept is written: the default actions return, and a signal held back
+    // meanwhile ends the process now.
+    void Ended();
 
 signals:
     void Received(int signal);

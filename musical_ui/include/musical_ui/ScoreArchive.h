@@ -5,61 +5,76 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 struct archive;
 
 namespace vell::qt {
 
-// Reads the pages of a score archive held in memory: a tar of PNG images, possibly
-// compressed. Entries whose names end in ".png" and do not begin with "." are pages; the
-// rest is skipped unread. What it keeps is bounded per page, in total and in number: a
-// few hundred kilobytes of compressed archive may unpack to gigabytes. Knows nothing of
-// the view, so that it can be fed any bytes.
+// Reads the pages of a score archive: a tar of PNG images, possibly compressed, in a file
+// or in memory. Entries whose names end in ".png" and do not begin with "." are pages; the
+// rest is skipped unread. Nothing of a page is kept beyond the one asked for: a few hundred
+// kilobytes of compressed archive may unpack to gigabytes. What a score may hold is bounded
+// per page, in total and in number. Knows nothing of the view, so that it can be fed any
+// bytes. Once listed, ReadPage may be called from any thread: each reading has its own
+// reader.
 class ScoreArchive {
 public:
-    // Page number from the entry's name, and the entry's bytes.
-    using Page = std::pair<int, QByteArray>;
+    // One page entry, as listed.
+    struct Entry {
+        QString path;
+        // From the entry's name.
+        int number = 0;
+        // Which entry of the archive, counting every entry from 0.
+        int place = 0;
+        int64_t bytes = 0;
+    };
 
     ScoreArchive();
     ~ScoreArchive();
     ScoreArchive(const ScoreArchive&) = delete;
     ScoreArchive& operator=(const ScoreArchive&) = delete;
 
-    // Keeps the bytes and opens a reader on them; false, with a warning, when it cannot.
+    // Reads the archive from this file at each reading; false, with a warning, when no
+    // reader opens on it.
+    bool OpenFile(const QString& path);
+    // Keeps the bytes and reads from them; false, with a warning, when no reader opens on
+    // them.
     bool Open(QByteArray bytes);
-    // The pages in archive order. An archive that ends in an error keeps the pages read
-    // until then. One beyond a limit below gives none: its entry headers are read first,
-    // so that nothing is kept of it. Nothing before Open succeeded.
-    std::vector<Page> ReadPages();
-    // Why the archive could not be opened or read to its end, in the reader's words;
+    // The pages in archive order, each read through once, keeping none of it. An archive
+    // that ends in an error keeps the pages before it. One beyond a limit below gives none:
+    // an entry's size is checked before its data is unpacked. Nothing before an Open
+    // succeeded.
+    std::vector<Entry> ListPages();
+    // The bytes of a listed page, read anew; empty, with why in problem, when they cannot be
+    // read or are no longer the page listed.
+    QByteArray ReadPage(const Entry& page, QString& problem) const;
+    // Why the archive could not be opened or listed to its end, in the reader's words;
     // empty while nothing went wrong.
     const QString& Problem() const;
 
     // The digits before the last extension ("p12.png" is 12); 0 without.
     static int PageNumberFromName(const QString& name);
 
-    // A show file may come from anywhere: what a score may hold.
+    // A show file may come from anywhere: what a score may hold. The total is what a long
+    // score of scanned pages needs.
     static constexpr int64_t kMaxPageBytes = int64_t{64} * 1024 * 1024;
-    static constexpr int64_t kMaxTotalBytes = int64_t{512} * 1024 * 1024;
+    static constexpr int64_t kMaxTotalBytes = int64_t{128} * 1024 * 1024;
     static constexpr int kMaxPages = 500;
 
 private:
     using Reader = std::unique_ptr<archive, int (*)(archive*)>;
 
-    // A reader on bytes_, or null with problem_ set.
-    Reader NewReader_();
-    // The pages' headers against the limits; false, with problem_ naming the limit, when
-    // the archive is beyond one.
-    bool Survey_();
+    // A reader on the file or the bytes, or null with problem set.
+    Reader NewReader_(QString& problem) const;
     // The problem, when the page of that name and size, or the pages so far, go beyond
     // a limit; empty otherwise.
     static QString LimitProblem(const QString& path, int64_t pageBytes, int64_t totalBytes, int pages);
 
-    // The reader reads from these bytes: they live as long as it does.
+    QString path_;
+    // Read from when there is no path.
     QByteArray bytes_;
-    Reader reader_;
+    bool opened_ = false;
     QString problem_;
 };
 

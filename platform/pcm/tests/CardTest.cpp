@@ -51,13 +51,16 @@ private:
     uint64_t frames_ = 0;
 };
 
-// Stalls the render thread on purpose: the card plays on meanwhile.
+// Stalls the render thread on purpose: the card plays on meanwhile. Until soundsFrom the
+// source rests: it gives silence and has nothing queued.
 class StallingSource final : public pcm::RenderSource {
 public:
-    StallingSource(sys::VirtualClock& clock, std::vector<int64_t> stalls, int64_t length)
-        : clock_(clock), stalls_(std::move(stalls)), length_(length)
+    StallingSource(sys::VirtualClock& clock, std::vector<int64_t> stalls, int64_t length, int64_t soundsFrom = 0)
+        : clock_(clock), stalls_(std::move(stalls)), length_(length), soundsFrom_(soundsFrom)
     {
     }
+
+    bool Resting() override { return clock_.Now() < soundsFrom_; }
 
     void Render(int16_t* dst, uint32_t frames, int64_t) override
     {
@@ -73,6 +76,7 @@ private:
     std::vector<int64_t> stalls_;
     size_t next_ = 0;
     const int64_t length_;
+    const int64_t soundsFrom_;
 };
 
 // Plays source on the card name from virtual time 0 until the card ends at until.
@@ -110,32 +114,43 @@ TEST(Card, AnHourOnACardAlittleFastOrSlowHasNoUnderrunAndItsTimeLineFollowsTheCa
     }
 }
 
-TEST(Card, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
+// Two stalls half a second apart make one burst; the third, seconds later, another. Each
+// burst is logged once, unless the source rested through it: an underrun in silence loses
+// nothing that sounds, and a program that plays nothing logs none, however busy its machine.
+TEST(Card, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurstThatSounds)
 {
-    const std::string log = testing::TempDir() + "card-stalls.log";
-    std::filesystem::remove(log);
-    kit::SetThreadExceptionLogPath(log);
-    sys::VirtualClock clock;
-    const std::string name = "card-stalls";
-    pcm::VirtualDevices::Configure(name, pcm::VirtualOptions::Card(clock, 1.0));
-    // Two stalls half a second apart make one burst; the third, seconds later, another.
-    StallingSource source(clock, {1 * kSecond, 1500000000, 4 * kSecond}, 300000000);
-    const std::unique_ptr<pcm::Device> device = Play(name, source, 6 * kSecond);
-    kit::SetThreadExceptionLogPath("");
+    struct Case {
+        const char* name;
+        int64_t soundsFrom;
+        int lines;
+    };
+    for (const Case& c : {Case{"sounding", 0, 2}, Case{"resting until 3 s", 3 * kSecond, 1},
+                          Case{"resting throughout", 7 * kSecond, 0}}) {
+        SCOPED_TRACE(c.name);
+        const std::string log = testing::TempDir() + "card-stalls.log";
+        std::filesystem::remove(log);
+        kit::SetThreadExceptionLogPath(log);
+        sys::VirtualClock clock;
+        const std::string name = "card-stalls";
+        pcm::VirtualDevices::Configure(name, pcm::VirtualOptions::Card(clock, 1.0));
+        StallingSource source(clock, {1 * kSecond, 1500000000, 4 * kSecond}, 300000000, c.soundsFrom);
+        const std::unique_ptr<pcm::Device> device = Play(name, source, 6 * kSecond);
+        kit::SetThreadExceptionLogPath("");
 
-    const pcm::Underruns underruns = device->GetUnderruns();
-    EXPECT_EQ(underruns.count, 3u);
-    EXPECT_EQ(underruns.bursts, 2u);
-    // Each stall empties the buffer that was ahead of it: 300 ms less at most 40 ms.
-    EXPECT_GE(underruns.frames, 3u * 260 * kRate / 1000);
-    EXPECT_LE(underruns.frames, 3u * 300 * kRate / 1000);
-    std::ifstream in(log);
-    int lines = 0;
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_NE(line.find("Sound output \"virtual:card-stalls\" ran out of sound (underrun); playback goes on"),
-                  std::string::npos)
-            << line;
-        ++lines;
+        const pcm::Underruns underruns = device->GetUnderruns();
+        EXPECT_EQ(underruns.count, 3u);
+        EXPECT_EQ(underruns.bursts, 2u);
+        // Each stall empties the buffer that was ahead of it: 300 ms less at most 40 ms.
+        EXPECT_GE(underruns.frames, 3u * 260 * kRate / 1000);
+        EXPECT_LE(underruns.frames, 3u * 300 * kRate / 1000);
+        std::ifstream in(log);
+        int lines = 0;
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_NE(line.find("Sound output \"virtual:card-stalls\" ran out of sound (underrun); playback goes on"),
+                      std::string::npos)
+                << line;
+            ++lines;
+        }
+        EXPECT_EQ(lines, c.lines);
     }
-    EXPECT_EQ(lines, 2);
 }

@@ -36,13 +36,17 @@ std::string Artifact(const std::string& name)
 
 // A burst of a 1 kHz tone at every multiple of kBurstSpacing frames from the
 // stream's first frame, silence between; counts the frames it renders and can
-// stall the render thread on purpose at given frames.
+// stall the render thread on purpose at given frames. A resting one renders
+// silence only, as a synthesizer with nothing to play.
 class BurstSource final : public pcm::RenderSource {
 public:
-    explicit BurstSource(std::vector<uint64_t> stallsAt = {}, std::chrono::milliseconds stall = {})
-        : stallsAt_(std::move(stallsAt)), stall_(stall)
+    explicit BurstSource(std::vector<uint64_t> stallsAt = {}, std::chrono::milliseconds stall = {},
+                         bool resting = false)
+        : stallsAt_(std::move(stallsAt)), stall_(stall), resting_(resting)
     {
     }
+
+    bool Resting() override { return resting_; }
 
     void Render(int16_t* dst, uint32_t frames, int64_t) override
     {
@@ -52,8 +56,9 @@ public:
         }
         for (uint32_t i = 0; i < frames; ++i) {
             const uint64_t at = (rendered_ + i) % kBurstSpacing;
-            const auto sample =
-                at < kBurstFrames ? static_cast<int16_t>(12000 * std::sin(2 * M_PI * 1000.0 * at / kRate + 0.5)) : 0;
+            const auto sample = at < kBurstFrames && !resting_
+                                    ? static_cast<int16_t>(12000 * std::sin(2 * M_PI * 1000.0 * at / kRate + 0.5))
+                                    : int16_t{0};
             dst[2 * i] = sample;
             dst[2 * i + 1] = sample;
         }
@@ -65,6 +70,7 @@ public:
 private:
     std::vector<uint64_t> stallsAt_;
     std::chrono::milliseconds stall_;
+    const bool resting_;
     size_t next_ = 0;
     std::atomic<uint64_t> rendered_{0};
 };
@@ -117,42 +123,47 @@ TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
         EXPECT_EQ(onsets[i] - onsets[i - 1], kBurstSpacing) << "burst " << i;
 }
 
+// A stream that rests (a synthesizer with nothing to play) runs dry on a busy machine
+// unheard: its underruns are counted, but not logged.
 TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
 {
-    pcm_test::PulseNullSink sink;
-    pcm_test::SinkCapture capture(sink, Artifact("stalls.raw"));
-    const std::string log = Artifact("stalls.log");
-    std::filesystem::create_directories(std::filesystem::path(log).parent_path());
-    std::filesystem::remove(log);
-    kit::SetThreadExceptionLogPath(log);
-    std::unique_ptr<pcm::Device> device;
-    ASSERT_EQ(pcm::Device::Open("pulse", device), 0);
-    // Two stalls 0.2 s apart, then one 2.5 s later.
-    BurstSource source({kRate, kRate + kRate / 5, 3 * kRate + kRate / 2}, std::chrono::milliseconds(300));
-    std::unique_ptr<pcm::PullStream> stream;
-    ASSERT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
-    ASSERT_EQ(stream->Start(), 0);
-    // Until a second after the last stall, however slow a busy server plays.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (source.Rendered() < 9 * kRate / 2 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(stream->Stop(), 0);
-    kit::SetThreadExceptionLogPath("");
+    for (const bool resting : {false, true}) {
+        SCOPED_TRACE(resting ? "resting" : "sounding");
+        pcm_test::PulseNullSink sink;
+        pcm_test::SinkCapture capture(sink, Artifact("stalls.raw"));
+        const std::string log = Artifact("stalls.log");
+        std::filesystem::create_directories(std::filesystem::path(log).parent_path());
+        std::filesystem::remove(log);
+        kit::SetThreadExceptionLogPath(log);
+        std::unique_ptr<pcm::Device> device;
+        ASSERT_EQ(pcm::Device::Open("pulse", device), 0);
+        // Two stalls 0.2 s apart, then one 2.5 s later.
+        BurstSource source({kRate, kRate + kRate / 5, 3 * kRate + kRate / 2}, std::chrono::milliseconds(300), resting);
+        std::unique_ptr<pcm::PullStream> stream;
+        ASSERT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
+        ASSERT_EQ(stream->Start(), 0);
+        // Until a second after the last stall, however slow a busy server plays.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (source.Rendered() < 9 * kRate / 2 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(stream->Stop(), 0);
+        kit::SetThreadExceptionLogPath("");
 
-    // Lower bounds: a loaded machine may add underruns of its own.
-    const pcm::Underruns underruns = device->GetUnderruns();
-    EXPECT_GE(underruns.bursts, 2u);
-    EXPECT_GT(underruns.count, underruns.bursts) << "the two stalls 0.2 s apart are one burst";
-    EXPECT_GE(underruns.frames, 2u * 200 * kRate / 1000);
-    std::ifstream in(log);
-    uint64_t lines = 0;
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_NE(line.find("Sound output \"pulse\" ran out of sound (underrun); playback goes on"),
-                  std::string::npos)
-            << line;
-        ++lines;
+        // Lower bounds: a loaded machine may add underruns of its own.
+        const pcm::Underruns underruns = device->GetUnderruns();
+        EXPECT_GE(underruns.bursts, 2u);
+        EXPECT_GT(underruns.count, underruns.bursts) << "the two stalls 0.2 s apart are one burst";
+        EXPECT_GE(underruns.frames, 2u * 200 * kRate / 1000);
+        std::ifstream in(log);
+        uint64_t lines = 0;
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_NE(line.find("Sound output \"pulse\" ran out of sound (underrun); playback goes on"),
+                      std::string::npos)
+                << line;
+            ++lines;
+        }
+        EXPECT_EQ(lines, resting ? 0u : underruns.bursts);
     }
-    EXPECT_EQ(lines, underruns.bursts);
 }
 
 // The recorder's file is emptied before it starts: a capture that took the

@@ -100,6 +100,10 @@ public:
     // was kept: a failure throws, naming the file and the reason. Nothing to store here;
     // a product with a mixer stores it.
     virtual void SaveMixerSettings();
+    // Stores the show's mix in folder instead, under the name it has in the show folder,
+    // for when the show folder refuses it; returns the path written, empty where there is
+    // no mix to store (as here). A failure throws, naming the file and the reason.
+    virtual std::string SaveMixerSettingsCopy(const std::string& folder);
 
     // Transport.
     void Play();

@@ -139,6 +139,17 @@ protected:
     // The caller holds flowLock_ (once) through lock; a subclass may release and retake it.
     virtual void SetJump(uint32_t tick, const kit::LockInterface& lock, bool forLoop);
 
+    // An advance of the output from the current tick, as far as the first loop lets it go.
+    struct AdvanceSpan {
+        uint32_t stop = 0;   // where the advance stops: the end of a vamp or repeat inside it, else target
+        uint32_t target = 0; // where it would go without that loop
+    };
+    // The caller holds flowLock_ once, through lock. A fermata that ends inside the advance
+    // lets go on the way (the lock is released meanwhile, and after a jump the advance
+    // counts from the jump's target); a vamp or repeat that ends inside it stops it at its
+    // written end, where the next advance loops back or ends the loop. The end is never
+    // moved: a loop is known by its change-log event, and a moved copy would count afresh.
+    AdvanceSpan LimitAdvanceToLoopEnd(std::unique_lock<kit::RecursiveMutex>& lock, uint32_t advance);
     // One advance search from `from` towards `to` into result_, then the status check.
     void FindNextControlEventOnAdvance(uint32_t from, uint32_t to);
     void DoExpireFermata();

@@ -20,13 +20,22 @@ public:
     // The file in the settings folder; other readers take their own groups from it.
     static constexpr char kFileName[] = "general_settings.vell";
 
+    // A store whose file cannot be a settings file is set aside first (SetAsideIfUnreadable)
+    // and a fresh one opened on the same path in its place.
     explicit AppSettings(std::unique_ptr<QSettings> settings);
     ~AppSettings() override;
 
+    // A file at path that is no settings file (larger than any this program writes, or not
+    // readable as INI) is renamed to path + ".bad", replacing an older one, so that the
+    // defaults are used and the next save starts a clean file: kept as it was, the junk
+    // would be read again and written back with every save. One line on standard error
+    // names both files; it is returned, empty when the file was left as it is.
+    static std::string SetAsideIfUnreadable(const QString& path);
+
     // Reads the four values; missing keys give the defaults. Always true.
     bool Load();
-    // Writes the four values and syncs; false (and SaveError on standard error) when the
-    // store could not be written. Other groups of the file are left as they are.
+    // Writes the four values and syncs; false (and SaveError on standard error) only when
+    // the store could not be written. Other groups of the file are left as they are.
     bool Save();
     // "Could not write the general settings to "<file>": <the system's reason>" after a
     // failed write; empty after a good one.

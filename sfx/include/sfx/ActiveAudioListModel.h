@@ -15,6 +15,9 @@ namespace vell::sfx {
 // removal. The view asks for play and stop through the signals.
 class ActiveAudioListModel : public QAbstractListModel {
     Q_OBJECT
+    // Marked as a QML element for a host that registers it as a type; sfx itself
+    // registers nothing and links no QML library (class information is Qt Core's).
+    Q_CLASSINFO("QML.Element", "auto")
 public:
     enum Roles {
         IdRole = Qt::UserRole + 1,

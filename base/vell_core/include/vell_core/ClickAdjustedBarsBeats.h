@@ -16,6 +16,9 @@ namespace TL {
 // written grid would be larger, so that an absurd show is refused instead of filling
 // the memory.
 constexpr std::size_t kMaxBarsBeats = 1000000;
+// The most written and made bars and beats of all songs of a show together: with the
+// limit per song alone, a small file of many long songs asked for gigabytes.
+constexpr std::size_t kMaxShowBarsBeats = 2000000;
 
 // The bar grid as the operator hears it: inside the range of each click edit, in
 // order, one beat per click (numbered on from the written beat at or after the

@@ -117,10 +117,10 @@ public:
     std::string PreviewNextSfxEventId() const;
     std::string GetNextSfxEventIdSuffix();
     cmn::VELLVersion GetVersion() const;
-    // The song's events that have an id, keyed by it; where two share an id, the first
-    // in the song log's kind order. Empty for a song the log does not have.
+    // The song's events that have an id, keyed by it (a song's events never share one:
+    // the reader refuses such a log). Empty for a song the log does not have.
     EventsById GetEventsByEventId(const std::string& songNumber) const;
-    // The same over every song of the log, in song order.
+    // The same over every song of the log: where songs share an id, the first song's.
     EventsById GetEventsByEventId() const;
     std::vector<NetworkPath> GetNetworks() const;
     // Replaces the network destinations, in order, by installing a changed copy of the

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iosfwd>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -32,6 +33,7 @@ public:
     size_t size() const { return elements_.size(); }
     bool empty() const { return elements_.empty(); }
     void push_back(const T& element) { elements_.push_back(element); }
+    void push_back(T&& element) { elements_.push_back(std::move(element)); }
     void clear() { elements_.clear(); }
     T& operator[](size_t index) { return elements_[index]; }
     const T& operator[](size_t index) const { return elements_[index]; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vell_tessaly/TessalyPlayer.h"
+#include "vell_tessaly/TessalyShowMixer.h"
 
 #include "midi_app_core/MidiInterface.h"
 #include "midi_app_core/TessalyMixer.h"
@@ -42,6 +43,7 @@ public:
     // MixerIoError naming the file and the reason when the mix cannot be stored. A mix
     // stored here is not stored again when the interface goes, unless it changes.
     void SaveMixerSettings() override;
+    std::string SaveMixerSettingsCopy(const std::string& folder) override;
 
     // The mix of the loaded song's tracks, kept by the show's mixer and saved in the
     // show folder when the interface goes. Track ids are MIDI channels; an unknown
@@ -79,7 +81,7 @@ private:
     std::shared_ptr<PlayerOscCallback> oscCallback_;
     std::unique_ptr<TessalyPlayer> player_;
     // Made after the player and gone before it: its destructor saves.
-    std::unique_ptr<TessalyMixer> mixer_;
+    std::unique_ptr<TessalyShowMixer> mixer_;
     uint8_t clickVolume_ = 127;
 };
 

@@ -27,14 +27,10 @@ protected:
     vell_midi::HowToPlayWithMidiClock& GetHowToPlayWithMidiClock() override { return howToPlay_; }
     // Also loads the click track with the song's click-adjusted grid.
     void FinishLoadingSongLog_() override;
-    // Also moves the click track.
-    void SetJump(uint32_t tick, const kit::LockInterface& lock, bool forLoop) override;
 
 private:
-    // Each buffer carries the clock time at its end, so that a tempo change of the song
-    // reaches the running clock one clock later at most.
-    void DoExtraBufferSettings_(vell_midi::MidiBuffer& buffer) override;
     void EnqueueClicks_(uint32_t tick, vell_midi::MidiBuffer& buffer) override;
+    void SeekClicks_(uint32_t tick) override;
 
     vell_midi::MidiStreamCollection& streams_;
     vell_midi::HowToPlayWithMidiClock& howToPlay_;
