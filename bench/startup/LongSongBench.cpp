@@ -38,7 +38,7 @@ struct Song {
     std::string bpm;
 };
 
-struct Run {
+struct Measured {
     double firstFrameSeconds = 0.0;
     double residentBytes = 0.0;
     // -1 when it did not end within the patience.
@@ -62,7 +62,7 @@ bool Ended(int pid)
     return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
 
-Run Measure(const std::string& showFolder)
+Measured Measure(const std::string& showFolder)
 {
     const bench::TemporaryFolder home;
     bench::WindowWatch watch;
@@ -71,7 +71,7 @@ Run Measure(const std::string& showFolder)
     const auto frame = watch.FirstFrame("Tessaly - Long Song", std::chrono::seconds(60));
     if (!frame)
         throw std::runtime_error("no first frame of the long song's window within 60 s");
-    Run run;
+    Measured run;
     run.firstFrameSeconds = std::chrono::duration<double>(*frame - start).count();
     std::this_thread::sleep_for(kSettle);
     run.residentBytes = started.StatusBytes("VmRSS");
@@ -116,7 +116,7 @@ int Run()
         const bench::Finished written = bench::RunProgram({LONG_SONG_SHOW_PROGRAM, show.Path(), song.beats, song.bpm});
         if (written.status != 0)
             throw std::runtime_error("the show of " + song.name + " could not be written");
-        const Run run = Measure(show.Path());
+        const Measured run = Measure(show.Path());
         const std::string name = "long song of " + song.name;
         bench::Report(name + ": first frame", bench::Figure(run.firstFrameSeconds, 2, "s"),
                       bench::Figure(minimal, 2, "s (minimal window)"), bench::Figure(run.firstFrameSeconds / minimal, 1),

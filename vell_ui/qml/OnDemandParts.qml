@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import com.marrowlane.vell_ui
 
 // The parts of controls that show only now and then, made while they show: a window
 // holds seventy tool tips and forty focus washes, and made them all at its start.
@@ -13,7 +14,7 @@ QtObject {
             implicitWidth: label.implicitWidth
             implicitHeight: label.implicitHeight
 
-            VellTheme { id: theme }
+            VellThemeValues { id: theme }
 
             Rectangle {
                 x: -content.parent.leftReach
@@ -37,7 +38,7 @@ QtObject {
     // The translucent blue wash of the control that has the keyboard focus.
     readonly property Component focusWash: Component {
         Rectangle {
-            VellTheme { id: theme }
+            VellThemeValues { id: theme }
 
             color: theme.default_selected_color_intense
             border.width: 1
