@@ -35,6 +35,26 @@ void BevelItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeome
         update();
 }
 
+void BevelItem::itemChange(ItemChange change, const ItemChangeData& data)
+{
+    QQuickItem::itemChange(change, data);
+    if (change != ItemParentHasChanged)
+        return;
+    disconnect(parentWidth_);
+    disconnect(parentHeight_);
+    if (data.item) {
+        parentWidth_ = connect(data.item, &QQuickItem::widthChanged, this, &BevelItem::FillParent_);
+        parentHeight_ = connect(data.item, &QQuickItem::heightChanged, this, &BevelItem::FillParent_);
+    }
+    FillParent_();
+}
+
+void BevelItem::FillParent_()
+{
+    if (parentItem())
+        setSize(parentItem()->size());
+}
+
 QSGNode* BevelItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
 {
     if (!node) {

@@ -305,14 +305,20 @@ Rectangle {
         color: theme.default_bg_color
     }
     BoxShadow {
-        anchors.fill: rightEdge
+        x: rightEdge.x
+        y: rightEdge.y
+        width: rightEdge.width
+        height: rightEdge.height
         horizontalOffset: -4
         radius: 18
         color: "#A0000000"
     }
 
     BoxShadow {
-        anchors.fill: titleColumn
+        x: titleColumn.x
+        y: titleColumn.y
+        width: titleColumn.width
+        height: titleColumn.height
         horizontalOffset: 4
         radius: 18
         color: "#A0000000"

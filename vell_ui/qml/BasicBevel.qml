@@ -6,5 +6,4 @@ import com.marrowlane.vell_ui
 BevelLines {
     bevel_dark_color: Qt.lighter(parent.color, 0.9)
     bevel_light_color: Qt.lighter(parent.color, 1.3)
-    anchors.fill: parent
 }

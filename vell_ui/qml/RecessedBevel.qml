@@ -9,5 +9,4 @@ BevelLines {
     raised: false
     bevel_dark_color: Qt.lighter(parent.color, 0.9)
     bevel_light_color: Qt.lighter(parent.color, 1.3)
-    anchors.fill: parent
 }

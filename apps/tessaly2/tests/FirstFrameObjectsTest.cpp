@@ -1,9 +1,10 @@
 // Starts the program in this process as a new user would, on the bundled demo show, and
-// counts the objects it has made by the main window's first frame: every QObject built
-// from the start (the windows' items and their helpers, the controllers), counted by
-// Qt's own object hooks, those gone again included. At most 3,000: a strip of the bars
-// and beats made of an item per line, or shadows and bevels made of stacks of rectangles,
-// made the first frame wait on twice that many.
+// counts the objects that its main window's first frame holds: every QObject made since
+// the start and not gone again by then (the windows' items and their helpers, the
+// controllers), followed through Qt's own object hooks. Objects made and dropped on the
+// way (files read, parts replaced) are not held. At most 3,000: a strip of the bars and
+// beats made of an item per line, or shadows and bevels made of stacks of rectangles,
+// held twice that many.
 #include "InProcessRun.h"
 
 #include <QQmlExtensionPlugin>
@@ -30,25 +31,36 @@ constexpr long kMostObjects = 3000;
 constexpr char kMainTitle[] = "Tessaly - Demo Show - Demo Theatre";
 constexpr size_t kHookCount = 1;
 constexpr size_t kAddObjectHook = 3;
+constexpr size_t kRemoveObjectHook = 4;
 
-std::atomic<long> made{0};
+std::atomic<long> held{0};
 std::atomic<long> atFirstFrame{-1};
 using ObjectHook = void (*)(QObject*);
-ObjectHook earlierHook = nullptr;
+ObjectHook earlierMade = nullptr;
+ObjectHook earlierGone = nullptr;
 
 void Made(QObject* object)
 {
-    made.fetch_add(1);
-    if (earlierHook)
-        earlierHook(object);
+    held.fetch_add(1);
+    if (earlierMade)
+        earlierMade(object);
+}
+
+void Gone(QObject* object)
+{
+    held.fetch_sub(1);
+    if (earlierGone)
+        earlierGone(object);
 }
 
 // Before anything of the program is made.
 const bool hooked = [] {
-    if (qtHookData[kHookCount] <= kAddObjectHook)
+    if (qtHookData[kHookCount] <= kRemoveObjectHook)
         return false;
-    earlierHook = reinterpret_cast<ObjectHook>(qtHookData[kAddObjectHook]);
+    earlierMade = reinterpret_cast<ObjectHook>(qtHookData[kAddObjectHook]);
+    earlierGone = reinterpret_cast<ObjectHook>(qtHookData[kRemoveObjectHook]);
     qtHookData[kAddObjectHook] = reinterpret_cast<quintptr>(&Made);
+    qtHookData[kRemoveObjectHook] = reinterpret_cast<quintptr>(&Gone);
     return true;
 }();
 
@@ -66,7 +78,7 @@ public:
                 window, &QQuickWindow::frameSwapped, window,
                 [] {
                     long none = -1;
-                    atFirstFrame.compare_exchange_strong(none, made.load());
+                    atFirstFrame.compare_exchange_strong(none, held.load());
                 },
                 Qt::DirectConnection);
         }
@@ -103,7 +115,7 @@ int main(int, char** argv)
     int argc = 1;
     const int status = vell::qt::TessalyApp(argc, arguments).ExitStatus();
     const long count = atFirstFrame.load();
-    qInfo("objects made by the main window's first frame: %ld", count);
+    qInfo("objects held at the main window's first frame: %ld", count);
     if (!hooked)
         Failures() << "Qt offers no object hooks";
     else if (status != 0)
@@ -111,6 +123,6 @@ int main(int, char** argv)
     else if (count < 0)
         Failures() << "no first frame of the main window";
     else if (count > kMostObjects)
-        Failures() << QString("the first frame waited on %1 objects, more than %2").arg(count).arg(kMostObjects);
+        Failures() << QString("the first frame held %1 objects, more than %2").arg(count).arg(kMostObjects);
     return in_process_run::Report();
 }

@@ -13,7 +13,8 @@ namespace vell::qt {
 // that stands where the raised bevel's line of that name would be. The lines are
 // line_width wide, the theme's bevel width, except the raised bevel's bottom line and
 // the recessed bevel's top line, which are bevel_width wide. With bgvisible the area is
-// filled with bgcolor under the lines.
+// filled with bgcolor under the lines. It fills its parent item by itself: an anchors
+// object for each of a window's bevels would cost more than the bevel.
 class BevelItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(BevelLines)
@@ -38,8 +39,13 @@ signals:
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
 
 private:
+    void FillParent_();
+
+    QMetaObject::Connection parentWidth_;
+    QMetaObject::Connection parentHeight_;
     bool raised_ = true;
     int lineWidth_;
     int bevelWidth_ = 1;
