@@ -98,7 +98,10 @@ Item {
     }
 
     BoxShadow {
-        anchors.fill: combo
+        x: combo.x
+        y: combo.y
+        width: combo.width
+        height: combo.height
         horizontalOffset: root.offsetSize / 2
         verticalOffset: root.offsetSize
         radius: 8
