@@ -30,11 +30,8 @@ Item {
                                                   + volumeFader.Layout.minimumWidth + 5 * row.spacing
     readonly property real widestInstrumentName: {
         let widest = 0
-        for (let i = 0; i < instrumentNames.count; ++i) {
-            const name = instrumentNames.objectAt(i)
-            if (name)
-                widest = Math.max(widest, Math.ceil(name.advanceWidth))
-        }
+        for (let i = 0; i < instrumentBox.count; ++i)
+            widest = Math.max(widest, Math.ceil(instrumentFont.advanceWidth(instrumentBox.comboControl.textAt(i))))
         return widest
     }
     // Set once the row has selected its own instrument: only later changes are reported.
@@ -51,15 +48,11 @@ Item {
     implicitHeight: 32
     implicitWidth: row.implicitWidth
 
-    // The names of the instrument list, measured in the box's font.
-    Instantiator {
-        id: instrumentNames
-        model: track.instrumentModel
-        delegate: TextMetrics {
-            required property string displayname
-            font: instrumentBox.font
-            text: displayname
-        }
+    // Measures the names of the instrument list in the box's font: one object for the
+    // whole list, not one per name in every row.
+    FontMetrics {
+        id: instrumentFont
+        font: instrumentBox.font
     }
 
     Component.onCompleted: {
