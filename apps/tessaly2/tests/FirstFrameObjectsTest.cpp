@@ -65,28 +65,29 @@ const bool hooked = [] {
 }();
 
 // The main window's first frame is counted as it is drawn: events sent to it pass the
-// application's filters first.
+// application's filters first. The filter goes once it has found the window: a window
+// being destroyed sends events while it is no longer a Qt Quick window.
 class FirstFrameOfMain : public QObject {
 public:
+    using QObject::QObject;
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() != QEvent::Expose && event->type() != QEvent::UpdateRequest)
+            return false;
         auto* window = qobject_cast<QQuickWindow*>(watched);
-        if (window && !connected_ && window->title() == QLatin1String(kMainTitle) &&
-            (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest)) {
-            connected_ = true;
-            connect(
-                window, &QQuickWindow::frameSwapped, window,
-                [] {
-                    long none = -1;
-                    atFirstFrame.compare_exchange_strong(none, held.load());
-                },
-                Qt::DirectConnection);
-        }
+        if (!window || window->title() != QLatin1String(kMainTitle))
+            return false;
+        connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [] {
+                long none = -1;
+                atFirstFrame.compare_exchange_strong(none, held.load());
+            },
+            Qt::DirectConnection);
+        qApp->removeEventFilter(this);
         return false;
     }
-
-private:
-    bool connected_ = false;
 };
 
 // Ends the run from the program's own event loop once the first frame was counted: a
@@ -94,12 +95,12 @@ private:
 // program has opened its show.
 void WatchForTheMainWindow()
 {
-    qApp->installEventFilter(new FirstFrameOfMain);
-    auto* patience = new QElapsedTimer;
-    patience->start();
+    qApp->installEventFilter(new FirstFrameOfMain(qApp));
+    QElapsedTimer patience;
+    patience.start();
     auto* check = new QTimer(qApp);
     QObject::connect(check, &QTimer::timeout, qApp, [patience] {
-        if (atFirstFrame.load() >= 0 || patience->elapsed() > kPatience)
+        if (atFirstFrame.load() >= 0 || patience.elapsed() > kPatience)
             QCoreApplication::exit(0);
     });
     check->start(50);
