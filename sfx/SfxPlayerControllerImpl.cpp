@@ -1,5 +1,6 @@
 #include "sfx/SfxPlayerControllerImpl.h"
 
+#include "SfxBackendWarmUp.h"
 #include "sfx/CustomAudioException.h"
 #include "sfx/EncryptedVorbisFile.h"
 #include "sfx/SfxException.h"
@@ -25,6 +26,9 @@ namespace {
 
 std::atomic<uint64_t> nextPlayerId{1};
 constexpr int kRowCheckMs = 50;
+// The longest the making of the controller waits for the media backends; a backend that
+// takes longer goes on starting beside the first plays.
+constexpr int kWarmUpWaitMs = 10000;
 
 bool EndsInSfx(const std::string& path)
 {
@@ -74,7 +78,14 @@ SfxPlayerControllerImpl::SfxPlayerControllerImpl(std::unique_ptr<SfxRepository>&
             [this](quint64 id, bool isPinned) { onIsPinnedChanged(id, isPinned); });
     reaper_.setInterval(50);
     connect(&reaper_, &QTimer::timeout, this, &SfxPlayerControllerImpl::reapRetired_);
+    // Started now, the first effect played starts as quickly as any later one instead of
+    // most of a second late.
+    warmUp_ = std::make_unique<SfxBackendWarmUp>();
+    if (!warmUp_->Wait(kWarmUpWaitMs))
+        qWarning().noquote() << "The audio backends are slow to start; the first sound effects may start late.";
 }
+
+SfxPlayerControllerImpl::~SfxPlayerControllerImpl() = default;
 
 SfxPlayerImpl& SfxPlayerControllerImpl::player_(uint64_t id) const
 {

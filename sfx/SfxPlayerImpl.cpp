@@ -121,16 +121,21 @@ void SfxPlayerImpl::Play(double startFraction)
     ++runCount_;
     auto request = std::make_shared<sfx::SfxDto>(*request_);
     const SfxFileInterface* file = file_;
-    const uint64_t stops = stops_.load();
+    RequestsAtPlay atPlay;
+    atPlay.stops = stops_.load();
+    {
+        const std::lock_guard guard(positionLock_);
+        atPlay.positions = positions_;
+    }
     playbackPool_->start(
-        [this, request, file, startFraction, stops] { StartPlayer(request, file, startFraction, stops); });
+        [this, request, file, startFraction, atPlay] { StartPlayer(request, file, startFraction, atPlay); });
 }
 
 void SfxPlayerImpl::StartPlayer(const std::shared_ptr<sfx::SfxDto>& request, const SfxFileInterface* file,
-                                double startFraction, uint64_t stopsAtPlay)
+                                double startFraction, RequestsAtPlay atPlay)
 {
     try {
-        Run_(request, file, startFraction, stopsAtPlay);
+        Run_(request, file, startFraction, atPlay);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Sound effect playback failed:" << e.what();
     } catch (...) {
@@ -141,7 +146,7 @@ void SfxPlayerImpl::StartPlayer(const std::shared_ptr<sfx::SfxDto>& request, con
 }
 
 void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxFileInterface* file,
-                         double startFraction, uint64_t stopsAtPlay)
+                         double startFraction, RequestsAtPlay atPlay)
 {
     auto control = std::make_shared<SfxRunControl>();
     const QString eventId = QString::fromStdString(request->eventId());
@@ -169,7 +174,7 @@ void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxF
     requests.Add(connect(this, &SfxPlayerImpl::restartRequested, this,
                          [this] { emit fadeRequested(0.0f, 0u, true); }, Qt::DirectConnection));
     // A stop made between Play and the connection above reached no run: this one never sounds.
-    if (stops_.load() != stopsAtPlay)
+    if (stops_.load() != atPlay.stops)
         control->End(true);
 
     if (!file) {
@@ -181,13 +186,20 @@ void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxF
 
     stream = std::make_shared<SfxAudioStream>(request, file);
     stream->open(QIODevice::ReadOnly);
-    requests.Add(connect(this, &SfxPlayerImpl::jumpToPosition, this,
-                         [stream](double position) { stream->setPosition(position); }, Qt::DirectConnection));
     constexpr double epsilon = std::numeric_limits<double>::epsilon();
     if (startFraction > epsilon) {
         qInfo().noquote() << QStringLiteral("Starting from %1%").arg(startFraction * 100);
         if (startFraction < 0.99 + epsilon)
             stream->setPosition(startFraction);
+    }
+    {
+        // A move asked for while the run waited for its file is not lost: the last one
+        // counts, and every later one reaches the stream through the connection.
+        const std::lock_guard guard(positionLock_);
+        requests.Add(connect(this, &SfxPlayerImpl::jumpToPosition, this,
+                             [stream](double position) { stream->setPosition(position); }, Qt::DirectConnection));
+        if (positions_ != atPlay.positions)
+            stream->setPosition(position_);
     }
 
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
@@ -409,6 +421,9 @@ void SfxPlayerImpl::SetFile(const SfxFileInterface* file)
 
 void SfxPlayerImpl::SetPosition(double fraction)
 {
+    const std::lock_guard guard(positionLock_);
+    position_ = fraction;
+    ++positions_;
     emit jumpToPosition(fraction);
 }
 

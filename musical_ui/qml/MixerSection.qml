@@ -12,6 +12,9 @@ Rectangle {
     property string tooltip: ""
     property alias titleContent: titleExtras.data
     default property alias content: body.data
+    // The width the content is laid out in; it follows the panel's own width only, so
+    // content may size its columns by it without waiting on its own layout.
+    readonly property real contentWidth: width - 2 * column.anchors.margins
 
     VellTheme { id: theme }
 

@@ -12,6 +12,22 @@ MixerSection {
     property bool isMuted: false
     property bool isSolo: false
 
+    // The instrument column of the head and of every row: as wide as the widest name
+    // the rows can choose, as far as the panel's width allows, and never narrower than
+    // a short name; a name that does not fit then is cut short.
+    readonly property real instrumentWidth: {
+        let wanted = 0
+        let beside = 0
+        for (let i = 0; i < trackRows.count; ++i) {
+            const row = trackRows.itemAt(i)
+            if (row) {
+                wanted = Math.max(wanted, row.wantedInstrumentWidth)
+                beside = Math.max(beside, row.widthBesideInstrument)
+            }
+        }
+        return Math.max(90, Math.min(wanted, section.contentWidth - beside))
+    }
+
     signal muteGroupClicked()
     signal soloGroupClicked()
 
@@ -53,7 +69,7 @@ MixerSection {
             color: theme.default_text_header_color
         }
         Text {
-            Layout.preferredWidth: 150
+            Layout.preferredWidth: section.instrumentWidth
             text: "Instrument"
             font: theme.default_font
             color: theme.default_text_header_color
@@ -73,12 +89,14 @@ MixerSection {
     }
 
     Repeater {
+        id: trackRows
         model: section.tracks
 
         MixerTrack {
             required property var model
 
             Layout.fillWidth: true
+            instrumentWidth: section.instrumentWidth
             name: model.name
             isMuted: model.isMuted
             isSolo: model.isSolo

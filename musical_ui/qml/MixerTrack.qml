@@ -20,6 +20,23 @@ Item {
     property string muteToolTip: ""
     property string soloToolTip: ""
     property int nameWidth: 80
+    // Set by the owner, so that the column lines up in every row and with its head.
+    property real instrumentWidth: 150
+    // How wide the instrument box would be to show the widest name of its list whole.
+    readonly property real wantedInstrumentWidth: widestInstrumentName + instrumentBox.textInsets
+    // What the row needs beside the instrument box, with the fader at its narrowest.
+    readonly property real widthBesideInstrument: muteButton.implicitWidth + soloButton.implicitWidth
+                                                  + track.nameWidth + panDial.implicitWidth
+                                                  + volumeFader.Layout.minimumWidth + 5 * row.spacing
+    readonly property real widestInstrumentName: {
+        let widest = 0
+        for (let i = 0; i < instrumentNames.count; ++i) {
+            const name = instrumentNames.objectAt(i)
+            if (name)
+                widest = Math.max(widest, Math.ceil(name.advanceWidth))
+        }
+        return widest
+    }
     // Set once the row has selected its own instrument: only later changes are reported.
     property bool isCompleted: false
 
@@ -34,6 +51,17 @@ Item {
     implicitHeight: 32
     implicitWidth: row.implicitWidth
 
+    // The names of the instrument list, measured in the box's font.
+    Instantiator {
+        id: instrumentNames
+        model: track.instrumentModel
+        delegate: TextMetrics {
+            required property string displayname
+            font: instrumentBox.font
+            text: displayname
+        }
+    }
+
     Component.onCompleted: {
         instrumentBox.currentIndex = instrumentBox.indexOfValue(track.instrument)
         track.isCompleted = true
@@ -45,6 +73,7 @@ Item {
         spacing: 8
 
         OutlineButton {
+            id: muteButton
             objectName: "muteButton"
             text: "M"
             checked: track.isMuted
@@ -53,6 +82,7 @@ Item {
             onClicked: track.muteClicked()
         }
         OutlineButton {
+            id: soloButton
             objectName: "soloButton"
             text: "S"
             controlColor: "#D3AF37"
@@ -80,7 +110,7 @@ Item {
         CustomComboBox {
             id: instrumentBox
             objectName: "instrumentBox"
-            Layout.preferredWidth: 150
+            Layout.preferredWidth: track.instrumentWidth
             model: track.instrumentModel
             textRole: "displayname"
             valueRole: "value"
@@ -91,16 +121,29 @@ Item {
                     track.instrumentSet(instrumentBox.valueAt(currentIndex))
             }
             onActivated: (index) => track.instrumentSet(instrumentBox.valueAt(index))
+
+            // A name cut short for want of room is shown whole on hover.
+            HoverHandler { id: instrumentHover }
+            VellToolTip {
+                objectName: "instrumentToolTip"
+                delay: 500
+                visible: instrumentHover.hovered && instrumentBox.mainLabel.truncated
+                text: instrumentBox.displayText
+            }
         }
         VellCustomDial {
+            id: panDial
             objectName: "panDial"
             value: track.pan
             onMoved: track.panSet(value)
         }
         VellCustomVolumeSlider {
+            id: volumeFader
             objectName: "volumeFader"
             Layout.fillWidth: true
-            Layout.minimumWidth: 60
+            // Narrow enough that in a laptop's mixer pane the instrument names show whole;
+            // a wider pane gives the fader the rest.
+            Layout.minimumWidth: 44
             value: track.volumeScaledDb
             onMoved: track.volumeSet(value)
         }

@@ -26,17 +26,24 @@ Item {
 
     Flickable {
         id: scroller
+        objectName: "mixerScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.implicitHeight
         clip: true
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // Shown whenever the sections reach below the pane, so that the operator sees
+        // that there is more; the sections give it room.
+        ScrollBar.vertical: CustomScrollBar {
+            id: scrollBar
+            objectName: "mixerScrollBar"
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         ColumnLayout {
             id: column
-            width: scroller.width
+            width: scroller.width - (scrollBar.policy === ScrollBar.AlwaysOn ? scrollBar.width : 0)
             spacing: 8
 
             MixerSection {

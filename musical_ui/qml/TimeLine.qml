@@ -175,8 +175,8 @@ Rectangle {
                     }
                 }
 
-                // The bar and beat lines go in here; the boxes shade the parts of the
-                // strip where no audio plays.
+                // The boxes shade the parts of the strip where no audio plays; the bar and
+                // beat lines are drawn over the visible part of the strip, in the lines area.
                 Item {
                     id: bars
                     objectName: "barsRegion"
@@ -228,6 +228,13 @@ Rectangle {
                             GradientStop { position: 0.0; color: bars.audioRegionColor }
                             GradientStop { position: 1.0; color: bars.audioRegionColorFaded }
                         }
+                    }
+                    // Over the visible part of the content, whatever its width.
+                    Item {
+                        objectName: "barLinesArea"
+                        x: flickable.contentX - timeline.paddingBeforeTimelineStart
+                        width: flickable.width
+                        height: parent.height
                     }
                 }
 
@@ -298,14 +305,20 @@ Rectangle {
         color: theme.default_bg_color
     }
     BoxShadow {
-        anchors.fill: rightEdge
+        x: rightEdge.x
+        y: rightEdge.y
+        width: rightEdge.width
+        height: rightEdge.height
         horizontalOffset: -4
         radius: 18
         color: "#A0000000"
     }
 
     BoxShadow {
-        anchors.fill: titleColumn
+        x: titleColumn.x
+        y: titleColumn.y
+        width: titleColumn.width
+        height: titleColumn.height
         horizontalOffset: 4
         radius: 18
         color: "#A0000000"

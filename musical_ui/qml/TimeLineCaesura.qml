@@ -56,7 +56,6 @@ Item {
         onReleased: {
             if (!wasDragged)
                 return
-            console.log("caesura control.x =", caesura.x)
             caesura.dragged(caesura.x / caesura.viewScale, (caesura.x + caesura.width) / caesura.viewScale)
         }
         onClicked: caesura.clicked()

@@ -4,6 +4,7 @@
 // Failed" dialog.
 #include "MainControllerHarness.h"
 #include "OscSettingsFile.h"
+#include "PdfPages.h"
 #include "ReportFixture.h"
 
 #include "controllers/main/MusicalMainQml.h"
@@ -11,11 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QQmlExtensionPlugin>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,23 +27,12 @@ Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
 
 namespace {
 
+using pdf_pages::PageLines;
+using pdf_pages::PageText;
+using pdf_pages::Run;
+using pdf_pages::Word;
+
 constexpr char kExportFailed[] = "Export Failed";
-
-// A poppler tool's standard output; empty when it fails.
-QString Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString PageText(const QString& pdf, int page)
-{
-    const QString number = QString::number(page);
-    return Run(QStringLiteral("pdftotext"), {"-layout", "-f", number, "-l", number, pdf, "-"});
-}
 
 QString ArtifactPath(const QString& name)
 {
@@ -53,54 +43,26 @@ QString ArtifactPath(const QString& name)
 bool SavePage(const QString& pdf, int page, const QString& name)
 {
     QDir().mkpath(QStringLiteral(VELL_TEST_ARTIFACTS_DIR));
-    const QString base = ArtifactPath(name);
-    const QString number = QString::number(page);
-    Run(QStringLiteral("pdftoppm"), {"-png", "-r", "80", "-singlefile", "-f", number, "-l", number, pdf, base});
-    return QFile::exists(base + QStringLiteral(".png"));
+    return !pdf_pages::DrawPage(pdf, page, 80, ArtifactPath(name)).isNull();
 }
 
-struct Word {
-    QRectF box; // in points
-    QString text;
-};
-
-// The words of a page with their boxes, one line of words per list, top to bottom.
-QList<QList<Word>> PageLines(const QString& pdf, int page)
+// Where the report's icons stand on a page, in points, each with the type of its row: in
+// an event row the cell between the row's number and its type name, and the cell after
+// "Playback State:".
+QList<std::pair<QString, QRectF>> IconCells(const QString& pdf, int page)
 {
-    const QString number = QString::number(page);
-    const QString xhtml = Run(QStringLiteral("pdftotext"), {"-bbox", "-f", number, "-l", number, pdf, "-"});
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<QList<Word>> lines;
-    for (auto match = word.globalMatch(xhtml); match.hasNext();) {
-        const auto found = match.next();
-        const QPointF topLeft(found.captured(1).toDouble(), found.captured(2).toDouble());
-        const QPointF bottomRight(found.captured(3).toDouble(), found.captured(4).toDouble());
-        const Word next{QRectF(topLeft, bottomRight), found.captured(5)};
-        if (lines.isEmpty() || std::abs(lines.last().first().box.top() - next.box.top()) > 1.5)
-            lines.append(QList<Word>());
-        lines.last().append(next);
-    }
-    return lines;
-}
-
-// Where the report's icons stand on a page, in points: in an event row the cell between
-// the row's number and its type name, and the cell after "Playback State:".
-QList<QRectF> IconCells(const QString& pdf, int page)
-{
-    static const QStringList types = {"Vamp", "Repeat", "Cut",  "Transpose", "Scale",
-                                      "Marker", "Click", "Skip", "Caesura",  "Osc"};
-    QList<QRectF> cells;
+    QList<std::pair<QString, QRectF>> cells;
+    for (const QList<Word>& row : pdf_pages::EventRows(pdf, page))
+        cells.append({row[1].text, QRectF(QPointF(row[0].box.right(), row[0].box.top() - 4),
+                                          QPointF(row[1].box.left(), row[0].box.bottom() + 2))});
     for (const QList<Word>& line : PageLines(pdf, page)) {
         const qreal top = line.first().box.top() - 4;
         const qreal bottom = line.first().box.bottom() + 2;
-        bool isNumber = false;
-        line.first().text.toInt(&isNumber);
-        if (line.size() >= 2 && isNumber && types.contains(line[1].text))
-            cells.append(QRectF(QPointF(line[0].box.right(), top), QPointF(line[1].box.left(), bottom)));
         for (qsizetype at = 0; at + 1 < line.size(); ++at)
             if (line[at].text == QLatin1String("Playback") && line[at + 1].text == QLatin1String("State:"))
-                cells.append(QRectF(QPointF(line[at + 1].box.right(), top), QPointF(line[at + 1].box.right() + 24, bottom)));
+                cells.append({QStringLiteral("Playback State"),
+                              QRectF(QPointF(line[at + 1].box.right(), top),
+                                     QPointF(line[at + 1].box.right() + 24, bottom))});
     }
     return cells;
 }
@@ -189,20 +151,28 @@ private slots:
             at = found + part.size();
         }
 
-        QVERIFY(SavePage(pdf, 1, QStringLiteral("report-p1")));
-        // On paper every icon shows: each icon cell of the first page, as printed at 80 dpi,
-        // holds at least 40 pixels darker than the middle grey.
-        const QImage first(ArtifactPath(QStringLiteral("report-p1.png")));
-        QVERIFY(!first.isNull());
-        const QList<QRectF> cells = IconCells(pdf, 1);
-        QVERIFY2(cells.size() >= 5, qPrintable(QString::number(cells.size())));
+        // On paper every icon shows as plainly as the others: each icon cell, as printed at
+        // 80 dpi, holds at least 45 pixels darker than the middle grey (a thin drawing holds
+        // fewer than 40, the bold ones 50 to 70).
         QStringList faint;
-        for (const QRectF& cell : cells) {
-            const int dark = DarkPixels(first, cell);
-            if (dark < 40)
-                faint << QStringLiteral("%1 dark pixels at %2, %3 pt").arg(dark).arg(cell.left()).arg(cell.top());
+        QSet<QString> kinds;
+        for (int page = 1; page <= pages; ++page) {
+            const QString name = QStringLiteral("report-p%1").arg(page);
+            QVERIFY(SavePage(pdf, page, name));
+            const QImage picture(ArtifactPath(name + QStringLiteral(".png")));
+            QVERIFY(!picture.isNull());
+            for (const auto& [kind, cell] : IconCells(pdf, page)) {
+                kinds.insert(kind);
+                const int dark = DarkPixels(picture, cell);
+                qInfo().noquote() << kind << "icon:" << dark << "dark pixels on page" << page;
+                if (dark < 45)
+                    faint << QStringLiteral("%1: %2 dark pixels at %3, %4 pt on page %5")
+                                 .arg(kind).arg(dark).arg(cell.left()).arg(cell.top()).arg(page);
+            }
         }
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+        for (const char* kind : {"Skip", "Cut", "Marker", "Osc", "Playback State"})
+            QVERIFY2(kinds.contains(QLatin1String(kind)), kind);
         QVERIFY(networkPage > 0);
         QVERIFY(SavePage(pdf, networkPage, QStringLiteral("report-networks")));
     }

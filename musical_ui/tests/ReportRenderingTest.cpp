@@ -1,8 +1,12 @@
 // The printing step of the event report: SVG icons in place of image references, drawn to
-// scale, and the icon map.
+// scale, the icon map, and tables kept whole at page breaks.
+#include "PdfPages.h"
+
 #include "controllers/report/ExportManager.h"
+#include "controllers/report/ReportHtml.h"
 #include "controllers/report/SvgInlineObject.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +16,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 using vell::qt::ExportManager;
 using vell::qt::SvgInlineObject;
@@ -41,6 +47,48 @@ void Contents(const QTextDocument& document, std::vector<InlineObject>& objects,
 bool IsDark(const QImage& image, int x, int y)
 {
     return qGray(image.pixel(x, y)) < 64;
+}
+
+// Three songs of 30 events each, which run over several pages.
+vell::qt::ReportInput LongReport(const QString& outputPath)
+{
+    vell::qt::ReportInput input;
+    input.header = {"Long Show", "Long Theatre", "long-show", "1.0", "01-02-2025 10:00:00 UTC",
+                    "01-02-2025 10:00:00 UTC", outputPath};
+    static const unsigned char codes[] = {'B', 'A', 'M', 'C', 'D', '@'};
+    for (int number = 1; number <= 3; ++number) {
+        vell::qt::ReportSong song;
+        song.number = QString::number(number);
+        song.name = QStringLiteral("Long Song");
+        for (uint32_t row = 0; row < 30; ++row) {
+            const auto bar = [](uint32_t at) { return QStringLiteral("%1:01").arg(at, 4, 10, QLatin1Char('0')); };
+            song.events.push_back(
+                {cmn::VellEvent(codes[row % 6], 1920 * row, 1920 * (row + 1)), bar(row + 1), bar(row + 2), 0, 0});
+        }
+        input.songs.push_back(std::move(song));
+    }
+    return input;
+}
+
+// The table whose row lies at the middle of that row's text, followed down its left
+// edge: the point below the row where the table ends on the picture, in points.
+qreal TableEndBelow(const QImage& picture, qreal scale, const QList<pdf_pages::Word>& row)
+{
+    constexpr int kPaper = 245;
+    const int y = static_cast<int>(row.first().box.center().y() * scale);
+    int left = 0;
+    while (left < picture.width() && qGray(picture.pixel(left, y)) >= kPaper)
+        ++left;
+    const auto inTable = [&](int at) {
+        for (int x = left; x <= left + 2 && x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, at)) < kPaper)
+                return true;
+        return false;
+    };
+    int bottom = y;
+    while (bottom + 1 < picture.height() && inTable(bottom + 1))
+        ++bottom;
+    return (bottom + 1) / scale;
 }
 
 } // namespace
@@ -148,6 +196,71 @@ private slots:
         QCOMPARE(objects[3].key, QStringLiteral("vell-logo"));
         QCOMPARE(objects[3].size, QSizeF(35, 35));
         QCOMPARE(images, QStringList{QStringLiteral("notehead-5")});
+    }
+
+    // Where a table runs onto the next page, the rows from the break on continue there
+    // under the table's head, and the row before the break ends where its text does, as
+    // the last row of every table does. Each page is drawn at 144 dpi, and every row that
+    // ends a table on its page is measured down the table's left edge: from its text to
+    // the end of its box.
+    void noRowStretchesAtAPageBreak()
+    {
+        const QString pdf = folder_.filePath(QStringLiteral("long.pdf"));
+        vell::qt::ExportManager manager(nullptr, nullptr, 0, {}, {}, QStringLiteral("Tessaly"), {}, {});
+        manager.RenderPdf(vell::qt::BuildReportHtml(LongReport(pdf)), pdf);
+        const int pages = pdf_pages::PageCount(pdf);
+        QVERIFY(pages >= 3);
+        QDir().mkpath(QStringLiteral(VELL_TEST_ARTIFACTS_DIR));
+
+        struct End {
+            int page;
+            QString row;
+            qreal tail;
+        };
+        QList<End> ends;
+        int breaks = 0;
+        QString lastRowBefore;
+        for (int page = 1; page <= pages; ++page) {
+            const QImage picture = pdf_pages::DrawPage(
+                pdf, page, 144, QDir(QStringLiteral(VELL_TEST_ARTIFACTS_DIR)).filePath(QStringLiteral("report-rows-p%1").arg(page)));
+            QVERIFY(!picture.isNull());
+            const QList<QList<pdf_pages::Word>> lines = pdf_pages::PageLines(pdf, page);
+            const QList<QList<pdf_pages::Word>> rows = pdf_pages::EventRows(pdf, page);
+            const auto isRow = [&rows](const QList<pdf_pages::Word>& line) {
+                return std::any_of(rows.begin(), rows.end(), [&line](const QList<pdf_pages::Word>& row) {
+                    return row.first().box == line.first().box;
+                });
+            };
+            for (qsizetype at = 0; at < lines.size(); ++at) {
+                if (!isRow(lines[at]))
+                    continue;
+                if (at == 0 || !isRow(lines[at - 1])) {
+                    // A table that goes on from the page before starts under its head.
+                    const int number = lines[at].first().text.toInt();
+                    if (number > 1 && lastRowBefore == QString::number(number - 1)) {
+                        ++breaks;
+                        QVERIFY2(at > 0 && lines[at - 1].first().text == QLatin1String("#"),
+                                 qPrintable(QStringLiteral("row %1 on page %2").arg(number).arg(page)));
+                    }
+                }
+                if (at + 1 < lines.size() && isRow(lines[at + 1]))
+                    continue;
+                const qreal tail = TableEndBelow(picture, 2.0, lines[at]) - lines[at].first().box.bottom();
+                ends.append({page, lines[at].first().text, tail});
+            }
+            lastRowBefore = rows.isEmpty() ? QString() : rows.last().first().text;
+        }
+        QVERIFY2(breaks >= 2, qPrintable(QString::number(breaks)));
+        QStringList measured;
+        qreal shortest = 1e9;
+        qreal longest = 0;
+        for (const End& end : ends) {
+            measured << QStringLiteral("row %1 on page %2: %3 pt").arg(end.row).arg(end.page).arg(end.tail, 0, 'f', 1);
+            shortest = std::min(shortest, end.tail);
+            longest = std::max(longest, end.tail);
+        }
+        QVERIFY2(ends.size() >= 5, qPrintable(measured.join(QStringLiteral("; "))));
+        QVERIFY2(longest - shortest <= 3.0, qPrintable(measured.join(QStringLiteral("; "))));
     }
 
     void theProductChoosesTheLogo()

@@ -7,7 +7,7 @@
 #include "QuickItems.h"
 #include "RecorderDestination.h"
 
-#include "controllers/bars/BarController.h"
+#include "controllers/bars/BarLines.h"
 #include "controllers/tools/CaesuraToolController.h"
 #include "controllers/tools/ClickToolController.h"
 #include "controllers/bars/BarsBeatsViewController.h"
@@ -304,8 +304,9 @@ private slots:
         timeline->setProperty(vell::qt::time_line::kViewScale, 0.5);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&controller] {
-                for (const auto& bar : controller.GetBarsView().GetLines())
-                    if (!bar->IsBar() && bar->GetQmlObject()->property("visible").toBool())
+                const auto& view = controller.GetBarsView();
+                for (size_t i = 0; i < view.GetLines().Count(); ++i)
+                    if (!view.GetLines().IsBar(i) && view.LineOpacity(i) > 0.0)
                         return false;
                 return true;
             }(),

@@ -1,6 +1,5 @@
 // Every name that native code uses of the timeline strip's QML files exists in them.
 #include "controllers/timeline/PlayheadQml.h"
-#include "controllers/timeline/TimeBarQml.h"
 #include "controllers/timeline/TimeLineCaesuraQml.h"
 #include "controllers/editing/TimeLineEditorBarQml.h"
 #include "controllers/timeline/TimeLineGlyphQml.h"
@@ -82,8 +81,6 @@ private slots:
              List(vell::qt::time_line_marker::kSignals), {}, List(vell::qt::time_line_marker::kObjectNames)},
             {vell::qt::time_line_glyph::kUrl, List(vell::qt::time_line_glyph::kProperties),
              List(vell::qt::time_line_glyph::kSignals), {}, List(vell::qt::time_line_glyph::kObjectNames)},
-            {vell::qt::time_bar::kUrl, List(vell::qt::time_bar::kProperties), {}, List(vell::qt::time_bar::kFunctions),
-             List(vell::qt::time_bar::kObjectNames)},
             {bar::kUrl, List(bar::kProperties), List(bar::kSignals), {}, List(bar::kObjectNames)},
         };
         for (const Names& names : files) {

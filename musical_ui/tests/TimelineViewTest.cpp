@@ -1,20 +1,21 @@
 // The timeline strip's view over the headless player: clicks seek to the nearest beat and
 // draw the selection band, the playhead follows, the strip zooms, scrolls and pans, the
-// bar and beat lines thin out as it zooms, the audio regions are shaded, and a view-start
-// pause holds the strip still.
+// bar and beat lines thin out as it zooms and are drawn where they stand, a long song costs
+// the strip what a short one does, the audio regions are shaded, and a view-start pause
+// holds the strip still.
 #include "DemoShowCopy.h"
 #include "RecordingPlayer.h"
 #include "TimelineFixture.h"
 #include "WrittenShow.h"
 
-#include "controllers/bars/BarController.h"
+#include "controllers/bars/BarLines.h"
 #include "controllers/bars/BarsBeatsEventSequence.h"
 #include "controllers/bars/BarsBeatsViewController.h"
 #include "controllers/timeline/PlayheadQml.h"
-#include "controllers/timeline/TimeBarQml.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,21 +25,35 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-using vell::qt::BarController;
+using vell::qt::BarLines;
 using vell::qt::TimelineController;
 namespace view = vell::qt::time_line;
-namespace bar = vell::qt::time_bar;
 
 namespace {
 
 constexpr int kBeat = 480;
 
-QObject* Line(const std::unique_ptr<BarController>& line)
+// Every object of the item's tree, by its children and its child items.
+size_t ObjectsUnder(QObject* root)
 {
-    return line->GetQmlObject();
+    std::set<QObject*> seen;
+    std::vector<QObject*> left{root};
+    while (!left.empty()) {
+        QObject* object = left.back();
+        left.pop_back();
+        if (!seen.insert(object).second)
+            continue;
+        for (QObject* child : object->children())
+            left.push_back(child);
+        if (auto* item = qobject_cast<QQuickItem*>(object))
+            for (QQuickItem* child : item->childItems())
+                left.push_back(child);
+    }
+    return seen.size();
 }
 
 } // namespace
@@ -86,27 +101,25 @@ class TimelineViewTest : public QObject {
                           Qt::NoScrollPhase, false);
         QGuiApplication::sendEvent(&strip_->Window(), &event);
     }
+    const BarLines& Lines() const { return strip_->Controller().GetBarsView().GetLines(); }
     // Every beat line is shown with its line drawn, or hidden with its line faded out.
     bool AllBeatLines(bool shown) const
     {
-        const std::vector<QObject*> beats = BeatLines();
-        return std::all_of(beats.begin(), beats.end(), [shown](QObject* beat) {
-            return Visible(beat) == shown && Opacity(beat) == (shown ? 1.0 : 0.0);
-        });
+        const auto& view = strip_->Controller().GetBarsView();
+        for (size_t i = 0; i < Lines().Count(); ++i)
+            if (!Lines().IsBar(i) && (Lines().Shown(i) != shown || view.LineOpacity(i) != (shown ? 1.0 : 0.0)))
+                return false;
+        return true;
     }
-    std::vector<QObject*> BeatLines() const
+    size_t BeatLines() const
     {
-        std::vector<QObject*> beats;
-        for (const auto& line : strip_->Controller().GetBarsView().GetLines())
-            if (!line->IsBar())
-                beats.push_back(Line(line));
+        size_t beats = 0;
+        for (size_t i = 0; i < Lines().Count(); ++i)
+            beats += Lines().IsBar(i) ? 0 : 1;
         return beats;
     }
-    static double Opacity(QObject* line)
-    {
-        return line->findChild<QObject*>(QLatin1String(bar::kLine))->property("opacity").toDouble();
-    }
-    static bool Visible(QObject* item) { return item->property("visible").toBool(); }
+    // The colour of the strip's content at its pixel x, below the rows.
+    QColor ContentPixel(const QImage& image, qreal x) const { return image.pixelColor(strip_->ContentPoint(x)); }
 
 private slots:
     void init()
@@ -298,9 +311,9 @@ private slots:
 
     void theBarsViewDrawsEveryBarAndBeatOfTheSong()
     {
-        TimelineController& controller = OpenDemo();
+        OpenDemo();
         const uint32_t length = strip_->Player().GetSongLength("1");
-        const auto& lines = controller.GetBarsView().GetLines();
+        const BarLines& lines = Lines();
         const auto& bars = *strip_->Model().barsBeats;
         size_t i = 0;
         for (size_t b = 0; b < bars.GetBarCount(); ++b) {
@@ -312,30 +325,94 @@ private slots:
                 if (barAt.GetBeatTick(barAt.GetBeatName(beat)) < length)
                     expected.emplace_back(barAt.GetBeatName(beat), barAt.GetBeatTick(barAt.GetBeatName(beat)));
             for (size_t e = 0; e < expected.size(); ++e, ++i) {
-                QVERIFY(i < lines.size());
-                QCOMPARE(Line(lines[i])->property(bar::kBarLabel).toString().toStdString(), expected[e].first);
-                QCOMPARE(Line(lines[i])->property(bar::kBasePos).toInt(), int(expected[e].second / 25));
-                QCOMPARE(lines[i]->IsBar(), e == 0 && barAt.GetTick() < length);
+                QVERIFY(i < lines.Count());
+                QCOMPARE(lines.Label(i), expected[e].first);
+                QCOMPARE(lines.BasePos(i), int(expected[e].second / 25));
+                QCOMPARE(lines.IsBar(i), e == 0 && barAt.GetTick() < length);
             }
         }
-        QCOMPARE(lines.size(), i + 1);
+        QCOMPARE(lines.Count(), i + 1);
         // Twenty bars and the end line, whatever the song's click adds as beats.
-        QCOMPARE(std::count_if(lines.begin(), lines.end(), [](const auto& line) { return line->IsBar(); }), 21);
-        QObject* end = Line(lines.back());
-        QVERIFY(end->property(bar::kIsEndBar).toBool());
-        QCOMPARE(end->property(bar::kBarLabel).toString(), QString());
-        QCOMPARE(end->property(bar::kBasePos).toInt(), int(length / 25));
-        for (size_t n = 1; n < lines.size(); ++n)
-            QCOMPARE(qobject_cast<QQuickItem*>(Line(lines[n]))->z(), qobject_cast<QQuickItem*>(Line(lines[n - 1]))->z() - 1);
-        QVERIFY(strip_->Find(view::kAudioFadeBox)->z() < qobject_cast<QQuickItem*>(Line(lines.back()))->z());
+        size_t barLines = 0;
+        for (size_t n = 0; n < lines.Count(); ++n)
+            barLines += lines.IsBar(n) ? 1 : 0;
+        QCOMPARE(barLines, size_t(21));
+        const size_t end = lines.Count() - 1;
+        QVERIFY(lines.IsEnd(end));
+        QCOMPARE(lines.Label(end), std::string());
+        QCOMPARE(lines.BasePos(end), int(length / 25));
+        QQuickItem* drawn = strip_->Find(view::kBarLinesArea)->childItems().value(0);
+        QVERIFY(drawn);
+        QVERIFY(strip_->Find(view::kAudioFadeBox)->z() < drawn->z());
+    }
+
+    // Lines stand at their base positions times the scale in the content, wherever the
+    // strip is scrolled: bar lines in "#505050", beat lines in "#343434"; the end line is
+    // double. (The song: 50 bars of 3840 ticks, beats of 960.)
+    void theLinesAreDrawnWhereTheyStand()
+    {
+        written_ = std::make_unique<WrittenShow>(std::vector<WrittenShow::Song>{{"1", 0, 192000, 192000, {}}});
+        Open(written_->Folder(), "1");
+        const QColor bar("#505050");
+        const QColor beat("#343434");
+        QImage image = strip_->Window().grabWindow();
+        // Bar 3 at tick 7680, bar 2's beat 2 at 4800.
+        QCOMPARE(ContentPixel(image, 7680 / 25), bar);
+        QCOMPARE(ContentPixel(image, 4800 / 25), beat);
+        QCOMPARE(ContentPixel(image, 4800 / 25 + 1), ContentPixel(image, 4800 / 25 + 10));
+
+        ScrollTo(3000);
+        QTRY_COMPARE(ViewStart(), 3000);
+        image = strip_->Window().grabWindow();
+        // Bar 21 at tick 76800, its beat 3 at 78720.
+        QCOMPARE(ContentPixel(image, 3072), bar);
+        QCOMPARE(ContentPixel(image, 3148), beat);
+        QVERIFY(ContentPixel(image, 3071) != bar);
+
+        SetScale(2.0);
+        ScrollTo(7300);
+        QTRY_COMPARE(ViewStart(), 7300);
+        image = strip_->Window().grabWindow();
+        // Bars 49 and 50 at ticks 184320 and 188160; the end line at 192000, with its
+        // second line 3 pixels after it.
+        QCOMPARE(ContentPixel(image, 7372 * 2), bar);
+        QCOMPARE(ContentPixel(image, 7526 * 2), bar);
+        QCOMPARE(ContentPixel(image, 7680 * 2), bar);
+        QVERIFY(ContentPixel(image, 7680 * 2 + 1) != bar);
+        for (int x = 3; x < 6; ++x)
+            QCOMPARE(ContentPixel(image, 7680 * 2 + x), bar);
+    }
+
+    // The strip of a song of 50,000 beats is made of as many objects as that of a song of
+    // eight bars, at its start and at its end, zoomed in and out.
+    void aLongSongCostsWhatAShortOneDoes()
+    {
+        written_ = std::make_unique<WrittenShow>(std::vector<WrittenShow::Song>{
+            {"1", 0, 30720, 30720, {}}, {"2", 0, 50000 * 960, 50000 * 960, {}}});
+        TimelineController& controller = Open(written_->Folder(), "1");
+        QCOMPARE(Lines().Count(), size_t(8 * 4 + 1));
+        const size_t shortSong = ObjectsUnder(strip_->Timeline());
+
+        strip_->LoadSong("2");
+        QCOMPARE(Lines().Count(), size_t(50000 + 1));
+        // The first song's labels go once the event loop runs.
+        QTRY_COMPARE(ObjectsUnder(strip_->Timeline()), shortSong);
+        controller.SetPlayheadPosition(50000 * 960 - 960);
+        SetScale(0.15);
+        QCOMPARE(ObjectsUnder(strip_->Timeline()), shortSong);
+        // Bar lines are drawn at the song's end.
+        const QImage image = strip_->Window().grabWindow();
+        int barPixels = 0;
+        for (int x = 0; x < image.width(); ++x)
+            barPixels += image.pixelColor(x, strip_->ContentPoint(0).y()) == QColor("#505050") ? 1 : 0;
+        QVERIFY(barPixels >= 10);
     }
 
     void beatLinesFadeOutBelowTheNaturalScale()
     {
         OpenDemo();
-        QVERIFY(!BeatLines().empty());
-        for (QObject* beat : BeatLines())
-            QVERIFY(Visible(beat));
+        QVERIFY(BeatLines() > 0);
+        QVERIFY(AllBeatLines(true));
         SetScale(0.5);
         QTRY_VERIFY_WITH_TIMEOUT(AllBeatLines(false), 1000);
         SetScale(1.0);
@@ -348,15 +425,15 @@ private slots:
             {"1", 0, 7680, 7680,
              {TL::BarsBeats(0, "1", 3), TL::BarsBeats(960, "1", 4), TL::BarsBeats(1920, "2", 1),
               TL::BarsBeats(2880, "2", 2), TL::BarsBeats(3840, "2", 3), TL::BarsBeats(4800, "2", 4)}}});
-        TimelineController& controller = Open(written_->Folder(), "1");
-        const auto& lines = controller.GetBarsView().GetLines();
-        QVERIFY(lines.size() >= 2);
-        QVERIFY(lines[0]->IsBar());
-        QCOMPARE(Line(lines[0])->property(bar::kBarLabel).toString(), QString("Unk"));
-        QCOMPARE(Line(lines[0])->property(bar::kBasePos).toInt(), 0);
+        Open(written_->Folder(), "1");
+        const BarLines& lines = Lines();
+        QVERIFY(lines.Count() >= 2);
+        QVERIFY(lines.IsBar(0));
+        QCOMPARE(lines.Label(0), std::string("Unk"));
+        QCOMPARE(lines.BasePos(0), 0);
         // The pickup's second beat is a beat line; its first is the bar line.
-        QVERIFY(!lines[1]->IsBar());
-        QCOMPARE(Line(lines[1])->property(bar::kBasePos).toInt(), 960 / 25);
+        QVERIFY(!lines.IsBar(1));
+        QCOMPARE(lines.BasePos(1), 960 / 25);
     }
 
     void crowdedBarLinesGiveWayButNotTheEndLine()
@@ -365,14 +442,14 @@ private slots:
         // bar and the song's end.
         written_ = std::make_unique<WrittenShow>(std::vector<WrittenShow::Song>{
             {"1", 0, 4400, 4400, {TL::BarsBeats(0, "1", 1), TL::BarsBeats(400, "2", 1), TL::BarsBeats(4000, "3", 1)}}});
-        TimelineController& controller = Open(written_->Folder(), "1");
-        const auto& lines = controller.GetBarsView().GetLines();
-        QCOMPARE(lines.size(), size_t(4));
-        QVERIFY(Visible(Line(lines[0])));
-        QVERIFY(!Visible(Line(lines[1])));
-        QVERIFY(!Visible(Line(lines[2])));
-        QVERIFY(Visible(Line(lines[3])));
-        QVERIFY(Line(lines[3])->property(bar::kIsEndBar).toBool());
+        Open(written_->Folder(), "1");
+        const BarLines& lines = Lines();
+        QCOMPARE(lines.Count(), size_t(4));
+        QVERIFY(lines.Shown(0));
+        QVERIFY(!lines.Shown(1));
+        QVERIFY(!lines.Shown(2));
+        QVERIFY(lines.Shown(3));
+        QVERIFY(lines.IsEnd(3));
     }
 
     void aCrowdedBeatLabelHidesTheLabelsOfItsBar()
@@ -383,15 +460,15 @@ private slots:
              {TL::BarsBeats(0, "1", 1), TL::BarsBeats(1000, "1", 2), TL::BarsBeats(1025, "1", 3),
               TL::BarsBeats(2500, "1", 4), TL::BarsBeats(5000, "2", 1), TL::BarsBeats(6000, "2", 2),
               TL::BarsBeats(7500, "2", 3)}}});
-        TimelineController& controller = Open(written_->Folder(), "1");
-        const auto& lines = controller.GetBarsView().GetLines();
-        QCOMPARE(lines.size(), size_t(8));
+        Open(written_->Folder(), "1");
+        const BarLines& lines = Lines();
+        QCOMPARE(lines.Count(), size_t(8));
         for (size_t n : {1, 2, 3})
-            QVERIFY2(!Line(lines[n])->property(bar::kShowLabel).toBool(), qPrintable(QString::number(n)));
+            QVERIFY2(!lines.ShowsLabel(n), qPrintable(QString::number(n)));
         // At scale 1 a beat line whose label went still shows as a bare line.
-        QVERIFY(Visible(Line(lines[2])));
+        QVERIFY(lines.Shown(2));
         for (size_t n : {5, 6})
-            QVERIFY2(Line(lines[n])->property(bar::kShowLabel).toBool(), qPrintable(QString::number(n)));
+            QVERIFY2(lines.ShowsLabel(n), qPrintable(QString::number(n)));
     }
 
     void theAudioRegionsAreShaded_data()

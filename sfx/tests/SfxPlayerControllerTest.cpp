@@ -465,6 +465,34 @@ TEST_F(SfxController, UserFilesReuseAnIdlePlayerOfTheSameRequest)
     EXPECT_THROW(controller_->GetPlayer(first), std::out_of_range);
 }
 
+// A move asked for while the effect is still starting is where it starts. The file
+// decodes through this thread's event loop, which runs only after the move: until
+// then the run waits for the file, before it has a stream to move.
+TEST_F(SfxController, AMoveDuringTheStartIsWhereTheEffectStarts)
+{
+    const std::string tone = (ArtifactFolder() / "four-seconds.wav").string();
+    sfx_catalogue::WriteWav(tone, sfx_catalogue::Sine(4 * 44100, 2, 44100, 440, 8000, 100), 2, 44100);
+    auto model = controller_->getActiveAudioList();
+    controller_->play(CustomAudioParameters::builder().name("long").file(QString::fromStdString(tone)).build());
+    ASSERT_EQ(model->rowCount(), 1);
+    const uint64_t id = model->data(model->index(0), ActiveAudioListModel::IdRole).toULongLong();
+    auto* player = dynamic_cast<vell::audio::SfxPlayerImpl*>(*controller_->GetPlayer(id));
+    ASSERT_NE(player, nullptr);
+    ASSERT_FALSE(player->File()->Decoded());
+    auto first = std::make_shared<std::atomic<double>>(-1.0);
+    QObject context;
+    QObject::connect(player, &vell::audio::SfxPlayerImpl::progress, &context,
+                     [first](double progress) {
+                         double none = -1.0;
+                         first->compare_exchange_strong(none, progress);
+                     },
+                     Qt::DirectConnection);
+
+    controller_->SetPosition(id, 0.75);
+    ASSERT_TRUE(WaitFor([&] { return first->load() >= 0.0; }));
+    EXPECT_GE(first->load(), 0.75) << "the first sound pulled came from before the move";
+}
+
 // A user file that cannot be decoded says so once, naming its path, and its row leaves;
 // the same path, mended, is decoded anew and plays.
 TEST_F(SfxController, AnUndecodableUserFileIsReportedAndAMendedOnePlays)

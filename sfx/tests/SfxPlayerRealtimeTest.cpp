@@ -5,11 +5,14 @@
 // held up the threads that play effects is set aside (RecordedOnTime). The time of such
 // a request counts from the sink's first pull, not from the decoding before it.
 #include "PlayerRig.h"
+#include "PulseTestServer.h"
 #include "RecordedLevels.h"
 #include "Signals.h"
 #include "StopEveryRun.h"
 #include "WaitFor.h"
 #include "WriteWav.h"
+#include "SinkCapture.h"
+#include "UndisturbedRun.h"
 
 #include "sfx/CustomAudioParameters.h"
 #include "sfx/SfxPlayerControllerImpl.h"
@@ -21,10 +24,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +101,79 @@ TEST(SfxControllerRealtime, AUserFilePlayedTwiceAtOnceLaterPlaysOnce)
     VELL_EXPECT_MEASURED(again.disturbed);
     EXPECT_GT(PeakDb(single.levels), -40.0);
     EXPECT_NEAR(PeakDb(again.levels), PeakDb(single.levels), 1.0);
+    sfx_test::StopEveryRun(controller);
+}
+
+// How long a user file takes from its play request to the sink's first pull of its
+// sound, in milliseconds; it returns once the effect has ended. The file decodes through
+// this thread's event loop, so nothing is pulled before the watch on the player is set.
+double StartOfAUserFile(vell::audio::SfxPlayerControllerImpl& controller, const std::string& path)
+{
+    using Clock = std::chrono::steady_clock;
+    auto model = controller.getActiveAudioList();
+    const Clock::time_point asked = Clock::now();
+    controller.play(
+        vell::audio::CustomAudioParameters::builder().file(QString::fromStdString(path)).volume(0.5).pan(0.5).build());
+    uint64_t id = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->data(model->index(row), vell::sfx::ActiveAudioListModel::PathRole).toString().toStdString() == path)
+            id = model->data(model->index(row), vell::sfx::ActiveAudioListModel::IdRole).toULongLong();
+    auto* player = dynamic_cast<vell::audio::SfxPlayerImpl*>(*controller.GetPlayer(id));
+    auto pulled = std::make_shared<std::atomic<Clock::rep>>(-1);
+    QObject context;
+    QObject::connect(player, &vell::audio::SfxPlayerImpl::progress, &context,
+                     [pulled] {
+                         Clock::rep none = -1;
+                         pulled->compare_exchange_strong(none, Clock::now().time_since_epoch().count());
+                     },
+                     Qt::DirectConnection);
+    EXPECT_TRUE(sfx_test::WaitFor([&] { return pulled->load() >= 0; })) << path;
+    EXPECT_TRUE(sfx_test::WaitFor([&] { return model->rowCount() == 0; })) << path;
+    const Clock::duration waited = Clock::duration(pulled->load()) - asked.time_since_epoch();
+    return std::chrono::duration<double, std::milli>(waited).count();
+}
+
+// The process's first sound effect starts as quickly as one played later: the media
+// backends start when the controller is made, not at the first play. Every effect is
+// a file not played before, so each one is decoded anew. A process has one first play,
+// so the measurement has one run.
+TEST(SfxControllerRealtime, TheFirstEffectStartsAsQuicklyAsALaterOne)
+{
+    setenv("TESSALY_SFX_DATA", SFX_DATA_FOLDER, 1);
+    const auto folder = std::filesystem::path(VELL_TEST_ARTIFACTS_DIR) / "sfx";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> files;
+    for (int file = 1; file <= 4; ++file) {
+        files.push_back((folder / ("start-" + std::to_string(file) + ".wav")).string());
+        sfx_catalogue::WriteWav(files.back(), sfx_catalogue::Noise(8820, 2, 8000), 2, 44100);
+    }
+    std::unique_ptr<vell::audio::SfxRepository> none;
+    auto& controller = vell::audio::SfxPlayerControllerImpl::instance(none);
+
+    std::vector<double> starts;
+    std::vector<Level> levels;
+    const std::string disturbed = pcm_test::RunUndisturbed(1, [&](int) -> std::string {
+        pcm_test::SinkCapture capture(sfx_test::TestServer(), (folder / "first-play.raw").string());
+        for (const std::string& file : files)
+            starts.push_back(StartOfAUserFile(controller, file));
+        QThread::msleep(500);
+        levels = sfx_test::Levels(capture.Stop());
+        // Not the server's underruns: each effect's stream ends as one.
+        pcm_test::Disturbances disturbances;
+        disturbances.lostSound = capture.LostSound();
+        return pcm_test::Reason(disturbances);
+    });
+    VELL_EXPECT_MEASURED(disturbed);
+    ASSERT_EQ(starts.size(), files.size());
+    EXPECT_GT(PeakDb(levels), -40.0) << "the effects reached the sink";
+    std::vector<double> later(starts.begin() + 1, starts.end());
+    std::sort(later.begin(), later.end());
+    const double median = later[later.size() / 2];
+    std::cout << "first play started after " << starts[0] << " ms, later first plays after";
+    for (double start : later)
+        std::cout << " " << start;
+    std::cout << " ms" << std::endl;
+    EXPECT_LE(starts[0], 3.0 * median);
     sfx_test::StopEveryRun(controller);
 }
 

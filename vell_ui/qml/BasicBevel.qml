@@ -1,53 +1,9 @@
 import QtQuick
+import com.marrowlane.vell_ui
 
 // Raised edge for the rectangle it is placed in: light left and top, dark right and
-// bottom, in shades of that rectangle's colour.
-Item {
-    id: bevel
-
-    property int bevel_width: 1
-    property color bevel_dark_color: Qt.lighter(parent.color, 0.9)
-    property color bevel_light_color: Qt.lighter(parent.color, 1.3)
-    property bool hide_left: false
-    property bool hide_top: false
-    property bool hide_bottom: false
-    property color bgcolor: "white"
-    property bool bgvisible: false
-
-    anchors.fill: parent
-
-    VellTheme { id: theme }
-
-    Rectangle {
-        anchors.fill: parent
-        color: bevel.bgcolor
-        visible: bevel.bgvisible
-    }
-    Rectangle {
-        objectName: "rightLine"
-        anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
-        width: theme.bevel_width
-        color: bevel.bevel_dark_color
-    }
-    Rectangle {
-        objectName: "leftLine"
-        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
-        width: theme.bevel_width
-        color: bevel.bevel_light_color
-        visible: !bevel.hide_left
-    }
-    Rectangle {
-        objectName: "topLine"
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: theme.bevel_width
-        color: bevel.bevel_light_color
-        visible: !bevel.hide_top
-    }
-    Rectangle {
-        objectName: "bottomLine"
-        anchors { left: parent.left; right: parent.right; top: parent.bottom }
-        height: bevel.bevel_width
-        color: bevel.bevel_dark_color
-        visible: !bevel.hide_bottom
-    }
+// bottom, in shades of that rectangle's colour; the bottom line lies just below it.
+BevelLines {
+    bevel_dark_color: Qt.lighter(parent.color, 0.9)
+    bevel_light_color: Qt.lighter(parent.color, 1.3)
 }

@@ -63,14 +63,14 @@ Button {
             readonly property color bottomColor: control.pressed ? Qt.lighter(Qt.lighter("#282828", 0.8), 1.5)
                                                                  : Qt.lighter("#222222", 1.5)
 
-            anchors.fill: parent
+            width: parent.width
+            height: parent.height
             gradient: Gradient {
                 GradientStop { position: 0.0; color: face.topColor }
                 GradientStop { position: 1.0; color: face.bottomColor }
             }
         }
         FocusHighlight {
-            anchors.fill: parent
             visible: control.activeFocus
         }
         // Shown only while enabled, so it pulses in hue only; its lightness stays. The
@@ -87,7 +87,8 @@ Button {
             property real lightness: 0.10
             property real hue: 0.547 + 0.033 * (pulseStep <= 8 ? pulseStep : 16 - pulseStep) / 8
 
-            anchors.fill: face
+            width: face.width
+            height: face.height
             gradient: Gradient {
                 GradientStop {
                     position: 0.0
@@ -110,10 +111,8 @@ Button {
             }
         }
         Image {
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.rightMargin: control.pressed ? control.pressOffsetX : control.pressOffsetX + 3
-            anchors.bottomMargin: control.pressed ? control.pressOffsetY : control.pressOffsetY + 3
+            x: parent.width - width - (control.pressed ? control.pressOffsetX : control.pressOffsetX + 3)
+            y: parent.height - height - (control.pressed ? control.pressOffsetY : control.pressOffsetY + 3)
             source: "qrc:/images/arrow_drop_down.svg"
             fillMode: Image.PreserveAspectFit
             opacity: !control.pressed && control.enabled ? 1.0 : 0.5
@@ -137,7 +136,8 @@ Button {
             Image {
                 id: icon
                 objectName: "icon"
-                anchors.fill: parent
+                width: parent.width
+                height: parent.height
                 source: control.toggled && control.toggledOnImageSource ? control.toggledOnImageSource
                                                                           : (control.imageSource ?? "")
                 fillMode: Image.PreserveAspectFit
@@ -146,7 +146,8 @@ Button {
             // The icon colorized as if white: the icons are single-coloured shapes, and this
             // tints them on the CPU, once.
             IconImage {
-                anchors.fill: icon
+                width: icon.width
+                height: icon.height
                 source: icon.source
                 fillMode: icon.fillMode
                 color: control.colorize(Qt.rgba(1, 1, 1, 1), 0.547, 0.82, -0.3)

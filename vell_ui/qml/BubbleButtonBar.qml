@@ -14,7 +14,10 @@ Item {
     implicitHeight: row.implicitHeight + pad
 
     BoxShadow {
-        anchors.fill: strip
+        x: strip.x
+        y: strip.y
+        width: strip.width
+        height: strip.height
         horizontalOffset: bar.shadowOffsetSize
         verticalOffset: bar.shadowOffsetSize
         radius: 8

@@ -15,7 +15,6 @@ CheckBox {
     VellTheme { id: theme }
 
     FocusHighlight {
-        anchors.fill: parent
         z: -100
         visible: control.activeFocus
     }

@@ -22,6 +22,9 @@ Item {
     readonly property alias choices: popup
     readonly property alias comboControl: combo
     readonly property alias mainLabel: label
+    // How much wider than its text the box is: the text's margin, the arrow and the gap
+    // between them. It does not follow the box's width, so an owner may size the box by it.
+    readonly property real textInsets: label.x + 6 + indicatorCanvas.width + combo.rightPadding
     property int minimumPopupWidth: -1
     property int offsetSize: 2
     property bool isCompleted: false
@@ -95,7 +98,10 @@ Item {
     }
 
     BoxShadow {
-        anchors.fill: combo
+        x: combo.x
+        y: combo.y
+        width: combo.width
+        height: combo.height
         horizontalOffset: root.offsetSize / 2
         verticalOffset: root.offsetSize
         radius: 8
@@ -138,7 +144,8 @@ Item {
                 id: label
                 objectName: "mainLabel"
                 x: 8
-                width: combo.width - indicatorCanvas.width - 15
+                // Ends a little before the arrow, so that a long name never runs under it.
+                width: combo.width - root.textInsets
                 height: combo.height
                 text: combo.displayText
                 font: combo.font

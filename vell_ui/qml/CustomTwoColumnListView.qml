@@ -56,7 +56,6 @@ ListView {
         height: view.rowHeight
 
         FocusHighlight {
-            anchors.fill: parent
             visible: view.activeFocus && row.isCurrent
         }
         MouseArea {

@@ -30,7 +30,6 @@ Button {
                : control.backgroundColorToUse
 
         FocusHighlight {
-            anchors.fill: parent
             visible: control.activeFocus
         }
     }

@@ -22,7 +22,10 @@ Item {
     height: showImage && hasImageSource ? 42 : 18
 
     BoxShadow {
-        anchors.fill: button
+        x: button.x
+        y: button.y
+        width: button.width
+        height: button.height
         horizontalOffset: button.pressed ? 0 : root.offsetSize
         verticalOffset: button.pressed ? 0 : root.offsetSize
         radius: 8
@@ -52,7 +55,6 @@ Item {
 
             BasicBevel { bevel_width: 1 }
             FocusHighlight {
-                anchors.fill: parent
                 visible: button.activeFocus
             }
         }

@@ -178,7 +178,6 @@ Window {
                                                               : theme.default_bg_color
 
                                 FocusHighlight {
-                                    anchors.fill: parent
                                     visible: sourceRow.ListView.isCurrentItem && sourceList.activeFocus
                                 }
                                 Text {
@@ -273,7 +272,6 @@ Window {
                                                               : theme.default_bg_color
 
                                 FocusHighlight {
-                                    anchors.fill: parent
                                     visible: instanceRow.ListView.isCurrentItem && instanceList.activeFocus
                                 }
                                 RowLayout {

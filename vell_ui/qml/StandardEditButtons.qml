@@ -37,7 +37,6 @@ Item {
             onClicked: buttons.cancelClicked()
 
             FocusHighlight {
-                anchors.fill: parent
                 visible: cancel.activeFocus
             }
         }
@@ -51,7 +50,6 @@ Item {
             onClicked: buttons.okayClicked()
 
             FocusHighlight {
-                anchors.fill: parent
                 visible: ok.activeFocus
             }
         }

@@ -82,7 +82,10 @@ Slider {
     }
 
     BoxShadow {
-        anchors.fill: control.handle
+        x: control.handle.x
+        y: control.handle.y
+        width: control.handle.width
+        height: control.handle.height
         z: -0.5
         radius: 8
         cornerRadius: control.handle.radius
@@ -98,7 +101,6 @@ Slider {
         color: control.pressed || control.hovered ? Qt.lighter("#69696a", 1.3) : "#69696a"
 
         FocusHighlight {
-            anchors.fill: parent
             visible: control.activeFocus
         }
     }

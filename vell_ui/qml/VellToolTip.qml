@@ -1,19 +1,21 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import com.marrowlane.vell_ui
 
-// The themed tool tip. Its users set text, delay and visible.
+// The themed tool tip. Its users set text, delay and visible. Its box and text are made
+// while it shows.
 ToolTip {
     id: control
 
-    VellTheme { id: theme }
+    background: null
+    contentItem: Loader {
+        readonly property string tipText: control.text
+        readonly property real leftReach: control.leftPadding
+        readonly property real topReach: control.topPadding
+        readonly property real rightReach: control.rightPadding
+        readonly property real bottomReach: control.bottomPadding
 
-    contentItem: Text {
-        text: control.text
-        font: theme.default_font
-        color: theme.light_text_color
-    }
-    background: Rectangle {
-        color: theme.lighter_bg_color_popup
-        border.color: theme.light_border_color
+        active: control.visible
+        sourceComponent: OnDemandParts.toolTipContent
     }
 }

@@ -63,6 +63,17 @@ QQuickItem* TrackRow(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
+// Every item of that name under root.
+void FindItems(QQuickItem* root, const QString& name, QList<QQuickItem*>& found)
+{
+    if (!root)
+        return;
+    if (root->objectName() == name)
+        found.append(root);
+    for (QQuickItem* child : root->childItems())
+        FindItems(child, name, found);
+}
+
 // How the bytes of a mixer settings file hold a track of a song: "muted", "not muted", or
 // why they hold no such track. The file's head (its tag and song count) is read here, each
 // song's section by the mixer's own reader.
@@ -217,6 +228,37 @@ private slots:
         QTRY_VERIFY(first.isNull());
         QVERIFY(Sections() != nullptr);
         QCOMPARE(QString::fromStdString(Player().GetCurrentSongNumber()), QString("2"));
+    }
+
+    // On a laptop's 1366 x 768 screen every instrument name of the demo fits its box, clear
+    // of the box's arrow, and the mixer, whose last row lies below the pane's edge, shows
+    // its scroll bar. On a real screen its picture is kept.
+    void theMixerFitsA1366By768Screen()
+    {
+        Window()->resize(1366, 768);
+        QTRY_COMPARE(Window()->width(), 1366);
+        QTRY_VERIFY(TrackRow(View(), QStringLiteral("Vocal")) != nullptr);
+        QList<QQuickItem*> boxes;
+        QTRY_VERIFY((boxes.clear(), FindItems(View(), QStringLiteral("instrumentBox"), boxes), boxes.size() == 4));
+        for (QQuickItem* box : boxes) {
+            const QString shown = box->property("displayText").toString();
+            auto* label = box->property("mainLabel").value<QQuickItem*>();
+            auto* arrow = box->property("comboControl").value<QQuickItem*>()->property("indicator").value<QQuickItem*>();
+            QVERIFY(label && arrow);
+            QTRY_VERIFY2(!label->property("truncated").toBool(), qPrintable(shown));
+            QVERIFY2(label->x() + label->width() <= arrow->x() - 4, qPrintable(shown));
+        }
+
+        QQuickItem* scroller = FindItem(View(), QStringLiteral("mixerScroller"));
+        QQuickItem* bar = FindItem(View(), QStringLiteral("mixerScrollBar"));
+        QVERIFY(scroller && bar);
+        QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+        QVERIFY(bar->isVisible());
+        auto* handle = bar->property("contentItem").value<QQuickItem*>();
+        QVERIFY(handle && handle->isVisible());
+        QVERIFY2(handle->opacity() > 0.5, "the scroll bar is drawn before the pane is scrolled");
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            SaveScreenshot(Window(), "mixer-1366x768.png");
     }
 
     // Drawn only on a real screen.

@@ -11,6 +11,7 @@ on standard output when it is done. Cases:
                            saved as 1.1 all the same.
   doubleSignal             two SIGTERMs in a row: the second is held back until the edits
                            and the mix are written, then ends the process by SIGTERM.
+  doubleSignal5ms          the same with two SIGTERMs sent from outside 5 ms apart.
   tripleSignal             three SIGTERMs in a row: the third ends the process at once.
   lostDisplay              on Xvfb, playing, Bass muted and an unsaved cut, the X server
                            killed: exit 1 (not by a signal) within the limit, nothing
@@ -39,6 +40,7 @@ BUDGET: seconds the whole case may take (inside the test runner's limit), 110 un
 import glob
 import os
 import random
+import select
 import shutil
 import signal
 import socket
@@ -279,15 +281,27 @@ def share_case(show, data_home, work):
     check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
 
 
-def repeated_signal_case(count, show, data_home, work):
+def repeated_signal_case(count, show, data_home, work, apart=None):
+    """count SIGTERMs raised by the program itself one right after the other, or, with
+    apart (seconds), two sent from outside that far apart."""
     before = versions(show)
-    program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut,raise%d" % count, work)
+    if apart is None:
+        program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut,raise%d" % count, work)
+    else:
+        program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut", work)
+        program.wait_ready()
+        program.process.send_signal(signal.SIGTERM)
+        time.sleep(apart)
+        program.process.send_signal(signal.SIGTERM)
     status = program.wait_end()
     if status is None:
         program.kill()
         fail("still running after %d SIGTERMs" % count, program)
-    # Ended by SIGTERM: held back until the end had written everything, or at once.
-    check(status == -15, "the program ended with %d, not by SIGTERM" % status, program)
+    # Ended by SIGTERM: held back until the end had written everything, or at once. Two
+    # sent from outside are one to the program when the second comes while the first is
+    # still pending (the system keeps one of a kind): it then ends as after one.
+    merged = apart is not None and status == 0
+    check(status == -15 or merged, "the program ended with %d, not by SIGTERM" % status, program)
     note = ("Another quit signal: the program ends once the edits and the mix are written; "
             "a third ends it at once.")
     if count == 3:
@@ -298,33 +312,62 @@ def repeated_signal_case(count, show, data_home, work):
         check_saved_as_1_1(show, before, program)
         check_logged(data_home, "Tessaly was ended by SIGTERM; the unsaved edits were saved as version 1.1.",
                      program)
-    # The second is noted; a third ends the process without a word.
-    check(program.err.count(note) == 1, "standard error does not note the second signal once", program)
+    # The second is noted; a third ends the process without a word. One sent from outside
+    # may come only once the edits and the mix are written, and end the process at once.
+    notes = program.err.count(note)
+    print("%d SIGTERMs: ended with %d, the later ones noted %d times" % (count, status, notes))
+    check(notes == (0 if merged else 1) or (apart is not None and notes == 0),
+          "standard error notes the second signal %d times" % notes, program)
     if count == 2:
         check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
 
 
-def free_display():
-    for number in range(90, 200):
-        if not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number):
-            return number
-    fail("no free X display")
-
-
 class Xvfb:
+    """An X server of its own; it chooses a free display number itself (-displayfd), also
+    over what a killed server left behind."""
+
     def __init__(self):
-        self.number = free_display()
-        self.server = subprocess.Popen(["Xvfb", ":%d" % self.number, "-screen", "0", "1920x1080x24", "-nolisten",
-                                        "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        reader, writer = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1920x1080x24",
+                                        "-nolisten", "tcp"], pass_fds=(writer,), stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        os.close(writer)
+        # The number comes once the server takes connections; nothing when it fails.
+        answer = b""
         deadline = time.monotonic() + left(30)
-        while not os.path.exists("/tmp/.X11-unix/X%d" % self.number):
-            check(self.server.poll() is None and time.monotonic() < deadline, "Xvfb did not start")
-            time.sleep(0.1)
+        while not answer.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([reader], [], [], max(0.0, deadline - time.monotonic()))
+            piece = os.read(reader, 16) if ready else b""
+            if not piece:
+                break
+            answer += piece
+        os.close(reader)
+        if not answer.strip().isdigit():
+            self.stop()
+            fail("Xvfb did not start")
+        self.number = int(answer)
         self.env = {"QT_QPA_PLATFORM": "xcb", "DISPLAY": ":%d" % self.number}
 
     def stop(self):
+        """Kills the server, as a crash or a lost connection does, and removes what it
+        leaves: a killed server keeps its display number taken."""
         self.server.kill()
         self.server.wait()
+        if not hasattr(self, "number"):
+            return
+        # Only while the lock is still this server's: another may have taken the number over.
+        lock = "/tmp/.X%d-lock" % self.number
+        try:
+            with open(lock) as text:
+                ours = text.read().strip() == str(self.server.pid)
+        except OSError:
+            ours = False
+        if ours:
+            for left_behind in ("/tmp/.X11-unix/X%d" % self.number, lock):
+                try:
+                    os.remove(left_behind)
+                except FileNotFoundError:
+                    pass
 
 
 def lost_display_case(show, data_home, work):
@@ -587,6 +630,7 @@ def run_case(show, data_home, work):
         "shareAbandoned": lambda: share_case(show, data_home, work),
         "doubleSignal": lambda: repeated_signal_case(2, show, data_home, work),
         "tripleSignal": lambda: repeated_signal_case(3, show, data_home, work),
+        "doubleSignal5ms": lambda: repeated_signal_case(2, show, data_home, work, apart=0.005),
         "lostDisplay": lambda: lost_display_case(show, data_home, work),
         "readOnlyShow": lambda: read_only_show_case(show, data_home, work),
         "fullDataFolderAtStart": lambda: full_data_folder_at_start_case(data_home, work),

@@ -3,8 +3,6 @@
 #include "vell_core/BarsBeats.h"
 #include "vell_core/TimelineSequence.h"
 
-#include <tsl/ordered_map.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +15,8 @@ namespace vell::qt {
 // with a snap-to-beat lookup and an index of bars by their downbeat's tick, in the
 // order the bars first appear. Never changed after construction: whoever changes
 // the song or its clicks makes a new one. GUI thread only.
+// A bar is held as the run of records it was made from, not as copies of its names and
+// ticks: a song of a million beats holds its records and sixteen bytes a bar.
 class BarsBeatsEventSequence {
 public:
     // One bar: the tick and text of its downbeat, the names of its beats in record
@@ -43,22 +43,40 @@ public:
         std::unordered_map<std::string, uint32_t> beatTicks_;
     };
 
+    // Where a bar's beats lie in the sequence: records first to first + count - 1, the
+    // first of them its downbeat, except in the pickup bar (the beats before the first
+    // downbeat), which stands at tick 0 as "Unk".
+    struct BarRecords {
+        uint32_t key = 0;
+        bool pickup = false;
+        size_t first = 0;
+        size_t count = 0;
+    };
+
     // Beats before the first downbeat (a pickup) form a first bar "Unk" at tick 0; a
     // downbeat at a tick seen before replaces that bar's content in its place. Two
-    // downbeats in a row at one tick throw std::runtime_error.
-    explicit BarsBeatsEventSequence(const TL::TimelineSequence<TL::BarsBeats>& source);
+    // downbeats in a row at one tick throw std::runtime_error. A temporary source is
+    // taken over rather than copied.
+    explicit BarsBeatsEventSequence(TL::TimelineSequence<TL::BarsBeats> source);
 
     const TL::TimelineSequence<TL::BarsBeats>& GetSequence() const { return sequence_; }
     size_t GetBarCount() const { return bars_.size(); }
     // i below GetBarCount.
-    Bar GetBarAt(size_t i) const { return bars_.nth(i)->second; }
+    Bar GetBarAt(size_t i) const;
+    const BarRecords& GetBarRecordsAt(size_t i) const { return bars_[i]; }
+    // The tick that the record's bar gives for the record's beat name: that of the bar's
+    // last record with the same beat number.
+    uint32_t GetBeatTickOf(size_t record) const { return beatTicks_[record]; }
     // The tick of the beat nearest to the tick, the earlier one on a tie; the first
     // beat's before it, the last one's after it; 0 without beats.
     uint32_t GetNearestTick(uint32_t tick) const;
 
 private:
+    void SetBeatTicks_(const BarRecords& bar);
+
     TL::TimelineSequence<TL::BarsBeats> sequence_;
-    tsl::ordered_map<uint32_t, Bar> bars_;
+    std::vector<BarRecords> bars_;
+    std::vector<uint32_t> beatTicks_;
 };
 
 } // namespace vell::qt

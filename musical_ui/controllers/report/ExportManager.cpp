@@ -3,6 +3,7 @@
 #include "musical_ui/ShowManager.h"
 #include "controllers/report/ReportHtml.h"
 #include "controllers/report/SvgInlineObject.h"
+#include "controllers/report/TablePageSplitter.h"
 
 #include "player_core/Interface.h"
 #include "vell_core/Editor.h"
@@ -211,6 +212,7 @@ void ExportManager::RenderPdf(const QString& html, const QString& outputPath) co
         writer.setResolution(kResolutionDpi);
         writer.setPageMargins(QMarginsF(kMarginInch, kMarginInch, kMarginInch, kMarginInch), QPageLayout::Inch);
         document.setPageSize(writer.pageLayout().fullRectPoints().size());
+        TablePageSplitter::SplitAtPageBreaks(document);
         document.print(&writer);
     }
     if (file.pos() == 0)

@@ -7,8 +7,8 @@ namespace vell::qt::time_line {
 
 inline constexpr char kUrl[] = "qrc:/qt/qml/com/marrowlane/musical_ui/qml/TimeLine.qml";
 
-// Read once by the timeline controller: the rows its items go in, the parent of the bar
-// lines, and the playhead.
+// Read once by the timeline controller: the rows its items go in, the bars region (which
+// holds the bar lines and the shaded audio boxes), and the playhead.
 inline constexpr char kBarsRegion[] = "barsRegion";
 inline constexpr char kKeyMarkersBar[] = "keyMarkersBar";
 inline constexpr char kTempoMarkersBar[] = "tempoMarkersBar";
@@ -80,6 +80,9 @@ inline constexpr char kZoomOutButton[] = "zoomOutButton";
 inline constexpr char kAudioFadeBox[] = "audioFadeBox";
 inline constexpr char kAudioInBox[] = "audioInBox";
 inline constexpr char kAudioOutBox[] = "audioOutBox";
+// Where the bar and beat lines are drawn: over the visible part of the content, its x the
+// content's pixel at the view's left edge.
+inline constexpr char kBarLinesArea[] = "barLinesArea";
 inline constexpr const char* kObjectNames[] = {
     kFlickable,
     kContent,
@@ -90,6 +93,7 @@ inline constexpr const char* kObjectNames[] = {
     kAudioFadeBox,
     kAudioInBox,
     kAudioOutBox,
+    kBarLinesArea,
 };
 
 } // namespace vell::qt::time_line

@@ -75,7 +75,7 @@ void TimelineController::Connect_()
     effectsRow_ = ItemProperty(qmlObject_, view::kEffectBar);
     barsRegion_ = ItemProperty(qmlObject_, view::kBarsRegion);
     playhead_ = ItemProperty(qmlObject_, view::kPlayheadItem);
-    barsView_ = std::make_unique<BarsBeatsViewController>(barsRegion_, kTicksPerBaseUnit, engine_, editModel_.get(),
+    barsView_ = std::make_unique<BarsBeatsViewController>(barsRegion_, kTicksPerBaseUnit, editModel_.get(),
                                                           audioFadeEnabled_);
     // A marker chosen in the marker list comes into view, unless the player is playing
     // and moves the playhead itself.

@@ -23,6 +23,9 @@ Item {
         id: rows
         ListElement { name: "Piano"; isMuted: false; isSolo: false; volumeScaledDb: 1.0; pan: 0.0; instrument: 0 }
     }
+    // Rows that choose from the lists above, and the sections of a mixer view.
+    ListModel { id: choosingRows }
+    ListModel { id: sectionRows }
 
     Component {
         id: trackComponent
@@ -44,6 +47,78 @@ Item {
     TestCase {
         name: "Mixer"
         when: windowShown
+
+        // count rows of the melodic list, the last one of the drum kits.
+        function fillRows(count) {
+            choosingRows.clear()
+            for (let i = 0; i < count; ++i)
+                choosingRows.append({ name: "Track " + i, isMuted: false, isSolo: false, volumeScaledDb: 1.0, pan: 0.0,
+                                      instrument: i === count - 1 ? 25 : 24,
+                                      instrumentModel: i === count - 1 ? kits : melodic })
+        }
+
+        function instrumentBoxes(item) {
+            let boxes = []
+            if (item.objectName === "instrumentBox")
+                boxes.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                boxes = boxes.concat(instrumentBoxes(item.children[i]))
+            return boxes
+        }
+
+        function test_theInstrumentNamesFitTheirColumn() {
+            fillRows(2)
+            const section = createTemporaryObject(sectionComponent, stage, { tracks: choosingRows, width: 700 })
+            let boxes = []
+            tryVerify(function() { boxes = instrumentBoxes(section); return boxes.length === 2 })
+            waitForRendering(section)
+            const head = findChild(section, "trackHeader").children[2]
+            compare(head.text, "Instrument")
+            for (const box of boxes) {
+                compare(box.mainLabel.truncated, false, box.displayText)
+                compare(box.width, head.width)
+                compare(box.mapToItem(section, 0, 0).x, head.mapToItem(section, 0, 0).x)
+            }
+            compare(boxes[0].displayText, "Acoustic Guitar Nylon")
+        }
+
+        function test_aNarrowPanelCutsANameShortAndShowsItWholeOnHover() {
+            fillRows(2)
+            const section = createTemporaryObject(sectionComponent, stage, { tracks: choosingRows, width: 340 })
+            let box = null
+            tryVerify(function() { box = instrumentBoxes(section)[0]; return box !== undefined })
+            waitForRendering(section)
+            verify(box.mainLabel.truncated)
+            const tip = findChild(box, "instrumentToolTip")
+            compare(tip.visible, false)
+            mouseMove(box, box.width / 2, box.height / 2)
+            tryCompare(tip, "visible", true)
+            compare(tip.text, "Acoustic Guitar Nylon")
+            mouseMove(stage, stage.width - 1, stage.height - 1)
+        }
+
+        function test_theViewShowsItsScrollBarWhenItScrolls() {
+            fillRows(12)
+            sectionRows.clear()
+            sectionRows.append({ name: "Instruments", tooltip: "", tracksModel: choosingRows, isMuted: false,
+                                 isSolo: false })
+            const mixer = createTemporaryObject(viewComponent, stage, { height: 300 })
+            mixer.mixerModel = sectionRows
+            const scroller = findChild(mixer, "mixerScroller")
+            const bar = findChild(mixer, "mixerScrollBar")
+            tryVerify(function() { return scroller.contentHeight > scroller.height })
+            waitForRendering(mixer)
+            verify(bar.visible)
+            verify(bar.size < 1)
+            verify(bar.contentItem.visible && bar.contentItem.opacity > 0.5, "the handle is drawn")
+            verify(bar.width > 0)
+            verify(findChild(mixer, "settingsPanel").width <= scroller.width - bar.width,
+                   "the sections leave the bar its room")
+
+            mixer.height = 2000
+            tryVerify(function() { return scroller.contentHeight <= scroller.height })
+            tryVerify(function() { return !bar.visible || bar.contentItem.opacity === 0 })
+        }
 
         function test_aTrackSelectsItsInstrumentWithoutReportingIt() {
             const track = createTemporaryObject(trackComponent, stage,

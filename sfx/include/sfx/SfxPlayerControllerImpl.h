@@ -25,6 +25,8 @@
 
 namespace vell::audio {
 
+class SfxBackendWarmUp;
+
 // The one controller of every sound-effect player of the process: it owns the
 // players under their ids, the decoded files they read, the pool they play on, the
 // list of playing effects, the shipped catalogue and the show's sound-effect events.
@@ -39,6 +41,7 @@ public:
     static SfxPlayerControllerImpl& instance(std::unique_ptr<SfxRepository>& repository);
     // Process-wide player ids, from 1; 0 means no player.
     static uint64_t NewPlayerId();
+    ~SfxPlayerControllerImpl() override;
 
     void play(const CustomAudioParameters& parameters) override;
     uint64_t play(const std::string& eventId) override;
@@ -145,6 +148,7 @@ private:
     // Players whose row is to be looked at again.
     std::unordered_set<uint64_t> rowChecks_;
     QTimer reaper_;
+    std::unique_ptr<SfxBackendWarmUp> warmUp_;
 };
 
 } // namespace vell::audio

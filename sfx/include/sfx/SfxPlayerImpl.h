@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace vell::audio {
@@ -75,12 +76,17 @@ signals:
     void jumpToPosition(double position);
 
 private:
-    // stopsAtPlay: the stops made when Play was called; one made since, before the run could
-    // hear it, ends the run before it sounds.
+    // What a run was asked before it could hear the requests: stops counts the stops made
+    // when Play was called (one made since ends the run before it sounds), positions the
+    // moves (the last one made since is where the run starts).
+    struct RequestsAtPlay {
+        uint64_t stops = 0;
+        uint64_t positions = 0;
+    };
     void StartPlayer(const std::shared_ptr<sfx::SfxDto>& request, const SfxFileInterface* file, double startFraction,
-                     uint64_t stopsAtPlay);
+                     RequestsAtPlay atPlay);
     void Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxFileInterface* file, double startFraction,
-              uint64_t stopsAtPlay);
+              RequestsAtPlay atPlay);
     void StartFade_(const std::shared_ptr<SfxRunControl>& control, const QString& eventId, float volume,
                     unsigned milliseconds, bool stopAfterFade);
     void FadeTo_(std::weak_ptr<SfxRunControl> control, std::shared_ptr<std::atomic<bool>> canceled, const QString& eventId,
@@ -94,6 +100,11 @@ private:
     std::atomic<uint16_t> runCount_{0};
     // Every Stop counts here before it is signalled to the runs that listen.
     std::atomic<uint64_t> stops_{0};
+    // The last position asked for and how many were asked; a run starting its stream reads
+    // them and connects to later requests under the same lock, so that none is lost.
+    std::mutex positionLock_;
+    double position_ = 0.0;
+    uint64_t positions_ = 0;
     std::atomic<int> tasks_{0};
     std::shared_ptr<sfx::SfxDto> request_;
     std::shared_ptr<QThreadPool> playbackPool_;

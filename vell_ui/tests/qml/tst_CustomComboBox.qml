@@ -206,6 +206,16 @@ Item {
             box.choices.close()
         }
 
+        // A name too long for the box is cut short before the arrow, never under it.
+        function test_aLongNameEndsBeforeTheArrow() {
+            const box = createTemporaryObject(boxComponent, container,
+                                              { width: 120, model: ["Acoustic Grand Piano with a long name"] })
+            const arrow = box.comboControl.indicator
+            verify(box.mainLabel.truncated)
+            verify(box.mainLabel.x + box.mainLabel.width <= arrow.x - 4,
+                   "the text ends at " + (box.mainLabel.x + box.mainLabel.width) + ", the arrow starts at " + arrow.x)
+        }
+
         function test_minimumPopupWidth() {
             const box = createTemporaryObject(boxComponent, container, { width: 120, minimumPopupWidth: 300 })
             compare(box.width, 120)

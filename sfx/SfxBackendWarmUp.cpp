@@ -1,0 +1,139 @@
+#include "SfxBackendWarmUp.h"
+
+#include <QAudioDecoder>
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QByteArray>
+#include <QEventLoop>
+#include <QMediaDevices>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace vell::audio {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+// 10 ms: enough for the decoder to find the format and hand out a buffer.
+constexpr int kFrames = 441;
+// A backend that does not answer within this time leaves the rest to the first play.
+constexpr int kStepLimitMs = 5000;
+
+void AppendLittleEndian(QByteArray& bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A mono 16-bit WAV file of silence.
+QByteArray SilentWav()
+{
+    constexpr uint32_t dataBytes = kFrames * 2;
+    QByteArray wav("RIFF");
+    AppendLittleEndian(wav, 36 + dataBytes, 4);
+    wav.append("WAVEfmt ");
+    AppendLittleEndian(wav, 16, 4);
+    AppendLittleEndian(wav, 1, 2); // PCM
+    AppendLittleEndian(wav, 1, 2); // channels
+    AppendLittleEndian(wav, kSampleRate, 4);
+    AppendLittleEndian(wav, kSampleRate * 2, 4);
+    AppendLittleEndian(wav, 2, 2);
+    AppendLittleEndian(wav, 16, 2);
+    wav.append("data");
+    AppendLittleEndian(wav, dataBytes, 4);
+    wav.append(QByteArray(dataBytes, '\0'));
+    return wav;
+}
+
+// Runs an event loop on this thread until the step calls the end it is given, or
+// until the step's time is up.
+template <typename Setup>
+void RunStep(Setup setup)
+{
+    QEventLoop loop;
+    bool ended = false;
+    const auto end = [&] {
+        ended = true;
+        loop.quit();
+    };
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, end);
+    limit.start(kStepLimitMs);
+    setup(end);
+    // A step may end while it is set up, before the loop runs.
+    if (!ended)
+        loop.exec();
+}
+
+} // namespace
+
+SfxBackendWarmUp::SfxBackendWarmUp()
+    : thread_(QThread::create([] {
+          StartDecoder();
+          StartOutput();
+      }))
+{
+    thread_->setObjectName(QStringLiteral("sfx backend start"));
+    thread_->start();
+}
+
+SfxBackendWarmUp::~SfxBackendWarmUp()
+{
+    thread_->wait();
+}
+
+bool SfxBackendWarmUp::Wait(int limitMs)
+{
+    return thread_->wait(QDeadlineTimer(limitMs));
+}
+
+// Decodes a few milliseconds of a WAV file held in memory: the backend starts and
+// loads the plugins that every file's decoding goes through.
+void SfxBackendWarmUp::StartDecoder()
+{
+    QByteArray wav = SilentWav();
+    QBuffer source(&wav);
+    source.open(QIODevice::ReadOnly);
+    QAudioDecoder decoder;
+    RunStep([&](const auto& end) {
+        QObject::connect(&decoder, &QAudioDecoder::bufferReady, &decoder, [&decoder] { decoder.read(); });
+        QObject::connect(&decoder, &QAudioDecoder::finished, &decoder, end);
+        QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &decoder, end);
+        decoder.setSourceDevice(&source);
+        decoder.start();
+    });
+    decoder.stop();
+}
+
+// Starts a sink on the default output with a few milliseconds of silence and stops it
+// once it has pulled them: the connection to the sound server stays for later sinks.
+void SfxBackendWarmUp::StartOutput()
+{
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (output.isNull())
+        return;
+    QAudioFormat format;
+    format.setSampleFormat(QAudioFormat::Int16);
+    format.setChannelCount(2);
+    format.setSampleRate(kSampleRate);
+    QByteArray silence(kFrames * 4, '\0');
+    QBuffer source(&silence);
+    source.open(QIODevice::ReadOnly);
+    QAudioSink sink(output, format);
+    RunStep([&](const auto& end) {
+        QObject::connect(&sink, &QAudioSink::stateChanged, &sink, [end](QAudio::State state) {
+            if (state != QAudio::ActiveState)
+                end();
+        });
+        sink.start(&source);
+        if (sink.state() == QAudio::StoppedState)
+            end();
+    });
+    sink.stop();
+}
+
+} // namespace vell::audio
