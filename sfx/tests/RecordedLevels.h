@@ -20,4 +20,10 @@ struct Recording {
 // recorder lost sound is repeated.
 Recording Recorded(const std::string& name, const std::function<void()>& act);
 
+// As Recorded, for the timing of effects: a run is also repeated when the machine held
+// up a thread of normal priority, as those that feed, fade and stop effects are (a
+// WakeUpProbe woke late), or when the server's stream ran dry more often than once for
+// each of the effects act plays (the end of an effect's stream may be one).
+Recording RecordedOnTime(const std::string& name, uint64_t effects, const std::function<void()>& act);
+
 } // namespace sfx_test

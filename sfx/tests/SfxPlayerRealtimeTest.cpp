@@ -1,8 +1,9 @@
 // The player's timing on the program's own sound server: how long effects sound,
 // and how fades and stops shape them; and how loud one press of a user file plays
 // through the controller. Wall-clock requests (a stop one second after the start)
-// make these real-time measurements, for an idle machine. The time of such a request
-// counts from the sink's first pull, not from the decoding before it.
+// make these real-time measurements, for an idle machine: a run in which the machine
+// held up the threads that play effects is set aside (RecordedOnTime). The time of such
+// a request counts from the sink's first pull, not from the decoding before it.
 #include "PlayerRig.h"
 #include "PulseTestServer.h"
 #include "RecordedLevels.h"
@@ -37,6 +38,7 @@ namespace {
 using sfx_test::Level;
 using sfx_test::PlayerRig;
 using sfx_test::Recorded;
+using sfx_test::RecordedOnTime;
 
 constexpr double kWindowSeconds = 0.01;
 
@@ -179,7 +181,7 @@ TEST(SfxPlayerRealtime, ABeepSoundsOneSecondAndWaitUntilDoneFollowsItsEnd)
 {
     std::atomic<qint64> finishedAt{-1};
     qint64 returnedAt = -1;
-    const sfx_test::Recording recording = Recorded("beep-length", [&] {
+    const sfx_test::Recording recording = RecordedOnTime("beep-length", 1, [&] {
         PlayerRig rig(PlayerRig::Request("beep").build());
         QElapsedTimer clock;
         clock.start();
@@ -199,7 +201,7 @@ TEST(SfxPlayerRealtime, ABeepSoundsOneSecondAndWaitUntilDoneFollowsItsEnd)
 TEST(SfxPlayerRealtime, AnUrgentStopSilencesAtOnce)
 {
     int finished = 0;
-    const sfx_test::Recording recording = Recorded("urgent-stop", [&] {
+    const sfx_test::Recording recording = RecordedOnTime("urgent-stop", 1, [&] {
         PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).build());
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitProgress());
@@ -216,7 +218,7 @@ TEST(SfxPlayerRealtime, AnUrgentStopSilencesAtOnce)
 
 TEST(SfxPlayerRealtime, AFadeInRisesFromSilence)
 {
-    const sfx_test::Recording recording = Recorded("fade-in", [&] {
+    const sfx_test::Recording recording = RecordedOnTime("fade-in", 1, [&] {
         PlayerRig rig(PlayerRig::Request("thunder").fadeIn(500).build());
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitDone());
@@ -247,7 +249,7 @@ TEST(SfxPlayerRealtime, AGentleStopFadesOutAndEnds)
 {
     int finished = 0;
     bool done = false;
-    const sfx_test::Recording recording = Recorded("fade-out", [&] {
+    const sfx_test::Recording recording = RecordedOnTime("fade-out", 1, [&] {
         PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).fadeOut(1000).build());
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitProgress());
@@ -278,7 +280,7 @@ TEST(SfxPlayerRealtime, AGentleStopFadesOutAndEnds)
 
 TEST(SfxPlayerRealtime, ASeekPlaysTheLastQuarter)
 {
-    const sfx_test::Recording recording = Recorded("seek", [&] {
+    const sfx_test::Recording recording = RecordedOnTime("seek", 1, [&] {
         PlayerRig rig(PlayerRig::Request("thunder").build());
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitProgress());

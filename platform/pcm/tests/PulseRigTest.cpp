@@ -36,8 +36,9 @@ std::string Artifact(const std::string& name)
 
 // A burst of a 1 kHz tone at every multiple of kBurstSpacing frames from the
 // stream's first frame, silence between; counts the frames it renders and can
-// stall the render thread on purpose at given frames. A resting one renders
-// silence only, as a synthesizer with nothing to play.
+// stall the render thread on purpose at given frames, noting how late the thread
+// woke from each stall. A resting one renders silence only, as a synthesizer with
+// nothing to play.
 class BurstSource final : public pcm::RenderSource {
 public:
     explicit BurstSource(std::vector<uint64_t> stallsAt = {}, std::chrono::milliseconds stall = {},
@@ -52,7 +53,9 @@ public:
     {
         if (next_ < stallsAt_.size() && rendered_ >= stallsAt_[next_]) {
             ++next_;
-            std::this_thread::sleep_for(stall_);
+            const auto until = std::chrono::steady_clock::now() + stall_;
+            std::this_thread::sleep_until(until);
+            lateWakeUp_ = std::max(lateWakeUp_.load(), (std::chrono::steady_clock::now() - until).count());
         }
         for (uint32_t i = 0; i < frames; ++i) {
             const uint64_t at = (rendered_ + i) % kBurstSpacing;
@@ -66,6 +69,8 @@ public:
     }
 
     uint64_t Rendered() const { return rendered_; }
+    // The most the render thread woke after the end of a stall (nanoseconds).
+    int64_t LateWakeUp() const { return lateWakeUp_; }
 
 private:
     std::vector<uint64_t> stallsAt_;
@@ -73,6 +78,7 @@ private:
     const bool resting_;
     size_t next_ = 0;
     std::atomic<uint64_t> rendered_{0};
+    std::atomic<int64_t> lateWakeUp_{0};
 };
 
 }  // namespace
@@ -126,47 +132,69 @@ TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
 }
 
 // A stream that rests (a synthesizer with nothing to play) runs dry on a busy machine
-// unheard: its underruns are counted, but not logged.
+// unheard: its underruns are counted, but not logged. A run is set aside when the
+// machine shows it disturbed the stream beyond the stalls: the server's stream ran dry
+// more often than once a stall, or the render thread woke late from a stall. The
+// device's own count and log are what is measured, and never a reason.
 TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
 {
+    // Two stalls 0.2 s apart, then one 2.5 s later.
+    const std::vector<uint64_t> stalls = {kRate, kRate + kRate / 5, 3 * kRate + kRate / 2};
     for (const bool resting : {false, true}) {
         SCOPED_TRACE(resting ? "resting" : "sounding");
         pcm_test::PulseNullSink sink;
-        pcm_test::SinkCapture capture(sink, Artifact("stalls.raw"));
-        const std::string log = Artifact("stalls.log");
-        std::filesystem::create_directories(std::filesystem::path(log).parent_path());
-        std::filesystem::remove(log);
-        kit::SetThreadExceptionLogPath(log);
-        std::unique_ptr<pcm::Device> device;
-        ASSERT_EQ(pcm::Device::Open("pulse", device), 0);
-        // Two stalls 0.2 s apart, then one 2.5 s later.
-        BurstSource source({kRate, kRate + kRate / 5, 3 * kRate + kRate / 2}, std::chrono::milliseconds(300), resting);
-        std::unique_ptr<pcm::PullStream> stream;
-        ASSERT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
-        ASSERT_EQ(stream->Start(), 0);
-        // Until a second after the last stall, however slow a busy server plays.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (source.Rendered() < 9 * kRate / 2 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_EQ(stream->Stop(), 0);
-        kit::SetThreadExceptionLogPath("");
+        pcm::Underruns underruns;
+        uint64_t lines = 0;
+        uint64_t serverUnderruns = 0;
+        const std::string disturbed = pcm_test::RunUndisturbed(4, [&](int run) -> std::string {
+            pcm_test::SinkCapture capture(sink, Artifact("stalls-" + std::to_string(run) + ".raw"));
+            const std::string log = Artifact("stalls.log");
+            std::filesystem::create_directories(std::filesystem::path(log).parent_path());
+            std::filesystem::remove(log);
+            kit::SetThreadExceptionLogPath(log);
+            std::unique_ptr<pcm::Device> device;
+            EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
+            if (!device)
+                return "";
+            BurstSource source(stalls, std::chrono::milliseconds(300), resting);
+            std::unique_ptr<pcm::PullStream> stream;
+            EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
+            if (!stream)
+                return "";
+            const uint64_t serverBefore = sink.Underruns();
+            EXPECT_EQ(stream->Start(), 0);
+            // Until a second after the last stall, however slow a busy server plays.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (source.Rendered() < 9 * kRate / 2 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(stream->Stop(), 0);
+            kit::SetThreadExceptionLogPath("");
+            underruns = device->GetUnderruns();
+            serverUnderruns = sink.Underruns() - serverBefore;
+            std::ifstream in(log);
+            lines = 0;
+            for (std::string line; std::getline(in, line);) {
+                EXPECT_NE(line.find("Sound output \"pulse\" ran out of sound (underrun); playback goes on"),
+                          std::string::npos)
+                    << line;
+                ++lines;
+            }
+            capture.Stop();
+            pcm_test::Disturbances disturbances;
+            disturbances.serverUnderruns = serverUnderruns > stalls.size() ? serverUnderruns - stalls.size() : 0;
+            disturbances.lostSound = capture.LostSound();
+            disturbances.lateWakeUp = source.LateWakeUp();
+            return pcm_test::Reason(disturbances);
+        });
+        VELL_EXPECT_MEASURED(disturbed);
 
         // Lower bounds: a loaded machine may add underruns of its own.
-        const pcm::Underruns underruns = device->GetUnderruns();
         EXPECT_GE(underruns.bursts, 2u);
         EXPECT_GT(underruns.count, underruns.bursts) << "the two stalls 0.2 s apart are one burst";
         EXPECT_GE(underruns.frames, 2u * 200 * kRate / 1000);
-        std::ifstream in(log);
-        uint64_t lines = 0;
-        for (std::string line; std::getline(in, line);) {
-            EXPECT_NE(line.find("Sound output \"pulse\" ran out of sound (underrun); playback goes on"),
-                      std::string::npos)
-                << line;
-            ++lines;
-        }
         EXPECT_EQ(lines, resting ? 0u : underruns.bursts);
         // The server says so too, which the real-time tests take as a disturbance.
-        EXPECT_GE(sink.Underruns(), 2u);
+        EXPECT_GE(serverUnderruns, 2u);
     }
 }
 

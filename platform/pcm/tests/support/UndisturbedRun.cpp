@@ -14,11 +14,14 @@ std::string Reason(const Disturbances& disturbances)
     if (disturbances.underruns > 0)
         add(std::to_string(disturbances.underruns) + " underruns");
     if (disturbances.serverUnderruns > 0)
-        add("the sound server's stream ran dry " + std::to_string(disturbances.serverUnderruns) + " times");
+        add("the sound server's stream ran dry " + std::to_string(disturbances.serverUnderruns) +
+            " times of its own");
     if (!disturbances.lostSound.empty())
         add(disturbances.lostSound);
     if (disturbances.latestSend > kLateSend)
         add("a message was sent " + std::to_string(disturbances.latestSend / 1000000) + " ms after its due time");
+    if (disturbances.lateWakeUp > kLateWakeUp)
+        add("a thread woke " + std::to_string(disturbances.lateWakeUp / 1000000) + " ms after its time");
     return reasons;
 }
 

@@ -15,16 +15,23 @@ struct Disturbances {
     uint64_t underruns = 0;
     // Times the sound server says a stream of ours ran dry (PulseNullSink::Underruns),
     // which reaches no client: the server plays silence in the middle of the stream.
+    // Those the test brings about itself (a stall, the end of a sound) are not counted.
     uint64_t serverUnderruns = 0;
     // Why the recording cannot be trusted (SinkCapture::LostSound), or empty.
     std::string lostSound;
     // The most any message reached its output after its due time (nanoseconds).
     int64_t latestSend = 0;
+    // The most a thread beside the code measured woke after its time (nanoseconds):
+    // the stalling render thread, or a WakeUpProbe.
+    int64_t lateWakeUp = 0;
 };
 
 // A message that reaches its output this much after its due time was held up by the
 // machine: the output's sending thread runs at a raised priority and wakes at the time.
 constexpr int64_t kLateSend = 5000000;
+// A thread that wakes this much after its time was held up by the machine: on an idle
+// one, threads of any priority wake within a fraction of a millisecond.
+constexpr int64_t kLateWakeUp = 5000000;
 
 // Why the run is set aside, or an empty text.
 std::string Reason(const Disturbances& disturbances);

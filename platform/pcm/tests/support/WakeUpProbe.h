@@ -1,0 +1,30 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+namespace pcm_test {
+
+// A thread of normal priority that asks to wake every 10 ms while it lives and notes
+// how late it woke: the machine holding up such threads (the ones that fade, stop and
+// feed sound effects), seen apart from anything the code measured does.
+class WakeUpProbe {
+public:
+    WakeUpProbe();
+    ~WakeUpProbe();
+    WakeUpProbe(const WakeUpProbe&) = delete;
+    WakeUpProbe& operator=(const WakeUpProbe&) = delete;
+
+    // The most any wake-up so far came after its time (nanoseconds).
+    int64_t Latest() const { return latest_.load(); }
+
+private:
+    void Run_();
+
+    std::atomic<bool> stop_{false};
+    std::atomic<int64_t> latest_{0};
+    std::thread thread_;
+};
+
+}  // namespace pcm_test
