@@ -49,7 +49,9 @@ QByteArray SilentWav()
 }
 
 // Runs an event loop on this thread until the step calls the end it is given, or
-// until the step's time is up.
+// until the step's time is up. The step connects its signals with the context it is
+// given, so that none reaches the end once the step is over (stopping a sink or a
+// decoder afterwards still signals).
 template <typename Setup>
 void RunStep(Setup setup)
 {
@@ -63,7 +65,7 @@ void RunStep(Setup setup)
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, end);
     limit.start(kStepLimitMs);
-    setup(end);
+    setup(end, &loop);
     // A step may end while it is set up, before the loop runs.
     if (!ended)
         loop.exec();
@@ -99,10 +101,10 @@ void SfxBackendWarmUp::StartDecoder()
     QBuffer source(&wav);
     source.open(QIODevice::ReadOnly);
     QAudioDecoder decoder;
-    RunStep([&](const auto& end) {
-        QObject::connect(&decoder, &QAudioDecoder::bufferReady, &decoder, [&decoder] { decoder.read(); });
-        QObject::connect(&decoder, &QAudioDecoder::finished, &decoder, end);
-        QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &decoder, end);
+    RunStep([&](const auto& end, QObject* context) {
+        QObject::connect(&decoder, &QAudioDecoder::bufferReady, context, [&decoder] { decoder.read(); });
+        QObject::connect(&decoder, &QAudioDecoder::finished, context, end);
+        QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), context, end);
         decoder.setSourceDevice(&source);
         decoder.start();
     });
@@ -124,8 +126,8 @@ void SfxBackendWarmUp::StartOutput()
     QBuffer source(&silence);
     source.open(QIODevice::ReadOnly);
     QAudioSink sink(output, format);
-    RunStep([&](const auto& end) {
-        QObject::connect(&sink, &QAudioSink::stateChanged, &sink, [end](QAudio::State state) {
+    RunStep([&](const auto& end, QObject* context) {
+        QObject::connect(&sink, &QAudioSink::stateChanged, context, [end](QAudio::State state) {
             if (state != QAudio::ActiveState)
                 end();
         });
