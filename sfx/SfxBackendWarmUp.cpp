@@ -2,15 +2,15 @@
 
 #include <QAudioDecoder>
 #include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QTimer>
 
 #include <cstdint>
+#include <mutex>
 
 namespace vell::audio {
 
@@ -73,6 +73,25 @@ void RunStep(Setup setup)
 
 } // namespace
 
+namespace {
+
+// The thread of the warm-up that is running, for the application's end.
+std::mutex runningLock;
+QThread* running = nullptr;
+
+// The program can end while the backends are still starting (a quick quit, a signal at
+// start-up), and the controller that owns the warm-up lives to the process's end: the
+// thread is waited for while the application object still exists, so that it never
+// runs on into the process's exit.
+void WaitAtApplicationEnd()
+{
+    const std::lock_guard guard(runningLock);
+    if (running)
+        running->wait();
+}
+
+} // namespace
+
 SfxBackendWarmUp::SfxBackendWarmUp()
     : thread_(QThread::create([] {
           StartDecoder();
@@ -80,12 +99,21 @@ SfxBackendWarmUp::SfxBackendWarmUp()
       }))
 {
     thread_->setObjectName(QStringLiteral("sfx backend start"));
+    {
+        const std::lock_guard guard(runningLock);
+        running = thread_.get();
+    }
+    static std::once_flag registered;
+    std::call_once(registered, [] { qAddPostRoutine(&WaitAtApplicationEnd); });
     thread_->start();
 }
 
 SfxBackendWarmUp::~SfxBackendWarmUp()
 {
     thread_->wait();
+    const std::lock_guard guard(runningLock);
+    if (running == thread_.get())
+        running = nullptr;
 }
 
 bool SfxBackendWarmUp::Wait(int limitMs)
@@ -111,31 +139,12 @@ void SfxBackendWarmUp::StartDecoder()
     decoder.stop();
 }
 
-// Starts a sink on the default output with a few milliseconds of silence and stops it
-// once it has pulled them: the connection to the sound server stays for later sinks.
+// Asks for the default output: the media backend connects to the sound server, and later
+// sinks reuse that connection. No sink is made here: a sink destroyed right after its
+// short run could still be signalled by the server's thread.
 void SfxBackendWarmUp::StartOutput()
 {
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (output.isNull())
-        return;
-    QAudioFormat format;
-    format.setSampleFormat(QAudioFormat::Int16);
-    format.setChannelCount(2);
-    format.setSampleRate(kSampleRate);
-    QByteArray silence(kFrames * 4, '\0');
-    QBuffer source(&silence);
-    source.open(QIODevice::ReadOnly);
-    QAudioSink sink(output, format);
-    RunStep([&](const auto& end, QObject* context) {
-        QObject::connect(&sink, &QAudioSink::stateChanged, context, [end](QAudio::State state) {
-            if (state != QAudio::ActiveState)
-                end();
-        });
-        sink.start(&source);
-        if (sink.state() == QAudio::StoppedState)
-            end();
-    });
-    sink.stop();
+    (void)QMediaDevices::defaultAudioOutput();
 }
 
 } // namespace vell::audio

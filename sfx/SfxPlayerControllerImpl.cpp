@@ -26,8 +26,8 @@ namespace {
 
 std::atomic<uint64_t> nextPlayerId{1};
 constexpr int kRowCheckMs = 50;
-// The longest the making of the controller waits for the media backends; a backend that
-// takes longer goes on starting beside the first plays.
+// The longest the first decoder or player waits for the media backends to start; a
+// backend that takes longer goes on starting beside the first plays.
 constexpr int kWarmUpWaitMs = 10000;
 
 bool EndsInSfx(const std::string& path)
@@ -79,8 +79,16 @@ SfxPlayerControllerImpl::SfxPlayerControllerImpl(std::unique_ptr<SfxRepository>&
     reaper_.setInterval(50);
     connect(&reaper_, &QTimer::timeout, this, &SfxPlayerControllerImpl::reapRetired_);
     // Started now, the first effect played starts as quickly as any later one instead of
-    // most of a second late.
+    // most of a second late. The controller is made while the program starts, so it does
+    // not wait here: the first decoder or player waits for what is left.
     warmUp_ = std::make_unique<SfxBackendWarmUp>();
+}
+
+void SfxPlayerControllerImpl::awaitWarmUp_()
+{
+    if (warmUpAwaited_)
+        return;
+    warmUpAwaited_ = true;
     if (!warmUp_->Wait(kWarmUpWaitMs))
         qWarning().noquote() << "The audio backends are slow to start; the first sound effects may start late.";
 }
@@ -94,6 +102,7 @@ SfxPlayerImpl& SfxPlayerControllerImpl::player_(uint64_t id) const
 
 SfxPlayerImpl& SfxPlayerControllerImpl::newPlayer_(uint64_t id, const sfx::SfxDto& sfx)
 {
+    awaitWarmUp_();
     const auto [entry, made_] =
         players_.try_emplace(id, std::make_unique<SfxPlayerImpl>(sfx, playbackPool_, std::make_shared<QThreadPool>()));
     if (!made_)
@@ -196,6 +205,7 @@ void SfxPlayerControllerImpl::PreloadFile(const std::string& path)
         keepShippedFile_(path, path);
         return;
     }
+    awaitWarmUp_();
     for (int attempt = 1;; ++attempt) {
         try {
             auto file = std::make_unique<UserAudioFile>(path);
