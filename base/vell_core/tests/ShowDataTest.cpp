@@ -272,8 +272,8 @@ TEST_F(ShowDataRefusal, NamesTheMemberOfEachFault)
 }
 
 // Without written bars, the grid is made from the meters up to the end: a beat of 60 ticks
-// (a sixty-fourth at 960 per quarter) at 1000 beats per minute, a million beats in about
-// an hour. One beat more is refused before any of it is made.
+// (a sixty-fourth at 960 per quarter) at 1000 beats per minute, 200,000 beats in 12
+// minutes. One beat more is refused before any of it is made.
 TEST_F(ShowDataRefusal, BoundsTheGridOfBarsAndBeats)
 {
     const std::string written = R"("end": 7680, "audioStart": 0, "audioEnd": 7680,
@@ -285,18 +285,22 @@ TEST_F(ShowDataRefusal, BoundsTheGridOfBarsAndBeats)
    "tempos": [{"tick": 0, "bpm": 1000}], "keys": [{"tick": 0, "sharps": 0, "minor": false}],
    "meters": [{"tick": 0, "numerator": 4, "denominator": 64, "clocksPerClick": 24, "thirtySecondsPerQuarter": 8}],)";
     };
-    EXPECT_EQ(ErrorWith(written, generated("60000001")),
-              "Show.showdata: songs[0].timeline.meters: would give the song 1000001 bars and beats, more than the "
-              "1000000 a song may have");
-    EXPECT_EQ(ErrorWith(written, generated("60000000")), "no error");
+    EXPECT_EQ(ErrorWith(written, generated("12000001")),
+              "Show.showdata: songs[0].timeline.meters: would give the song 200001 bars and beats, more than the "
+              "200000 a song may have");
+    EXPECT_EQ(ErrorWith(written, generated("12000000")), "no error");
+    // 999,000 beats: 16.6 hours at 1000 bpm, inside the 24 hours of a song.
+    EXPECT_EQ(ErrorWith(written, generated("59940000")),
+              "Show.showdata: songs[0].timeline.meters: would give the song 999000 bars and beats, more than the "
+              "200000 a song may have");
 }
 
 // The grids of all songs together are bounded too: a small file of 150 songs, each at
-// the limit of a song, is refused at the third song, before any grid is made. Two
+// the limit of a song, is refused at the eleventh song, before any grid is made. Ten
 // songs at the limit are the most a show may have.
 TEST_F(ShowDataRefusal, BoundsTheBarsAndBeatsOfTheWholeShow)
 {
-    // A beat of 60 ticks up to the end: a million beats in 60000000 ticks.
+    // A beat of 60 ticks up to the end: 200,000 beats in 12000000 ticks.
     const auto song = [](int number, const char* end) {
         return std::string(R"({"number": ")") + std::to_string(number) +
             R"(", "title": "Long", "ticksPerQuarter": 960, "startTick": 0, "midiFile": "data/ok.mid",
@@ -311,13 +315,15 @@ TEST_F(ShowDataRefusal, BoundsTheBarsAndBeatsOfTheWholeShow)
         WriteWholeFile(folder_ / "Long.showdata", text + "]}");
         return ErrorOf(folder_ / "Long.showdata");
     };
-    EXPECT_EQ(show(std::vector<const char*>(150, "60000000")),
-              "Long.showdata: songs[2].timeline.meters: would bring the show's bars and beats to 3000000, more than "
+    EXPECT_EQ(show(std::vector<const char*>(150, "12000000")),
+              "Long.showdata: songs[10].timeline.meters: would bring the show's bars and beats to 2200000, more than "
               "the 2000000 a show may have");
-    EXPECT_EQ(show({"60000000", "60000000", "60"}),
-              "Long.showdata: songs[2].timeline.meters: would bring the show's bars and beats to 2000001, more than "
+    std::vector<const char*> ten(10, "12000000");
+    EXPECT_EQ(show(ten), "no error");
+    ten.push_back("60");
+    EXPECT_EQ(show(ten),
+              "Long.showdata: songs[10].timeline.meters: would bring the show's bars and beats to 2000001, more than "
               "the 2000000 a show may have");
-    EXPECT_EQ(show({"60000000", "60000000"}), "no error");
 }
 
 // Without written bars the grid counts the clicks of each meter where they divide its

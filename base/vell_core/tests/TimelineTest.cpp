@@ -194,12 +194,12 @@ TEST(ClickAdjustedBarsBeats, RefusesAGridPastItsMaximum)
     CL::EventSequence<CL::Click> clicks;
     clicks.Insert(std::make_unique<CL::Click>(0, 4294967295u, 1));
     const TL::TimelineSequence<TL::Meter> meters{TL::Meter(0, 4, 2, 24, 8)};
-    EXPECT_EQ(TL::ClickAdjustedBarsBeats(Written(), clicks, meters, 120000000, 960).size(), 1000000u);
+    EXPECT_EQ(TL::ClickAdjustedBarsBeats(Written(), clicks, meters, 24000000, 960).size(), 200000u);
     try {
-        TL::ClickAdjustedBarsBeats(Written(), clicks, meters, 120000001, 960);
-        ADD_FAILURE() << "a grid of 1000001 entries was made";
+        TL::ClickAdjustedBarsBeats(Written(), clicks, meters, 24000001, 960);
+        ADD_FAILURE() << "a grid of 200001 entries was made";
     } catch (const std::length_error& e) {
-        EXPECT_STREQ(e.what(), "The click edits would give the song more than 1000000 bars and beats");
+        EXPECT_STREQ(e.what(), "The click edits would give the song more than 200000 bars and beats");
     }
 }
 

@@ -11,11 +11,11 @@
 
 namespace TL {
 
-// The most bars and beats a song's grid may have, written or click-adjusted: about 16
-// hours of beats at 1000 beats per minute. The show-data reader refuses a song whose
-// written grid would be larger, so that an absurd show is refused instead of filling
-// the memory.
-constexpr std::size_t kMaxBarsBeats = 1000000;
+// The most bars and beats a song's grid may have, written or click-adjusted: 27 hours of
+// beats at 120 beats per minute, more than a song's 24 hours allow below 138. The
+// show-data reader refuses a song whose written grid would be larger, so that an absurd
+// show is refused at once instead of taking the window's time and memory.
+constexpr std::size_t kMaxBarsBeats = 200000;
 // The most written and made bars and beats of all songs of a show together: with the
 // limit per song alone, a small file of many long songs asked for gigabytes.
 constexpr std::size_t kMaxShowBarsBeats = 2000000;
