@@ -19,8 +19,8 @@ namespace {
 constexpr int kSampleRate = 44100;
 // 10 ms: enough for the decoder to find the format and hand out a buffer.
 constexpr int kFrames = 441;
-// A backend that does not answer within this time leaves the rest to the first play.
-constexpr int kStepLimitMs = 5000;
+// A decoder that does not answer within this time leaves the rest to the first play.
+constexpr int kDecodeLimitMs = 5000;
 
 void AppendLittleEndian(QByteArray& bytes, uint32_t value, int size)
 {
@@ -47,33 +47,6 @@ QByteArray SilentWav()
     wav.append(QByteArray(dataBytes, '\0'));
     return wav;
 }
-
-// Runs an event loop on this thread until the step calls the end it is given, or
-// until the step's time is up. The step connects its signals with the context it is
-// given, so that none reaches the end once the step is over (stopping a sink or a
-// decoder afterwards still signals).
-template <typename Setup>
-void RunStep(Setup setup)
-{
-    QEventLoop loop;
-    bool ended = false;
-    const auto end = [&] {
-        ended = true;
-        loop.quit();
-    };
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, end);
-    limit.start(kStepLimitMs);
-    setup(end, &loop);
-    // A step may end while it is set up, before the loop runs.
-    if (!ended)
-        loop.exec();
-}
-
-} // namespace
-
-namespace {
 
 // The thread of the warm-up that is running, for the application's end.
 std::mutex runningLock;
@@ -122,20 +95,35 @@ bool SfxBackendWarmUp::Wait(int limitMs)
 }
 
 // Decodes a few milliseconds of a WAV file held in memory: the backend starts and
-// loads the plugins that every file's decoding goes through.
+// loads the plugins that every file's decoding goes through. The decoder's signals are
+// connected with the loop as their context, so that none reaches the loop once it is
+// over (stopping the decoder afterwards still signals).
 void SfxBackendWarmUp::StartDecoder()
 {
     QByteArray wav = SilentWav();
     QBuffer source(&wav);
     source.open(QIODevice::ReadOnly);
     QAudioDecoder decoder;
-    RunStep([&](const auto& end, QObject* context) {
-        QObject::connect(&decoder, &QAudioDecoder::bufferReady, context, [&decoder] { decoder.read(); });
-        QObject::connect(&decoder, &QAudioDecoder::finished, context, end);
-        QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), context, end);
+    {
+        QEventLoop loop;
+        bool ended = false;
+        const auto end = [&] {
+            ended = true;
+            loop.quit();
+        };
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, end);
+        QObject::connect(&decoder, &QAudioDecoder::bufferReady, &loop, [&decoder] { decoder.read(); });
+        QObject::connect(&decoder, &QAudioDecoder::finished, &loop, end);
+        QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &loop, end);
+        limit.start(kDecodeLimitMs);
         decoder.setSourceDevice(&source);
         decoder.start();
-    });
+        // The decoder may fail while it starts, before the loop runs.
+        if (!ended)
+            loop.exec();
+    }
     decoder.stop();
 }
 

@@ -8,9 +8,11 @@ namespace vell::audio {
 
 // Starts Qt Multimedia's decoder and audio output once per process, on a thread of its
 // own: the first decoder of a process starts the media backend and loads its plugins,
-// and the first sink connects to the sound server, which together take most of a
-// second. Once this has run, the first sound effect starts as quickly as any later one.
-// The work is bounded in time, so the thread always ends.
+// and the first look at the default output connects to the sound server, which together
+// take most of a second. Once this has run, the first sound effect starts as quickly as
+// any later one. The work is bounded in time, so the thread always ends. The owner may
+// live to the process's end, so the application object's end, not this destructor, is
+// what waits for a thread still running then.
 class SfxBackendWarmUp {
 public:
     SfxBackendWarmUp();

@@ -6,7 +6,6 @@
 #include <QSGRectangleNode>
 
 #include <array>
-#include <utility>
 
 namespace vell::qt {
 

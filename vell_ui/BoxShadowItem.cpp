@@ -1,5 +1,7 @@
 #include "vell_ui/BoxShadowItem.h"
 
+#include <QImage>
+#include <QMargins>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -13,6 +15,56 @@
 namespace vell::qt {
 
 namespace {
+
+constexpr int kSteps = 6;
+
+// The picture of a shadow of an area of the size (with its reach outside the area on
+// every side): the middle row and column stand for any length of the area's sides.
+struct Patch {
+    QImage image;
+    // Pixels of the picture on each side that keep their size.
+    QMargins border;
+    // How far the shadow reaches outside the area.
+    int reach = 0;
+};
+
+// A Gaussian blur of the radius has a deviation of (radius + 1) / 3.33; the steps cover
+// one and a half deviations on either side of the area's edge, each half a pixel in for
+// the antialiased edge it adds outside itself. Where all steps overlap, their alphas add
+// up to the colour's own.
+Patch MakePatch(QSizeF area, qreal radius, qreal cornerRadius, const QColor& colour)
+{
+    const qreal spread = 1.5 * (radius + 1) / 3.33;
+    const qreal outermost = spread * (kSteps - 1) / kSteps;
+    Patch patch;
+    patch.reach = int(std::ceil(outermost)) + 1;
+    // How far into the area the steps' edges and corners reach.
+    const int inner = std::max(int(std::ceil(outermost + 0.5)) + 1, int(std::ceil(cornerRadius)) + 1);
+    // A side longer than its two edges stands for any length: its middle pixel is stretched.
+    const int longSide = 2 * inner + 1;
+    const auto drawnSide = [longSide](qreal side) { return side > longSide ? qreal(longSide) : std::max(side, 0.0); };
+    const QSizeF drawn(drawnSide(area.width()), drawnSide(area.height()));
+    const QSize size(int(std::ceil(drawn.width())) + 2 * patch.reach, int(std::ceil(drawn.height())) + 2 * patch.reach);
+    patch.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    patch.image.fill(Qt::transparent);
+    QPainter painter(&patch.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor step = colour;
+    step.setAlphaF(float(1.0 - std::pow(1.0 - colour.alphaF(), 1.0 / kSteps)));
+    painter.setBrush(step);
+    for (int i = 0; i < kSteps; ++i) {
+        const qreal grow = spread * ((2.0 * i + 1) / kSteps - 1) - 0.5;
+        const QRectF rect(patch.reach - grow, patch.reach - grow, std::max(0.0, drawn.width() + 2 * grow),
+                          std::max(0.0, drawn.height() + 2 * grow));
+        const qreal corner = std::max(0.0, cornerRadius + grow);
+        painter.drawRoundedRect(rect, corner, corner);
+    }
+    const int borderX = area.width() > longSide ? patch.reach + inner : size.width() / 2;
+    const int borderY = area.height() > longSide ? patch.reach + inner : size.height() / 2;
+    patch.border = QMargins(borderX, borderY, size.width() - borderX - 1, size.height() - borderY - 1);
+    return patch;
+}
 
 // The picture of the shadow and the texture made from it, drawn as nine parts: its
 // corners as they are, its edges and middle stretched. The node keeps the texture (the
@@ -63,7 +115,7 @@ public:
     qreal radius = -1;
     qreal cornerRadius = -1;
     QColor colour;
-    BoxShadowItem::Patch picture;
+    Patch picture;
 
 private:
     std::array<QSGImageNode*, 9> parts_{};
@@ -83,44 +135,6 @@ void BoxShadowItem::geometryChange(const QRectF& newGeometry, const QRectF& oldG
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         update();
-}
-
-// A Gaussian blur of the radius has a deviation of (radius + 1) / 3.33; the steps cover
-// one and a half deviations on either side of the area's edge, each half a pixel in for
-// the antialiased edge it adds outside itself. Where all steps overlap, their alphas add
-// up to the colour's own.
-BoxShadowItem::Patch BoxShadowItem::MakePatch(QSizeF area, qreal radius, qreal cornerRadius, const QColor& colour)
-{
-    const qreal spread = 1.5 * (radius + 1) / 3.33;
-    const qreal outermost = spread * (kSteps - 1) / kSteps;
-    Patch patch;
-    patch.reach = int(std::ceil(outermost)) + 1;
-    // How far into the area the steps' edges and corners reach.
-    const int inner = std::max(int(std::ceil(outermost + 0.5)) + 1, int(std::ceil(cornerRadius)) + 1);
-    // A side longer than its two edges stands for any length: its middle pixel is stretched.
-    const int longSide = 2 * inner + 1;
-    const auto drawnSide = [longSide](qreal side) { return side > longSide ? qreal(longSide) : std::max(side, 0.0); };
-    const QSizeF drawn(drawnSide(area.width()), drawnSide(area.height()));
-    const QSize size(int(std::ceil(drawn.width())) + 2 * patch.reach, int(std::ceil(drawn.height())) + 2 * patch.reach);
-    patch.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    patch.image.fill(Qt::transparent);
-    QPainter painter(&patch.image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QColor step = colour;
-    step.setAlphaF(float(1.0 - std::pow(1.0 - colour.alphaF(), 1.0 / kSteps)));
-    painter.setBrush(step);
-    for (int i = 0; i < kSteps; ++i) {
-        const qreal grow = spread * ((2.0 * i + 1) / kSteps - 1) - 0.5;
-        const QRectF rect(patch.reach - grow, patch.reach - grow, std::max(0.0, drawn.width() + 2 * grow),
-                          std::max(0.0, drawn.height() + 2 * grow));
-        const qreal corner = std::max(0.0, cornerRadius + grow);
-        painter.drawRoundedRect(rect, corner, corner);
-    }
-    const int borderX = area.width() > longSide ? patch.reach + inner : size.width() / 2;
-    const int borderY = area.height() > longSide ? patch.reach + inner : size.height() / 2;
-    patch.border = QMargins(borderX, borderY, size.width() - borderX - 1, size.height() - borderY - 1);
-    return patch;
 }
 
 QSGNode* BoxShadowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)

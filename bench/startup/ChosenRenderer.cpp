@@ -8,6 +8,14 @@
 
 namespace bench {
 
+std::map<std::string, std::string> FreshFolders(const TemporaryFolder& home)
+{
+    return {{"XDG_DATA_HOME", home.Path() + "/data"},
+            {"XDG_CONFIG_HOME", home.Path() + "/config"},
+            {"XDG_CACHE_HOME", home.Path() + "/cache"},
+            {"QT_QPA_PLATFORM", "xcb"}};
+}
+
 std::map<std::string, std::string> RendererChosenBy(const std::string& program, const std::string& title,
                                                     const std::map<std::string, std::string>& environment)
 {

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "Processes.h"
+
 #include <map>
 #include <string>
 
 namespace bench {
+
+// The environment of a first start on the X server: data, settings and cache folders of
+// its own under home.
+std::map<std::string, std::string> FreshFolders(const TemporaryFolder& home);
 
 // The environment that puts a reference window on the renderer the program chooses for
 // this machine (under Xvfb, the scene graph's software renderer rather than OpenGL on a

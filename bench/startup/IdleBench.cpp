@@ -91,19 +91,11 @@ long ContextSwitches(int pid, const std::string& name)
     return switches;
 }
 
-Environment FreshFolders(const bench::TemporaryFolder& home)
-{
-    return {{"XDG_DATA_HOME", home.Path() + "/data"},
-            {"XDG_CONFIG_HOME", home.Path() + "/config"},
-            {"XDG_CACHE_HOME", home.Path() + "/cache"},
-            {"QT_QPA_PLATFORM", "xcb"}};
-}
-
 Rest AtRest(const std::string& command, const std::string& title, const Environment& extra = {})
 {
     const bench::TemporaryFolder home;
     const std::string log = home.Path() + "/stderr.log";
-    Environment environment = FreshFolders(home);
+    Environment environment = bench::FreshFolders(home);
     environment["QT_LOGGING_RULES"] = "qt.scenegraph.time.renderloop=true";
     environment.insert(extra.begin(), extra.end());
     bench::WindowWatch watch;
@@ -134,7 +126,7 @@ int Run()
 {
     const std::string title = "Tessaly - Demo Show";
     const bench::TemporaryFolder home;
-    const Environment sameRenderer = bench::RendererChosenBy(TESSALY2_PROGRAM, title, FreshFolders(home));
+    const Environment sameRenderer = bench::RendererChosenBy(TESSALY2_PROGRAM, title, bench::FreshFolders(home));
     const pcm_test::PulseNullSink server;
     const Rest ours =
         AtRest(TESSALY2_PROGRAM, title, {{"PULSE_SERVER", server.Server()}, {"TESSALY_AUDIO_DEVICE", "pulse"}});

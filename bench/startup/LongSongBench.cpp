@@ -50,14 +50,6 @@ struct Measured {
     double endSeconds = -1.0;
 };
 
-Environment FreshFolders(const bench::TemporaryFolder& home)
-{
-    return {{"XDG_DATA_HOME", home.Path() + "/data"},
-            {"XDG_CONFIG_HOME", home.Path() + "/config"},
-            {"XDG_CACHE_HOME", home.Path() + "/cache"},
-            {"QT_QPA_PLATFORM", "xcb"}};
-}
-
 // A process that has ended but is not reaped yet is a zombie ('Z').
 bool Ended(int pid)
 {
@@ -100,7 +92,7 @@ Refused MeasureRefusal(const std::string& showFolder)
     const bench::TemporaryFolder home;
     const std::string errors = home.Path() + "/stderr.txt";
     const auto start = Clock::now();
-    const bench::Started started({TESSALY2_PROGRAM, "--show", showFolder}, FreshFolders(home), errors);
+    const bench::Started started({TESSALY2_PROGRAM, "--show", showFolder}, bench::FreshFolders(home), errors);
     Refused run;
     while (Clock::now() - start < kRefusalPatience) {
         if (Holds(errors, "Start-up failed: ")) {
@@ -120,7 +112,7 @@ Measured Measure(const std::string& showFolder)
     const bench::TemporaryFolder home;
     bench::WindowWatch watch;
     const auto start = Clock::now();
-    const bench::Started started({TESSALY2_PROGRAM, "--show", showFolder}, FreshFolders(home));
+    const bench::Started started({TESSALY2_PROGRAM, "--show", showFolder}, bench::FreshFolders(home));
     const auto frame = watch.FirstFrame("Tessaly - Long Song", std::chrono::seconds(60));
     if (!frame)
         throw std::runtime_error("no first frame of the long song's window within 60 s");
@@ -137,7 +129,7 @@ double MinimalLaunchSeconds(const Environment& renderer)
     std::vector<double> seconds;
     for (int i = 0; i < kMinimalRuns; ++i) {
         const bench::TemporaryFolder home;
-        Environment environment = FreshFolders(home);
+        Environment environment = bench::FreshFolders(home);
         environment.insert(renderer.begin(), renderer.end());
         bench::WindowWatch watch;
         const auto start = Clock::now();
@@ -154,7 +146,7 @@ int Run()
 {
     const bench::TemporaryFolder home;
     const Environment renderer =
-        bench::RendererChosenBy(TESSALY2_PROGRAM, "Tessaly - Demo Show", FreshFolders(home));
+        bench::RendererChosenBy(TESSALY2_PROGRAM, "Tessaly - Demo Show", bench::FreshFolders(home));
     const double minimal = MinimalLaunchSeconds(renderer);
     for (const Song& song :
          {Song{"999,000 beats", "999000", "1000", true}, Song{"50,000 beats", "50000", "120", false}}) {

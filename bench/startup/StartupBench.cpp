@@ -32,18 +32,10 @@ struct Program {
     Environment environment = {};
 };
 
-Environment FreshFolders(const bench::TemporaryFolder& home)
-{
-    return {{"XDG_DATA_HOME", home.Path() + "/data"},
-            {"XDG_CONFIG_HOME", home.Path() + "/config"},
-            {"XDG_CACHE_HOME", home.Path() + "/cache"},
-            {"QT_QPA_PLATFORM", "xcb"}};
-}
-
 double LaunchSeconds(const Program& program)
 {
     const bench::TemporaryFolder home;
-    Environment environment = FreshFolders(home);
+    Environment environment = bench::FreshFolders(home);
     environment.insert(program.environment.begin(), program.environment.end());
     bench::WindowWatch watch;
     const auto start = bench::WindowWatch::Clock::now();
@@ -71,7 +63,7 @@ int Run()
     const std::string title = "Tessaly - Demo Show";
     const std::string minimalTitle = "Minimal Qt Quick Window";
     const bench::TemporaryFolder home;
-    const Environment sameRenderer = bench::RendererChosenBy(TESSALY2_PROGRAM, title, FreshFolders(home));
+    const Environment sameRenderer = bench::RendererChosenBy(TESSALY2_PROGRAM, title, bench::FreshFolders(home));
     Compare("startup", {TESSALY2_PROGRAM, title}, {MINIMAL_WINDOW_PROGRAM, minimalTitle, sameRenderer}, "<= 2.0");
     const Environment openGl{{"QSG_RHI_BACKEND", "opengl"}};
     Compare("startup on OpenGL", {TESSALY2_PROGRAM, title, openGl}, {MINIMAL_WINDOW_PROGRAM, minimalTitle, openGl},

@@ -216,9 +216,11 @@ Rectangle {
                         height: parent.height
                         color: bars.audioRegionColor
                     }
+                    // Below the lines, the other shaded boxes below it.
                     Rectangle {
                         id: fadeBox
                         objectName: "audioFadeBox"
+                        z: -1
                         readonly property int shift: bars.shiftRegion ? bars.doubleBarIndicatorWidth : 0
                         x: bars.audioFadeRegionPos * timeline.viewScale + shift
                         width: bars.audioFadeRegionWidth * timeline.viewScale - shift

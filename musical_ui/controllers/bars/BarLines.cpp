@@ -43,37 +43,38 @@ private:
 
 BarLines::BarLines(std::shared_ptr<const BarsBeatsEventSequence> bars, uint32_t songLength, double ticksPerBaseUnit,
                    const QFont& labelFont)
-    : bars_(std::move(bars)), ticksPerBaseUnit_(ticksPerBaseUnit)
+    : bars_(std::move(bars))
 {
     const Advances advances(labelFont);
+    const auto add = [&](Kind kind, uint32_t tick, size_t record) {
+        Add_(kind, static_cast<int32_t>(tick / ticksPerBaseUnit), record);
+        const double width = advances.Of(Label(lines_.size() - 1));
+        lines_.back().labelWidth = static_cast<float>(width);
+        widestLabel_ = std::max(widestLabel_, width);
+    };
     if (bars_) {
-        const auto& records = bars_->GetSequence();
         for (size_t b = 0; b < bars_->GetBarCount(); ++b) {
             const BarsBeatsEventSequence::BarRecords& bar = bars_->GetBarRecordsAt(b);
             const uint32_t barTick = bar.pickup ? 0 : bar.key;
-            if (barTick < songLength) {
-                const Kind kind = bar.pickup ? Kind::Pickup : Kind::Bar;
-                Add_(kind, barTick, bar.first, advances.Of(bar.pickup ? "Unk" : records[bar.first].bar_number()));
-            }
+            if (barTick < songLength)
+                add(bar.pickup ? Kind::Pickup : Kind::Bar, barTick, bar.first);
             for (size_t r = bar.first + 1; r < bar.first + bar.count; ++r) {
                 const uint32_t tick = bars_->GetBeatTickOf(r);
                 if (tick < songLength)
-                    Add_(Kind::Beat, tick, r, advances.Of(std::to_string(records[r].beat())));
+                    add(Kind::Beat, tick, r);
             }
         }
     }
-    Add_(Kind::End, songLength, 0, 0.0);
+    add(Kind::End, songLength, 0);
 }
 
-void BarLines::Add_(Kind kind, uint32_t tick, size_t record, double labelWidth)
+void BarLines::Add_(Kind kind, int32_t basePos, size_t record)
 {
     Line line;
-    line.basePos = static_cast<int32_t>(tick / ticksPerBaseUnit_);
+    line.basePos = basePos;
     line.record = static_cast<uint32_t>(record);
-    line.labelWidth = static_cast<float>(labelWidth);
     line.kind = kind;
     inOrder_ = inOrder_ && (lines_.empty() || lines_.back().basePos <= line.basePos);
-    widestLabel_ = std::max(widestLabel_, labelWidth);
     lines_.push_back(line);
 }
 

@@ -44,7 +44,6 @@ public:
     bool IsBar(size_t i) const { return lines_[i].kind != Kind::Beat; }
     bool IsEnd(size_t i) const { return lines_[i].kind == Kind::End; }
     std::string Label(size_t i) const;
-    double LabelWidth(size_t i) const { return lines_[i].labelWidth; }
     // The widest label, for what may reach into view from the left.
     double WidestLabel() const { return widestLabel_; }
 
@@ -74,11 +73,11 @@ private:
         uint8_t flags = kShown | kShowsLabel;
     };
 
-    void Add_(Kind kind, uint32_t tick, size_t record, double labelWidth);
+    // A line with no label width yet.
+    void Add_(Kind kind, int32_t basePos, size_t record);
     void Set_(size_t i, uint8_t flag, bool on);
 
     std::shared_ptr<const BarsBeatsEventSequence> bars_;
-    double ticksPerBaseUnit_ = 25.0;
     std::vector<Line> lines_;
     double widestLabel_ = 0.0;
     bool inOrder_ = true;

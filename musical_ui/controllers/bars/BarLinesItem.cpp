@@ -34,7 +34,8 @@ QFont BarLinesItem::LabelFont()
     return font;
 }
 
-BarLinesItem::BarLinesItem(QQuickItem* area) : QQuickPaintedItem(area), labelFont_(LabelFont())
+BarLinesItem::BarLinesItem(QQuickItem* area)
+    : QQuickPaintedItem(area), labelFont_(LabelFont()), baseline_(kLabelTop + QFontMetricsF(labelFont_).ascent())
 {
     clock_.start();
     frames_.setInterval(kFrameMs);
@@ -131,12 +132,12 @@ void BarLinesItem::paint(QPainter* painter)
         return;
     const double left = Left_();
     const double height = this->height();
-    const QColor barColour = Lighter("#282828", 2.0);
-    const QColor beatColour = Lighter("#282828", 1.3);
-    const QColor barLabelColour(Qt::white);
-    const QColor beatLabelColour = Lighter("#282828", 1.6);
+    // Made once: the item paints at every step of a scroll.
+    static const QColor barColour = Lighter("#282828", 2.0);
+    static const QColor beatColour = Lighter("#282828", 1.3);
+    static const QColor barLabelColour(Qt::white);
+    static const QColor beatLabelColour = Lighter("#282828", 1.6);
     painter->setFont(labelFont_);
-    const double baseline = kLabelTop + QFontMetricsF(labelFont_).ascent();
     const auto [first, last] = InView_(left);
     // Later lines first, so that earlier ones lie above them.
     for (size_t i = last; i-- > first;) {
@@ -153,7 +154,7 @@ void BarLinesItem::paint(QPainter* painter)
             painter->fillRect(QRectF(x + kEndLineX, 0.0, kEndLineWidth, height), barColour);
         if (lines_->ShowsLabel(i)) {
             painter->setPen(bar ? barLabelColour : beatLabelColour);
-            painter->drawText(QPointF(x + BarLines::kLabelInset, baseline), QString::fromStdString(lines_->Label(i)));
+            painter->drawText(QPointF(x + BarLines::kLabelInset, baseline_), QString::fromStdString(lines_->Label(i)));
         }
     }
 }

@@ -37,7 +37,6 @@ public:
     void Rethinned(double scale);
     // 0 to 1: the line's opacity now.
     double LineOpacity(size_t i) const;
-    bool Fading() const { return !fades_.empty(); }
 
     void paint(QPainter* painter) override;
 
@@ -58,6 +57,8 @@ private:
     std::shared_ptr<const BarLines> lines_;
     double scale_ = 1.0;
     QFont labelFont_;
+    // Of the labels' text, from the item's top.
+    double baseline_;
     std::unordered_map<size_t, Fade> fades_;
     QElapsedTimer clock_;
     QTimer frames_;

@@ -16,18 +16,9 @@ namespace vell::qt {
 
 namespace view = time_line;
 
-namespace {
-
-// The fade box lies below the lines, the other shaded boxes below it.
-constexpr int kFadeBoxZ = -1;
-
-} // namespace
-
 BarsBeatsViewController::BarsBeatsViewController(QQuickItem* barsRegion, double ticksPerBaseUnit,
                                                  EditModel* editModel, bool audioFadeEnabled)
-    : barsRegion_(barsRegion),
-      fadeBox_(barsRegion ? barsRegion->property(view::kAudioFadeBoxControl).value<QQuickItem*>() : nullptr),
-      editModel_(editModel), ticksPerBaseUnit_(ticksPerBaseUnit), audioFadeEnabled_(audioFadeEnabled),
+    : barsRegion_(barsRegion), editModel_(editModel), ticksPerBaseUnit_(ticksPerBaseUnit), audioFadeEnabled_(audioFadeEnabled),
       lines_(std::make_shared<BarLines>())
 {
     if (QQuickItem* area = barsRegion ? barsRegion->findChild<QQuickItem*>(view::kBarLinesArea) : nullptr)
@@ -55,17 +46,13 @@ void BarsBeatsViewController::RebuildBars()
         item_->SetLines(lines_, viewScale_);
 }
 
-void BarsBeatsViewController::SetViewScale(double scale, bool immediate)
+void BarsBeatsViewController::SetViewScale(double scale)
 {
     if (scale == viewScale_)
         return;
     viewScale_ = scale;
     lines_->Thin(scale);
-    if (!item_)
-        return;
-    if (immediate)
-        item_->SetLines(lines_, scale);
-    else
+    if (item_)
         item_->Rethinned(scale);
 }
 
@@ -106,8 +93,6 @@ void BarsBeatsViewController::SetAudioRegions_(uint32_t songLength)
     barsRegion_->setProperty(view::kAudioOutRegionPos, BaseUnits_(double(outPos)));
     barsRegion_->setProperty(view::kAudioInRegionWidth, BaseUnits_(startTick));
     barsRegion_->setProperty(view::kAudioInRegionPos, 0);
-    if (fadeBox_)
-        fadeBox_->setZ(kFadeBoxZ);
 }
 
 } // namespace vell::qt

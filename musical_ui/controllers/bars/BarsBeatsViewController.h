@@ -31,8 +31,8 @@ public:
 
     // Lines anew from the edit model's bars and beats; none before a song is loaded.
     void RebuildBars();
-    // Nothing for the scale the lines have. Lines that come or go fade unless immediate.
-    void SetViewScale(double scale, bool immediate);
+    // Nothing for the scale the lines have. Lines that come or go fade.
+    void SetViewScale(double scale);
     // As last thinned.
     const BarLines& GetLines() const { return *lines_; }
     // 0 to 1: the line's opacity as drawn now.
@@ -44,7 +44,6 @@ private:
 
     double viewScale_ = 1.0;
     QQuickItem* barsRegion_;
-    QQuickItem* fadeBox_;
     QPointer<BarLinesItem> item_;
     EditModel* editModel_;
     double ticksPerBaseUnit_;

@@ -105,6 +105,7 @@ void TimelineController::LoadSong(const std::string& songNumber)
 void TimelineController::BuildItems(bool initializing)
 {
     ClearItems();
+    barsView_->RebuildBars();
     SetViewScale_(viewScale_);
 
     const CL::SongLog* log = player_->GetSongLog();
@@ -172,7 +173,6 @@ void TimelineController::ReloadItems()
 void TimelineController::ClearItems()
 {
     ClearItemLists_();
-    barsView_->RebuildBars();
 }
 
 void TimelineController::ClearItemLists_()
@@ -239,7 +239,7 @@ void TimelineController::ViewScaleChanged_(double scale, bool)
     HideOverlappingLabels_();
     if (playhead_)
         playhead_->setProperty(playhead::kViewScale, scale);
-    barsView_->SetViewScale(scale, false);
+    barsView_->SetViewScale(scale);
     emit SetViewStart_(BaseUnits_(GetViewStartTick()));
 }
 

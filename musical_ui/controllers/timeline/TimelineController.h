@@ -55,7 +55,8 @@ public:
     void LoadSong(const std::string& songNumber);
     void BuildItems(bool initializing);
     void ReloadItems();
-    // Deletes every event item with its QML item and draws the bar lines anew.
+    // Deletes every event item with its QML item. The bar lines hold their own grid, so
+    // they stay until the items are built again.
     void ClearItems();
     // The playhead stands 8 ticks early; a tick outside the visible range scrolls the
     // strip so that it comes first.

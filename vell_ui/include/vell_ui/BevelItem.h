@@ -10,8 +10,8 @@ namespace vell::qt {
 // light left and top lines and a dark right line inside the area, and a dark line just
 // below it. Recessed (RecessedBevel): a dark top line inside, a dark line just left of
 // the area and light lines just right of and below it. Each hide_ flag hides the line
-// that stands where the raised bevel's line of that name would be. The lines are
-// line_width wide, the theme's bevel width, except the raised bevel's bottom line and
+// that stands where the raised bevel's line of that name would be. The lines are the
+// theme's bevel width wide, except the raised bevel's bottom line and
 // the recessed bevel's top line, which are bevel_width wide. With bgvisible the area is
 // filled with bgcolor under the lines. It fills its parent item by itself: an anchors
 // object for each of a window's bevels would cost more than the bevel.
@@ -20,7 +20,6 @@ class BevelItem : public QQuickItem {
     QML_NAMED_ELEMENT(BevelLines)
 
     Q_PROPERTY(bool raised MEMBER raised_ NOTIFY changed)
-    Q_PROPERTY(int line_width MEMBER lineWidth_ NOTIFY changed)
     Q_PROPERTY(int bevel_width MEMBER bevelWidth_ NOTIFY changed)
     Q_PROPERTY(QColor bevel_dark_color MEMBER darkColor_ NOTIFY changed)
     Q_PROPERTY(QColor bevel_light_color MEMBER lightColor_ NOTIFY changed)
@@ -47,7 +46,7 @@ private:
     QMetaObject::Connection parentWidth_;
     QMetaObject::Connection parentHeight_;
     bool raised_ = true;
-    int lineWidth_;
+    const int lineWidth_;
     int bevelWidth_ = 1;
     QColor darkColor_;
     QColor lightColor_;

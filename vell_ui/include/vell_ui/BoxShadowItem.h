@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
-#include <QMargins>
 #include <QQuickItem>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -26,20 +24,7 @@ class BoxShadowItem : public QQuickItem {
     Q_PROPERTY(qreal cornerRadius MEMBER cornerRadius_ NOTIFY changed)
 
 public:
-    static constexpr int kSteps = 6;
-
     explicit BoxShadowItem(QQuickItem* parent = nullptr);
-
-    // The picture of a shadow of an area of the size (with its reach outside the area on
-    // every side): the middle row and column stand for any length of the area's sides.
-    struct Patch {
-        QImage image;
-        // Pixels of the picture on each side that keep their size.
-        QMargins border;
-        // How far the shadow reaches outside the area.
-        int reach = 0;
-    };
-    static Patch MakePatch(QSizeF area, qreal radius, qreal cornerRadius, const QColor& colour);
 
 signals:
     void changed();

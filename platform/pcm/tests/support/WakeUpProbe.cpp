@@ -1,22 +1,9 @@
 #include "WakeUpProbe.h"
 
-#include <time.h>
-
 #include <algorithm>
+#include <chrono>
 
 namespace pcm_test {
-namespace {
-
-constexpr int64_t kStep = 10000000;
-
-int64_t Now()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-}  // namespace
 
 WakeUpProbe::WakeUpProbe() : thread_([this] { Run_(); }) {}
 
@@ -28,12 +15,12 @@ WakeUpProbe::~WakeUpProbe()
 
 void WakeUpProbe::Run_()
 {
+    using Clock = std::chrono::steady_clock;
     while (!stop_.load()) {
-        const int64_t due = Now() + kStep;
-        const timespec at{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
-        }
-        latest_.store(std::max(latest_.load(), Now() - due));
+        const auto due = Clock::now() + std::chrono::milliseconds(10);
+        std::this_thread::sleep_until(due);
+        const int64_t late = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - due).count();
+        latest_.store(std::max(latest_.load(), late));
     }
 }
 
