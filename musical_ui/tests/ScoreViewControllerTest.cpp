@@ -302,15 +302,15 @@ private slots:
     }
 
     // A few hundred kilobytes that unpack to gigabytes: refused whole, naming the limit,
-    // without being held. The first row is the score of zeros met in the field (514 KB),
-    // the second a byte beyond the limit in all.
+    // without being held. The first row is a page beyond the score of zeros met in the
+    // field, the second a byte beyond the limit in all.
     void aScoreBeyondItsLimitsIsDamagedAndNotHeld_data()
     {
         QTest::addColumn<Sizes>("pageBytes");
         QTest::addColumn<QString>("reason");
-        const QString total = "its pages hold more than the 128 MiB a score may have in all";
-        QTest::newRow("8 pages of 63 MiB") << Same(8, qint64{63} * kMiB) << total;
-        QTest::newRow("2 pages of 64 MiB and a byte") << Sizes{64 * kMiB, 64 * kMiB, 1} << total;
+        const QString total = "its pages hold more than the 512 MiB a score may have in all";
+        QTest::newRow("9 pages of 63 MiB") << Same(9, qint64{63} * kMiB) << total;
+        QTest::newRow("8 pages of 64 MiB and a byte") << Same(8, qint64{64} * kMiB) + Sizes{1} << total;
         QTest::newRow("a page of 64 MiB and a byte")
             << Sizes{qint64{64} * kMiB + 1} << "the page \"p1.png\" is larger than the 64 MiB a page may have";
         QTest::newRow("501 pages") << Same(501, 100) << "it holds more than the 500 pages a score may have";
@@ -377,25 +377,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", two[0], kError), kLargePageMs);
     }
 
-    // The score of zeros inside every limit: it opens ("Page 1 of 2"), each page shown says
-    // in one short line that it cannot be shown and why, and what it took is a page or so,
-    // not the pages, nor their text.
+    // The score of zeros met in the field (514 KB holding 8 pages of 63 MiB), inside every
+    // limit: it opens ("Page 1 of 8"), each page shown says in one short line that it cannot
+    // be shown and why, and what it took is a page or so, not the pages, nor their text.
     void aScoreOfZerosOpensAndItsPagesSayWhyTheyCannotBeShown()
     {
         UseScore(nullptr);
-        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), Same(2, qint64{63} * kMiB));
+        WriteZeroPages(show_->FilePath(QStringLiteral("Test.score")), Same(8, qint64{63} * kMiB));
         const Messages messages;
         const MemoryGrowth growth;
         QString damage;
         const QStringList sources = Load(&damage);
         QCOMPARE(damage, QString());
-        QCOMPARE(Child("pageLabel")->property("text").toString(), QString("Page 1 of 2"));
+        QCOMPARE(Child("pageLabel")->property("text").toString(), QString("Page 1 of 8"));
         QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", sources[0], kError), kLargePageMs);
-        view_->setProperty(vell::qt::score_view::kCurrentIndex, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", sources[1], kError), kLargePageMs);
+        view_->setProperty(vell::qt::score_view::kCurrentIndex, 7);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", sources[7], kError), kLargePageMs);
 
-        for (const int page : {1, 2}) {
-            const QStringList said = messages.Containing(QString("Score page %1 of 2 cannot be shown: ").arg(page));
+        for (const int page : {1, 8}) {
+            const QStringList said = messages.Containing(QString("Score page %1 of 8 cannot be shown: ").arg(page));
             QVERIFY2(said.size() == 1, qPrintable(messages.Lines().join('\n')));
             // The reason follows the colon.
             QVERIFY2(!said[0].endsWith(": "), qPrintable(said[0]));

@@ -56,10 +56,11 @@ public:
     // The digits before the last extension ("p12.png" is 12); 0 without.
     static int PageNumberFromName(const QString& name);
 
-    // A show file may come from anywhere: what a score may hold. The total is what a long
-    // score of scanned pages needs.
+    // A show file may come from anywhere: what a score may hold. The total bounds the time
+    // listing and reading take, not memory: a page is read only while it is decoded, one
+    // at a time, so a score near the total costs about a page.
     static constexpr int64_t kMaxPageBytes = int64_t{64} * 1024 * 1024;
-    static constexpr int64_t kMaxTotalBytes = int64_t{128} * 1024 * 1024;
+    static constexpr int64_t kMaxTotalBytes = int64_t{512} * 1024 * 1024;
     static constexpr int kMaxPages = 500;
 
 private:
