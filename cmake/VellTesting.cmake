@@ -7,9 +7,16 @@ if(NOT VELL_PYTHON)
     find_program(VELL_PYTHON NAMES python3 REQUIRED)
 endif()
 
+# GoogleTest's scratch folder (testing::TempDir): inside the build, so that what the test
+# programs leave for a look after a failure neither piles up in /tmp nor outlives the next
+# run, which empties it (scripts/test).
+set(VELL_TEST_SCRATCH "${CMAKE_BINARY_DIR}/test-scratch")
+file(MAKE_DIRECTORY "${VELL_TEST_SCRATCH}")
+
 set(VELL_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
-    "TESSALY_AUDIO_DEVICE=virtual")
+    "TESSALY_AUDIO_DEVICE=virtual"
+    "TEST_TMPDIR=${VELL_TEST_SCRATCH}")
 
 # The plain build's tests say which of them start threads (scripts/testing/thread_counter.c);
 # scripts/test then checks that each carries the label "threads" (check_thread_labels.py).
