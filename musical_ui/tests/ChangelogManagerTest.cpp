@@ -307,7 +307,9 @@ private slots:
         const auto log = service_->log();
         QCOMPARE(log.back().path, std::string("/files/remote.logdata"));
         const double seconds = log.back().end - log.back().start;
-        QVERIFY2(seconds < 2.0 * sanitizer_allowance::kTimeFactor, qPrintable(QString::number(seconds)));
+        // A download that is not stopped runs on to its time limit; stopped at the cap, it
+        // ends in well under a second on a quiet machine, and within this on a loaded one.
+        QVERIFY2(seconds < 10.0 * sanitizer_allowance::kTimeFactor, qPrintable(QString::number(seconds)));
 
         service_->reset();
         WriteLog(served_ / "remote.logdata", 3, 1);

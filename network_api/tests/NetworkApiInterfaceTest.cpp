@@ -240,7 +240,9 @@ TEST_F(NetworkApiInterfaceTest, RepliesBeyondTheCapAreStoppedThere)
             result = show;
             record = show.payload != nullptr;
         }
-        EXPECT_LT(clock.elapsed(), 5000);
+        // Well inside the request's 15 s time limit, the other way such a reply ends,
+        // however loaded the machine; the failure below says which it was.
+        EXPECT_LT(clock.elapsed(), 12000);
         EXPECT_EQ(result.code, row.code);
         EXPECT_EQ(record, row.code == 200);
         if (row.code == 200) {

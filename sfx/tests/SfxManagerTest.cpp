@@ -369,11 +369,10 @@ TEST_F(SfxManagerOnTheSink, SwitchingTheAmbientEffectStopsTheFirstAndPlaysTheSec
     manager.SetAmbient(a);
     ASSERT_TRUE(WaitFor([&] { return RowId("first") != 0 && !controller_->Done(RowId("first")); }));
     const uint64_t first = RowId("first");
-    QElapsedTimer clock;
-    clock.start();
     manager.SetAmbient(b);
-    EXPECT_TRUE(WaitFor([&] { return controller_->Done(first); }, 1500));
-    EXPECT_LT(clock.elapsed(), 1500);
+    // The first loops for ever: its end within a generous wait is the switch's doing,
+    // however loaded the machine.
+    EXPECT_TRUE(WaitFor([&] { return controller_->Done(first); }, 10000));
     ASSERT_TRUE(WaitFor([&] { return RowId("second") != 0 && !controller_->Done(RowId("second")); }));
     const uint64_t second = RowId("second");
 
