@@ -116,19 +116,25 @@ Item {
                 onClicked: if (!heldForOptions) control.fade(3000)
                 onShortPressAndHold: {
                     heldForOptions = true
-                    fadeMenu.popup(fadeButton, 0, fadeButton.height)
+                    fadeMenu.active = true
+                    fadeMenu.item.popup(fadeButton, 0, fadeButton.height)
                 }
             }
         }
     }
 
-    CustomContextMenu {
+    // Made at the first hold: most runs never ask for the timing options.
+    Loader {
         id: fadeMenu
-        objectName: "fadeMenu"
+        active: false
 
-        Action { text: "1 second"; onTriggered: control.fade(1000) }
-        Action { text: "3 seconds"; onTriggered: control.fade(3000) }
-        Action { text: "5 seconds"; onTriggered: control.fade(5000) }
-        Action { text: "7 seconds"; onTriggered: control.fade(7000) }
+        sourceComponent: CustomContextMenu {
+            objectName: "fadeMenu"
+
+            Action { text: "1 second"; onTriggered: control.fade(1000) }
+            Action { text: "3 seconds"; onTriggered: control.fade(3000) }
+            Action { text: "5 seconds"; onTriggered: control.fade(5000) }
+            Action { text: "7 seconds"; onTriggered: control.fade(7000) }
+        }
     }
 }

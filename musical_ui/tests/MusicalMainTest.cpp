@@ -398,11 +398,13 @@ private slots:
         Emit(window, "playStarted");
         auto fades = MainWindowFixture::Spy(window, main_window::kFade);
         QQuickItem* fade = main_->Find<QQuickItem>(main_window::kFadeButton);
-        QObject* menu = main_->Find("fadeMenu");
+        // The menu is made by the first hold.
+        QVERIFY(!window->findChild<QObject*>("fadeMenu"));
         const QPoint centre = fade->mapToScene(fade->boundingRect().center()).toPoint();
 
         QTest::mousePress(window, Qt::LeftButton, {}, centre);
-        QTRY_VERIFY(menu->property("opened").toBool());
+        QObject* menu = nullptr;
+        QTRY_VERIFY((menu = window->findChild<QObject*>("fadeMenu")) && menu->property("opened").toBool());
         QTest::mouseRelease(window, Qt::LeftButton, {}, centre);
         QCOMPARE(fades->count(), 0);
 
