@@ -57,8 +57,8 @@ public:
     static int PageNumberFromName(const QString& name);
 
     // A show file may come from anywhere: what a score may hold. The total bounds the time
-    // listing and reading take, not memory: a page is read only while it is decoded, one
-    // at a time, so a score near the total costs about a page.
+    // listing and reading take, not memory: a page is read only while it is decoded, and
+    // only the pages in view are decoded, so a score near the total costs a few pages.
     static constexpr int64_t kMaxPageBytes = int64_t{64} * 1024 * 1024;
     static constexpr int64_t kMaxTotalBytes = int64_t{512} * 1024 * 1024;
     static constexpr int kMaxPages = 500;
