@@ -83,7 +83,6 @@ bool Holds(const std::string& path, const std::string& text)
 // A show the reader refuses: the launch to the program's line that refuses it, then the end.
 struct Refused {
     double refusalSeconds = -1.0;
-    std::string line;
     double endSeconds = -1.0;
 };
 
@@ -102,9 +101,16 @@ Refused MeasureRefusal(const std::string& showFolder)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (run.refusalSeconds < 0)
-        throw std::runtime_error("the program did not refuse the long song within 30 s");
+        throw std::runtime_error("the program did not refuse the long song within " +
+                                 std::to_string(kRefusalPatience.count()) + " s");
     run.endSeconds = EndSeconds(started);
     return run;
+}
+
+void ReportEnd(const std::string& name, double endSeconds)
+{
+    bench::Report(name + ": SIGTERM", endSeconds < 0 ? "no end" : bench::Figure(endSeconds, 2, "s"), "-", "-",
+                  "<= 2 s", bench::Verdict(endSeconds >= 0 && endSeconds <= kGoalEndSeconds));
 }
 
 Measured Measure(const std::string& showFolder)
@@ -159,8 +165,7 @@ int Run()
             const Refused run = MeasureRefusal(show.Path());
             bench::Report(name + ": refused", bench::Figure(run.refusalSeconds, 2, "s"), "-", "-", "<= 1 s",
                           bench::Verdict(run.refusalSeconds <= kGoalRefusalSeconds));
-            bench::Report(name + ": SIGTERM", run.endSeconds < 0 ? "no end" : bench::Figure(run.endSeconds, 2, "s"),
-                          "-", "-", "<= 2 s", bench::Verdict(run.endSeconds >= 0 && run.endSeconds <= kGoalEndSeconds));
+            ReportEnd(name, run.endSeconds);
             continue;
         }
         const Measured run = Measure(show.Path());
@@ -169,8 +174,7 @@ int Run()
                       "<= 3 s", bench::Verdict(run.firstFrameSeconds <= kGoalFirstFrameSeconds));
         bench::Report(name + ": memory", bench::Figure(run.residentBytes / kMegabyte, 0, "MB"), "-", "-", "< 400 MB",
                       bench::Verdict(run.residentBytes < kGoalResidentMegabytes * kMegabyte));
-        bench::Report(name + ": SIGTERM", run.endSeconds < 0 ? "no end" : bench::Figure(run.endSeconds, 2, "s"), "-",
-                      "-", "<= 2 s", bench::Verdict(run.endSeconds >= 0 && run.endSeconds <= kGoalEndSeconds));
+        ReportEnd(name, run.endSeconds);
     }
     return 0;
 }

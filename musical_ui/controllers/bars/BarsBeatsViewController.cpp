@@ -18,8 +18,8 @@ namespace view = time_line;
 
 BarsBeatsViewController::BarsBeatsViewController(QQuickItem* barsRegion, double ticksPerBaseUnit,
                                                  EditModel* editModel, bool audioFadeEnabled)
-    : barsRegion_(barsRegion), editModel_(editModel), ticksPerBaseUnit_(ticksPerBaseUnit), audioFadeEnabled_(audioFadeEnabled),
-      lines_(std::make_shared<BarLines>())
+    : barsRegion_(barsRegion), editModel_(editModel), ticksPerBaseUnit_(ticksPerBaseUnit),
+      audioFadeEnabled_(audioFadeEnabled), lines_(std::make_shared<BarLines>())
 {
     if (QQuickItem* area = barsRegion ? barsRegion->findChild<QQuickItem*>(view::kBarLinesArea) : nullptr)
         item_ = new BarLinesItem(area);
