@@ -122,7 +122,7 @@ Item {
     VellToolTip {
         objectName: "markerToolTip"
         text: marker.labelText
-        y: -height * 1.1
+        tipY: -tipHeight * 1.1
         visible: diamondArea.containsMouse
     }
 }

@@ -191,9 +191,12 @@ private slots:
         QObject* tip = main_->Property(button, "toolTip");
         QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), 5000);
         const QImage image = Grab(window, "musical_main_tooltip.png");
-        const QRectF tipRect = button->mapRectToScene(QRectF(tip->property("x").toReal(), tip->property("y").toReal(),
-                                                             tip->property("width").toReal(),
-                                                             tip->property("height").toReal()));
+        // The holder only holds the tip, which is placed over the button.
+        const QObject* shown = tip->property("shown").value<QObject*>();
+        QVERIFY(shown);
+        const QRectF tipRect = button->mapRectToScene(QRectF(shown->property("x").toReal(), shown->property("y").toReal(),
+                                                             shown->property("width").toReal(),
+                                                             shown->property("height").toReal()));
         const QRectF title = SceneRect(main_->Find<QQuickItem>("songTitle"));
         const QRectF strip = SceneRect(main_->Find<QQuickItem>(main_window::kPrevButton)->parentItem()->parentItem());
         QVERIFY2(!tipRect.intersects(title), qPrintable(QString("tip %1,%2 %3x%4")

@@ -170,7 +170,7 @@ Button {
     // Below the button: above it, a long tip would cover what sits beside the transport bar.
     VellToolTip {
         id: tip
-        y: control.height + 6
+        tipY: control.height + 6
         delay: 500
         visible: control.hovered && text !== ""
     }

@@ -1,10 +1,38 @@
 pragma Singleton
 import QtQuick
+import QtQuick.Controls.Basic
 import com.marrowlane.vell_ui
 
 // The parts of controls that show only now and then, made while they show: a window
 // holds seventy tool tips and forty focus washes, and made them all at its start.
 QtObject {
+    // The tool tip a VellToolTip holds, made the first time it is to show. Its box and
+    // text are made while it shows.
+    readonly property Component toolTip: Component {
+        ToolTip {
+            id: control
+
+            property Item holder
+
+            text: holder.text
+            delay: holder.delay
+            timeout: holder.timeout
+            visible: holder.visible
+            y: isNaN(holder.tipY) ? -implicitHeight - 3 : holder.tipY
+            background: null
+            contentItem: Loader {
+                readonly property string tipText: control.text
+                readonly property real leftReach: control.leftPadding
+                readonly property real topReach: control.topPadding
+                readonly property real rightReach: control.rightPadding
+                readonly property real bottomReach: control.bottomPadding
+
+                active: control.visible
+                sourceComponent: OnDemandParts.toolTipContent
+            }
+        }
+    }
+
     // A tool tip's box and text, loaded as its content item by a loader that offers the
     // text as tipText and the tool tip's paddings, over which the box reaches.
     readonly property Component toolTipContent: Component {

@@ -1,21 +1,33 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import com.marrowlane.vell_ui
 
-// The themed tool tip. Its users set text, delay and visible. Its box and text are made
-// while it shows.
-ToolTip {
-    id: control
+// The themed tool tip. Its users set text, delay, timeout and visible, as on a tool tip,
+// and may place it by tipY over its control. A window holds seventy of them and shows one
+// at a time: the tip itself is made the first time it is to show, and then kept. This
+// item is only its holder: it has no size and draws nothing.
+Item {
+    id: holder
 
-    background: null
-    contentItem: Loader {
-        readonly property string tipText: control.text
-        readonly property real leftReach: control.leftPadding
-        readonly property real topReach: control.topPadding
-        readonly property real rightReach: control.rightPadding
-        readonly property real bottomReach: control.bottomPadding
+    property string text
+    property int delay: 0
+    property int timeout: -1
+    // Where the tip's top is, in its control; by default just above it.
+    property real tipY: NaN
+    // The tip once made, and whether it is open now.
+    readonly property var shown: made
+    readonly property bool opened: made !== null && made.opened
+    readonly property real tipHeight: made !== null ? made.height : 0
 
-        active: control.visible
-        sourceComponent: OnDemandParts.toolTipContent
+    property var made: null
+
+    function make() {
+        if (made === null && visible)
+            made = OnDemandParts.toolTip.createObject(holder, { holder: holder, parent: holder.parent })
     }
+
+    width: 0
+    height: 0
+    visible: false
+    onVisibleChanged: make()
+    Component.onCompleted: make()
 }

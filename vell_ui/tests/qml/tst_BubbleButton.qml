@@ -27,6 +27,28 @@ Item {
             events = []
         }
 
+        // A window holds seventy tips and shows one at a time: a tip is made at its first
+        // hover, opens below its button, and is kept for the next.
+        function test_itsTipIsMadeAtTheFirstHoverAndKept() {
+            const button = createTemporaryObject(buttonComponent, stage,
+                                                 { width: 40, height: 30, hoverEnabled: true })
+            button.toolTip.text = "Next song"
+            const tip = button.toolTip
+            compare(tip.shown, null)
+            compare(tip.opened, false)
+            mouseMove(button, 20, 15)
+            tryVerify(() => tip.opened, 3000)
+            const shown = tip.shown
+            verify(shown !== null)
+            compare(shown.text, "Next song")
+            compare(shown.y, 36)
+            mouseMove(stage, 190, 190)
+            tryVerify(() => !tip.opened, 3000)
+            mouseMove(button, 20, 15)
+            tryVerify(() => tip.opened, 3000)
+            compare(tip.shown, shown)
+        }
+
         function test_holdPastTheDelayEmitsHoldThenClick() {
             const button = createTemporaryObject(buttonComponent, stage)
             compare(button.shortPressAndHoldDelay, 500)
