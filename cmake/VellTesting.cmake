@@ -12,11 +12,18 @@ endif()
 # run, which empties it (scripts/test).
 set(VELL_TEST_SCRATCH "${CMAKE_BINARY_DIR}/test-scratch")
 file(MAKE_DIRECTORY "${VELL_TEST_SCRATCH}")
+# The runtime folder a desktop session gives its programs. Without one the sound server's
+# client library makes a folder of its own in /tmp at each start, and each start tries the
+# names of all the earlier ones first: a run of the tests left hundreds there.
+set(VELL_TEST_RUNTIME "${VELL_TEST_SCRATCH}/runtime")
+file(MAKE_DIRECTORY "${VELL_TEST_RUNTIME}")
+file(CHMOD "${VELL_TEST_RUNTIME}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 set(VELL_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "TESSALY_AUDIO_DEVICE=virtual"
-    "TEST_TMPDIR=${VELL_TEST_SCRATCH}")
+    "TEST_TMPDIR=${VELL_TEST_SCRATCH}"
+    "XDG_RUNTIME_DIR=${VELL_TEST_RUNTIME}")
 
 # The plain build's tests say which of them start threads (scripts/testing/thread_counter.c);
 # scripts/test then checks that each carries the label "threads" (check_thread_labels.py).

@@ -3,6 +3,7 @@
 #include "Processes.h"
 #include "WindowWatch.h"
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -10,9 +11,16 @@ namespace bench {
 
 std::map<std::string, std::string> FreshFolders(const TemporaryFolder& home)
 {
+    // A desktop session's runtime folder: without one the sound server's client library
+    // makes a folder of its own in /tmp at each start, trying the names of all the earlier
+    // ones first, so that every launch would cost more than the one before.
+    const std::filesystem::path runtime = home.Path() + "/runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     return {{"XDG_DATA_HOME", home.Path() + "/data"},
             {"XDG_CONFIG_HOME", home.Path() + "/config"},
             {"XDG_CACHE_HOME", home.Path() + "/cache"},
+            {"XDG_RUNTIME_DIR", runtime.string()},
             {"QT_QPA_PLATFORM", "xcb"}};
 }
 

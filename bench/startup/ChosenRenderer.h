@@ -7,8 +7,8 @@
 
 namespace bench {
 
-// The environment of a first start on the X server: data, settings and cache folders of
-// its own under home.
+// The environment of a first start on the X server: data, settings, cache and runtime
+// folders of its own under home.
 std::map<std::string, std::string> FreshFolders(const TemporaryFolder& home);
 
 // The environment that puts a reference window on the renderer the program chooses for
