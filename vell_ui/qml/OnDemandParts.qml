@@ -3,62 +3,32 @@ import QtQuick
 import QtQuick.Controls.Basic
 import com.marrowlane.vell_ui
 
-// The parts of controls that show only now and then, made while they show: a window
+// The parts of controls that show only now and then, made when they first show: a window
 // holds seventy tool tips and forty focus washes, and made them all at its start.
 QtObject {
-    // The tool tip a VellToolTip holds, made the first time it is to show. Its box and
-    // text are made while it shows.
+    // The tool tip a VellToolTip holds, made the first time it is to show: its box over
+    // the whole tip, paddings included, and its text.
     readonly property Component toolTip: Component {
         ToolTip {
-            id: control
+            id: tip
 
             property Item holder
+            readonly property VellThemeValues theme: VellThemeValues {}
 
             text: holder.text
             delay: holder.delay
             timeout: holder.timeout
             visible: holder.visible
             y: isNaN(holder.tipY) ? -implicitHeight - 3 : holder.tipY
-            background: null
-            contentItem: Loader {
-                readonly property string tipText: control.text
-                readonly property real leftReach: control.leftPadding
-                readonly property real topReach: control.topPadding
-                readonly property real rightReach: control.rightPadding
-                readonly property real bottomReach: control.bottomPadding
 
-                active: control.visible
-                sourceComponent: OnDemandParts.toolTipContent
+            background: Rectangle {
+                color: tip.theme.lighter_bg_color_popup
+                border.color: tip.theme.light_border_color
             }
-        }
-    }
-
-    // A tool tip's box and text, loaded as its content item by a loader that offers the
-    // text as tipText and the tool tip's paddings, over which the box reaches.
-    readonly property Component toolTipContent: Component {
-        Item {
-            id: content
-
-            implicitWidth: label.implicitWidth
-            implicitHeight: label.implicitHeight
-
-            VellThemeValues { id: theme }
-
-            Rectangle {
-                x: -content.parent.leftReach
-                y: -content.parent.topReach
-                width: content.width + content.parent.leftReach + content.parent.rightReach
-                height: content.height + content.parent.topReach + content.parent.bottomReach
-                color: theme.lighter_bg_color_popup
-                border.color: theme.light_border_color
-            }
-            Text {
-                id: label
-                width: content.width
-                height: content.height
-                text: content.parent.tipText
-                font: theme.default_font
-                color: theme.light_text_color
+            contentItem: Text {
+                text: tip.text
+                font: tip.theme.default_font
+                color: tip.theme.light_text_color
             }
         }
     }

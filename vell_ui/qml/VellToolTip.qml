@@ -14,15 +14,13 @@ Item {
     // Where the tip's top is, in its control; by default just above it.
     property real tipY: NaN
     // The tip once made, and whether it is open now.
-    readonly property var shown: made
-    readonly property bool opened: made !== null && made.opened
-    readonly property real tipHeight: made !== null ? made.height : 0
-
-    property var made: null
+    property var shown: null
+    readonly property bool opened: shown !== null && shown.opened
+    readonly property real tipHeight: shown !== null ? shown.height : 0
 
     function make() {
-        if (made === null && visible)
-            made = OnDemandParts.toolTip.createObject(holder, { holder: holder, parent: holder.parent })
+        if (shown === null && visible)
+            shown = OnDemandParts.toolTip.createObject(holder, { holder: holder, parent: holder.parent })
     }
 
     width: 0
