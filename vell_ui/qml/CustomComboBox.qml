@@ -19,7 +19,8 @@ Item {
     property alias displayText: combo.displayText
     readonly property alias count: combo.count
     property alias delegate: combo.delegate
-    readonly property alias choices: popup
+    // The open list; reading it makes it, if the box has not been opened before.
+    readonly property alias choices: combo.popup
     readonly property alias comboControl: combo
     readonly property alias mainLabel: label
     // How much wider than its text the box is: the text's margin, the arrow and the gap
@@ -47,12 +48,10 @@ Item {
     implicitHeight: combo.implicitHeight
     activeFocusOnTab: true
 
-    Component.onCompleted: {
-        isCompleted = true
-        Qt.callLater(popup.place)
-    }
+    Component.onCompleted: isCompleted = true
 
     Keys.onPressed: (event) => {
+        const popup = combo.popup
         switch (event.key) {
         case Qt.Key_Space:
             if (popup.visible) {
@@ -76,17 +75,13 @@ Item {
             event.accepted = false
             break
         case Qt.Key_Up:
-            if (popup.visible) {
-                list.currentIndex = Math.max(list.currentIndex - 1, 0)
-                popup.arrowKeys = true
-            }
+            if (popup.visible)
+                popup.moveRow(-1)
             event.accepted = true
             break
         case Qt.Key_Down:
-            if (popup.visible) {
-                list.currentIndex = Math.min(list.currentIndex + 1, combo.count - 1)
-                popup.arrowKeys = true
-            }
+            if (popup.visible)
+                popup.moveRow(1)
             event.accepted = true
             break
         case Qt.Key_Escape:
@@ -206,10 +201,10 @@ Item {
                 return model[root.textRole]
             }
 
-            onHoveredChanged: if (hovered) popup.arrowKeys = false
+            onHoveredChanged: if (hovered) combo.popup.arrowKeys = false
 
             contentItem: Rectangle {
-                color: row.highlighted || (row.hovered && !popup.arrowKeys)
+                color: row.highlighted || (row.hovered && !combo.popup.arrowKeys)
                        ? Qt.lighter(root.default_popup_bg_color, 1.3) : root.default_popup_bg_color
 
                 Text {
@@ -234,95 +229,10 @@ Item {
             ToolTip.timeout: 5000
         }
 
-        popup: Popup {
-            id: popup
-
-            // Set by the arrow keys: a hovered row is not lit unless it is the list's row.
-            property bool arrowKeys: false
-
-            // Qt 6.4 has no popup window of its own: the list stays inside the box's window,
-            // just below the box or, where it would pass the window's bottom, raised by the
-            // overlap and 35 pixels more, and never above the window's top.
-            function place() {
-                const window = root.Window.window
-                if (!window)
-                    return
-                list.forceLayout()
-                const top = root.mapToItem(null, 0, 0).y
-                const overlap = top + combo.height - 1 + popup.height - window.height
-                const below = combo.height - 1
-                popup.y = Math.max(overlap > 0 ? below - overlap - 35 : below, -top)
-            }
-
-            // The list's row becomes the choice, when there is one and it differs.
-            function takeListRow() {
-                if (list.currentIndex !== -1 && list.currentIndex !== combo.currentIndex)
-                    combo.currentIndex = list.currentIndex
-            }
-
-            y: combo.height - 1
-            width: Math.max(combo.width, root.minimumPopupWidth)
-            height: Math.min(list.contentHeight + topPadding + bottomPadding, list.heightLimit)
-            padding: 1
-
-            onAboutToShow: Qt.callLater(popup.place)
-
-            background: Rectangle {
-                color: root.default_bg_color
-                border.width: 0
-
-                BasicBevel {}
-            }
-
-            contentItem: Rectangle {
-                color: root.default_bg_color
-                implicitHeight: list.contentHeight
-
-                ListView {
-                    id: list
-                    objectName: "list"
-
-                    readonly property real heightLimit: Math.min(Screen.height / 2,
-                                                                 Window.window ? Window.window.height - 16 : Infinity)
-
-                    anchors.fill: parent
-                    clip: true
-                    model: popup.visible ? combo.delegateModel : null
-                    currentIndex: combo.highlightedIndex
-                    boundsBehavior: Flickable.StopAtBounds
-                }
-
-                Rectangle {
-                    id: scrollBar
-                    objectName: "scrollBar"
-
-                    readonly property real followedY: list.visibleArea.yPosition * list.height
-
-                    x: list.width - width
-                    y: followedY
-                    width: 10
-                    height: list.visibleArea.heightRatio * list.height
-                    color: "#69696a"
-                    visible: list.contentHeight > list.height
-
-                    MouseArea {
-                        anchors.fill: parent
-                        drag.target: scrollBar
-                        drag.axis: Drag.YAxis
-                        drag.minimumY: 0
-                        drag.maximumY: list.height - scrollBar.height
-                        drag.threshold: 0
-                        drag.smoothed: false
-                        onPositionChanged: {
-                            if (drag.active)
-                                list.contentY = scrollBar.y / (list.height - scrollBar.height)
-                                                * (list.contentHeight - list.height)
-                        }
-                        // Dragging took the bar's place over; afterwards it follows the list again.
-                        onReleased: scrollBar.y = Qt.binding(() => scrollBar.followedY)
-                    }
-                }
-            }
+        // No id and nothing read from it at creation: the box makes it when first opened.
+        popup: ComboBoxChoices {
+            box: root
+            control: combo
         }
     }
 }

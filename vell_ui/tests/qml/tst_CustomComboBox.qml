@@ -88,6 +88,25 @@ Item {
             return texts
         }
 
+        // A window holds many boxes and few are ever opened: the list is made at the first
+        // opening and kept for the next.
+        function test_theListIsMadeAtTheFirstOpeningAndKept() {
+            const box = createTemporaryObject(boxComponent, container, { currentIndex: 1 })
+            // Calls queued at the box's completion have run.
+            wait(0)
+            compare(findChild(box, "choices"), null)
+            mouseClick(box)
+            tryVerify(() => findChild(box, "choices") !== null && findChild(box, "choices").opened)
+            const made = findChild(box, "choices")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !made.visible)
+            mouseClick(box)
+            tryVerify(() => made.opened)
+            compare(findChild(box, "choices"), made)
+            compare(box.choices, made)
+            keyClick(Qt.Key_Escape)
+        }
+
         function test_clickOnTheCurrentRowActivates() {
             const box = createTemporaryObject(boxComponent, container, { currentIndex: 1 })
             const activated = spy(box, "activated")
