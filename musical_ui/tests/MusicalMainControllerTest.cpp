@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QQmlExtensionPlugin>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
@@ -19,6 +20,8 @@ namespace {
 constexpr char kRehearsalText[] =
     "Tessaly is for REHEARSAL PURPOSES ONLY. If you are using Pellmora for your performances, you will receive your "
     "access codes 30 days before your opening night. Edits made in Tessaly will transfer automatically to Pellmora.";
+
+constexpr int kFramePatienceMs = 10000;
 
 QWindow* DialogTitled(const QString& title)
 {
@@ -34,6 +37,20 @@ int CountDialogsTitled(const QString& title)
     for (QWindow* dialog : MainControllerHarness::Dialogs())
         count += dialog->property("title").toString() == title ? 1 : 0;
     return count;
+}
+
+// The main window has drawn its next frame (the first, after Open), and what waited for
+// it has run.
+bool NextFrameDrawn(QObject* window)
+{
+    auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+    if (!quickWindow)
+        return false;
+    QSignalSpy frames(quickWindow, &QQuickWindow::frameSwapped);
+    if (!frames.wait(kFramePatienceMs))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 void Click(QObject* button)
@@ -138,6 +155,7 @@ private slots:
         harness.Open();
         QCOMPARE(CountDialogsTitled("Error Setting Audio"), 1);
         QCOMPARE(DialogTitled("Error Setting Audio")->property("text").toString(), QString("no device"));
+        QVERIFY(NextFrameDrawn(harness.Window()));
         QVERIFY(DialogTitled("Welcome to Tessaly"));
 
         QVERIFY(QMetaObject::invokeMethod(harness.Window(), "play"));
@@ -185,10 +203,26 @@ private slots:
         QVERIFY(text.endsWith(": " + damage + "\n"));
     }
 
+    // The notice is a window over the main one: the main window's first frame does not
+    // wait for it to be made.
+    void theRehearsalNoticeComesAfterTheMainWindowsFirstFrame()
+    {
+        MainControllerHarness harness;
+        harness.Open();
+        QVERIFY(!DialogTitled("Welcome to Tessaly"));
+        QVERIFY(NextFrameDrawn(harness.Window()));
+        QCOMPARE(CountDialogsTitled("Welcome to Tessaly"), 1);
+        // Later frames make no more.
+        QVERIFY(QMetaObject::invokeMethod(harness.Window(), "update"));
+        QVERIFY(NextFrameDrawn(harness.Window()));
+        QCOMPARE(CountDialogsTitled("Welcome to Tessaly"), 1);
+    }
+
     void theRehearsalNoticeCanBeToldNotToShowAgain()
     {
         MainControllerHarness harness;
         harness.Open();
+        QVERIFY(NextFrameDrawn(harness.Window()));
         QWindow* notice = DialogTitled("Welcome to Tessaly");
         QVERIFY(notice);
         QCOMPARE(notice->property("text").toString(), QString(kRehearsalText));
@@ -199,6 +233,7 @@ private slots:
         QCOMPARE(settings.value("Dialogs/ShowRehearsalNotice").toString(), QString("false"));
         harness.Close();
         harness.Open();
+        QVERIFY(NextFrameDrawn(harness.Window()));
         QVERIFY(!DialogTitled("Welcome to Tessaly"));
     }
 

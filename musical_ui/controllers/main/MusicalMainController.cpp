@@ -157,9 +157,13 @@ void MusicalMainController::Build_()
     ConnectPlayerOscCallback();
     SetWindowProperty_(window::kExportBaseName, ExportBaseName_());
     ApplyGeneralSettings_();
-    ShowRehearsalNotice_();
-    // Editing slots: the performance notice at start, under the rehearsal notice's key.
-    ShowPerformanceNotice_(kRehearsalNoticeKey);
+    // The notices are windows of their own over the main one: they are made once it has
+    // drawn, so that its first frame does not wait for them.
+    if (auto* window = qobject_cast<QQuickWindow*>(qmlObject_)) {
+        connect(
+            window, &QQuickWindow::frameSwapped, this, [this] { ShowStartNotices_(); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
     StartupTrace::Mark("controllers built");
 }
 
@@ -485,6 +489,15 @@ void MusicalMainController::ApplyGeneralSettings_()
     } catch (const std::exception& e) {
         onError(e.what(), "Error Setting Audio");
     }
+}
+
+void MusicalMainController::ShowStartNotices_()
+{
+    if (!windowPresent_)
+        return;
+    ShowRehearsalNotice_();
+    // Editing slots: the performance notice at start, under the rehearsal notice's key.
+    ShowPerformanceNotice_(kRehearsalNoticeKey);
 }
 
 void MusicalMainController::ShowRehearsalNotice_()

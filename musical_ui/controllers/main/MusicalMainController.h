@@ -309,6 +309,7 @@ private:
     void SetFlowControlStatus_(int value, QString text);
     void OnSongLoaded_();
     void ApplyGeneralSettings_();
+    void ShowStartNotices_();
     void ShowRehearsalNotice_();
     void SetWindowProperty_(const char* name, const QVariant& value);
     QObject* WindowObject_(const char* property) const;
