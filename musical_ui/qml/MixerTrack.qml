@@ -28,12 +28,11 @@ Item {
     readonly property real widthBesideInstrument: muteButton.implicitWidth + soloButton.implicitWidth
                                                   + track.nameWidth + panDial.implicitWidth
                                                   + volumeFader.Layout.minimumWidth + 5 * row.spacing
-    readonly property real widestInstrumentName: {
-        let widest = 0
-        for (let i = 0; i < instrumentBox.count; ++i)
-            widest = Math.max(widest, Math.ceil(instrumentFont.advanceWidth(instrumentBox.comboControl.textAt(i))))
-        return widest
-    }
+    // Measured once for the whole list, not name by name through the box.
+    readonly property real widestInstrumentName: instrumentBox.count > 0
+                                                 ? TextWidths.widest(instrumentBox.model, instrumentBox.textRole,
+                                                                     instrumentBox.font)
+                                                 : 0
     // Set once the row has selected its own instrument: only later changes are reported.
     property bool isCompleted: false
 
@@ -47,13 +46,6 @@ Item {
 
     implicitHeight: 32
     implicitWidth: row.implicitWidth
-
-    // Measures the names of the instrument list in the box's font: one object for the
-    // whole list, not one per name in every row.
-    FontMetrics {
-        id: instrumentFont
-        font: instrumentBox.font
-    }
 
     Component.onCompleted: {
         instrumentBox.currentIndex = instrumentBox.indexOfValue(track.instrument)
