@@ -1,5 +1,6 @@
 // The ALSA backend on a real sound server (a private PulseAudio with a null
 // sink, reached through ALSA's "pulse" device), in real time.
+#include "ChildProcess.h"
 #include "OnsetFinder.h"
 #include "PulseNullSink.h"
 #include "SinkCapture.h"
@@ -264,4 +265,21 @@ TEST(PulseRig, AServerThatCannotStartFailsTheTestWithTheReason)
     }
     const char* after = std::getenv("PULSE_SERVER");
     EXPECT_EQ(after != nullptr ? after : "", server) << "the server's name is left behind";
+}
+
+// A server gone in the middle of a test: the recorder that cannot reach it says so, with
+// the end of the server's log, rather than only its own "Connection refused".
+TEST(PulseRig, ARecorderThatCannotReachTheServerSaysWhetherItStillRuns)
+{
+    pcm_test::PulseNullSink sink;
+    pcm_test::ChildProcess exit({"pactl", "-s", sink.Server(), "exit"}, sink.Environment(), "", "");
+    ASSERT_EQ(exit.Wait(10), 0);
+    try {
+        pcm_test::SinkCapture capture(sink, Artifact("gone.raw"));
+        FAIL() << "the recorder started";
+    } catch (const std::runtime_error& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("the recorder of the PulseAudio test server did not start"), std::string::npos) << text;
+        EXPECT_NE(text.find("the server has ended with status 0; the end of its log:\n"), std::string::npos) << text;
+    }
 }

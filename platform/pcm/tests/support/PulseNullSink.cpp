@@ -104,6 +104,20 @@ uint64_t PulseNullSink::Underruns() const
     return count;
 }
 
+std::string PulseNullSink::State() const
+{
+    constexpr size_t kLastLines = 12;
+    int status = 0;
+    std::string state = process_ && process_->Ended(&status)
+                            ? "the server has ended with status " + std::to_string(status)
+                            : std::string("the server still runs");
+    const std::string log = ReadText(errPath_);
+    size_t from = log.size();
+    for (size_t lines = 0; from > 0 && lines <= kLastLines; --from)
+        lines += log[from - 1] == '\n' ? 1 : 0;
+    return state + "; the end of its log:\n" + log.substr(from);
+}
+
 PulseNullSink::~PulseNullSink()
 {
     if (previousServer_)

@@ -36,6 +36,9 @@ public:
     // silence in the middle of the stream, which the ALSA "pulse" device does not
     // report to its client (it shows only as sound heard later from there on).
     uint64_t Underruns() const;
+    // Whether the server still runs, and the last lines of its log: what a client that
+    // cannot reach it reports.
+    std::string State() const;
 
 private:
     void Clean_();

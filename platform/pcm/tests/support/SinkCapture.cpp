@@ -30,7 +30,7 @@ SinkCapture::SinkCapture(const PulseNullSink& sink, std::string path) : path_(st
             throw std::runtime_error("the recorder of the PulseAudio test server did not start (" +
                                      (ended ? "it ended with status " + std::to_string(status)
                                             : std::string("no sound within 10 s")) +
-                                     "): " + text.substr(0, 500));
+                                     "): " + text.substr(0, 500) + "\n" + sink.State());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
