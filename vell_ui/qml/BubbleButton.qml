@@ -144,12 +144,11 @@ Button {
                 opacity: !control.pressed && control.enabled ? 1.0 : 0.5
             }
             // The icon colorized as if white: the icons are single-coloured shapes, and this
-            // tints them on the CPU, once. Loaded only while shown: most buttons never are.
+            // tints them on the CPU, once.
             IconImage {
-                objectName: "toggledTint"
                 width: icon.width
                 height: icon.height
-                source: visible ? icon.source : ""
+                source: icon.source
                 fillMode: icon.fillMode
                 color: control.colorize(Qt.rgba(1, 1, 1, 1), 0.547, 0.82, -0.3)
                 visible: control.toggled && control.colorToggledOn && control.enabled

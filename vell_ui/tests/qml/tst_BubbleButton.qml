@@ -80,22 +80,6 @@ Item {
             compare(icon.source.toString(), "qrc:/images/arrow_drop_down.svg")
         }
 
-        // The tinted icon of a toggled button is loaded only while it shows: a transport bar's
-        // buttons are rarely toggled, and each tint is drawn from its picture on the CPU.
-        function test_theToggledTintIsLoadedOnlyWhileShown() {
-            const button = createTemporaryObject(buttonComponent, stage, { colorToggledOn: true })
-            const tint = findChild(button, "toggledTint")
-            verify(!tint.visible)
-            compare(tint.source.toString(), "")
-            compare(tint.status, Image.Null)
-            button.toggled = true
-            verify(tint.visible)
-            compare(tint.source.toString(), "qrc:/images/arrow_drop_down.svg")
-            tryCompare(tint, "status", Image.Ready)
-            button.enabled = false
-            compare(tint.source.toString(), "")
-        }
-
         function test_sizeAndFocusPolicy() {
             const button = createTemporaryObject(buttonComponent, stage)
             compare(button.implicitWidth, 52)
