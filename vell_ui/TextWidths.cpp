@@ -14,7 +14,7 @@ qreal TextWidths::widest(QObject* model, const QString& role, const QFont& font)
     if (!list)
         return 0;
     const auto known = measured_.constFind(list);
-    if (known != measured_.cend() && known->role == role && known->font == font)
+    if (known != measured_.cend() && known->current && known->role == role && known->font == font)
         return known->width;
     const int key = list->roleNames().key(role.toUtf8(), -1);
     if (key < 0)
@@ -24,29 +24,24 @@ qreal TextWidths::widest(QObject* model, const QString& role, const QFont& font)
     for (int row = 0, rows = list->rowCount(); row < rows; ++row)
         widest = std::max(widest, metrics.horizontalAdvance(list->data(list->index(row, 0), key).toString()));
     widest = std::ceil(widest);
-    Follow_(list);
-    measured_.insert(list, {role, font, widest});
+    if (known == measured_.cend())
+        Follow_(list);
+    measured_.insert(list, {role, font, widest, true});
     return widest;
 }
 
-// Any change of the list's rows or texts, or its end, drops what was measured of it.
-void TextWidths::Follow_(QObject* model)
+// Any change of the list's rows or texts makes what was measured of it stale; its end
+// drops it.
+void TextWidths::Follow_(QAbstractItemModel* list)
 {
-    if (followed_.contains(model))
-        return;
-    followed_.insert(model);
-    auto* list = static_cast<QAbstractItemModel*>(model);
-    const auto forget = [this, model] { measured_.remove(model); };
-    connect(list, &QAbstractItemModel::rowsInserted, this, forget);
-    connect(list, &QAbstractItemModel::rowsRemoved, this, forget);
-    connect(list, &QAbstractItemModel::rowsMoved, this, forget);
-    connect(list, &QAbstractItemModel::dataChanged, this, forget);
-    connect(list, &QAbstractItemModel::modelReset, this, forget);
-    connect(list, &QAbstractItemModel::layoutChanged, this, forget);
-    connect(list, &QObject::destroyed, this, [this, model] {
-        measured_.remove(model);
-        followed_.remove(model);
-    });
+    const auto stale = [this, list] { measured_[list].current = false; };
+    connect(list, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(list, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(list, &QAbstractItemModel::rowsMoved, this, stale);
+    connect(list, &QAbstractItemModel::dataChanged, this, stale);
+    connect(list, &QAbstractItemModel::modelReset, this, stale);
+    connect(list, &QAbstractItemModel::layoutChanged, this, stale);
+    connect(list, &QObject::destroyed, this, [this, list] { measured_.remove(list); });
 }
 
 } // namespace vell::qt

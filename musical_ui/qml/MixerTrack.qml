@@ -28,7 +28,8 @@ Item {
     readonly property real widthBesideInstrument: muteButton.implicitWidth + soloButton.implicitWidth
                                                   + track.nameWidth + panDial.implicitWidth
                                                   + volumeFader.Layout.minimumWidth + 5 * row.spacing
-    // Measured once for the whole list, not name by name through the box.
+    // Measured once for the whole list, not name by name through the box; reading the
+    // count measures it again when its rows change.
     readonly property real widestInstrumentName: instrumentBox.count > 0
                                                  ? TextWidths.widest(instrumentBox.model, instrumentBox.textRole,
                                                                      instrumentBox.font)

@@ -3,9 +3,10 @@
 #include <QFont>
 #include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
+
+class QAbstractItemModel;
 
 namespace vell::qt {
 
@@ -26,16 +27,17 @@ public:
     Q_INVOKABLE qreal widest(QObject* model, const QString& role, const QFont& font);
 
 private:
+    // What was last measured of a list; a list is followed from its first measuring on.
     struct Measured {
         QString role;
         QFont font;
         qreal width = 0;
+        bool current = false;
     };
 
-    void Follow_(QObject* model);
+    void Follow_(QAbstractItemModel* list);
 
     QHash<const QObject*, Measured> measured_;
-    QSet<const QObject*> followed_;
 };
 
 } // namespace vell::qt
