@@ -97,6 +97,7 @@ Result AlsaBackend::Start()
     written_ = 0;
     foundEmpty_ = false;
     restarted_ = false;
+    playing_ = false;
     return snd_pcm_prepare(handle_);
 }
 
@@ -114,6 +115,7 @@ bool AlsaBackend::Recover_(int error)
     written_ = 0;
     foundEmpty_ = false;
     restarted_ = true;
+    playing_ = false;
     return true;
 }
 
@@ -196,7 +198,8 @@ PacedDevice::Room AlsaBackend::WaitForRoom()
             return room;
         }
         const auto frames = static_cast<uint32_t>(avail);
-        if (written_ >= bufferFrames_ && RanDry(frames, bufferFrames_, room.time, drainsAt_) &&
+        const bool filled = written_ >= bufferFrames_;
+        if (filled && RanDry(frames, bufferFrames_, room.time, drainsAt_, playing_) &&
             snd_pcm_state(handle_) == SND_PCM_STATE_RUNNING) {
             if (!foundEmpty_)
                 RecordUnderrun_();
@@ -206,6 +209,9 @@ PacedDevice::Room AlsaBackend::WaitForRoom()
             foundEmpty_ = false;
         }
         if (frames >= periodFrames_) {
+            // Room in a filled device was made by playing: from the write that takes
+            // it on, the device's delay tells when it drains.
+            playing_ = playing_ || filled;
             room.frames = frames;
             room.waited = waited;
             room.restarted = restarted_;

@@ -78,6 +78,8 @@ private:
     bool hasClock_ = true;
     bool foundEmpty_ = false;
     bool restarted_ = false;
+    // The device has made room by playing since it started (or restarted).
+    bool playing_ = false;
     // When the device holds its last written frame's sound, by the last write.
     int64_t drainsAt_ = 0;
 };

@@ -283,3 +283,52 @@ TEST(PulseRig, ARecorderThatCannotReachTheServerSaysWhetherItStillRuns)
         EXPECT_NE(text.find("the server has ended with status 0; the end of its log:\n"), std::string::npos) << text;
     }
 }
+
+// A sound server may start to play a new stream some periods after the stream's first
+// frames filled it: until then the device makes no room, and the time its delay gave for
+// its last frame passes with nothing lost. That is no underrun, and no "ran out of sound"
+// is logged. Several new streams, one after another, on a server with no recorder (its
+// sink then idles on long blocks and is slowest to start a stream): a run is set aside
+// only when the server itself says a stream ran dry.
+TEST(PulseRig, AStreamThatTheServerStartsLateHasNoUnderrun)
+{
+    constexpr int kStreams = 4;
+    pcm_test::PulseNullSink sink;
+    const std::string log = Artifact("late-start.log");
+    std::filesystem::create_directories(std::filesystem::path(log).parent_path());
+    std::vector<uint64_t> underruns;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int) -> std::string {
+        underruns.clear();
+        std::filesystem::remove(log);
+        kit::SetThreadExceptionLogPath(log);
+        const uint64_t serverBefore = sink.Underruns();
+        for (int i = 0; i < kStreams; ++i) {
+            std::unique_ptr<pcm::Device> device;
+            EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
+            if (!device)
+                break;
+            BurstSource source;
+            std::unique_ptr<pcm::PullStream> stream;
+            EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
+            if (!stream)
+                break;
+            EXPECT_EQ(stream->Start(), 0);
+            // A fifth of a second of sound, however slowly the server starts the stream.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (source.Rendered() < kRate / 5 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_EQ(stream->Stop(), 0);
+            stream.reset();
+            underruns.push_back(device->GetUnderruns().count);
+        }
+        kit::SetThreadExceptionLogPath("");
+        pcm_test::Disturbances disturbances;
+        disturbances.serverUnderruns = sink.Underruns() - serverBefore;
+        return pcm_test::Reason(disturbances);
+    });
+    VELL_EXPECT_MEASURED(disturbed);
+    EXPECT_EQ(underruns, std::vector<uint64_t>(kStreams, 0)) << "the device's underruns, stream by stream";
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "");
+}
