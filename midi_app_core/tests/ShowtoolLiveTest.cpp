@@ -163,15 +163,14 @@ LivePlay PlayLive(const pcm_test::PulseNullSink& server, const std::string& show
 
 }  // namespace
 
-// The click of 8 bars of a show whose track plays no note, at 120 quarter notes a minute:
-// no stroke missing and none too many, each on the synthesizer's block grid and one
-// constant latency after its logged time, within the spread the grid itself gives. The
-// bars are the 2nd to the 9th: the synthesizer's time line of the sound device settles
-// in the device's first second.
-TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
+// The click of 9 bars of a show whose track plays no note, at 120 quarter notes a minute,
+// from the play's start, when the sound device starts too: no stroke missing and none too
+// many, each on the synthesizer's block grid and one constant latency after its logged
+// time, within the spread the grid itself gives.
+TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
 {
     constexpr int kSeconds = 19;
-    constexpr size_t kFirst = 4; // the first stroke of bar 2
+    constexpr size_t kStrokes = 36;
     pcm_test::PulseNullSink server;
     std::filesystem::create_directories(Artifact(""));
     const std::string soundFont = Artifact("bursts.sf2");
@@ -188,30 +187,18 @@ TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
         if (const std::string reason = pcm_test::Reason(play.disturbances); !reason.empty())
             return reason;
         const std::vector<int64_t> due = ClickTimes(strokes);
-        EXPECT_EQ(due.size(), 36u);
+        EXPECT_EQ(due.size(), kStrokes);
         const std::vector<size_t> onsets = LiveOnsets(play.samples);
-        if (due.size() != 36u || onsets.size() < 36u) {
+        if (due.size() != kStrokes || onsets.size() < kStrokes) {
             ADD_FAILURE() << onsets.size() << " sounds for " << due.size() << " strokes";
             return "";
         }
-        // The first bar sounds while the time line settles (its first stroke was once heard
-        // 9 ms before the one constant latency of the rest): its strokes are counted, each
-        // within its beat before the second bar, and the strokes from bar 2 on are timed.
-        constexpr size_t kBeatFrames = pcm_test::PulseNullSink::kRate / 2;
-        const size_t bar2 = onsets[kFirst];
-        for (size_t i = 0; i < kFirst; ++i) {
-            const size_t expected = bar2 - (kFirst - i) * kBeatFrames;
-            EXPECT_LT(onsets[i] > expected ? onsets[i] - expected : expected - onsets[i], kBeatFrames / 10)
-                << "stroke " << i + 1 << " of the first bar";
-        }
-        const std::vector<size_t> timed(onsets.begin() + kFirst, onsets.end());
-        const pcm_test::HeardNotes heard = pcm_test::PairNotes(
-            timed, std::vector<int64_t>(due.begin() + kFirst, due.end()), pcm_test::PulseNullSink::kRate);
+        const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, due, pcm_test::PulseNullSink::kRate);
         EXPECT_EQ(heard.fault, "") << "a stroke missing or one too many";
         if (!heard.fault.empty())
             return "";
         // Paired one to one, the first onsets are the strokes in order.
-        residual = pcm_test::GridResidualP99(std::vector<size_t>(timed.begin(), timed.begin() + 32));
+        residual = pcm_test::GridResidualP99(std::vector<size_t>(onsets.begin(), onsets.begin() + kStrokes));
         late = heard.late;
         return "";
     });
@@ -219,7 +206,7 @@ TEST(ShowtoolLive, TheClickOf8BarsIsHeardOnTheSynthesizersGridAtItsLatency)
     std::cout << "grid residual p99 " << residual << " frames" << std::endl;
     EXPECT_GE(residual, 0.0);
     EXPECT_LE(residual, 2.0);
-    ASSERT_EQ(late.size(), 32u);
+    ASSERT_EQ(late.size(), kStrokes);
     const double spread = pcm_test::SpreadP99(late);
     std::cout << "spread p99 " << spread / kMs << " ms" << std::endl;
     EXPECT_LE(spread, kSpreadLimit);

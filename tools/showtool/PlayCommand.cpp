@@ -31,11 +31,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace showtool {
 namespace {
 
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
+// How long a live play lets the sound device run before the song starts.
+constexpr std::chrono::milliseconds kDeviceRunsBeforeLivePlay{500};
 // The virtual sound device that the built-in synthesizer renders into.
 const char* const kRenderDevice = "render";
 constexpr double kDefaultTailSeconds = 2.0;
@@ -210,6 +213,11 @@ int64_t PlayLive(const std::string& showFolder, const std::string& song, int64_t
     SongEnd end(clock, std::nullopt);
 
     show.LoadSong(song);
+    // The sound device started with the show. A play in the program starts long after
+    // its window opened, from a device that runs and rests; a play at the device's very
+    // start would have its first notes placed by a time line of the device that rests on
+    // a report or two of its room. So the play starts once the device has run a while.
+    std::this_thread::sleep_for(kDeviceRunsBeforeLivePlay);
     std::cout << "playing song " << song << " \"" << show.GetSongNamesBySongNumber()[song] << "\" live" << std::endl;
     const int64_t start = clock.Now();
     show.Play();
