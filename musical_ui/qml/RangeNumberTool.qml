@@ -72,9 +72,10 @@ EditTool {
         spinBox.incrementButton.enabled = true
     }
 
-    // Takes the typed text into intValue, kept within from and to.
+    // Takes the typed text into intValue, kept within from and to. A number is the whole
+    // text, an optional sign and digits: parseInt alone takes "3abc" as 3 and "1.9" as 1.
     function validate() {
-        const number = parseInt(value)
+        const number = /^[+-]?[0-9]+$/.test(value) ? parseInt(value, 10) : NaN
         if (isNaN(number)) {
             if (endlessAtFrom)
                 showLowest()

@@ -616,6 +616,7 @@ private slots:
     // What OK sends and the field then shows, per window, for a typed text; text that is not
     // a number shows the count again in the tempo and repeat windows, the endless count in
     // the vamp window, and stays as typed with its count unchanged in the transpose window.
+    // A number is the whole text, an optional sign and digits.
     void theCountFieldTakesNumbersOnly_data()
     {
         QTest::addColumn<QString>("url");
@@ -633,6 +634,18 @@ private slots:
                                         << "abc";
         QTest::newRow("transpose above") << names::transpose::kUrl << names::transpose::kCreate << 3 << "9" << 6
                                          << "6";
+        QTest::newRow("transpose trailing letters") << names::transpose::kUrl << names::transpose::kCreate << 2
+                                                    << "3abc" << 2 << "3abc";
+        QTest::newRow("transpose hexadecimal") << names::transpose::kUrl << names::transpose::kCreate << 2 << "0x5"
+                                               << 2 << "0x5";
+        QTest::newRow("transpose fraction") << names::transpose::kUrl << names::transpose::kCreate << 2 << "1.9" << 2
+                                            << "1.9";
+        QTest::newRow("transpose plus sign") << names::transpose::kUrl << names::transpose::kCreate << 2 << "+4" << 4
+                                             << "+4";
+        QTest::newRow("transpose minus sign") << names::transpose::kUrl << names::transpose::kCreate << 2 << "-5"
+                                              << -5 << "-5";
+        QTest::newRow("repeat trailing letters") << names::repeat::kUrl << names::repeat::kCreate << 4 << "7x" << 4
+                                                 << "4";
     }
     void theCountFieldTakesNumbersOnly()
     {
