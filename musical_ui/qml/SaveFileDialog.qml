@@ -15,6 +15,9 @@ Window {
     property url selectedFile
     property var nameFilters: []
     readonly property string selectedNameFilter: typeBox.currentText
+    // Asked of the folder itself: the folder list announces its parentFolder only with a
+    // listing, and not for the first folder shown.
+    readonly property url parentFolder: UserFolders.parentOf(currentFolder)
 
     signal accepted()
     signal rejected()
@@ -98,8 +101,8 @@ Window {
                 id: upButton
                 objectName: "upButton"
                 text: "Up"
-                enabled: folderModel.parentFolder.toString() !== ""
-                onClicked: dialog.currentFolder = folderModel.parentFolder
+                enabled: dialog.parentFolder.toString() !== ""
+                onClicked: dialog.currentFolder = dialog.parentFolder
             }
             Text {
                 objectName: "folderLabel"

@@ -11,6 +11,11 @@ Item {
         nameFilters: ["PDF files (*.pdf)", "All files (*)"]
     }
 
+    Component {
+        id: dialogComponent
+        SaveFileDialog { nameFilters: ["PDF files (*.pdf)"] }
+    }
+
     SignalSpy { id: accepted; target: dialog; signalName: "accepted" }
     SignalSpy { id: rejected; target: dialog; signalName: "rejected" }
 
@@ -53,6 +58,31 @@ Item {
             compare(accepted.count, 1)
             verify(!dialog.visible)
             compare(decodeURIComponent(dialog.selectedFile.toString()), "file:///tmp/Show Exports/" + data.file)
+        }
+
+        // Up leaves the first folder shown at once, before a listing of it has come, on a
+        // dialog made as the menu makes it on first use; it stops at the top of the disk.
+        function test_upLeavesTheFirstFolder_data() {
+            return [
+                { tag: "a folder that exists", folder: "file:///tmp", parents: ["file:///"] },
+                { tag: "a folder still to be made", folder: "file:///tmp/Show Exports",
+                  parents: ["file:///tmp", "file:///"] },
+            ]
+        }
+        function test_upLeavesTheFirstFolder(data) {
+            const fresh = createTemporaryObject(dialogComponent, stage)
+            fresh.currentFolder = data.folder
+            fresh.selectedFile = data.folder + "/Notes.pdf"
+            fresh.open()
+            const up = findChild(fresh, "upButton")
+            for (const parent of data.parents) {
+                verify(up.enabled, fresh.currentFolder)
+                mouseClick(up)
+                compare(fresh.currentFolder.toString(), parent)
+            }
+            compare(findChild(fresh, "folderLabel").text, "/")
+            verify(!up.enabled)
+            fresh.visible = false
         }
 
         function test_noNameNoSave() {

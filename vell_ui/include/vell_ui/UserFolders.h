@@ -19,6 +19,9 @@ public:
 
     // The documents folder where the user has one, else the home folder.
     Q_INVOKABLE static QUrl documentsOrHome();
+    // The folder that holds a local folder, whether that one exists yet or not; empty at
+    // the top of the disk, for a parent that is gone, and for a URL that is no local file.
+    Q_INVOKABLE static QUrl parentOf(const QUrl& folder);
 };
 
 } // namespace vell::qt
