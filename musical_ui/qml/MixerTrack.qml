@@ -127,9 +127,10 @@ Item {
             id: volumeFader
             objectName: "volumeFader"
             Layout.fillWidth: true
-            // Narrow enough that in a laptop's mixer pane the instrument names show whole;
-            // a wider pane gives the fader the rest.
-            Layout.minimumWidth: 44
+            // The handle travels 100 px at least, so that a drag of a few pixels is a few
+            // decibels; in a laptop's mixer pane the instrument column gives way and cuts
+            // its names short, shown whole on hover. A wider pane gives the fader the rest.
+            Layout.minimumWidth: 100 + handle.width + leftPadding + rightPadding
             value: track.volumeScaledDb
             onMoved: track.volumeSet(value)
         }

@@ -54,7 +54,9 @@ Item {
                 GridLayout {
                     Layout.fillWidth: true
                     columns: 3
-                    columnSpacing: 10
+                    // As in the track rows: at a laptop's width the click slider's travel
+                    // takes the room that a wider gap would.
+                    columnSpacing: 8
 
                     Text {
                         objectName: "clickVolumeLabel"
@@ -75,6 +77,8 @@ Item {
                         objectName: "clickVolumeSlider"
                         visible: mixer.showClickVolume
                         Layout.fillWidth: true
+                        // As the track faders: the handle travels 100 px at least.
+                        Layout.minimumWidth: 100 + handle.width + leftPadding + rightPadding
                         from: Math.exp(mixer.minClickVolumeDB / 25)
                         to: 1.0
                         value: 1.0

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 
@@ -72,6 +75,48 @@ void FindItems(QQuickItem* root, const QString& name, QList<QQuickItem*>& found)
         found.append(root);
     for (QQuickItem* child : root->childItems())
         FindItems(child, name, found);
+}
+
+// Scrolls the mixer's pane so that item stands in it whole.
+void ScrollTo(QQuickItem* scroller, QQuickItem* item)
+{
+    auto* content = scroller->property("contentItem").value<QQuickItem*>();
+    const QRectF box = item->mapRectToItem(content, item->boundingRect());
+    const qreal last = std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
+    scroller->setProperty("contentY", std::clamp(box.center().y() - scroller->height() / 2, qreal(0), last));
+}
+
+// How long a slider's groove is drawn in a picture of its window, in pixels along the
+// groove's middle line: from the first to the last pixel nearer to a colour of the groove
+// (its grey, its fill, the handle standing on it) than to the pane at the slider's edge.
+int DrawnGrooveLength(const QImage& picture, QQuickItem* slider)
+{
+    auto* groove = slider->property("background").value<QQuickItem*>();
+    auto* handle = slider->property("handle").value<QQuickItem*>();
+    const qreal scale = picture.devicePixelRatio();
+    const QRectF box = slider->mapRectToScene(slider->boundingRect());
+    const int y = qFloor(groove->mapToScene(QPointF(0, groove->height() / 2)).y() * scale);
+    const int left = qCeil(box.left() * scale);
+    const int right = qFloor(box.right() * scale) - 1;
+    const QColor pane = picture.pixelColor(left, y);
+    const QList<QColor> drawn{groove->property("color").value<QColor>(),
+                              QColor(slider->property("barFillColor").toString()),
+                              handle->property("color").value<QColor>()};
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const auto isGroove = [&](int x) {
+        const QColor pixel = picture.pixelColor(x, y);
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](const QColor& colour) { return distance(pixel, colour) < distance(pixel, pane); });
+    };
+    int first = left;
+    while (first <= right && !isGroove(first))
+        ++first;
+    int last = right;
+    while (last >= first && !isGroove(last))
+        --last;
+    return qRound((last - first + 1) / scale);
 }
 
 // How the bytes of a mixer settings file hold a track of a song: "muted", "not muted", or
@@ -230,9 +275,11 @@ private slots:
         QCOMPARE(QString::fromStdString(Player().GetCurrentSongNumber()), QString("2"));
     }
 
-    // On a laptop's 1366 x 768 screen every instrument name of the demo fits its box, clear
-    // of the box's arrow, and the mixer, whose last row lies below the pane's edge, shows
-    // its scroll bar. On a real screen its picture is kept.
+    // On a laptop's 1366 x 768 screen every fader, as drawn, gives its handle 100 px of
+    // travel at least; every instrument name of the demo fits its box, clear of the box's
+    // arrow, or is cut short there and shown whole on hover; the column heads are whole;
+    // and the mixer, whose last row lies below the pane's edge, shows its scroll bar. On a
+    // real screen its picture is kept.
     void theMixerFitsA1366By768Screen()
     {
         Window()->resize(1366, 768);
@@ -240,18 +287,42 @@ private slots:
         QTRY_VERIFY(TrackRow(View(), QStringLiteral("Vocal")) != nullptr);
         QList<QQuickItem*> boxes;
         QTRY_VERIFY((boxes.clear(), FindItems(View(), QStringLiteral("instrumentBox"), boxes), boxes.size() == 4));
+        QQuickItem* scroller = FindItem(View(), QStringLiteral("mixerScroller"));
+        QVERIFY(scroller);
         for (QQuickItem* box : boxes) {
             const QString shown = box->property("displayText").toString();
             auto* label = box->property("mainLabel").value<QQuickItem*>();
             auto* arrow = box->property("comboControl").value<QQuickItem*>()->property("indicator").value<QQuickItem*>();
             QVERIFY(label && arrow);
-            QTRY_VERIFY2(!label->property("truncated").toBool(), qPrintable(shown));
             QVERIFY2(label->x() + label->width() <= arrow->x() - 4, qPrintable(shown));
+            if (!label->property("truncated").toBool())
+                continue;
+            QObject* tip = box->findChild<QObject*>(QStringLiteral("instrumentToolTip"));
+            QVERIFY(tip);
+            ScrollTo(scroller, box);
+            QTest::mouseMove(Window(), box->mapToScene(box->boundingRect().center()).toPoint());
+            QTRY_VERIFY2(tip->property("opened").toBool(), qPrintable(shown));
+            QCOMPARE(tip->property("text").toString(), shown);
+            QTest::mouseMove(Window(), QPoint(1, 1));
+            QTRY_VERIFY(!tip->property("opened").toBool());
+        }
+        QList<QQuickItem*> heads;
+        FindItems(View(), QStringLiteral("trackHeader"), heads);
+        QCOMPARE(heads.size(), 2);
+        for (QQuickItem* head : heads) {
+            // A title may run into the gap after its column, not into the next title.
+            const QList<QQuickItem*> titles = head->childItems();
+            for (int i = 0; i < titles.size(); ++i) {
+                const qreal room = (i + 1 < titles.size() ? titles[i + 1]->x() : head->width()) - titles[i]->x();
+                const qreal needed = titles[i]->property("contentWidth").toReal();
+                QVERIFY2(needed <= room, qPrintable(titles[i]->property("text").toString()
+                                                    + QStringLiteral(": %1 px in %2").arg(needed).arg(room)));
+            }
         }
 
-        QQuickItem* scroller = FindItem(View(), QStringLiteral("mixerScroller"));
+        scroller->setProperty("contentY", 0);
         QQuickItem* bar = FindItem(View(), QStringLiteral("mixerScrollBar"));
-        QVERIFY(scroller && bar);
+        QVERIFY(bar);
         QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height());
         QVERIFY(bar->isVisible());
         auto* handle = bar->property("contentItem").value<QQuickItem*>();
@@ -259,6 +330,58 @@ private slots:
         QVERIFY2(handle->opacity() > 0.5, "the scroll bar is drawn before the pane is scrolled");
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             SaveScreenshot(Window(), "mixer-1366x768.png");
+
+        QList<QQuickItem*> faders{FindItem(View(), QStringLiteral("clickVolumeSlider"))};
+        FindItems(View(), QStringLiteral("volumeFader"), faders);
+        QCOMPARE(faders.size(), 5);
+        const qreal paneRight = bar->mapToScene(QPointF(0, 0)).x();
+        QQuickItem* reset = FindItem(View(), QStringLiteral("resetMixerButton"));
+        QVERIFY(reset->mapRectToScene(reset->boundingRect()).right() <= paneRight);
+        for (QQuickItem* fader : faders) {
+            QVERIFY(fader->mapRectToScene(fader->boundingRect()).right() <= paneRight);
+            ScrollTo(scroller, fader);
+            const int travel = DrawnGrooveLength(Window()->grabWindow(), fader)
+                               - qRound(fader->property("handle").value<QQuickItem*>()->width());
+            QVERIFY2(travel >= 100, qPrintable(QStringLiteral("%1 px").arg(travel)));
+        }
+    }
+
+    // At the laptop's size a drag of 10 px in the middle of the travel of Piano's fader (a
+    // third, half and two thirds along it), either way, moves its level, and by 10 dB at most.
+    void aTenPixelDragMovesALevelByTenDecibelsAtMost_data()
+    {
+        QTest::addColumn<double>("along");
+        QTest::addColumn<int>("pixels");
+        for (const double along : {1.0 / 3, 0.5, 2.0 / 3})
+            for (const int pixels : {-10, 10})
+                QTest::addRow("%.2f along, %+d px", along, pixels) << along << pixels;
+    }
+    void aTenPixelDragMovesALevelByTenDecibelsAtMost()
+    {
+        QFETCH(double, along);
+        QFETCH(int, pixels);
+        Window()->resize(1366, 768);
+        QTRY_COMPARE(Window()->width(), 1366);
+        QQuickItem* piano = nullptr;
+        QTRY_VERIFY((piano = TrackRow(View(), QStringLiteral("Piano"))) != nullptr);
+        QQuickItem* fader = FindItem(piano, QStringLiteral("volumeFader"));
+        QVERIFY(fader);
+        vell::qt::MixerTracksModel* tracks = Sections()->SectionAt(0)->GetTracksModel();
+        QCOMPARE(tracks->TrackAt(0).name, QStringLiteral("Piano"));
+        const double lowest = fader->property("from").toDouble();
+        const double start = lowest + along * (fader->property("to").toDouble() - lowest);
+        QVERIFY(tracks->setData(tracks->index(0), start, vell::qt::MixerTracksModel::VolumeScaledDbRole));
+        QTRY_VERIFY(std::abs(fader->property("value").toDouble() - start) < 1e-6);
+        ScrollTo(FindItem(View(), QStringLiteral("mixerScroller")), fader);
+        auto* handle = fader->property("handle").value<QQuickItem*>();
+        const QPoint grip = handle->mapToScene(handle->boundingRect().center()).toPoint();
+        const int step = pixels > 0 ? 1 : -1;
+        QTest::mousePress(Window(), Qt::LeftButton, {}, grip);
+        for (int moved = step; moved != pixels + step; moved += step)
+            QTest::mouseMove(Window(), grip + QPoint(moved, 0));
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, grip + QPoint(pixels, 0));
+        const double change = std::abs(25 * std::log(tracks->TrackAt(0).volumeScaledDb / start));
+        QVERIFY2(change > 0.5 && change <= 10, qPrintable(QStringLiteral("%1 dB").arg(change)));
     }
 
     // Drawn only on a real screen.
