@@ -141,12 +141,13 @@ void MidiShowControl::FillMidiBuffer(vell_midi::MidiBuffer& buffer)
     const uint32_t tick = tickIndex_;
     PutSpan_(tick, attacca);
     ClearJump();
-    const BufferSpans& spans = fill_->spans;
+    BufferSpans& spans = fill_->spans;
+    spans.End(tick, ClockTimes_());
     const uint32_t start = spans.GetStart();
-    Stamp_(buffer, start, spans.GetClockTime(tick, ClockTimeAt_(spans.GetSpanStart())));
+    Stamp_(buffer, start, spans.GetClockTime());
+    spans.PutPaces(buffer);
     lastBufferTickIndex_ = start;
-    std::vector<std::pair<uint32_t, uint32_t>> played = spans.GetEndedSpans();
-    played.emplace_back(spans.GetSpanStart(), tick);
+    const std::vector<std::pair<uint32_t, uint32_t>> played = spans.GetEndedSpans();
     lock.unlock();
     DoExtraBufferSettings_(buffer);
     // The spans are half open, so consecutive buffers hand over every OSC event once; a
@@ -195,7 +196,7 @@ void MidiShowControl::EndSpanAtJump_(uint32_t target)
     const uint32_t tick = tickIndex_;
     if (tick > spans.GetSpanStart() && currentStream_ == fill_->stream)
         PutSpan_(tick, false);
-    spans.Jump(tick, target, ClockTimeAt_(spans.GetSpanStart()));
+    spans.Jump(tick, target, ClockTimes_());
 }
 
 // The last buffer carries the song's end, so that the playhead and the time code stay
@@ -225,6 +226,11 @@ void MidiShowControl::Stamp_(vell_midi::MidiBuffer& buffer, uint32_t start, doub
 double MidiShowControl::ClockTimeAt_(uint32_t tick)
 {
     return GetHowToPlayWithMidiClock().GetCaesuraResumeParams(tick).first;
+}
+
+BufferSpans::ClockTimeAt MidiShowControl::ClockTimes_()
+{
+    return [this](uint32_t tick) { return ClockTimeAt_(tick); };
 }
 
 void MidiShowControl::DoExtraBufferSettings_(vell_midi::MidiBuffer&) {}

@@ -1,5 +1,6 @@
 #include "vell_midi/MidiBuffer.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -51,15 +52,51 @@ void MidiBuffer::EnqueueClick(uint32_t tick, uint8_t key, uint8_t velocity)
     clicks_.push_back(Click{tick, key, velocity});
 }
 
+void MidiBuffer::AddPace(uint32_t tick, double clockTime)
+{
+    if (!paces_.empty() && tick <= paces_.back().tick)
+        throw std::invalid_argument("MidiBuffer: a pace at tick " + std::to_string(tick) + " after one at " +
+                                    std::to_string(paces_.back().tick));
+    if (!(clockTime > 0.0))
+        throw std::invalid_argument("MidiBuffer: a pace needs a clock time above 0");
+    paces_.push_back(Pace{tick, clockTime});
+}
+
+int64_t MidiBuffer::GetOffsetInClock(uint32_t tick, unsigned ticksPerClock, int64_t interval) const
+{
+    const double ticks = static_cast<double>(tick) - static_cast<double>(startTickIndex_);
+    if (paces_.empty() || !(clockTime_ > 0.0))
+        return std::llround(ticks * static_cast<double>(interval) / ticksPerClock);
+    // Ticks times seconds per clock, from the start: before the first pace, the clock's own.
+    double elapsed = 0.0;
+    uint32_t from = startTickIndex_;
+    double pace = clockTime_;
+    for (const Pace& next : paces_) {
+        if (next.tick >= tick)
+            break;
+        if (next.tick > from) {
+            elapsed += static_cast<double>(next.tick - from) * pace;
+            from = next.tick;
+        }
+        pace = next.clockTime;
+    }
+    if (tick > from)
+        elapsed += static_cast<double>(tick - from) * pace;
+    return std::llround(elapsed / (ticksPerClock * clockTime_) * static_cast<double>(interval));
+}
+
 void MidiBuffer::Clear()
 {
     std::vector<Event> events = std::move(events_);  // keeps its capacity
     std::vector<Click> clicks = std::move(clicks_);
+    std::vector<Pace> paces = std::move(paces_);
     events.clear();
     clicks.clear();
+    paces.clear();
     *this = MidiBuffer();
     events_ = std::move(events);
     clicks_ = std::move(clicks);
+    paces_ = std::move(paces);
 }
 
 }  // namespace vell_midi

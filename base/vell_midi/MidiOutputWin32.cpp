@@ -316,7 +316,7 @@ void MidiOutputWin32::SendEvents_(const MidiBuffer& buffer, int64_t due, int64_t
         int64_t offset = 0;
         const int64_t ticks = static_cast<int64_t>(tick) - start;
         if (ticksPerClock > 0 && ticks > 0 && ticks < ticksPerClock)
-            offset = std::llround(static_cast<double>(ticks) * static_cast<double>(interval) / ticksPerClock);
+            offset = buffer.GetOffsetInClock(tick, ticksPerClock, interval);
         return due + offset;
     };
     // False when playback stopped before at.

@@ -430,4 +430,37 @@ TEST(MidiFlowOffTheClockGrid, ARepeatPlaysItsPassesAndTheStatusCountsThem)
     EXPECT_EQ(starts.size(), (16u * 1920u + 3840u) / 20u + 1u);
 }
 
+// The ends' remainders differ by 7: every pass plays on a clock grid of its own. The
+// feed, woken every 33 ms, sees one buffer in three and passes over statuses that the
+// fill queued at the others; those of a pass it has left are never shown.
+TEST(MidiFlowOffTheClockGrid, AFeedThatMissesBuffersShowsNoStatusOfAPassItLeft)
+{
+    TempFolder folder;
+    CL::ChangeLog log = click_show::EmptyLog();
+    log.GetSongLog("1").Add(CL::Repeat(10360, 14197, 4));
+    click_show::Write(folder.Path().string(), log);
+    MidiHeadlessShow show(folder / "Click.showdata", folder / "Click-1.0.logdata");
+    show.GetPlayer().LoadSong("1");
+    RecordingGuiObserver gui;
+    Statuses statuses; // as they change
+    int buffers = 0;
+    HeadlessMidiOutput output(show.GetShowControl(), {}, [&](const MidiBuffer& buffer) {
+        if (buffers++ % 3 != 0)
+            return;
+        show.GetFeed().SendGuiUpdateWithTickIndex(buffer.GetStartTickIndex());
+        show.GetFeed().Release();
+        for (const auto& status : FlowStatuses(gui.Take())) {
+            if (statuses.empty() || statuses.back() != status)
+                statuses.push_back(status);
+        }
+    });
+    output.Prime();
+    int played = 0;
+    while (output.PlayNext() != HeadlessMidiOutput::Played::LastBuffer && ++played < 5000) {
+    }
+    ASSERT_LT(played, 5000);
+    EXPECT_EQ(statuses,
+              (Statuses{{"", 0}, {"Repeat", 1}, {"Repeat", 2}, {"Repeat", 3}, {"Repeat", 4}, {"", 0}}));
+}
+
 } // namespace

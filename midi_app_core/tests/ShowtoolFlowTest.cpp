@@ -7,14 +7,19 @@
 
 #include "vell_core/Cut.h"
 #include "vell_core/Repeat.h"
+#include "vell_core/TempoScale.h"
 #include "vell_core/Vamp.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,6 +163,192 @@ TEST_F(FlowLog, AJumpTakesTheTempoOfItsTarget)
                          {16, 14.66666667, 0.66666667},
                          {20, 17.33333333, 0.4}},
                         32);
+}
+
+// A tempo change inside a MIDI clock (20 ticks), written there or reached off the grid
+// after a loop whose ends have different remainders: every stroke within 0.1 ms of the
+// tempo map. The times are written down from the tempo maps.
+struct OffGridTempo {
+    const char* name;
+    uint32_t end;
+    TL::Meter meter;
+    std::vector<TL::Tempo> tempos;
+    std::optional<std::pair<uint32_t, uint32_t>> repeatTwice;
+    std::vector<Run> runs;
+    size_t strokes;
+};
+
+TEST_F(FlowLog, ATempoChangeInsideAClockActsAtItsTick)
+{
+    const std::vector<OffGridTempo> cases = {
+        // Back from 14190 to 10360 at 14.78125 s: the second pass's clocks start at
+        // ticks ending in 10, and the change at 23040 lies in the middle of one.
+        {"Repeat10360To14190TwiceThen60At23040",
+         16 * kBar,
+         TL::Meter(0, 4, 2),
+         {TL::Tempo(0, 120), TL::Tempo(23040, 60)},
+         std::make_pair(10360u, 14190u),
+         {{0, 0.0, 0.5}, {30, 14.98958333, 0.5}, {56, 27.98958333, 1.0}},
+         72},
+        // Tick 11520 at 24 s; back from 14410 (27.01041667 s) into the slow bars before
+        // the change, which the second pass meets 10 ticks into a clock.
+        {"At60Then120At11520Repeat10560To14410Twice",
+         16 * kBar,
+         TL::Meter(0, 4, 2),
+         {TL::Tempo(0, 60), TL::Tempo(11520, 120)},
+         std::make_pair(10560u, 14410u),
+         {{0, 0.0, 1.0}, {24, 24.0, 0.5}, {31, 27.01041667, 1.0}, {33, 29.01041667, 0.5}},
+         73},
+        // 7690 at 8.01041667 s, 12007 at 14.75572917 s (80 beats a minute between).
+        {"120Then80At7690Then150At12007",
+         16 * kBar,
+         TL::Meter(0, 4, 2),
+         {TL::Tempo(0, 120), TL::Tempo(7690, 80), TL::Tempo(12007, 150)},
+         std::nullopt,
+         {{0, 0.0, 0.5}, {17, 8.74479167, 0.75}, {26, 15.14989583, 0.4}},
+         64},
+        // 3/4: back from 4310 (5.3875 s) to 1440; the second pass reaches 5760 at
+        // 10.7875 s and 12000 at 16.35892857 s, 10 ticks into a clock each.
+        {"ThreeFour100Then140At5760Then84At12000Repeat1440To4310Twice",
+         12 * click_show::kCompoundBar,
+         TL::Meter(0, 3, 2),
+         {TL::Tempo(0, 100), TL::Tempo(5760, 140), TL::Tempo(12000, 84)},
+         std::make_pair(1440u, 4310u),
+         {{0, 0.0, 0.6}, {9, 5.3875, 0.6}, {18, 10.7875, 0.42857143}, {31, 16.35892857, 0.71428571}},
+         42},
+    };
+    for (const OffGridTempo& c : cases) {
+        SCOPED_TRACE(c.name);
+        CL::ChangeLog log = click_show::EmptyLog({"1"});
+        if (c.repeatTwice)
+            log.GetSongLog("1").Add(CL::Repeat(c.repeatTwice->first, c.repeatTwice->second, 2));
+        ExpectOnTheTempoMap(Strokes({click_show::Song("1", c.end, c.meter, c.tempos)}, log, "1"), c.runs,
+                            c.strokes);
+    }
+}
+
+// A song of 24 bars of 4/4 with tempo changes and tempo-scale edits at ticks drawn from
+// a seeded generator, and two repeats whose ends have different remainders on the
+// 20-tick clock grid. The strokes' times are summed here tick by tick along the ticks
+// the flow plays, from the tempo map and the edits.
+class SeededTempoMap {
+public:
+    static constexpr uint32_t kEnd = 24 * kBar;
+
+    explicit SeededTempoMap(unsigned seed) : random_(seed)
+    {
+        tempos_.push_back(TL::Tempo(0, Draw(60, 160)));
+        for (uint32_t from : {2000u, 9000u, 17000u, 26000u, 35000u})
+            tempos_.push_back(TL::Tempo(Draw(from, from + 6000), Draw(60, 160)));
+        const float scales[] = {0.75f, 1.25f, 1.5f, 0.625f};
+        for (uint32_t from : {3000u, 15000u, 30000u}) {
+            const uint32_t start = Draw(from, from + 4000);
+            scales_.push_back({start, start + Draw(1500, 6000), scales[Draw(0, 3)]});
+        }
+        // The first repeat in bars 3 to 9, the second in bars 12 to 19; the ends' remainders differ.
+        for (const auto& [from, passes] : {std::make_pair(3 * kBar, 2u), std::make_pair(12 * kBar, 3u)}) {
+            const uint32_t start = Draw(from, from + kBar);
+            uint32_t end = Draw(start + 2 * kBar, start + 4 * kBar);
+            if (end % 20 == start % 20)
+                end += 7;
+            repeats_.push_back({start, end, passes});
+        }
+    }
+
+    vell_midi::SongDescription Song() const
+    {
+        return click_show::Song("1", kEnd, TL::Meter(0, 4, 2), tempos_);
+    }
+
+    CL::ChangeLog Log() const
+    {
+        CL::ChangeLog log = click_show::EmptyLog({"1"});
+        for (const Scale& scale : scales_)
+            log.GetSongLog("1").Add(CL::TempoScale(scale.start, scale.end, scale.value));
+        for (const Loop& repeat : repeats_)
+            log.GetSongLog("1").Add(CL::Repeat(repeat.start, repeat.end, static_cast<int>(repeat.passes)));
+        return log;
+    }
+
+    // A stroke on every quarter note the flow plays, at the seconds it has taken so far.
+    std::vector<double> Strokes() const
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> played; // [from, to) in the order played
+        uint32_t from = 0;
+        for (const Loop& repeat : repeats_) {
+            played.emplace_back(from, repeat.end);
+            for (unsigned pass = 1; pass < repeat.passes; ++pass)
+                played.emplace_back(repeat.start, repeat.end);
+            from = repeat.end;
+        }
+        played.emplace_back(from, kEnd);
+        std::vector<double> strokes;
+        double seconds = 0.0;
+        for (const auto& [first, end] : played) {
+            for (uint32_t tick = first; tick < end; ++tick) {
+                if (tick % click_show::kTicksPerQuarter == 0)
+                    strokes.push_back(seconds);
+                seconds += 60.0 / (click_show::kTicksPerQuarter * BeatsPerMinuteAt(tick));
+            }
+        }
+        return strokes;
+    }
+
+    std::string Describe() const
+    {
+        std::ostringstream text;
+        for (const TL::Tempo& tempo : tempos_)
+            text << "tempo " << tempo.bpm() << " at " << tempo.tick() << "; ";
+        for (const Scale& scale : scales_)
+            text << "scale " << scale.value << " " << scale.start << "-" << scale.end << "; ";
+        for (const Loop& repeat : repeats_)
+            text << "repeat x" << repeat.passes << " " << repeat.start << "-" << repeat.end << "; ";
+        return text.str();
+    }
+
+private:
+    struct Scale {
+        uint32_t start;
+        uint32_t end;
+        float value;
+    };
+    struct Loop {
+        uint32_t start;
+        uint32_t end;
+        unsigned passes;
+    };
+
+    uint32_t Draw(uint32_t low, uint32_t high) { return std::uniform_int_distribution<uint32_t>(low, high)(random_); }
+
+    double BeatsPerMinuteAt(uint32_t tick) const
+    {
+        double bpm = 0.0;
+        for (const TL::Tempo& tempo : tempos_) {
+            if (tempo.tick() <= tick)
+                bpm = tempo.bpm();
+        }
+        for (const Scale& scale : scales_) {
+            if (scale.start <= tick && tick < scale.end)
+                bpm *= scale.value;
+        }
+        return bpm;
+    }
+
+    std::mt19937 random_;
+    std::vector<TL::Tempo> tempos_;
+    std::vector<Scale> scales_;
+    std::vector<Loop> repeats_;
+};
+
+TEST_F(FlowLog, EveryStrokeLiesOnASeededTempoMapWithLoopsOffTheGrid)
+{
+    const SeededTempoMap map(77);
+    SCOPED_TRACE(map.Describe());
+    const std::vector<double> expected = map.Strokes();
+    const std::vector<double> strokes = Strokes({map.Song()}, map.Log(), "1");
+    ASSERT_EQ(strokes.size(), expected.size());
+    for (size_t k = 0; k < strokes.size(); ++k)
+        EXPECT_NEAR(strokes[k], expected[k], kTolerance) << "stroke " << k;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "player_core/gui/FutureStatusFlowControlUpdates.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace gui {
@@ -19,11 +20,11 @@ void FutureStatusFlowControlUpdates::AddFutureStatusFlowControl(const std::strin
 {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto present = statuses_.find(tick);
-    if (present != statuses_.end() && IsCaesuraZero(present->second)) {
+    if (present != statuses_.end() && IsCaesuraZero(present->second.status)) {
         caesuraOverwritten_ = true;
         caesuraOverwrittenTickIndex_ = tick;
     }
-    statuses_[tick] = StatusFlowControl(type, count);
+    statuses_[tick] = Queued_{StatusFlowControl(type, count), ++queued_};
 }
 
 void FutureStatusFlowControlUpdates::SendUntil(uint32_t tick)
@@ -38,8 +39,13 @@ void FutureStatusFlowControlUpdates::SendUntil(uint32_t tick)
         } else {
             auto first = lastSentTickIndex_ ? statuses_.upper_bound(*lastSentTickIndex_) : statuses_.begin();
             const auto last = statuses_.upper_bound(tick);
-            for (auto it = first; it != last; ++it)
-                toSend.push_back(it->second);
+            const uint64_t shown = lastSentOrder_;
+            for (auto it = first; it != last; ++it) {
+                if (it->second.order <= shown)
+                    continue;
+                toSend.push_back(it->second.status);
+                lastSentOrder_ = std::max(lastSentOrder_, it->second.order);
+            }
             if (first != last)
                 statuses_.erase(first, last);
             lastSentTickIndex_ = tick;
@@ -56,7 +62,7 @@ void FutureStatusFlowControlUpdates::ClearCaesura(uint32_t tick)
     if (tick == 0)
         return;
     const auto present = statuses_.find(tick);
-    if (present != statuses_.end() && IsCaesuraZero(present->second))
+    if (present != statuses_.end() && IsCaesuraZero(present->second.status))
         statuses_.erase(present);
 }
 

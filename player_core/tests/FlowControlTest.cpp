@@ -1,10 +1,14 @@
 #include "TestShow.h"
 
+#include "harness/RecordingGuiObserver.h"
+
 #include "vell_core/ActiveChangeLogShared.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,29 @@ TEST(FlowControl, ARepeatEndingInsideAStepJumpsBackAtItsWrittenEnd)
     EXPECT_EQ(back->tick, 3880u);
     // 23040 ticks and the 3840 of the second pass, 40 a step, and the step at the end.
     EXPECT_EQ(reports.size(), (23040u + 3840u) / 40u + 1u);
+}
+
+// The end lies 17 ticks past the 40-tick step grid: every pass goes round on a grid of
+// its own, so that the statuses of a pass lie at ticks that the next passes never step
+// on, and the step that holds the end shows the jump's target, not its first tick.
+// Each pass's status is shown once, in order, and none of an earlier pass after it.
+TEST(FlowControl, ARepeatOffTheStepGridShowsEachPassOnceAndNoneAgain)
+{
+    TestShow show;
+    show.Log("1").Add(CL::Repeat(3840, 7697, 6));
+    show.Open();
+    RecordingGuiObserver observer;
+    show.Player().Play();
+    const std::vector<SteppingPlayer::Report> reports = show.PlayUntilStopped();
+    ASSERT_EQ(reports.back().outcome, Outcome::SongEnd);
+    std::vector<std::string> statuses;
+    for (const RecordingGuiObserver::Event& event : observer.Take()) {
+        const std::string status = event.text + " " + std::to_string(event.value);
+        if (event.kind == notify::GuiEventKind::StatusFlowControl && (statuses.empty() || statuses.back() != status))
+            statuses.push_back(status);
+    }
+    EXPECT_EQ(statuses, (std::vector<std::string>{" 0", "Repeat 1", "Repeat 2", "Repeat 3", "Repeat 4", "Repeat 5",
+                                                  "Repeat 6", " 0"}));
 }
 
 TEST(FlowControl, ACutAtTheTickWinsOverALoopStartingThere)

@@ -65,6 +65,7 @@ TEST(MidiBuffer, ClearForgetsEveryStampAndEvent)
     buffer.SetTimeCodeSeconds(1.5);
     buffer.SetNextTimeCodeSeconds(1.6);
     buffer.SetClockTime(0.02);
+    buffer.AddPace(960, 0.02);
     buffer.Clear();
     EXPECT_TRUE(buffer.GetEvents().empty());
     EXPECT_TRUE(buffer.GetClicks().empty());
@@ -77,4 +78,23 @@ TEST(MidiBuffer, ClearForgetsEveryStampAndEvent)
     EXPECT_EQ(buffer.GetTimeCodeSeconds(), 0.0);
     EXPECT_EQ(buffer.GetNextTimeCodeSeconds(), 0.0);
     EXPECT_EQ(buffer.GetClockTime(), 0.0);
+    EXPECT_TRUE(buffer.GetPaces().empty());
+}
+
+// A clock of 20 ticks whose first 10 play at 0.02 s a clock and the rest at 0.04 s: it
+// lasts their mean, 0.03 s; the tick at the change sounds after a third of it.
+TEST(MidiBuffer, EachPaceTimesItsOwnTicks)
+{
+    MidiBuffer buffer;
+    buffer.SetStartTickIndex(1000);
+    buffer.SetClockTime(0.03);
+    EXPECT_EQ(buffer.GetOffsetInClock(1010, 20, 30000), 15000) << "evenly without paces";
+    buffer.AddPace(1000, 0.02);
+    buffer.AddPace(1010, 0.04);
+    EXPECT_EQ(buffer.GetOffsetInClock(1005, 20, 30000), 5000);
+    EXPECT_EQ(buffer.GetOffsetInClock(1010, 20, 30000), 10000);
+    EXPECT_EQ(buffer.GetOffsetInClock(1015, 20, 30000), 20000);
+    EXPECT_EQ(buffer.GetOffsetInClock(1015, 20, 60000), 40000) << "scaled to the clock's length";
+    EXPECT_THROW(buffer.AddPace(1010, 0.02), std::invalid_argument);
+    EXPECT_THROW(buffer.AddPace(1012, 0.0), std::invalid_argument);
 }

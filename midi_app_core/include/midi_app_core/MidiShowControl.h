@@ -156,6 +156,8 @@ private:
     void FinishLastBuffer_(vell_midi::MidiBuffer& buffer, FlowLock& lock);
     // The caller holds flowLock_. Seconds per MIDI clock of the tempo in force at tick.
     double ClockTimeAt_(uint32_t tick);
+    // ClockTimeAt_ for the spans of a buffer, called while the caller holds flowLock_.
+    BufferSpans::ClockTimeAt ClockTimes_();
     // The caller holds flowLock_. The stream's events and the clicks of the span now
     // playing, up to tick, into the buffer being filled: the stream's enqueue by the first
     // case that applies (attacca: the first span of the next song).

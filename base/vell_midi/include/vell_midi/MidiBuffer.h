@@ -51,13 +51,33 @@ public:
     double GetTimeCodeSeconds() const { return timeCodeSeconds_; }
     void SetNextTimeCodeSeconds(double seconds) { nextTimeCodeSeconds_ = seconds; }
     double GetNextTimeCodeSeconds() const { return nextTimeCodeSeconds_; }
-    // Seconds per MIDI clock from this buffer on; 0 = not given.
+    // Seconds per MIDI clock from this buffer on; 0 = not given. For a buffer with
+    // paces, the length of its whole clock: their mean.
     void SetClockTime(double seconds) { clockTime_ = seconds; }
     double GetClockTime() const { return clockTime_; }
+
+    // A stretch of the buffer's clock that plays at a pace of its own: from the buffer's
+    // tick `tick` up to the next pace, `clockTime` seconds per MIDI clock. A clock that
+    // holds a tempo change, a tempo-scale edge or a jump between two of its ticks plays
+    // each stretch at the tempo in force there. Without paces the clock's ticks share
+    // its length evenly.
+    struct Pace {
+        uint32_t tick = 0;
+        double clockTime = 0.0;
+    };
+    // Paces come in the order of their ticks, the first at the buffer's start. Throws
+    // std::invalid_argument for a tick not after the last pace's, or a clock time not above 0.
+    void AddPace(uint32_t tick, double clockTime);
+    const std::vector<Pace>& GetPaces() const { return paces_; }
+    // How long after the start of the clock that plays the buffer the tick sounds, for a
+    // clock of ticksPerClock ticks that lasts interval (in any unit): each stretch at its
+    // pace, scaled to the clock's length, or evenly. For ticks within the clock.
+    int64_t GetOffsetInClock(uint32_t tick, unsigned ticksPerClock, int64_t interval) const;
 
 private:
     std::vector<Event> events_;
     std::vector<Click> clicks_;
+    std::vector<Pace> paces_;
     bool isFirstBuffer_ = false;
     bool isLastBuffer_ = false;
     bool hasData_ = false;
