@@ -503,6 +503,15 @@ private slots:
             QCOMPARE(Hidden(slot), QString());
         QVERIFY2(growth.KiB() < 100 * 1024 + sanitizer_allowance::kQuarantineKiB,
                  qPrintable(QString("grew %1 KiB").arg(growth.KiB())));
+
+        // Zoomed in, the page shown is decoded again for the larger view, and swapped in
+        // when it is ready, as a turned page is.
+        const int before = Shown("leftPage")->property("implicitHeight").toInt();
+        Child("zoomSlider")->setProperty("value", 2.0);
+        QTRY_VERIFY_WITH_TIMEOUT(Shown("leftPage")->property("implicitHeight").toInt() > before, kLargePageMs);
+        QVERIFY(Shows("leftPage", sources[5], kReady));
+        QVERIFY(Shown("leftPage")->property("implicitHeight").toInt() <= 2 * 800);
+        QCOMPARE(Hidden("leftPage"), QString());
     }
 
     void unreadableOrMissingScoresGiveNoPages()
