@@ -65,7 +65,9 @@ ReplyOutcome AwaitReply(QNetworkReply& reply, std::chrono::milliseconds limit)
             reply.abort();
         }
     }
-    if (!tooLarge && !timedOut)
+    // An aborted reply, by this wait or from outside, is closed: what it held is no
+    // answer, and reading it only draws Qt's warning.
+    if (!tooLarge && !timedOut && reply.isOpen())
         take();
     const QNetworkReply::NetworkError error = reply.error();
     // An abort of Qt's own is the request's transfer timeout.

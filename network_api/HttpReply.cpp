@@ -77,6 +77,16 @@ QByteArray Verb(QNetworkAccessManager::Operation operation, const QNetworkReques
     }
 }
 
+// Scheme, host and port, the port as the scheme implies it where none is written.
+bool SameOrigin(const QUrl& a, const QUrl& b)
+{
+    const auto port = [](const QUrl& url) { return url.port(url.scheme() == QLatin1String("https") ? 443 : 80); };
+    return a.scheme() == b.scheme() && a.host() == b.host() && port(a) == port(b);
+}
+
+// The headers that carry the user's credentials, which no other origin may see.
+const char* const kCredentialHeaders[] = {"Authorization", "Cookie"};
+
 QNetworkRequest::RedirectPolicy PolicyOf(const QNetworkRequest& request, const QNetworkAccessManager* manager)
 {
     const QVariant policy = request.attribute(QNetworkRequest::RedirectPolicyAttribute);
@@ -311,8 +321,7 @@ bool HttpReply::Redirect_()
     buffer_.clear();
     const QUrl target = url().resolved(QUrl::fromEncoded(location));
     const bool downgrade = url().scheme() == QLatin1String("https") && target.scheme() == QLatin1String("http");
-    const bool otherOrigin = target.scheme() != url().scheme() || target.host() != url().host() ||
-                             target.port() != url().port();
+    const bool otherOrigin = !SameOrigin(target, url());
     if (!IsHttp(target)) {
         Fail_(ProtocolUnknownError, QStringLiteral("Protocol \"%1\" is unknown").arg(target.scheme()));
     } else if (redirects_ >= request().maximumRedirectsAllowed()) {
@@ -328,6 +337,14 @@ bool HttpReply::Redirect_()
             operation_ = QNetworkAccessManager::GetOperation;
             setOperation(operation_);
             body_.clear();
+        }
+        // As curl and browsers do: the credentials were given for this origin only, and
+        // stay dropped should a later redirect come back to it.
+        if (otherOrigin) {
+            QNetworkRequest asked = request();
+            for (const char* name : kCredentialHeaders)
+                asked.setRawHeader(name, QByteArray());
+            setRequest(asked);
         }
         DropSocket_();
         setUrl(target);

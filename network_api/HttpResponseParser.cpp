@@ -89,6 +89,10 @@ bool HttpResponseParser::TakeLine_(QByteArrayView bytes, qsizetype& used)
     const qsizetype end = bytes.indexOf('\n');
     used = end < 0 ? bytes.size() : end + 1;
     // The line end itself does not count towards the line's length.
+    if (step_ == Step::ChunkSize && line_.size() + used > kChunkSizeLineLimit + 2) {
+        Fail_("a chunk's size line is longer than " + std::to_string(kChunkSizeLineLimit / 1024) + " KiB");
+        return false;
+    }
     if (line_.size() + used > kLineLimit + 2) {
         Fail_("a line of the reply is longer than " + std::to_string(kLineLimit / 1024) + " KiB");
         return false;
@@ -182,6 +186,10 @@ void HttpResponseParser::OnHeadEnd_()
 {
     // An interim answer (100 Continue and the like) comes before the final one.
     if (status_ >= 100 && status_ < 200 && status_ != 101) {
+        if (++interims_ > kInterimLimit) {
+            Fail_("it sent more than " + std::to_string(kInterimLimit) + " interim answers");
+            return;
+        }
         step_ = Step::StatusLine;
         headBytes_ = 0;
         return;

@@ -41,6 +41,12 @@ public:
     // Far beyond what a server sends, near enough to keep what a line or head holds small.
     static constexpr qsizetype kLineLimit = 64 * 1024;
     static constexpr qsizetype kHeadLimit = 256 * 1024;
+    // A chunk's size line is a number and perhaps a few extensions: one of its limit, each
+    // with a byte of data, would take the reader's time for ever at a trickle of the body.
+    static constexpr qsizetype kChunkSizeLineLimit = 1024;
+    // Interim answers (100 Continue and the like) before the final one; a server that
+    // sends them without end would hold the reader for ever.
+    static constexpr int kInterimLimit = 8;
 
 private:
     enum class Step { StatusLine, FieldLine, ChunkSize, ChunkData, ChunkEnd, TrailerLine, Length, UntilClose, Over };
@@ -61,6 +67,7 @@ private:
     Step step_ = Step::StatusLine;
     QByteArray line_;
     qsizetype headBytes_ = 0; // of the head or the trailer being read
+    int interims_ = 0;        // interim answers read
     int status_ = 0;
     QByteArray reason_;
     Fields fields_;

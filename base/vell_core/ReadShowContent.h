@@ -14,9 +14,10 @@ struct ShowContent {
 
 // Reads a show-data file, checked whole, with the MIDI files it names relative to its
 // folder. With setAside, the written bars and beats are taken as the parser goes (see
-// ShowDataDocument), and any text of another shape is refused with a std::runtime_error
-// that names no fault; without it, the whole text is read as a tree, and a refusal is
-// the std::runtime_error "<file name>: <member>: <problem>".
+// ShowDataDocument), any text of another shape is refused with a std::runtime_error
+// that names no fault, and too many of them with a ShowDataRefusal that does; without
+// it, the whole text is read as a tree. A refusal that names its fault reads
+// "<file name>: <member>: <problem>".
 ShowContent ReadShowContent(const std::string& path, bool setAside);
 
 // Whether two song numbers are the same ignoring ASCII case, as song numbers are told apart.

@@ -1,6 +1,7 @@
 #include "vell_core/ShowData.h"
 
 #include "ReadShowContent.h"
+#include "ShowDataRefusal.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -13,6 +14,9 @@ ShowData::ShowData(const std::string& path)
     vell_core_detail::ShowContent content;
     try {
         content = vell_core_detail::ReadShowContent(path, true);
+    } catch (const vell_core_detail::ShowDataRefusal&) {
+        // A refusal for the file's size: reading it whole would cost what the limit spares.
+        throw;
     } catch (const std::runtime_error&) {
         // Whatever the quick read refuses, the read of the whole tree refuses again,
         // naming the member and its fault, or reads when the shape was merely unusual.

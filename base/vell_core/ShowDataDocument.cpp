@@ -3,6 +3,7 @@
 #include "JsonDocumentParsed.h"
 #include "NumberConvertingHandler.h"
 #include "ScanBarsBeatsEntry.h"
+#include "ShowDataRefusal.h"
 #include "ShowTextStream.h"
 #include "vell_core/ClickAdjustedBarsBeats.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -126,6 +128,7 @@ public:
             if (!added.second)
                 return false;
             entries_ = &added.first->second;
+            entriesSong_ = frame.song;
         }
         frames_.push_back(frame);
         return tree_.StartArray();
@@ -137,6 +140,9 @@ public:
         frames_.pop_back();
         return tree_.EndArray(role == Role::BarsBeats ? 0 : elements);
     }
+
+    // Why the file is refused for its size, naming the member; empty when it is not.
+    const std::string& Refusal() const { return refusal_; }
 
 private:
     enum class Field { None, Tick, Bar, Beat };
@@ -229,12 +235,25 @@ private:
     {
         Entries& entries = *entries_;
         if (tick < 0 || tick > std::numeric_limits<uint32_t>::max() || beat < 1 ||
-            beat > std::numeric_limits<int32_t>::max() || entries.size() >= TL::kMaxBarsBeats ||
-            setAside_ >= TL::kMaxShowBarsBeats)
+            beat > std::numeric_limits<int32_t>::max())
             return false;
+        // One entry beyond a limit refuses the file, whatever the rest of it holds: it is
+        // read no further.
+        if (entries.size() >= TL::kMaxBarsBeats)
+            return Refuse("would give the song more than the " + std::to_string(TL::kMaxBarsBeats) +
+                          " bars and beats a song may have");
+        if (setAside_ >= TL::kMaxShowBarsBeats)
+            return Refuse("would bring the show's bars and beats past the " + std::to_string(TL::kMaxShowBarsBeats) +
+                          " a show may have");
         ++setAside_;
         entries.push_back(TL::BarsBeats(static_cast<uint32_t>(tick), std::move(bar), static_cast<int>(beat)));
         return true;
+    }
+
+    bool Refuse(const std::string& problem)
+    {
+        refusal_ = "songs[" + std::to_string(entriesSong_) + "].timeline.barsBeats: " + problem;
+        return false;
     }
 
     // Called with the text at the '}' of an entry that the reader read, which the reader
@@ -268,12 +287,14 @@ private:
     std::map<size_t, Entries>& barsBeats_;
     ShowTextStream& text_;
     std::vector<Frame> frames_;
-    // Those of the song whose bars and beats are being read.
+    // Those of the song whose bars and beats are being read, and its index.
     Entries* entries_ = nullptr;
+    size_t entriesSong_ = 0;
     Field field_ = Field::None;
     Entry entry_;
     // The entries set aside for all songs.
     size_t setAside_ = 0;
+    std::string refusal_;
 };
 
 } // namespace
@@ -285,15 +306,19 @@ ShowDataDocument::ShowDataDocument(const std::string& path, std::string source)
     if (!file)
         throw std::runtime_error(document_.Source() + ": cannot be opened");
     bool parsed = false;
+    std::string refusal;
     auto parse = [&](rapidjson::Document& tree) {
         ShowTextStream text(file.get());
         SettingAside settingAside(tree, barsBeats_, text);
         NumberConvertingHandler<SettingAside> handler(settingAside);
         rapidjson::Reader reader;
         parsed = !reader.Parse<vell::kJsonParseFlags>(text, handler).IsError() && !std::ferror(file.get());
+        refusal = settingAside.Refusal();
         return parsed;
     };
     document_.parsed_->document.Populate(parse);
+    if (!refusal.empty())
+        throw ShowDataRefusal(document_.Source() + ": " + refusal);
     if (!parsed)
         throw std::runtime_error(document_.Source() + ": not JSON of the usual shape");
 }

@@ -16,13 +16,15 @@ namespace vell_core_detail {
 // them, and as tree values each costs many times its entry. Only the usual shape is set
 // aside: one "songs", "timeline" and "barsBeats" on the way, each entry an object with
 // a whole-number "tick" of 32 bits, a string "bar" and a whole-number "beat" from 1 to
-// the greatest int32, each once and nothing else, at most TL::kMaxBarsBeats of them
-// in a song and TL::kMaxShowBarsBeats in all.
-// Any other text is refused whole, for JsonDocument to read and name its fault.
+// the greatest int32, each once and nothing else.
+// Any other text is refused whole, for JsonDocument to read and name its fault; but more
+// than TL::kMaxBarsBeats of them in a song or TL::kMaxShowBarsBeats in all are refused
+// here, as soon as the entry beyond the limit is read, naming the song's member.
 class ShowDataDocument {
 public:
     // Throws std::runtime_error when the file cannot be read or its text is not JSON or
-    // not of the shape above. source names the file in refusals.
+    // not of the shape above, ShowDataRefusal when it holds too many bars and beats.
+    // source names the file in refusals.
     ShowDataDocument(const std::string& path, std::string source);
 
     const vell::JsonDocument& Document() const { return document_; }

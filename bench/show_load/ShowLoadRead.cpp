@@ -1,6 +1,8 @@
 // Reads a show-data file once and prints what it cost: the CPU seconds of the read and
-// the growth of the process's peak resident memory in bytes, on one line. The other side
-// of the show_load benchmark, a process of its own so that the peak is the read's alone.
+// the growth of the process's peak resident memory in bytes, on one line, with the number
+// of songs read, 0 when the file was refused (the refusal then on standard error). The
+// other side of the show_load benchmark, a process of its own so that the peak is the
+// read's alone.
 //   show_load_read <file.showdata>
 #include "vell_core/ShowData.h"
 
@@ -33,16 +35,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: show_load_read <file.showdata>\n");
         return 2;
     }
+    const long peakBefore = PeakKilobytes();
+    const double start = CpuSeconds();
+    size_t songs = 0;
     try {
-        const long peakBefore = PeakKilobytes();
-        const double start = CpuSeconds();
         const vell_midi::ShowData show(argv[1]);
-        const double cpu = CpuSeconds() - start;
-        const long peakGrowth = PeakKilobytes() - peakBefore;
-        std::printf("%.6f %ld %zu\n", cpu, peakGrowth * 1024, show.GetSongs().size());
-        return 0;
+        songs = show.GetSongs().size();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "show_load_read: %s\n", error.what());
-        return 1;
     }
+    const double cpu = CpuSeconds() - start;
+    const long peakGrowth = PeakKilobytes() - peakBefore;
+    std::printf("%.6f %ld %zu\n", cpu, peakGrowth * 1024, songs);
+    return 0;
 }

@@ -2,12 +2,15 @@ import QtQuick
 
 // One page slot of the score view: a new page loads into the hidden image and is swapped
 // in once it is ready, so that turning a page does not flicker. Only the page shown stays
-// decoded: the one it replaced is let go, and nothing is cached beyond the images.
+// decoded: the one it replaced is let go, and nothing is cached beyond the images. A page
+// is decoded to fit decodeSize, never larger; a new decodeSize loads the page afresh at
+// that size in the same way.
 Item {
     id: slot
 
     property int pageIndex: -1
     property string pageSource: ""
+    property size decodeSize: Qt.size(256, 256)
     // Width over height of the page shown; a portrait page until one is loaded.
     readonly property real aspect: shown.status === Image.Ready && shown.implicitHeight > 0
                                    ? shown.implicitWidth / shown.implicitHeight : 0.77
@@ -24,12 +27,16 @@ Item {
         }
     }
 
-    onPageSourceChanged: {
+    function load() {
+        hidden.sourceSize = decodeSize
         hidden.source = pageSource
         if (pageSource === "")
             shown.source = ""
         swapWhenReady()
     }
+
+    onPageSourceChanged: load()
+    onDecodeSizeChanged: if (pageSource !== "") load()
 
     Image {
         id: first

@@ -94,6 +94,11 @@ Rectangle {
                 readonly property real pagesAspect: leftPage.shownAspect + rightPage.shownAspect
                 readonly property real pageHeight: (pagesAspect > 0 ? Math.min(height, width / pagesAspect) : height) * root.zoom
                 readonly property real pagesWidth: pageHeight * pagesAspect
+                // What a page is decoded to fit: the view at the zoom rounded up to a whole
+                // number, in steps of 256, so that neither a zoom nor a resize decodes the pages
+                // again at every step, and a page of any size costs what the view shows.
+                readonly property size decodeSize: Qt.size(Math.max(1, Math.ceil(width * Math.ceil(root.zoom) / 256)) * 256,
+                                                           Math.max(1, Math.ceil(height * Math.ceil(root.zoom) / 256)) * 256)
 
                 // The page point at the centre of the view stays there: its place is worked out
                 // from the content size at the new zoom, and only then kept inside the content.
@@ -131,6 +136,7 @@ Rectangle {
                         readonly property real shownAspect: visible ? aspect : 0
                         pageIndex: root.leftPageIndex
                         pageSource: root.sourceAt(pageIndex, root.revision)
+                        decodeSize: flick.decodeSize
                         visible: root.twoUpMode || pageSource !== ""
                         height: flick.pageHeight
                         width: height * aspect
@@ -141,6 +147,7 @@ Rectangle {
                         readonly property real shownAspect: visible ? aspect : 0
                         pageIndex: root.rightPageIndex
                         pageSource: root.sourceAt(pageIndex, root.revision)
+                        decodeSize: flick.decodeSize
                         visible: root.twoUpMode
                         height: flick.pageHeight
                         width: height * aspect

@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr qint64 kMiB = 1024 * 1024;
+
 // Secrets that must never be printed.
 const vell::qt::WebServiceCredentials kCredentials{"c-1", "ed 1"};
 
@@ -55,6 +57,20 @@ void SetTime(const fs::path& path, time_t seconds)
 {
     const struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
     QVERIFY(::utimes(path.c_str(), times) == 0);
+}
+
+// The most the system lets a TCP connection buffer at its sending and its receiving end
+// together ("tcp_wmem" and "tcp_rmem", the third figure of each).
+qint64 SystemSocketBufferBytes()
+{
+    qint64 bytes = 0;
+    for (const char* name : {"/proc/sys/net/ipv4/tcp_wmem", "/proc/sys/net/ipv4/tcp_rmem"}) {
+        QFile file(QString::fromLatin1(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return 64 * kMiB;
+        bytes += file.readAll().simplified().split(' ').value(2).toLongLong();
+    }
+    return bytes;
 }
 
 QByteArray LogsBody(const std::vector<std::pair<int, int>>& versions)
@@ -304,12 +320,16 @@ private slots:
         QCOMPARE(oldFile.readAll(), old);
         oldFile.close();
         QCOMPARE(Names(show_), std::vector<std::string>{"Show-3.0.logdata"});
-        const auto log = service_->log();
-        QCOMPARE(log.back().path, std::string("/files/remote.logdata"));
-        const double seconds = log.back().end - log.back().start;
-        // A download that is not stopped runs on to its time limit; stopped at the cap, it
-        // ends in well under a second on a quiet machine, and within this on a loaded one.
-        QVERIFY2(seconds < 10.0 * sanitizer_allowance::kTimeFactor, qPrintable(QString::number(seconds)));
+        // Stopped at the cap, the transfer has taken what the cap allows, and the service
+        // has sent no more than the buffers on the way hold besides: the reader's and the
+        // socket's (well under a megabyte) and the system's at both ends. A transfer that
+        // reads on past the cap has it send more, however fast it goes.
+        vell::networking::testing::LoggedRequest fetch;
+        QTRY_VERIFY_WITH_TIMEOUT((fetch = service_->log().back()).end > 0.0, 10000 * sanitizer_allowance::kWaitFactor);
+        QCOMPARE(fetch.path, std::string("/files/remote.logdata"));
+        const qint64 most = 16 * kMiB + kMiB + SystemSocketBufferBytes();
+        QVERIFY2(fetch.sent > 16 * kMiB && fetch.sent <= most,
+                 qPrintable(QString("sent %1 bytes, at most %2").arg(fetch.sent).arg(most)));
 
         service_->reset();
         WriteLog(served_ / "remote.logdata", 3, 1);

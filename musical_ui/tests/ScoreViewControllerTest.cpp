@@ -18,6 +18,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -444,6 +445,72 @@ private slots:
         QTRY_VERIFY(Shows("rightPage", sources[0], kReady));
         QCOMPARE(provider->Decodes() - before, 4);
         QCOMPARE(Shown("leftPage")->property("source").toUrl(), QUrl());
+        QCOMPARE(Hidden("leftPage"), QString());
+    }
+
+    // Pages are decoded at the size the view shows them, not at their own: six blank pages
+    // of 5600 x 5600 pixels (125 MB each decoded whole) in a view of 1200 x 800, turned
+    // three times two-up as the operator does, are each decoded no taller than the view,
+    // and all of it takes less than one page decoded whole, where up to four whole pages
+    // (two slots, each with its old and its new page during a turn) were held at once.
+    void pagesAreDecodedAtTheSizeShown()
+    {
+        QByteArray png;
+        {
+            QImage page(5600, 5600, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(page.save(&buffer, "PNG"));
+        }
+        Entries entries;
+        for (int page = 1; page <= 6; ++page)
+            entries.emplace_back("p" + std::to_string(page) + ".png", png);
+        const QByteArray tar = Tar(entries, true);
+        UseScore(&tar);
+        view_->setSize(QSizeF(1200, 800));
+        const MemoryGrowth growth;
+        const QStringList sources = Load();
+        QCOMPARE(sources.size(), 6);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows("leftPage", sources[0], kReady), kLargePageMs);
+
+        // Each slot shows the page at that index, or nothing.
+        const auto showing = [&](const char* slot, int index) {
+            return index < 0 ? Shown(slot)->property("source").toUrl().isEmpty() : Shows(slot, sources[index], kReady);
+        };
+        // The pages shown, as decoded: no larger than the view.
+        const auto decodedWithinTheView = [&] {
+            for (const char* slot : {"leftPage", "rightPage"}) {
+                const QObject* image = Shown(slot);
+                if (image->property("implicitWidth").toInt() > 1200 || image->property("implicitHeight").toInt() > 800)
+                    return false;
+            }
+            return true;
+        };
+        QSignalSpy turns(view_.get(), SIGNAL(pageChanged(int)));
+        QVERIFY(QMetaObject::invokeMethod(Child("twoUpButton"), "clicked"));
+        QTRY_VERIFY_WITH_TIMEOUT(showing("leftPage", -1) && showing("rightPage", 0), kLargePageMs);
+        QVERIFY(decodedWithinTheView());
+        // Each turn shows once the player reports the new page.
+        for (const auto& [left, right] : {std::pair{1, 2}, std::pair{3, 4}, std::pair{5, -1}}) {
+            QVERIFY(QMetaObject::invokeMethod(Child("scoreNextButton"), "clicked"));
+            QCOMPARE(turns.size(), 1);
+            controller_->SetCurrentPage(static_cast<uint32_t>(turns.takeFirst().at(0).toInt()));
+            QTRY_VERIFY_WITH_TIMEOUT(showing("leftPage", left) && showing("rightPage", right), kLargePageMs);
+            QVERIFY(decodedWithinTheView());
+        }
+        for (const char* slot : {"leftPage", "rightPage"})
+            QCOMPARE(Hidden(slot), QString());
+        QVERIFY2(growth.KiB() < 100 * 1024 + sanitizer_allowance::kQuarantineKiB,
+                 qPrintable(QString("grew %1 KiB").arg(growth.KiB())));
+
+        // Zoomed in, the page shown is decoded again for the larger view, and swapped in
+        // when it is ready, as a turned page is.
+        const int before = Shown("leftPage")->property("implicitHeight").toInt();
+        Child("zoomSlider")->setProperty("value", 2.0);
+        QTRY_VERIFY_WITH_TIMEOUT(Shown("leftPage")->property("implicitHeight").toInt() > before, kLargePageMs);
+        QVERIFY(Shows("leftPage", sources[5], kReady));
+        QVERIFY(Shown("leftPage")->property("implicitHeight").toInt() <= 2 * 800);
         QCOMPARE(Hidden("leftPage"), QString());
     }
 

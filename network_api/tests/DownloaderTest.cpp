@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -238,6 +239,53 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
         if (!log.empty()) {
             EXPECT_LT(log[0].end - log[0].start, 2.0 * sanitizer_allowance::kTimeFactor);
         }
+    }
+}
+
+// What frames a body is bounded too, not only the body: interim answers without end, or
+// chunks of a byte each behind a size line of tens of kilobytes, end the transfer with
+// the reason at once, where the limit of idle time never would and the body would take
+// for ever to reach its cap. Nothing is listed, and the idle limit is beyond the test's.
+TEST_F(DownloaderTest, EndlessInterimAnswersAndLongChunkSizeLinesEndTheTransfer)
+{
+    FakeReply interim{200, QByteArray("x"), "application/octet-stream", 0, "interim endless"};
+    interim.intervalMs = 1;
+    FakeReply extended{200, QByteArray("x"), "application/octet-stream", 0, "chunked extended"};
+    extended.pieceBytes = 60 * 1024;
+    const std::string unreadable = "Download failed with code " + std::to_string(QNetworkReply::ProtocolFailure) +
+                                   ": The server's reply cannot be read: ";
+    const struct {
+        const char* label;
+        FakeReply reply;
+        std::string failure;
+    } rows[] = {
+        {"interim answers without end", interim, unreadable + "it sent more than 8 interim answers"},
+        {"long chunk size lines", extended, unreadable + "a chunk's size line is longer than 1 KiB"},
+    };
+    SetDownloadTimeout(std::chrono::milliseconds(120000));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        service->reset();
+        service->script("GET", "/files/song.bin", {row.reply});
+        const std::string destination = OldDestination(row.label);
+        RecordingCallbacks recording;
+        auto progress = std::make_unique<ProgressCallback>("song");
+        progress->SetGuiCallback(recording.callbacks);
+        SynchronousDownloader downloader;
+        bool done = true;
+        std::unique_ptr<QThread> transfer(QThread::create(
+            [&] { done = downloader.Download(Url("song.bin"), destination, std::move(progress), DownloadLimit()); }));
+        transfer->setObjectName(QStringLiteral("test transfer"));
+        transfer->start();
+        if (!transfer->wait(QDeadlineTimer(10000 * sanitizer_allowance::kWaitFactor))) {
+            transfer->requestInterruption();
+            transfer->wait();
+            ADD_FAILURE() << "still transferring after " << 10 * sanitizer_allowance::kWaitFactor << " s";
+        }
+        EXPECT_FALSE(done);
+        EXPECT_EQ(recording.Get().failures, std::vector<std::string>{row.failure});
+        EXPECT_EQ(ReadFile(destination), "OLD");
+        EXPECT_EQ(FilesUnder(target.filePath(row.label).toStdString()), std::vector<std::string>{"song.mid"});
     }
 }
 

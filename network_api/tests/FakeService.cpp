@@ -184,6 +184,7 @@ std::vector<LoggedRequest> FakeService::log()
         request.end = entry.value("end").toDouble();
         if (entry.value("status").isDouble())
             request.status = entry.value("status").toInt();
+        request.sent = entry.value("sent").toInteger();
         requests.push_back(std::move(request));
     }
     return requests;

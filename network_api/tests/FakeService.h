@@ -19,8 +19,10 @@ struct FakeReply {
     std::optional<QByteArray> body;
     std::string contentType = "application/json";
     int delayMs = 0;            // waited before the status line
-    std::string mode = "length"; // "length", "chunked", "stall", "reset", "trickle", "endless" or
-                                 // "chunked endless" (one chunk that never ends)
+    std::string mode = "length"; // "length", "chunked", "stall", "reset", "trickle", "endless",
+                                 // "chunked endless" (one chunk that never ends), "interim endless"
+                                 // (100 Continue without end) or "chunked extended" (chunks of a
+                                 // byte without end, each size line with an extension of pieceBytes)
     int awaitInFlight = 0;      // then held until this many requests are in flight at once
     int intervalMs = 0;         // "trickle": the body in pieces this far apart, "endless": blanks
     int pieceBytes = 1;         // after the body this far apart; pieces of this many bytes
@@ -39,6 +41,7 @@ struct LoggedRequest {
     double start = 0.0; // the service's monotonic clock, seconds
     double end = 0.0;
     std::optional<int> status; // absent when nothing was sent
+    qint64 sent = 0;           // body bytes written to the connection so far
 };
 
 struct FakeServiceStats {

@@ -3,6 +3,7 @@
 #include "SanitizerAllowance.h"
 #include "ServiceTest.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -362,6 +363,38 @@ TEST_F(HttpReplyTest, AnAbortFromOutsideEndsTheWait)
     EXPECT_EQ(outcome.status, 0);
     EXPECT_FALSE(outcome.failure.empty());
     EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+}
+
+// A wait ended from outside leaves the reply as it is, unread: an abort of the reply, or
+// the end of the application (a quit signal during a share ends every event loop), gives
+// no answer and no warning of a read from a closed reply.
+TEST_F(HttpReplyTest, AWaitEndedFromOutsideReadsNothingOfTheClosedReply)
+{
+    service->script("GET", "/stall", {{200, std::nullopt, "application/json", 0, "stall"}});
+    for (const bool applicationEnds : {false, true}) {
+        SCOPED_TRACE(applicationEnds ? "the application ends" : "the reply is aborted");
+        RestartCapture();
+        HttpAccessManager manager;
+        QPointer<QNetworkReply> reply =
+            manager.get(QNetworkRequest(QUrl(QString::fromStdString(service->baseUrl() + "/stall"))));
+        ReplyOutcome outcome;
+        if (applicationEnds) {
+            // The wait inside the application's own loop, as the program waits.
+            QTimer::singleShot(0, reply, [&] {
+                QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+                outcome = AwaitReply(*reply, std::chrono::milliseconds(20000));
+            });
+            QCoreApplication::exec();
+        } else {
+            QTimer::singleShot(0, reply, [reply] { reply->abort(); });
+            outcome = AwaitReply(*reply, std::chrono::milliseconds(20000));
+        }
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_FALSE(outcome.failure.empty());
+        EXPECT_TRUE(outcome.body.isEmpty());
+        EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+        EXPECT_EQ(console->Err().find("device not open"), std::string::npos) << console->Err();
+    }
 }
 
 } // namespace

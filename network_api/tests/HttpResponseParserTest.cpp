@@ -58,6 +58,12 @@ TEST(HttpResponseParser, EveryFramingGivesTheBodyHoweverTheBytesArrive)
         {"another coding: to the connection's end",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nContent-Length: 1\r\n\r\nabc", true, 200, "OK", "abc"},
         {"a status without a reason", "HTTP/1.1 503\r\nContent-Length: 0\r\n\r\n", false, 503, "", ""},
+        {"eight interim answers, the most there may be",
+         QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(8) + "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+         false, 200, "OK", "ok"},
+        {"a chunk size line of 1024 bytes, the longest there may be",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;" + QByteArray(1022, 'e') + "\r\nok\r\n0\r\n\r\n",
+         false, 200, "OK", "ok"},
     };
     for (const auto& row : rows) {
         for (const qsizetype piece : {qsizetype{0}, qsizetype{1}}) {
@@ -109,7 +115,12 @@ TEST(HttpResponseParser, WhatCannotBeReadFailsWithItsReason)
         {"a line beyond 64 KiB", "HTTP/1.1 200 OK\r\nX-Field: " + longLine, false,
          "a line of the reply is longer than 64 KiB"},
         {"a chunk size line beyond 64 KiB", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1;" + longLine,
-         false, "a line of the reply is longer than 64 KiB"},
+         false, "a chunk's size line is longer than 1 KiB"},
+        {"a chunk size line of 1025 bytes",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1;" + QByteArray(1023, 'e') + "\r\n", false,
+         "a chunk's size line is longer than 1 KiB"},
+        {"nine interim answers", QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(9), false,
+         "it sent more than 8 interim answers"},
         {"a head beyond 256 KiB", longHead, false, "its header fields are longer than 256 KiB"},
         {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", true,
          "the connection ended before the reply did"},

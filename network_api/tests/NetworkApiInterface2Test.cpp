@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QUrl>
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -307,6 +308,50 @@ TEST_F(NetworkApiInterface2Test, HostileTokensAddressesAndListingsAreStopped)
     EXPECT_EQ(OutLines().at(1), "The reply of " + service->baseUrl() +
                                     "/license-files/filelist/ passed the 8 MiB a reply may have; the request was "
                                     "stopped.");
+}
+
+// The token goes with a redirect only to where it was given: to the same scheme, host
+// and port. Another port or another host name gets the request without it, and so does
+// every request after such a redirect, also one that comes back.
+TEST_F(NetworkApiInterface2Test, ARedirectToAnotherOriginLeavesTheTokenBehind)
+{
+    FakeService other;
+    const std::string port = std::to_string(service->port());
+    const struct {
+        const char* name;
+        std::string location;
+        std::vector<std::optional<std::string>> here;  // the authorization of each request here
+        std::vector<std::optional<std::string>> there; // and at the other service
+    } rows[] = {
+        {"same origin", "/moved", {"Bearer t0k", "Bearer t0k"}, {}},
+        {"same origin, the port written out", "http://127.0.0.1:" + port + "/moved", {"Bearer t0k", "Bearer t0k"}, {}},
+        {"another port", other.baseUrl() + "/moved", {"Bearer t0k"}, {std::nullopt}},
+        {"another host name", "http://localhost:" + port + "/moved", {"Bearer t0k", std::nullopt}, {}},
+        {"another port and back", other.baseUrl() + "/back", {"Bearer t0k", std::nullopt}, {std::nullopt}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        service->reset();
+        other.reset();
+        FakeReply found{302, QByteArray("moved")};
+        found.headers = {{"Location", row.location}};
+        service->script("GET", "/license-files/filelist/", {found});
+        FakeReply back{302, QByteArray("back")};
+        back.headers = {{"Location", service->baseUrl() + "/moved"}};
+        other.script("GET", "/back", {back});
+        for (FakeService* moved : {service.get(), &other})
+            moved->script("GET", "/moved", {{200, QByteArray(R"({"count": 0, "results": []})")}});
+
+        EXPECT_EQ(MakeClient().FileList(1, 20, Client::ListingType::Show, "").Code(), 200);
+        const auto authorizations = [](FakeService& at) {
+            std::vector<std::optional<std::string>> seen;
+            for (const LoggedRequest& request : at.log())
+                seen.push_back(request.authorization);
+            return seen;
+        };
+        EXPECT_EQ(authorizations(*service), row.here);
+        EXPECT_EQ(authorizations(other), row.there);
+    }
 }
 
 TEST_F(NetworkApiInterface2Test, AListingThatIsAnArrayThrows)

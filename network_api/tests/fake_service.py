@@ -17,11 +17,15 @@ A reply has status, body (text) or body_b64, content_type, delay_ms, await_in_fl
 is held until that many requests are in flight at once, up to WAIT_LIMIT_S), mode
 ("length", "chunked", "stall", "reset", "trickle": the body in pieces of piece_bytes,
 default 1, interval_ms apart, "endless": the body, then blanks in pieces of piece_bytes
-interval_ms apart until the client gives up, or "chunked endless": the same as one chunk
-whose size line announces 2^60 - 1 bytes), content_length (announced instead of the
+interval_ms apart until the client gives up, "chunked endless": the same as one chunk
+whose size line announces 2^60 - 1 bytes, "interim endless": interim answers
+"100 Continue" interval_ms apart until the client gives up, or "chunked extended": the
+body's bytes, then blanks, each a chunk of its own whose size line carries an extension
+of piece_bytes, interval_ms apart until the client gives up), content_length (announced instead of the
 body's length in modes "length" and "endless"; "endless" announces none without it) and
 headers (more header fields, a list of [name, value]). Replies are used in order; the
-last one repeats.
+last one repeats. The log counts the body bytes written to each connection ("sent") as
+they go.
 """
 import argparse
 import base64
@@ -145,6 +149,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path, _, query = target.partition("?")
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length > 0 else b""
+        self.entry = None
 
         if path.startswith("/_control/"):
             self.handle_control(path, body)
@@ -161,7 +166,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "start": time.monotonic(),
             "end": None,
             "status": None,
+            "sent": 0,
         }
+        self.entry = entry
         state.begin(entry)
         status = None
         try:
@@ -224,6 +231,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     # --- sending ---
 
+    def write_body(self, data):
+        """Writes bytes of the body and counts them in the log as they go."""
+        self.wfile.write(data)
+        if self.entry is not None:
+            self.entry["sent"] += len(data)
+
     def hold(self, reply):
         time.sleep(reply.get("delay_ms", 0) / 1000.0)
         self.server.state.await_in_flight(reply.get("await_in_flight", 0))
@@ -233,6 +246,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         mode = reply.get("mode", "length")
         if mode == "stall":
             self.hold_until_closed()
+            return None
+        if mode == "interim endless":
+            try:
+                while True:
+                    self.wfile.write(b"HTTP/1.1 100 Continue\r\n\r\n")
+                    time.sleep(reply.get("interval_ms", 0) / 1000.0)
+            except OSError:  # the client gave up
+                pass
+            self.close_connection = True
             return None
         status = reply.get("status", 200)
         self.send_response(status)
@@ -245,8 +267,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
             half = len(body) // 2
             for chunk in (body[:half], body[half:]):
                 if chunk:
-                    self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+                    self.wfile.write(b"%x\r\n" % len(chunk))
+                    self.write_body(chunk)
+                    self.wfile.write(b"\r\n")
             self.wfile.write(b"0\r\n\r\n")
+        elif mode == "chunked extended":
+            self.send_header("Transfer-Encoding", "chunked")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            size_line = b"1;" + b"e" * max(1, reply.get("piece_bytes", 1)) + b"\r\n"
+            try:
+                at = 0
+                while True:
+                    self.wfile.write(size_line)
+                    self.write_body(body[at:at + 1] if at < len(body) else b" ")
+                    self.wfile.write(b"\r\n")
+                    at += 1
+                    time.sleep(reply.get("interval_ms", 0) / 1000.0)
+            except OSError:  # the client gave up
+                pass
+            self.close_connection = True
         elif mode == "trickle":
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
@@ -255,7 +295,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 if at > 0:
                     time.sleep(reply.get("interval_ms", 0) / 1000.0)
                 try:
-                    self.wfile.write(body[at:at + piece])
+                    self.write_body(body[at:at + piece])
                 except OSError:  # the client gave up
                     self.close_connection = True
                     break
@@ -271,9 +311,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             try:
                 if chunked:
                     self.wfile.write(b"%x\r\n" % ENDLESS_CHUNK)
-                self.wfile.write(body)
+                self.write_body(body)
                 while True:
-                    self.wfile.write(filler)
+                    self.write_body(filler)
                     time.sleep(reply.get("interval_ms", 0) / 1000.0)
             except OSError:  # the client gave up
                 pass
@@ -281,13 +321,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif mode == "reset":
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
-            self.wfile.write(body[:len(body) // 2])
+            self.write_body(body[:len(body) // 2])
             self.abort_connection()
         else:
             self.send_header("Content-Length", str(int(reply.get("content_length", len(body)))))
             self.end_headers()
             try:
-                self.wfile.write(body)
+                self.write_body(body)
             except OSError:  # the client gave up at the announced length
                 self.close_connection = True
         return status
@@ -301,11 +341,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         with open(file_path, "rb") as f:
             if self.server.state.bytes_per_second <= 0:
-                self.connection.sendfile(f)
+                self.entry["sent"] += self.connection.sendfile(f)
                 return status
             for chunk in iter(lambda: f.read(LINK_CHUNK), b""):
                 self.server.state.take_link(len(chunk))
-                self.wfile.write(chunk)
+                self.write_body(chunk)
         return status
 
     def hold_until_closed(self):

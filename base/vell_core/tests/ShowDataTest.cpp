@@ -2,6 +2,7 @@
 
 #include "../ReadShowContent.h"
 #include "../ReadStandardMidiFile.h"
+#include "../ShowDataRefusal.h"
 #include "vell_core/ShowData.h"
 #include "vell_core/WriteShowData.h"
 
@@ -324,6 +325,59 @@ TEST_F(ShowDataRefusal, BoundsTheBarsAndBeatsOfTheWholeShow)
     EXPECT_EQ(show(ten),
               "Long.showdata: songs[10].timeline.meters: would bring the show's bars and beats to 2000001, more than "
               "the 2000000 a show may have");
+}
+
+// Written bars and beats beyond a limit are refused by the quick read itself, at the
+// entry beyond it, naming the file, the song and the limit: the file is read no further
+// and not read again as a tree. What follows the limit here is not JSON, which a further
+// read would name instead; the tree's own refusal would give the song's whole count.
+// The second row is a show of 11 songs of 190,000 entries (about 70 MB).
+TEST_F(ShowDataRefusal, WrittenBarsAndBeatsBeyondALimitAreRefusedByTheQuickRead)
+{
+    const auto song = [](size_t index, int entries) {
+        std::string text = R"({"number": ")" + std::to_string(index + 1) +
+            R"(", "title": "Long", "ticksPerQuarter": 960, "startTick": 0, "midiFile": "data/ok.mid",
+  "voiceTracks": [], "timeline": {"start": 0, "end": )" + std::to_string(entries) + R"(, "audioStart": 0,
+   "audioEnd": 0, "tempos": [{"tick": 0, "bpm": 120}], "keys": [],
+   "meters": [{"tick": 0, "numerator": 4, "denominator": 4}], "pages": [], "barsBeats": [)";
+        for (int tick = 0; tick < entries; ++tick) {
+            text += tick == 0 ? "{\"tick\":" : ",{\"tick\":";
+            text += std::to_string(tick) + ",\"bar\":\"" + std::to_string(tick / 4 + 1) + "\",\"beat\":" +
+                std::to_string(tick % 4 + 1) + "}";
+        }
+        return text + "]}}";
+    };
+    const struct {
+        const char* name;
+        size_t songs;
+        int entries; // of each song
+        const char* message;
+    } rows[] = {
+        {"a song", 1, 200001,
+         "Long.showdata: songs[0].timeline.barsBeats: would give the song more than the 200000 bars and beats a song "
+         "may have"},
+        {"the show", 11, 190000,
+         "Long.showdata: songs[10].timeline.barsBeats: would bring the show's bars and beats past the 2000000 a show "
+         "may have"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            std::string text = R"({"format": "showdata", "formatVersion": 1, "showName": "Long", "songs": [)";
+            for (size_t i = 0; i < row.songs; ++i)
+                text += (i == 0 ? "" : ",\n") + song(i, row.entries);
+            WriteWholeFile(folder_ / "Long.showdata", text + "]} and no JSON after the limit");
+        }
+        try {
+            vell_core_detail::ReadShowContent(folder_ / "Long.showdata", true);
+            ADD_FAILURE() << "the quick read took it";
+        } catch (const vell_core_detail::ShowDataRefusal& e) {
+            EXPECT_STREQ(e.what(), row.message);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "refused, but not for its size: " << e.what();
+        }
+        EXPECT_EQ(ErrorOf(folder_ / "Long.showdata"), row.message);
+    }
 }
 
 // Without written bars the grid counts the clicks of each meter where they divide its

@@ -4,6 +4,8 @@
 #include <QDebug>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vell::qt {
@@ -12,6 +14,21 @@ namespace {
 
 // Shared by every engine's provider: Qt's image cache is one for the process.
 std::atomic<int> lastPublication{0};
+
+// The size of a page of that size fitted into requested, its aspect kept, never larger
+// than the page; a dimension of requested that is not above 0 sets no bound.
+QSize FittedSize(const QSize& page, const QSize& requested)
+{
+    double factor = 1.0;
+    if (requested.width() > 0 && page.width() > 0)
+        factor = std::min(factor, static_cast<double>(requested.width()) / page.width());
+    if (requested.height() > 0 && page.height() > 0)
+        factor = std::min(factor, static_cast<double>(requested.height()) / page.height());
+    if (factor >= 1.0)
+        return page;
+    return {std::max(1, static_cast<int>(std::lround(page.width() * factor))),
+            std::max(1, static_cast<int>(std::lround(page.height() * factor)))};
+}
 
 } // namespace
 
@@ -50,7 +67,7 @@ std::shared_ptr<const ScorePageProvider::Score> ScorePageProvider::Current_() co
     return score_;
 }
 
-QImage ScorePageProvider::requestImage(const QString& id, QSize* size, const QSize& /*requestedSize*/)
+QImage ScorePageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
     const std::shared_ptr<const Score> score = Current_();
     const QStringList parts = id.split(QLatin1Char('/'));
@@ -70,6 +87,12 @@ QImage ScorePageProvider::requestImage(const QString& id, QSize* size, const QSi
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "png");
+        // Read scaled, row by row: a page of 5600 x 5600 pixels shown in a window never
+        // takes its 125 MB.
+        const QSize page = reader.size();
+        const QSize fitted = FittedSize(page, requestedSize);
+        if (fitted != page)
+            reader.setScaledSize(fitted);
         image = reader.read();
         if (image.isNull())
             problem = reader.errorString();

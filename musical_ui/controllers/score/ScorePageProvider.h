@@ -28,8 +28,9 @@ public:
     // The id of the page at index (from 0) of a publication, after the provider's name.
     static QString PageId(int publication, int index);
 
-    // A page that cannot be read or decoded gives a null image and one warning with its
-    // number and why, never its bytes.
+    // The page decoded to fit requestedSize (a dimension not above 0 sets no bound),
+    // never larger than it is. A page that cannot be read or decoded gives a null image
+    // and one warning with its number and why, never its bytes.
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
     // How many pages were read to be decoded, since the provider was made.
     int Decodes() const;

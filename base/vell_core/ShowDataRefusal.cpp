@@ -1,0 +1,7 @@
+#include "ShowDataRefusal.h"
+
+namespace vell_core_detail {
+
+ShowDataRefusal::ShowDataRefusal(const std::string& message) : vell::JsonError(message) {}
+
+} // namespace vell_core_detail
