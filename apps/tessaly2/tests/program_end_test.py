@@ -26,6 +26,9 @@ on standard output when it is done. Cases:
                            read-only show names that folder at its start, once; its own
                            cut and mix go to a folder of their own, leaving the first
                            copies as they were; a third start names only the second.
+  signalDuringStart        SIGTERM while the start waits on the show check of a web service
+                           that never answers: the run ends (exit 0) without opening the
+                           main loop, and says so.
   fullDataFolderAtStart    a first start on Xvfb with a full data folder: the box names
                            "No space left on device" and says the error log could not be
                            written.
@@ -561,6 +564,19 @@ def read_only_show_case(show, data_home, work):
     check(mutes_at_next_start(restored, data_home, work) == (True, True), "the kept mix lacks a mute")
 
 
+def signal_during_start_case(data_home, work):
+    service = SilentService()
+    folder = os.path.join(data_home, "tessaly")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "general_settings.vell"), "w") as settings:
+        settings.write("[WebService]\nbaseUrl=http://127.0.0.1:%d\nrequestTimeoutMs=600000\n" % service.port)
+    program = Program(ARGS.program, ARGS.driver, None, data_home, "", work)
+    check(service.wait_for("getallshowfiles"), "the start asked nothing of the service: %s" % service.requests,
+          program)
+    end_by(program, signal.SIGTERM, 0, "SIGTERM")
+    check_logged(data_home, "Tessaly was ended by SIGTERM during its start; nothing was open to save.", program)
+
+
 def full_data_folder_at_start_case(data_home, work):
     folder = os.path.join(data_home, "tessaly")
     os.makedirs(folder)
@@ -699,6 +715,7 @@ def run_case(show, data_home, work):
         "doubleSignal5ms": lambda: repeated_signal_case(2, show, data_home, work, apart=0.005),
         "lostDisplay": lambda: lost_display_case(show, data_home, work),
         "readOnlyShow": lambda: read_only_show_case(show, data_home, work),
+        "signalDuringStart": lambda: signal_during_start_case(data_home, work),
         "fullDataFolderAtStart": lambda: full_data_folder_at_start_case(data_home, work),
         "fullDataFolderAtSignal": lambda: full_data_folder_at_signal_case(data_home, work),
         "junkSettings": lambda: junk_settings_case(show, data_home, work),
