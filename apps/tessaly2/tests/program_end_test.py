@@ -11,7 +11,9 @@ on standard output when it is done. Cases:
                            saved as 1.1 all the same.
   doubleSignal             two SIGTERMs in a row: the second is held back until the edits
                            and the mix are written, then ends the process by SIGTERM.
-  doubleSignal5ms          the same with two SIGTERMs sent from outside 5 ms apart.
+  doubleSignal5ms          the same with two SIGTERMs sent from outside 5 ms apart, the
+                           second once the program has taken the first (the system keeps
+                           one pending signal of a kind and would merge them).
   tripleSignal             three SIGTERMs in a row: the third ends the process at once.
   lostDisplay              on Xvfb, playing, Bass muted and an unsaved cut, the X server
                            killed: exit 1 (not by a signal) within the limit, nothing
@@ -296,6 +298,24 @@ def share_case(show, data_home, work):
     check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
 
 
+def wait_until_taken(program, number):
+    """Waits until the program has taken the signal number sent to it: until it is no
+    longer pending for the process. A second one sent while the first is pending would be
+    merged into it."""
+    bit = 1 << (number - 1)
+    deadline = time.monotonic() + left(10 * ARGS.factor)
+    while time.monotonic() < deadline:
+        try:
+            with open("/proc/%d/status" % program.process.pid) as status:
+                pending = [int(line.split()[1], 16) for line in status if line.startswith("ShdPnd:")]
+        except OSError:
+            return
+        if not pending or not pending[0] & bit:
+            return
+        time.sleep(0.0005)
+    fail("the program did not take the signal", program)
+
+
 def repeated_signal_case(count, show, data_home, work, apart=None):
     """count SIGTERMs raised by the program itself one right after the other, or, with
     apart (seconds), two sent from outside that far apart."""
@@ -306,17 +326,16 @@ def repeated_signal_case(count, show, data_home, work, apart=None):
         program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut", work)
         program.wait_ready()
         program.process.send_signal(signal.SIGTERM)
-        time.sleep(apart)
+        sent = time.monotonic()
+        wait_until_taken(program, signal.SIGTERM)
+        time.sleep(max(0.0, apart - (time.monotonic() - sent)))
         program.process.send_signal(signal.SIGTERM)
     status = program.wait_end()
     if status is None:
         program.kill()
         fail("still running after %d SIGTERMs" % count, program)
-    # Ended by SIGTERM: held back until the end had written everything, or at once. Two
-    # sent from outside are one to the program when the second comes while the first is
-    # still pending (the system keeps one of a kind): it then ends as after one.
-    merged = apart is not None and status == 0
-    check(status == -15 or merged, "the program ended with %d, not by SIGTERM" % status, program)
+    # Ended by SIGTERM: held back until the end had written everything, or at once.
+    check(status == -15, "the program ended with %d, not by SIGTERM" % status, program)
     note = ("Another quit signal: the program ends once the edits and the mix are written; "
             "a third ends it at once.")
     if count == 3:
@@ -331,7 +350,7 @@ def repeated_signal_case(count, show, data_home, work, apart=None):
     # may come only once the edits and the mix are written, and end the process at once.
     notes = program.err.count(note)
     print("%d SIGTERMs: ended with %d, the later ones noted %d times" % (count, status, notes))
-    check(notes == (0 if merged else 1) or (apart is not None and notes == 0),
+    check(notes == 1 or (apart is not None and notes == 0),
           "standard error notes the second signal %d times" % notes, program)
     if count == 2:
         check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
