@@ -4,10 +4,15 @@
 
 #include "vell_core/WriteFileAtomically.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
-#include <iterator>
 #include <sstream>
+#include <stdexcept>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace vell {
@@ -15,6 +20,25 @@ namespace vell {
 namespace {
 
 constexpr char kErrorLogFile[] = "vell_pm_error_log.txt";
+// Lines of many runs fit far below this; a log that would pass it starts afresh, as a
+// failed start starts it, so that no log grows without bound.
+constexpr off_t kLargestLog = 4 * 1024 * 1024;
+
+// Writes all of bytes at the end of the file open on fd (O_APPEND); false with errno set
+// when a write fails.
+bool AppendAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return ::fdatasync(fd) == 0;
+}
 
 } // namespace
 
@@ -40,19 +64,30 @@ std::string ErrorLogFile::ReplaceWithException(const std::exception& error) cons
     return Write_(text.str());
 }
 
+// Only the entry is written: the log before it is neither read nor written again.
 std::string ErrorLogFile::Append(const std::string& text) const
 {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    const std::string entry = ErrorLog::Entry(text);
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_size + static_cast<off_t>(entry.size()) > kLargestLog) {
+        if (fd >= 0)
+            ::close(fd);
         std::ostringstream fresh;
         ErrorLog log(fresh, application_, version_);
         log.Log(text);
         return Write_(fresh.str());
     }
-    const std::string old{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string entry = ErrorLog::Entry(text);
     std::cout << entry << std::flush;
-    return Write_(old + entry);
+    int error = AppendAll(fd, entry) ? 0 : errno;
+    // A part of the entry (a full disk) is taken back: the log stays as it was.
+    if (error != 0 && ::ftruncate(fd, info.st_size) != 0)
+        std::cerr << "The error log keeps a part of an entry: " << std::strerror(errno) << "\n";
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        return {};
+    return Report_("Cannot write \"" + path_ + "\": " + std::strerror(error));
 }
 
 std::string ErrorLogFile::Write_(const std::string& text) const
@@ -60,10 +95,15 @@ std::string ErrorLogFile::Write_(const std::string& text) const
     try {
         WriteFileAtomically(path_, text);
     } catch (const std::exception& e) {
-        std::cerr << "The error log could not be written: " << e.what() << "\n";
-        return e.what();
+        return Report_(e.what());
     }
     return {};
+}
+
+std::string ErrorLogFile::Report_(const std::string& problem) const
+{
+    std::cerr << "The error log could not be written: " << problem << "\n";
+    return problem;
 }
 
 } // namespace vell

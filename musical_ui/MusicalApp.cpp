@@ -1,5 +1,6 @@
 #include "musical_ui/MusicalApp.h"
 
+#include "musical_ui/ErrorLogFile.h"
 #include "musical_ui/EventLoopExitGuard.h"
 #include "musical_ui/HasScreen.h"
 #include "musical_ui/PlayerFactory.h"
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -84,8 +86,15 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
         if (commandLine.showFolderMissing)
             throw std::runtime_error("Missing folder after --show");
         launcher_ = std::make_unique<Launcher>(engine_.get(), std::move(productDescription), commandLine.showFolder);
-        StartupTrace::Mark("event loop");
-        {
+        if (signalDuringStart_ != 0) {
+            // The main loop is left out: the run ends as asked. What the launcher opened
+            // meanwhile nobody could touch, so there is nothing to save.
+            const std::string line = applicationName + " was ended by " + QuitSignals::Name(signalDuringStart_) +
+                                     " during its start; nothing was open to save.";
+            std::cerr << line << std::endl;
+            ErrorLogFile(dataFolder, applicationName, versionText.toStdString()).Append(line);
+        } else {
+            StartupTrace::Mark("event loop");
             const EventLoopExitGuard guard([this] { launcher_->EndedInsideEventLoop(); });
             exitStatus_ = QGuiApplication::exec();
         }
@@ -95,13 +104,16 @@ MusicalApp::MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> pr
         ShowStartupFailure_(e.what(), FailStartup(e, dataFolder, applicationName, versionText.toStdString()));
         exitStatus_ = 1;
     }
+    if (signalDuringStart_ != 0)
+        quitSignals_->Ended();
 }
 
 // Started from a desktop menu, the program has no terminal: without this box it would
-// silently not start. A half-opened main window is closed before the box shows.
+// silently not start. A half-opened main window is closed before the box shows. A run
+// that a quit signal ends shows no box that waits for a click.
 void MusicalApp::ShowStartupFailure_(const std::string& reason, const std::string& whereTheLogIs)
 {
-    if (!engine_ || !HasScreen())
+    if (!engine_ || !HasScreen() || signalDuringStart_ != 0)
         return;
     launcher_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -124,13 +136,18 @@ MusicalApp::~MusicalApp()
     application_.reset();
 }
 
-// Before the launcher exists a signal ends the run as a closed window would.
+// Without the launcher (before it exists, or behind the start-up failure box) the signal
+// comes from a loop that the start waits in, such as the show check's web request: exit
+// ends that loop and every later one of the start, and the constructor then leaves out
+// the main loop, which would forget the exit. A later signal is held back until then.
 void MusicalApp::EndBySignal_(int signal)
 {
-    if (launcher_)
-        launcher_->EndBySignal(QuitSignals::Name(signal));
-    else
+    if (!launcher_) {
+        signalDuringStart_ = signal;
         QCoreApplication::exit(0);
+        return;
+    }
+    launcher_->EndBySignal(QuitSignals::Name(signal));
     quitSignals_->Ended();
 }
 

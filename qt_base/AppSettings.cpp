@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -41,6 +42,35 @@ bool IsNoSettingsFile(const QString& path)
     // The file is read at the first question, and only then is its status known.
     parsed.allKeys();
     return parsed.status() == QSettings::FormatError;
+}
+
+// Renames from to to unless to exists; false with errno set (EEXIST when it does).
+bool RenameUnlessTaken(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot rename without replacing (NFS) can still link.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+// Moves path aside to the first free one of path.bad, path.bad.2, path.bad.3, ... so that
+// what an earlier start moved aside stays; returns the name taken, empty with errno set
+// when the move failed.
+QString MoveAside(const QString& path)
+{
+    const QString first = path + QStringLiteral(".bad");
+    for (int number = 1;; ++number) {
+        const QString aside = number == 1 ? first : first + QLatin1Char('.') + QString::number(number);
+        if (RenameUnlessTaken(QFile::encodeName(path), QFile::encodeName(aside)))
+            return aside;
+        if (errno != EEXIST)
+            return {};
+    }
 }
 
 // A stored value that is not a number falls back to the default: reading it as 0.0
@@ -93,9 +123,9 @@ std::string AppSettings::SetAsideIfUnreadable(const QString& path)
 {
     if (!IsNoSettingsFile(path))
         return {};
-    const QString aside = path + QStringLiteral(".bad");
     std::string line = "The general settings file \"" + path.toStdString() + "\" could not be read";
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+    const QString aside = MoveAside(path);
+    if (!aside.isEmpty())
         line += "; it was moved to \"" + aside.toStdString() + "\" and the defaults are used.";
     else
         line += std::string(" and could not be moved aside: ") + std::strerror(errno) + "; the defaults are used.";

@@ -1,7 +1,7 @@
 // Closing the whole main window asks first when the change log has unsaved edits, with the
-// main window and the close query made and wired by the launcher. Ending the run is
-// QCoreApplication::exit, which stays in force for the process, so each case runs in a
-// process of its own.
+// main window and the close query made and wired by the launcher; an end that nobody can
+// be asked about saves them. Ending the run is QCoreApplication::exit, which stays in
+// force for the process, so each case runs in a process of its own.
 #include "CloseQuestion.h"
 #include "MainControllerHarness.h"
 #include "RecorderDestination.h"
@@ -83,6 +83,25 @@ private slots:
         QVERIFY(QDir().rmdir(inTheWay));
         QCOMPARE(RunLoop([this] { Main().onSaveButton(); }), kStillRunning);
         QVERIFY(QFileInfo(inTheWay).isFile());
+    }
+
+    // A lost display on top of a quit signal is the same end: the edits are saved once,
+    // the log is left saved, and the lost display's end tells what the signal's end kept.
+    // (Its own line and its stop of the player are not run here: the process would then
+    // leave at once, with no controller left to destroy.)
+    void aSignalThenALostDisplaySaveTheEditsOnce()
+    {
+        const QStringList logs{QStringLiteral("*.logdata")};
+        const QStringList before = QDir(harness_->show.Folder()).entryList(logs, QDir::Files);
+        Main().GetEditController()->onVellMakeEvent(CL::Cut(9600, 11520));
+        launcher_->EndBySignal("SIGTERM");
+        const vell::qt::EndSaves again = Main().SaveAtEnd();
+
+        QCOMPARE(QDir(harness_->show.Folder()).entryList(logs, QDir::Files),
+                 before + QStringList{QStringLiteral("Demo Show-1.1.logdata")});
+        QVERIFY(!Main().HasUnsavedChanges());
+        QCOMPARE(again.outcome, std::string("the unsaved edits were saved as version 1.1"));
+        QVERIFY(again.allInPlace);
     }
 
     void withoutEditsTheRunEndsAtOnce()

@@ -1,16 +1,23 @@
 #include "MainControllerHarness.h"
+#include "StreamCapture.h"
 
 #include "controllers/editing/EditController.h"
 #include "controllers/main/ResponsiveMenuController.h"
+#include "controllers/main/UnsavedCopies.h"
 #include "vell_core/Cut.h"
 #include "vell_core/Editor.h"
+#include "vell_core/VELLVersion.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlExtensionPlugin>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <iostream>
 
 Q_IMPORT_QML_PLUGIN(com_marrowlane_vell_uiPlugin)
 Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
@@ -77,6 +84,31 @@ void WriteGeneralSettings(const QString& dataFolder, const QByteArray& text)
     QFile file(QDir(dataFolder).filePath("general_settings.vell"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
+}
+
+// The copy of the edits that an end's outcome names, or "".
+QString KeptCopy(const vell::qt::EndSaves& saves)
+{
+    const QRegularExpression kept(QStringLiteral("they were kept as version 1\\.1 in \"([^\"]+)\""));
+    const QRegularExpressionMatch found = kept.match(QString::fromStdString(saves.outcome));
+    return found.hasMatch() ? found.captured(1) : QString();
+}
+
+QString KeptNotice(const QString& folder)
+{
+    return "Edits of an earlier run that could not be saved in the show folder are kept in \"" + folder + "\".";
+}
+
+// The lines of text that name kept copies.
+QStringList KeptNotices(const std::string& text)
+{
+    return QString::fromStdString(text).split('\n').filter(QRegularExpression("^Edits of an earlier run"));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -255,6 +287,62 @@ private slots:
 
         harness.Close();
         QCOMPARE(CountLines(log, RecordingInterface::kMixerSaveFailure), 2);
+    }
+
+    // The show folder refuses the edits (a folder stands where their version would go):
+    // each end keeps them in a folder of its own, so the second end leaves the first
+    // copy, and each next start names the folders not named before, on standard error and
+    // in a notice. The show's folder of copies is its own, not that of another show
+    // folder with the same name.
+    void copiesOfTwoEndsAreBothKeptAndEachIsNamedOnce()
+    {
+        MainControllerHarness harness;
+        QVERIFY(QDir().mkdir(harness.show.FilePath("Demo Show-1.1.logdata")));
+        const auto endWithACut = [&harness] {
+            harness.Controller().GetEditController()->onVellMakeEvent(CL::Cut(9600, 11520));
+            return KeptCopy(harness.Controller().SaveAtEnd());
+        };
+        harness.Open();
+        const QString first = endWithACut();
+        QVERIFY(QFileInfo(first).isFile());
+        const QByteArray firstBytes = ReadAll(first);
+        const QString firstFolder = QFileInfo(first).path();
+        const QString showCopies = QFileInfo(firstFolder).path();
+        QCOMPARE(QFileInfo(showCopies).path(), QDir(harness.DataFolder()).filePath("unsaved"));
+        QVERIFY2(QRegularExpression("Demo Show [0-9a-f]{8}").match(QFileInfo(showCopies).fileName()).hasMatch(),
+                 qPrintable(showCopies));
+
+        std::string told;
+        {
+            const Capture err(std::cerr);
+            harness.Open();
+            told = err.Text();
+        }
+        QCOMPARE(KeptNotices(told), QStringList{KeptNotice(firstFolder)});
+        QVERIFY(NextFrameDrawn(harness.Window()));
+        QWindow* notice = DialogTitled("Earlier Edits Kept");
+        QVERIFY(notice);
+        QCOMPARE(notice->property("text").toString(), KeptNotice(firstFolder));
+        const QString second = endWithACut();
+        QCOMPARE(QFileInfo(second).fileName(), QFileInfo(first).fileName());
+        QCOMPARE(QFileInfo(QFileInfo(second).path()).path(), showCopies);
+        QVERIFY(QFileInfo(second).path() != firstFolder);
+        QVERIFY(QFileInfo(second).isFile());
+        QCOMPARE(ReadAll(first), firstBytes);
+
+        {
+            const Capture err(std::cerr);
+            harness.Open();
+            told = err.Text();
+        }
+        QCOMPARE(KeptNotices(told), QStringList{KeptNotice(QFileInfo(second).path())});
+        const QString elsewhere = QDir(harness.DataFolder()).filePath("elsewhere/Demo Show");
+        const QString other = QString::fromStdString(
+            vell::qt::UnsavedCopies(harness.DataFolder().toStdString(), elsewhere.toStdString())
+                .KeepChangeLog(cmn::VELLVersion(1, 1)));
+        const QString otherCopies = QFileInfo(QFileInfo(other).path()).path();
+        QVERIFY(otherCopies != showCopies);
+        QVERIFY(QFileInfo(otherCopies).fileName().startsWith("Demo Show "));
     }
 
     void connectingTwiceKeepsOnePlayPerRequest()

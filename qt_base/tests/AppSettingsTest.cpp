@@ -180,6 +180,29 @@ TEST_F(AppSettingsTest, AJunkFileIsSetAsideAndTheSaveAfterItSucceeds)
     }
 }
 
+// Each start that finds junk moves it aside under a name of its own: what an earlier start
+// moved aside is never replaced.
+TEST_F(AppSettingsTest, JunkFoundAgainIsMovedAsideBesideTheEarlierJunk)
+{
+    const QByteArray junk[] = {QByteArray(4096, '\0'), QByteArray("hello\nno settings here\n"), QByteArray(100, '\0')};
+    const QString aside[] = {path_ + ".bad", path_ + ".bad.2", path_ + ".bad.3"};
+    std::ostringstream err;
+    auto* old = std::cerr.rdbuf(err.rdbuf());
+    for (const QByteArray& bytes : junk) {
+        WriteFile(bytes);
+        vell::AppSettings::SetAsideIfUnreadable(path_);
+    }
+    std::cerr.rdbuf(old);
+    for (int i = 0; i < 3; ++i) {
+        QFile kept(aside[i]);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << aside[i].toStdString();
+        EXPECT_EQ(kept.readAll(), junk[i]);
+        EXPECT_NE(err.str().find("it was moved to \"" + aside[i].toStdString() + "\" and"), std::string::npos)
+            << err.str();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path_));
+}
+
 TEST_F(AppSettingsTest, SaveIntoAFolderThatIsAFileFailsAndWritesNothing)
 {
     const QString blocker = dataHome_.path() + "/blocker";

@@ -12,6 +12,8 @@
 //   report       prints "driver: Bass muted <true|false>", then the same for Piano
 //   box          without the main window: prints "driver: box <text>" of the "Start-up
 //                Failed" box (line breaks as "|"), then clicks its OK
+//   notice       waits for the notice of edits that earlier runs kept, prints
+//                "driver: notice <text>" (line breaks as "|"), then confirms it
 // The welcome notice is confirmed first. After each step it prints "driver: done <step>",
 // after the last "driver: ready"; a step that cannot be done within its time prints
 // "driver: failed <step>".
@@ -170,6 +172,8 @@ private:
         }
         if (step == QLatin1String("box"))
             return ReportBox_();
+        if (step == QLatin1String("notice"))
+            return ConfirmNotice_();
         if (step == QLatin1String("play")) {
             QQuickItem* play = FindItem(MainWindow()->contentItem(), QLatin1String(window::kPlayButton));
             if (play)
@@ -207,6 +211,24 @@ private:
         Say(QStringLiteral("box ") + box->property("text").toString().replace(QLatin1Char('\n'), QLatin1Char('|')));
         Click(ok);
         return true;
+    }
+
+    // Done once the notice, reported when first seen, is gone.
+    bool ConfirmNotice_()
+    {
+        auto* notice = qobject_cast<QQuickWindow*>(WindowTitled(QStringLiteral("Earlier Edits Kept")));
+        if (phase_ == 0) {
+            if (!notice)
+                return false;
+            Say(QStringLiteral("notice ") +
+                notice->property("text").toString().replace(QLatin1Char('\n'), QLatin1Char('|')));
+            phase_ = 1;
+        }
+        if (!notice)
+            return true;
+        if (QQuickItem* ok = notice->isExposed() ? FindItem(notice->contentItem(), QStringLiteral("okButton")) : nullptr)
+            Click(ok);
+        return false;
     }
 
     bool MuteTrack_(const QString& track)

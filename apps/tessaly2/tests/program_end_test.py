@@ -11,7 +11,9 @@ on standard output when it is done. Cases:
                            saved as 1.1 all the same.
   doubleSignal             two SIGTERMs in a row: the second is held back until the edits
                            and the mix are written, then ends the process by SIGTERM.
-  doubleSignal5ms          the same with two SIGTERMs sent from outside 5 ms apart.
+  doubleSignal5ms          the same with two SIGTERMs sent from outside 5 ms apart, the
+                           second once the program has taken the first (the system keeps
+                           one pending signal of a kind and would merge them).
   tripleSignal             three SIGTERMs in a row: the third ends the process at once.
   lostDisplay              on Xvfb, playing, Bass muted and an unsaved cut, the X server
                            killed: exit 1 (not by a signal) within the limit, nothing
@@ -20,8 +22,15 @@ on standard output when it is done. Cases:
                            muted at the next start.
   readOnlyShow             the mix saved with Bass muted, the show folder then made
                            read-only, Piano muted and a cut unsaved, SIGTERM: exit 1, both
-                           kept in the data folder's "unsaved/Demo Show", named in the
-                           error log and on standard error.
+                           kept in a folder of that end in the data folder's
+                           "unsaved/Demo Show <hash of the show's path>", named in the
+                           error log and on standard error. A second run on the still
+                           read-only show names that folder at its start, once; its own
+                           cut and mix go to a folder of their own, leaving the first
+                           copies as they were; a third start names only the second.
+  signalDuringStart        SIGTERM while the start waits on the show check of a web service
+                           that never answers: the run ends (exit 0) without opening the
+                           main loop, and says so.
   fullDataFolderAtStart    a first start on Xvfb with a full data folder: the box names
                            "No space left on device" and says the error log could not be
                            written.
@@ -38,8 +47,10 @@ usage: program_end_test.py PROGRAM DRIVER DEMO_SHOW CASE [TIME_FACTOR [BUDGET]]
 BUDGET: seconds the whole case may take (inside the test runner's limit), 110 unless given.
 """
 import glob
+import hashlib
 import os
 import random
+import re
 import select
 import shutil
 import signal
@@ -187,9 +198,10 @@ def end_by(program, number, expected_status, name):
           program)
 
 
-def mutes_at_next_start(show, data_home, work):
-    """Whether Bass and Piano show muted when the program starts on show again."""
-    program = Program(ARGS.program, ARGS.driver, show, data_home, "report", work)
+def next_start(show, data_home, work, expected_status=0, steps="report"):
+    """Whether Bass and Piano show muted when the program starts on show again (after
+    steps), and the program, ended by SIGTERM."""
+    program = Program(ARGS.program, ARGS.driver, show, data_home, steps, work)
     bass = program.wait_for_line(lambda text: text.startswith("driver: Bass muted"))
     piano = program.wait_for_line(lambda text: text.startswith("driver: Piano muted"))
     program.process.send_signal(signal.SIGTERM)
@@ -197,8 +209,13 @@ def mutes_at_next_start(show, data_home, work):
     if status is None:
         program.kill()
     check(bass is not None and piano is not None, "the next start did not report the mutes", program)
-    check(status == 0, "the next start ended with %s" % status, program)
-    return bass == "driver: Bass muted true", piano == "driver: Piano muted true"
+    check(status == expected_status, "the next start ended with %s" % status, program)
+    return bass == "driver: Bass muted true", piano == "driver: Piano muted true", program
+
+
+def mutes_at_next_start(show, data_home, work):
+    """Whether Bass and Piano show muted when the program starts on show again."""
+    return next_start(show, data_home, work)[:2]
 
 
 def cut_count(path):
@@ -281,6 +298,24 @@ def share_case(show, data_home, work):
     check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
 
 
+def wait_until_taken(program, number):
+    """Waits until the program has taken the signal number sent to it: until it is no
+    longer pending for the process. A second one sent while the first is pending would be
+    merged into it."""
+    bit = 1 << (number - 1)
+    deadline = time.monotonic() + left(10 * ARGS.factor)
+    while time.monotonic() < deadline:
+        try:
+            with open("/proc/%d/status" % program.process.pid) as status:
+                pending = [int(line.split()[1], 16) for line in status if line.startswith("ShdPnd:")]
+        except OSError:
+            return
+        if not pending or not pending[0] & bit:
+            return
+        time.sleep(0.0005)
+    fail("the program did not take the signal", program)
+
+
 def repeated_signal_case(count, show, data_home, work, apart=None):
     """count SIGTERMs raised by the program itself one right after the other, or, with
     apart (seconds), two sent from outside that far apart."""
@@ -291,17 +326,16 @@ def repeated_signal_case(count, show, data_home, work, apart=None):
         program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut", work)
         program.wait_ready()
         program.process.send_signal(signal.SIGTERM)
-        time.sleep(apart)
+        sent = time.monotonic()
+        wait_until_taken(program, signal.SIGTERM)
+        time.sleep(max(0.0, apart - (time.monotonic() - sent)))
         program.process.send_signal(signal.SIGTERM)
     status = program.wait_end()
     if status is None:
         program.kill()
         fail("still running after %d SIGTERMs" % count, program)
-    # Ended by SIGTERM: held back until the end had written everything, or at once. Two
-    # sent from outside are one to the program when the second comes while the first is
-    # still pending (the system keeps one of a kind): it then ends as after one.
-    merged = apart is not None and status == 0
-    check(status == -15 or merged, "the program ended with %d, not by SIGTERM" % status, program)
+    # Ended by SIGTERM: held back until the end had written everything, or at once.
+    check(status == -15, "the program ended with %d, not by SIGTERM" % status, program)
     note = ("Another quit signal: the program ends once the edits and the mix are written; "
             "a third ends it at once.")
     if count == 3:
@@ -316,7 +350,7 @@ def repeated_signal_case(count, show, data_home, work, apart=None):
     # may come only once the edits and the mix are written, and end the process at once.
     notes = program.err.count(note)
     print("%d SIGTERMs: ended with %d, the later ones noted %d times" % (count, status, notes))
-    check(notes == (0 if merged else 1) or (apart is not None and notes == 0),
+    check(notes == 1 or (apart is not None and notes == 0),
           "standard error notes the second signal %d times" % notes, program)
     if count == 2:
         check(mutes_at_next_start(show, data_home, work)[0], "Bass is not muted at the next start")
@@ -459,6 +493,49 @@ def read_bytes(path):
         return file.read()
 
 
+END_FOLDER = re.compile(r"\d{4}-\d\d-\d\d \d\d-\d\d-\d\d( \d+)?")
+
+
+def kept_line(show, folder):
+    """The end line of a run whose edits and mix the read-only show folder refused, kept
+    in folder."""
+    return ('Tessaly was ended by SIGTERM; the unsaved edits could not be saved in the show folder (Cannot write '
+            '"%s/Demo Show-1.1.logdata": Read-only file system); they were kept as version 1.1 in "%s"; the mix '
+            'could not be saved in the show folder (Error occurred while writing mixer settings to file. Cannot '
+            'write "%s/mixersettings": Read-only file system); it was kept in "%s".'
+            % (show, os.path.join(folder, "Demo Show-1.1.logdata"), show, os.path.join(folder, "mixersettings")))
+
+
+def kept_folder(program, show, data_home):
+    """The folder that the end line on standard error names for the kept version: it must
+    be one of that end's own, named for the time, in the show's folder of copies, which
+    has the show folder's name and the start of the SHA-256 of its whole path."""
+    ends = [line for line in program.err if line.startswith("Tessaly was ended by SIGTERM; ")]
+    check(len(ends) == 1, "standard error has %d end lines" % len(ends), program)
+    found = re.search(r'they were kept as version 1\.1 in "([^"]*)/Demo Show-1\.1\.logdata"', ends[0])
+    check(found is not None, "the end line names no kept version: " + ends[0], program)
+    folder = found.group(1)
+    show_copies = os.path.join(data_home, "tessaly", "unsaved",
+                               "Demo Show " + hashlib.sha256(show.encode("utf-8")).hexdigest()[:8])
+    check(os.path.dirname(folder) == show_copies and END_FOLDER.fullmatch(os.path.basename(folder)) is not None,
+          "the copies went to %s, not to a folder of their own in %s" % (folder, show_copies), program)
+    return folder
+
+
+def kept_notice(folder):
+    return 'Edits of an earlier run that could not be saved in the show folder are kept in "%s".' % folder
+
+
+def check_notices(program, folders):
+    """The start named exactly these folders of kept copies, once each, in its notice and
+    on standard error."""
+    shown = [line for line in program.out if line.startswith("driver: notice ")]
+    expected = ["driver: notice " + "|".join(kept_notice(folder) for folder in folders)]
+    check(shown == expected, "the start notices: %s, not %s" % (shown, expected), program)
+    told = [line for line in program.err if line.startswith("Edits of an earlier run")]
+    check(told == [kept_notice(folder) for folder in folders], "standard error names %s" % told, program)
+
+
 def read_only_show_case(show, data_home, work):
     before = versions(show)
     mixer = os.path.join(show, "mixersettings")
@@ -476,23 +553,47 @@ def read_only_show_case(show, data_home, work):
     end_by(program, signal.SIGTERM, 1, "SIGTERM")
 
     check(versions(show) == before and read_bytes(mixer) == saved_mix, "the read-only show folder changed", program)
-    kept = os.path.join(data_home, "tessaly", "unsaved", "Demo Show")
-    log_copy = os.path.join(kept, "Demo Show-1.1.logdata")
-    mix_copy = os.path.join(kept, "mixersettings")
-    expected = ('Tessaly was ended by SIGTERM; the unsaved edits could not be saved in the show folder (Cannot write '
-                '"%s/Demo Show-1.1.logdata": Read-only file system); they were kept as version 1.1 in "%s"; the mix '
-                'could not be saved in the show folder (Error occurred while writing mixer settings to file. Cannot '
-                'write "%s/mixersettings": Read-only file system); it was kept in "%s".' % (show, log_copy, show,
-                                                                                              mix_copy))
-    check_logged(data_home, expected, program)
-    check(cut_count(log_copy) == cut_count(os.path.join(show, before[-1])) + 1, "the kept version lacks the cut")
+    first = kept_folder(program, show, data_home)
+    check_logged(data_home, kept_line(show, first), program)
+    cuts = cut_count(os.path.join(show, before[-1])) + 1
+    check(cut_count(os.path.join(first, "Demo Show-1.1.logdata")) == cuts, "the kept version lacks the cut")
+    first_copies = {name: read_bytes(os.path.join(first, name)) for name in os.listdir(first)}
+
+    # The next run on the show, still read-only, says where the first run's edits are; its
+    # own edits and mix are kept beside them, and the first copies stay as they were.
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "notice,cut", work)
+    program.wait_ready()
+    end_by(program, signal.SIGTERM, 1, "SIGTERM")
+    check_notices(program, [first])
+    second = kept_folder(program, show, data_home)
+    check(second != first, "both runs kept their copies in %s" % first, program)
+    check_logged(data_home, kept_line(show, second), program)
+    check(cut_count(os.path.join(second, "Demo Show-1.1.logdata")) == cuts, "the second kept version lacks the cut")
+    check({name: read_bytes(os.path.join(first, name)) for name in os.listdir(first)
+           if not name.startswith(".")} == first_copies, "the first run's copies changed", program)
+
+    # Each folder is named once: the start after names only the second.
+    check_notices(next_start(show, data_home, work, 1, "notice,report")[2], [second])
 
     # The copies are what the show needs: put in place, they open with both mutes.
     restored = os.path.join(work, "Demo Show")
     shutil.copytree(show, restored)
-    shutil.copy(log_copy, restored)
-    shutil.copy(mix_copy, restored)
+    for name in first_copies:
+        shutil.copy(os.path.join(first, name), restored)
     check(mutes_at_next_start(restored, data_home, work) == (True, True), "the kept mix lacks a mute")
+
+
+def signal_during_start_case(data_home, work):
+    service = SilentService()
+    folder = os.path.join(data_home, "tessaly")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "general_settings.vell"), "w") as settings:
+        settings.write("[WebService]\nbaseUrl=http://127.0.0.1:%d\nrequestTimeoutMs=600000\n" % service.port)
+    program = Program(ARGS.program, ARGS.driver, None, data_home, "", work)
+    check(service.wait_for("getallshowfiles"), "the start asked nothing of the service: %s" % service.requests,
+          program)
+    end_by(program, signal.SIGTERM, 0, "SIGTERM")
+    check_logged(data_home, "Tessaly was ended by SIGTERM during its start; nothing was open to save.", program)
 
 
 def full_data_folder_at_start_case(data_home, work):
@@ -633,6 +734,7 @@ def run_case(show, data_home, work):
         "doubleSignal5ms": lambda: repeated_signal_case(2, show, data_home, work, apart=0.005),
         "lostDisplay": lambda: lost_display_case(show, data_home, work),
         "readOnlyShow": lambda: read_only_show_case(show, data_home, work),
+        "signalDuringStart": lambda: signal_during_start_case(data_home, work),
         "fullDataFolderAtStart": lambda: full_data_folder_at_start_case(data_home, work),
         "fullDataFolderAtSignal": lambda: full_data_folder_at_signal_case(data_home, work),
         "junkSettings": lambda: junk_settings_case(show, data_home, work),

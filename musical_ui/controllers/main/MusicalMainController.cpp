@@ -135,6 +135,7 @@ void MusicalMainController::Build_()
     SetWindowProperty_(window::kShowMixer, productDescription_->showMixer);
     SetWindowProperty_(window::kShowScore, productDescription_->showScore);
     LoadShow_();
+    TellOfKeptCopies_();
     SetWindowProperty_(window::kCornerLogoSource, productDescription_->cornerLogoUrl);
 
     const QString acknowledgements = QStringLiteral(":/qt/qml/com/marrowlane/") + productDescription_->shortName +
@@ -495,6 +496,10 @@ void MusicalMainController::ShowStartNotices_()
 {
     if (!windowPresent_)
         return;
+    // Under the others: each notice made later is over it and holds it until confirmed.
+    if (!keptCopiesText_.empty())
+        keptCopiesNotice_ = std::make_unique<DialogController>(keptCopiesText_, "Earlier Edits Kept",
+                                                               kInformationDialog, qmlObject_.data(), engine_);
     ShowRehearsalNotice_();
     // Editing slots: the performance notice at start, under the rehearsal notice's key.
     ShowPerformanceNotice_(kRehearsalNoticeKey);

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Interface;
@@ -66,6 +67,7 @@ class OutputPathsManagerController;
 class ResponsiveMenuController;
 class ScoreViewController;
 class TimelineController;
+class UnsavedCopies;
 
 // The controller of the main window: builds MusicalMain.qml, carries the player's events
 // to it, opens the show (player interface and show holder), applies the general settings
@@ -136,11 +138,12 @@ public:
     static bool TouchFile(const QString& path);
     // At a quit signal or a lost display, with nobody to ask: the unsaved edits are saved
     // as the next minor version, and the mix; what the show folder refuses is kept as a
-    // copy in the data folder's "unsaved/<show>". Only files are written, no window is
-    // touched, nothing throws. The outcome reads "there were no unsaved edits", "the
-    // unsaved edits were saved as version 1.3", or says where the copies went and why,
-    // and that a web request still running (a share) was abandoned: such a request, once
-    // its wait ends, neither writes nor shows anything.
+    // copy in the data folder's "unsaved" (see UnsavedCopies). The log is then marked
+    // saved. Only files are written, no window is touched, nothing throws. The outcome
+    // reads "there were no unsaved edits", "the unsaved edits were saved as version 1.3",
+    // or says where the copies went and why, and that a web request still running (a
+    // share) was abandoned: such a request, once its wait ends, neither writes nor shows
+    // anything. Runs once: a later call writes nothing and returns the first outcome.
     EndSaves SaveAtEnd();
     // The process exits under the program (a lost display), or the controller goes:
     // saves the mix (unless SaveAtEnd did) and stops and joins the player's threads. No
@@ -298,8 +301,11 @@ private:
     cmn::VELLVersion NextMinorVersion_() const;
     // SaveAtEnd's two parts: each says what became of its part, and clears allInPlace
     // when that is not in the show folder. The mix's part is empty when it was saved.
-    std::string SaveEditsAtEnd_(bool& allInPlace);
-    std::string SaveMixAtEnd_(bool& allInPlace);
+    std::string SaveEditsAtEnd_(UnsavedCopies& copies, bool& allInPlace);
+    std::string SaveMixAtEnd_(UnsavedCopies& copies, bool& allInPlace);
+    // At the start: what earlier ends kept as copies, named once on standard error and
+    // later in a start notice.
+    void TellOfKeptCopies_();
     // Stops the player and shuts it down; swallows and reports what that throws.
     void ShutDownPlayer_();
     // Before a show closes: a mix that cannot be stored goes to the error log and, while
@@ -363,6 +369,9 @@ private:
     std::unique_ptr<DialogController> messageDialog_;
     // Apart from the message dialog, so that it never hides an error of the start.
     std::unique_ptr<DialogController> rehearsalNotice_;
+    // Where earlier ends kept copies, for its start notice; empty when they kept none.
+    std::string keptCopiesText_;
+    std::unique_ptr<DialogController> keptCopiesNotice_;
     std::shared_ptr<Interface> playerInterface_;
     std::shared_ptr<ShowManager> showHolder_;
     // Kept until the next export replaces it.
@@ -395,6 +404,8 @@ private:
     bool versionCallRunning_ = false;
     // Set by SaveAtEnd: the run ends, whatever a version call waiting on the web does next.
     bool runEnding_ = false;
+    // What SaveAtEnd kept, once it has run.
+    std::optional<EndSaves> endSaves_;
     // The mix has been saved (or copied) by SaveAtEnd; the destructor leaves it.
     bool mixSavedAtEnd_ = false;
     std::shared_ptr<OutputPathsManagerController> outputPaths_;

@@ -24,8 +24,10 @@ class QuitSignals;
 // message box that the user closes; the exit status is 1. SIGTERM, SIGINT and SIGHUP end
 // the run through the launcher's quit path (exit status 0, or 1 when the show folder
 // refused the edits or the mix); a second signal during that end ends the process by
-// that signal once they are written. An exit from inside the event loop (a lost display)
-// is rescued by the launcher (exit status 1).
+// that signal once they are written. A signal during the start, before the launcher
+// exists, ends the run once the start is over, without the main loop (exit status 0). An
+// exit from inside the event loop (a lost display) is rescued by the launcher (exit
+// status 1).
 class MusicalApp : public QObject {
 public:
     MusicalApp(int& argc, char** argv, std::unique_ptr<PlayerFactory> productDescription);
@@ -44,6 +46,8 @@ private:
     std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<Launcher> launcher_;
     int exitStatus_ = 0;
+    // A quit signal that came while there was no launcher to end the run.
+    int signalDuringStart_ = 0;
 };
 
 } // namespace vell::qt

@@ -26,10 +26,11 @@ public:
     ~AppSettings() override;
 
     // A file at path that is no settings file (larger than any this program writes, or not
-    // readable as INI) is renamed to path + ".bad", replacing an older one, so that the
-    // defaults are used and the next save starts a clean file: kept as it was, the junk
-    // would be read again and written back with every save. One line on standard error
-    // names both files; it is returned, empty when the file was left as it is.
+    // readable as INI) is renamed to path + ".bad" (where an earlier one has that name, to
+    // the first free one of path + ".bad.2", ".bad.3", ...), so that the defaults are used
+    // and the next save starts a clean file: kept as it was, the junk would be read again
+    // and written back with every save. One line on standard error names both files; it
+    // is returned, empty when the file was left as it is.
     static std::string SetAsideIfUnreadable(const QString& path);
 
     // Reads the four values; missing keys give the defaults. Always true.
