@@ -208,8 +208,21 @@ void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxF
     QAudioSink* const sinkPointer = sink.get();
     SfxAudioStream* const streamPointer = stream.get();
 
-    requests.Add(connect(stream.get(), &SfxAudioStream::progressChanged, this,
-                         [this, streamPointer] { emit progress(streamPointer->progress()); }, Qt::DirectConnection));
+    // The sink reads on its own thread, while the receivers of progress live on the
+    // player's: a report is emitted there, where none of them can be in the middle of
+    // its destruction. A report that arrives once its run has ended is dropped.
+    requests.Add(connect(
+        stream.get(), &SfxAudioStream::progressChanged, this,
+        [this, streamPointer, run = std::weak_ptr<SfxRunControl>(control)] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, run, value = streamPointer->progress()] {
+                    if (const std::shared_ptr<SfxRunControl> live = run.lock(); live && live->Attached())
+                        emit progress(value);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection));
     // The sink takes its last bytes, turns idle and still holds up to a buffer of
     // them in the server: the run waits that long before it stops the sink.
     bool active = false;

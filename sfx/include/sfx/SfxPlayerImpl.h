@@ -71,6 +71,7 @@ signals:
     void fadeSuspensionRequested();
     void fadeResumeRequested();
     void fadeCancellationRequested();
+    // After every read of the run's stream, emitted on the player's own thread.
     void progress(double progress);
     void restartRequested();
     void jumpToPosition(double position);
