@@ -1,5 +1,6 @@
 #include "sfx/SfxPlayerImpl.h"
 
+#include "SfxBackendWarmUp.h"
 #include "SfxRunControl.h"
 #include "sfx/SfxAudioStream.h"
 #include "sfx/SfxException.h"
@@ -49,15 +50,19 @@ private:
     QList<QMetaObject::Connection> connections_;
 };
 
-// Waits until the file has ended decoding, the run is asked to end, or the time is up.
+// Waits until the file has ended decoding and the media backends have started, the run
+// is asked to end, or the time is up: backends that take longer go on starting beside it.
 bool WaitForData(const SfxFileInterface& file, const SfxRunControl& control)
 {
     QElapsedTimer waited;
     waited.start();
-    while (!file.Decoded() && !control.Ending() && waited.elapsed() < kDecodeWaitMs)
+    while ((!file.Decoded() || SfxBackendWarmUp::Starting()) && !control.Ending() &&
+           waited.elapsed() < kDecodeWaitMs)
         QThread::msleep(10);
     if (control.Ending())
         return false;
+    if (SfxBackendWarmUp::Starting())
+        qWarning().noquote() << "The audio backends are slow to start; the sound effect may start late.";
     const auto [begin, end] = file.Read();
     if (!file.Decoded() || begin == end) {
         qWarning().noquote() << "Sound effect has no audio to play:" << QString::fromStdString(file.Path());

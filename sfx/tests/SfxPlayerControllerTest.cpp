@@ -9,6 +9,7 @@
 
 #include "EncodeOggVorbis.h"
 #include "EventList.h"
+#include "SfxBackendWarmUp.h"
 #include "StopEveryRun.h"
 #include "WaitFor.h"
 #include "WriteWav.h"
@@ -212,6 +213,30 @@ TEST_F(SfxController, ReloadRunsOnTheControllersThreadAndReturnsAtOnce)
     EXPECT_NE(*controller_->GetPlayer("sfx.1"), *controller_->GetPlayer("sfx.3"));
     EXPECT_EQ(controller_->GetPlayer("nosuch"), std::nullopt);
     EXPECT_THROW(controller_->GetPlayer(uint64_t{987654}), std::out_of_range);
+}
+
+// Right after the controller is made, its media backends are still starting, which takes
+// most of a second: a play returns before they have started all the same, and its effect
+// sounds once they have. Each test is a process of its own, so each of these plays first.
+TEST_F(SfxController, AnEventPlayedRightAfterTheStartReturnsAtOnceAndSounds)
+{
+    ASSERT_TRUE(vell::audio::SfxBackendWarmUp::Starting());
+    const uint64_t id = controller_->play(std::string("sfx.1"));
+    EXPECT_TRUE(vell::audio::SfxBackendWarmUp::Starting()) << "the play waited for the backends";
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(WaitHeard(id));
+}
+
+TEST_F(SfxController, AUserFilePlayedRightAfterTheStartReturnsAtOnceAndSounds)
+{
+    const std::string tone = (ArtifactFolder() / "right-after.wav").string();
+    sfx_catalogue::WriteWav(tone, sfx_catalogue::Sine(22050, 2, 44100, 440, 8000, 100), 2, 44100);
+    auto model = controller_->getActiveAudioList();
+    ASSERT_TRUE(vell::audio::SfxBackendWarmUp::Starting());
+    controller_->play(CustomAudioParameters::builder().name("right after").file(QString::fromStdString(tone)).build());
+    EXPECT_TRUE(vell::audio::SfxBackendWarmUp::Starting()) << "the play waited for the backends";
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_TRUE(WaitHeard(model->data(model->index(0), ActiveAudioListModel::IdRole).toULongLong()));
 }
 
 TEST_F(SfxController, ReloadFollowsTheEvents)
