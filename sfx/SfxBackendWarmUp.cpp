@@ -5,9 +5,11 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QTimer>
+#include <QtDebug>
 
 #include <cstdint>
 #include <mutex>
@@ -48,50 +50,86 @@ QByteArray SilentWav()
     return wav;
 }
 
-// The thread of the warm-up that is running, for the application's end.
+// The warm-up thread of this process, for the application's end, and whether its
+// backends are still starting; it stops counting as starting at the end of its work,
+// before its thread signals that it has finished. Only its owner keeps the thread: a
+// thread still running when static objects are destroyed must not be destroyed.
 std::mutex runningLock;
-QThread* running = nullptr;
+std::weak_ptr<QThread> running;
+bool starting = false;
+
+// How long the end of an application waits for backends that are still starting.
+constexpr int kEndWaitMs = 2000;
 
 // The program can end while the backends are still starting (a quick quit, a signal at
 // start-up), and the controller that owns the warm-up lives to the process's end: the
-// thread is waited for while the application object still exists, so that it never
-// runs on into the process's exit.
+// thread is waited for while the application object still exists, so that it does not
+// run on into the process's exit. A sound server that takes connections and never
+// answers holds the thread until the sound server's client library gives up, half a
+// minute for each connection: the wait is bounded, and the end goes on.
 void WaitAtApplicationEnd()
 {
-    const std::lock_guard guard(runningLock);
-    if (running)
-        running->wait();
+    std::shared_ptr<QThread> thread;
+    {
+        const std::lock_guard guard(runningLock);
+        thread = running.lock();
+    }
+    if (thread && !thread->wait(QDeadlineTimer(kEndWaitMs)))
+        qWarning().noquote() << "The audio backends are still starting; the program ends without them.";
+}
+
+// Post routines are called, and forgotten, at the end of each application object, so
+// each one registers the wait anew when it is made.
+void RegisterEndWait()
+{
+    qAddPostRoutine(&WaitAtApplicationEnd);
 }
 
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(RegisterEndWait)
 
 SfxBackendWarmUp::SfxBackendWarmUp()
     : thread_(QThread::create([] {
           StartDecoder();
           StartOutput();
+          const std::lock_guard guard(runningLock);
+          starting = false;
       }))
 {
     thread_->setObjectName(QStringLiteral("sfx backend start"));
     {
         const std::lock_guard guard(runningLock);
-        running = thread_.get();
+        running = thread_;
+        starting = true;
     }
-    static std::once_flag registered;
-    std::call_once(registered, [] { qAddPostRoutine(&WaitAtApplicationEnd); });
     thread_->start();
 }
 
 SfxBackendWarmUp::~SfxBackendWarmUp()
 {
     thread_->wait();
-    const std::lock_guard guard(runningLock);
-    if (running == thread_.get())
-        running = nullptr;
 }
 
-bool SfxBackendWarmUp::Wait(int limitMs)
+bool SfxBackendWarmUp::Starting()
 {
-    return thread_->wait(QDeadlineTimer(limitMs));
+    const std::lock_guard guard(runningLock);
+    return starting;
+}
+
+// While the lock is held the thread has not ended its work, so its finished signal is
+// still to come when the connection is made.
+void SfxBackendWarmUp::AfterStart(QObject* context, std::function<void()> then)
+{
+    {
+        const std::lock_guard guard(runningLock);
+        if (starting) {
+            QObject::connect(running.lock().get(), &QThread::finished, context, std::move(then),
+                             Qt::SingleShotConnection);
+            return;
+        }
+    }
+    then();
 }
 
 // Decodes a few milliseconds of a WAV file held in memory: the backend starts and

@@ -26,9 +26,6 @@ namespace {
 
 std::atomic<uint64_t> nextPlayerId{1};
 constexpr int kRowCheckMs = 50;
-// The longest the first decoder or player waits for the media backends to start; a
-// backend that takes longer goes on starting beside the first plays.
-constexpr int kWarmUpWaitMs = 10000;
 
 bool EndsInSfx(const std::string& path)
 {
@@ -79,18 +76,9 @@ SfxPlayerControllerImpl::SfxPlayerControllerImpl(std::unique_ptr<SfxRepository>&
     reaper_.setInterval(50);
     connect(&reaper_, &QTimer::timeout, this, &SfxPlayerControllerImpl::reapRetired_);
     // Started now, the first effect played starts as quickly as any later one instead of
-    // most of a second late. The controller is made while the program starts, so it does
-    // not wait here: the first decoder or player waits for what is left.
+    // most of a second late. Nothing on this thread waits for it: an effect played before
+    // the backends have started starts once they have.
     warmUp_ = std::make_unique<SfxBackendWarmUp>();
-}
-
-void SfxPlayerControllerImpl::awaitWarmUp_()
-{
-    if (warmUpAwaited_)
-        return;
-    warmUpAwaited_ = true;
-    if (!warmUp_->Wait(kWarmUpWaitMs))
-        qWarning().noquote() << "The audio backends are slow to start; the first sound effects may start late.";
 }
 
 SfxPlayerControllerImpl::~SfxPlayerControllerImpl() = default;
@@ -102,7 +90,6 @@ SfxPlayerImpl& SfxPlayerControllerImpl::player_(uint64_t id) const
 
 SfxPlayerImpl& SfxPlayerControllerImpl::newPlayer_(uint64_t id, const sfx::SfxDto& sfx)
 {
-    awaitWarmUp_();
     const auto [entry, made_] =
         players_.try_emplace(id, std::make_unique<SfxPlayerImpl>(sfx, playbackPool_, std::make_shared<QThreadPool>()));
     if (!made_)
@@ -205,7 +192,6 @@ void SfxPlayerControllerImpl::PreloadFile(const std::string& path)
         keepShippedFile_(path, path);
         return;
     }
-    awaitWarmUp_();
     for (int attempt = 1;; ++attempt) {
         try {
             auto file = std::make_unique<UserAudioFile>(path);

@@ -1,5 +1,6 @@
 #include "sfx/SfxPlayerImpl.h"
 
+#include "SfxBackendWarmUp.h"
 #include "SfxRunControl.h"
 #include "sfx/SfxAudioStream.h"
 #include "sfx/SfxException.h"
@@ -49,15 +50,19 @@ private:
     QList<QMetaObject::Connection> connections_;
 };
 
-// Waits until the file has ended decoding, the run is asked to end, or the time is up.
+// Waits until the file has ended decoding and the media backends have started, the run
+// is asked to end, or the time is up: backends that take longer go on starting beside it.
 bool WaitForData(const SfxFileInterface& file, const SfxRunControl& control)
 {
     QElapsedTimer waited;
     waited.start();
-    while (!file.Decoded() && !control.Ending() && waited.elapsed() < kDecodeWaitMs)
+    while ((!file.Decoded() || SfxBackendWarmUp::Starting()) && !control.Ending() &&
+           waited.elapsed() < kDecodeWaitMs)
         QThread::msleep(10);
     if (control.Ending())
         return false;
+    if (SfxBackendWarmUp::Starting())
+        qWarning().noquote() << "The audio backends are slow to start; the sound effect may start late.";
     const auto [begin, end] = file.Read();
     if (!file.Decoded() || begin == end) {
         qWarning().noquote() << "Sound effect has no audio to play:" << QString::fromStdString(file.Path());
@@ -208,8 +213,17 @@ void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxF
     QAudioSink* const sinkPointer = sink.get();
     SfxAudioStream* const streamPointer = stream.get();
 
-    requests.Add(connect(stream.get(), &SfxAudioStream::progressChanged, this,
-                         [this, streamPointer] { emit progress(streamPointer->progress()); }, Qt::DirectConnection));
+    // The sink reads on its own thread, while the receivers of progress live on the
+    // player's: a report is emitted there, where none of them can be in the middle of
+    // its destruction. It carries its value, so it reaches nothing of the run, which may
+    // have ended by then; the last reports of a stopped run still tell where it stopped.
+    requests.Add(connect(
+        stream.get(), &SfxAudioStream::progressChanged, this,
+        [this, streamPointer] {
+            QMetaObject::invokeMethod(
+                this, [this, value = streamPointer->progress()] { emit progress(value); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection));
     // The sink takes its last bytes, turns idle and still holds up to a buffer of
     // them in the server: the run waits that long before it stops the sink.
     bool active = false;
@@ -243,7 +257,7 @@ void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxF
         return;
     }
     active = active || sink->state() == QAudio::ActiveState;
-    emit fadeRequested(request->volume(), request->fadeIn(), false);
+    StartFade_(control, eventId, request->volume(), request->fadeIn(), false);
     // A sink that never reports a state must not hold the run for ever.
     QTimer::singleShot(kStartWatchdogMs, context.get(), [&] {
         if (!active) {
@@ -259,7 +273,6 @@ void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxF
 void SfxPlayerImpl::StartFade_(const std::shared_ptr<SfxRunControl>& control, const QString& eventId, float volume,
                                unsigned milliseconds, bool stopAfterFade)
 {
-    emit fadeCancellationRequested();
     std::shared_ptr<std::atomic<bool>> canceled = control->StartFade();
     Submit_(*playbackPool_, [this, weak = std::weak_ptr<SfxRunControl>(control), canceled, eventId, volume,
                              milliseconds, stopAfterFade] {
@@ -303,20 +316,26 @@ void SfxPlayerImpl::FadeTo_(std::weak_ptr<SfxRunControl> weak, std::shared_ptr<s
         control->End(false);
 }
 
+// The stop's work is done for the run that heard it, and for that run alone: it may come
+// after the next Play has started another run, which the stop was not meant for.
 void SfxPlayerImpl::StartStop_(const std::shared_ptr<SfxRunControl>& control,
                                const std::shared_ptr<sfx::SfxDto>& request, bool isUrgent)
 {
     const QString path = QString::fromStdString(request->effectPath());
+    const QString eventId = QString::fromStdString(request->eventId());
     const unsigned fadeOut = request->fadeOut();
-    Submit_(*stopPool_, [this, weak = std::weak_ptr<SfxRunControl>(control), path, fadeOut, isUrgent] {
+    Submit_(*stopPool_, [this, weak = std::weak_ptr<SfxRunControl>(control), path, eventId, fadeOut, isUrgent] {
+        const std::shared_ptr<SfxRunControl> run = weak.lock();
         if (isUrgent) {
             qInfo().noquote() << "Urgently cancelling sound effect with path:" << path;
-            emit fadeCancellationRequested();
-            if (std::shared_ptr<SfxRunControl> control = weak.lock())
-                control->End(true);
+            if (run) {
+                run->CancelFade();
+                run->End(true);
+            }
         } else {
             qInfo().noquote() << "Cancelling sound effect with path:" << path;
-            emit fadeRequested(0.0f, fadeOut, true);
+            if (run)
+                StartFade_(run, eventId, 0.0f, fadeOut, true);
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "sfx/UserAudioFile.h"
 
 #include "Int16Samples.h"
+#include "SfxBackendWarmUp.h"
 #include "sfx/CustomAudioException.h"
 
 #include <QAudioBuffer>
@@ -39,22 +40,31 @@ UserAudioFile::UserAudioFile(std::string path) : path_(std::move(path))
         if (!file.isFile() || !file.isReadable())
             throw vell::sfx::CustomAudioException("warning", ErrorText(kResourceError).toStdString());
     }
-    connect(&decoder_, &QAudioDecoder::bufferReady, this, &UserAudioFile::onBufferReady_);
-    connect(&decoder_, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, &UserAudioFile::onError_);
-    connect(&decoder_, &QAudioDecoder::finished, this, &UserAudioFile::onFinished_);
-    decoder_.setSource(source);
-    decoder_.start();
+    // A decoder made while the media backends are being started would wait for them here.
+    SfxBackendWarmUp::AfterStart(this, [this, source] { Start_(source); });
 }
 
 UserAudioFile::~UserAudioFile()
 {
-    decoder_.disconnect(this);
-    decoder_.stop();
+    if (!decoder_)
+        return;
+    decoder_->disconnect(this);
+    decoder_->stop();
+}
+
+void UserAudioFile::Start_(const QUrl& source)
+{
+    decoder_ = std::make_unique<QAudioDecoder>();
+    connect(decoder_.get(), &QAudioDecoder::bufferReady, this, &UserAudioFile::onBufferReady_);
+    connect(decoder_.get(), qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, &UserAudioFile::onError_);
+    connect(decoder_.get(), &QAudioDecoder::finished, this, &UserAudioFile::onFinished_);
+    decoder_->setSource(source);
+    decoder_->start();
 }
 
 void UserAudioFile::onBufferReady_()
 {
-    const QAudioBuffer buffer = decoder_.read();
+    const QAudioBuffer buffer = decoder_->read();
     if (!buffer.isValid() || Decoded())
         return;
     const QAudioFormat format = buffer.format();
@@ -83,7 +93,7 @@ void UserAudioFile::Fail_(int code)
 {
     if (Decoded())
         return;
-    decoder_.stop();
+    decoder_->stop();
     audio_.EndEmpty();
     pending_.clear();
     const QString message = ErrorText(code);
@@ -95,7 +105,7 @@ void UserAudioFile::onFinished_()
 {
     if (Decoded())
         return;
-    const qint64 milliseconds = decoder_.duration();
+    const qint64 milliseconds = decoder_->duration();
     const QAudioFormat format = audio_.Format();
     const double bytesPerSecond = double(format.sampleRate()) * 2 * format.channelCount();
     float duration = 0.0f;

@@ -23,6 +23,8 @@ public:
     ~PlayerRig();
 
     vell::audio::SfxPlayerImpl& Player() { return *player_; }
+    // The pool on which the player's stops do their work.
+    QThreadPool& StopPool() { return *stopPool_; }
     int Finished() const { return finished_.load(); }
     int Progress() const { return progress_.load(); }
     // Runs the event loop until the player is Done or ten seconds have passed.

@@ -1,6 +1,7 @@
 #include "sfx/AudioPath.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxPlayerControllerImpl.h"
+#include "sfx/SfxPlayerImpl.h"
 #include "sfx/SfxWorker.h"
 
 #include "EventList.h"
@@ -361,18 +362,32 @@ TEST_F(SfxManagerOnTheSink, PlayersAreNumberedFromZeroAndReusedForTheSameRequest
 
 TEST_F(SfxManagerOnTheSink, SwitchingTheAmbientEffectStopsTheFirstAndPlaysTheSecond)
 {
+    // The switch stops the first at once: it fades out over its own fade-out and ends,
+    // well before the second's fade-in of a second is through.
+    constexpr int kFadeOutMs = 300;
+    constexpr int kSwitchFadeMs = 1000;
     SfxManager manager;
-    const int a = manager.AddPlayer(Request("first", "rain", SfxType::AMBIENT, -1));
+    SfxDto looping = Request("first", "rain", SfxType::AMBIENT, -1);
+    looping.setFadeOut(kFadeOutMs);
+    const int a = manager.AddPlayer(looping);
     const int b = manager.AddPlayer(Request("second", "room", SfxType::AMBIENT, -1));
     auto model = controller_->getActiveAudioList();
 
     manager.SetAmbient(a);
-    ASSERT_TRUE(WaitFor([&] { return RowId("first") != 0 && !controller_->Done(RowId("first")); }));
+    ASSERT_TRUE(WaitFor([&] { return RowId("first") != 0; }));
     const uint64_t first = RowId("first");
+    // Heard: its run has started its output and pulls sound.
+    int reports = 0;
+    QObject context;
+    QObject::connect(dynamic_cast<vell::audio::SfxPlayerImpl*>(*controller_->GetPlayer(first)),
+                     &vell::audio::SfxPlayerImpl::progress, &context, [&] { ++reports; });
+    ASSERT_TRUE(WaitFor([&] { return reports > 0; }));
+    QElapsedTimer switched;
+    switched.start();
     manager.SetAmbient(b);
-    // The first loops for ever: its end within a generous wait is the switch's doing,
-    // however loaded the machine.
-    EXPECT_TRUE(WaitFor([&] { return controller_->Done(first); }, 10000));
+    // The first loops for ever: only the switch ends it.
+    ASSERT_TRUE(WaitFor([&] { return controller_->Done(first); }, 10000));
+    EXPECT_LT(switched.elapsed(), kSwitchFadeMs) << "the first ran on after the switch";
     ASSERT_TRUE(WaitFor([&] { return RowId("second") != 0 && !controller_->Done(RowId("second")); }));
     const uint64_t second = RowId("second");
 

@@ -9,6 +9,7 @@
 
 #include "EncodeOggVorbis.h"
 #include "EventList.h"
+#include "SfxBackendWarmUp.h"
 #include "StopEveryRun.h"
 #include "WaitFor.h"
 #include "WriteWav.h"
@@ -81,6 +82,40 @@ private:
     static inline std::mutex lock_;
     static inline std::vector<QString> lines_;
     QtMessageHandler previous_ = nullptr;
+};
+
+// What the receivers of a player's progress reports saw.
+struct ReportLog {
+    std::atomic<int> reports{0};
+    // Reports that reached a receiver on another thread than its own.
+    std::atomic<int> elsewhere{0};
+    // Reports still running while their receiver was being destroyed.
+    std::atomic<int> intoTheEnd{0};
+};
+
+// A receiver of one player's progress reports on the test's thread, as a row of a list
+// is: made and destroyed while the player plays. A report takes a moment, as a model's
+// update does, so that one running on another thread meets the destruction.
+class ProgressWatch : public QObject {
+public:
+    ProgressWatch(vell::audio::SfxPlayerImpl& player, std::shared_ptr<ReportLog> log)
+    {
+        QObject::connect(
+            &player, &vell::audio::SfxPlayerImpl::progress, this,
+            [log = std::move(log), alive = alive_, home = QThread::currentThread()] {
+                if (QThread::currentThread() != home)
+                    ++log->elsewhere;
+                QThread::usleep(500);
+                if (!*alive)
+                    ++log->intoTheEnd;
+                ++log->reports;
+            },
+            Qt::DirectConnection);
+    }
+    ~ProgressWatch() override { *alive_ = false; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
 };
 
 // Each test is its own process, so each has a controller of its own, made here
@@ -178,6 +213,30 @@ TEST_F(SfxController, ReloadRunsOnTheControllersThreadAndReturnsAtOnce)
     EXPECT_NE(*controller_->GetPlayer("sfx.1"), *controller_->GetPlayer("sfx.3"));
     EXPECT_EQ(controller_->GetPlayer("nosuch"), std::nullopt);
     EXPECT_THROW(controller_->GetPlayer(uint64_t{987654}), std::out_of_range);
+}
+
+// Right after the controller is made, its media backends are still starting, which takes
+// most of a second: a play returns before they have started all the same, and its effect
+// sounds once they have. Each test is a process of its own, so each of these plays first.
+TEST_F(SfxController, AnEventPlayedRightAfterTheStartReturnsAtOnceAndSounds)
+{
+    ASSERT_TRUE(vell::audio::SfxBackendWarmUp::Starting());
+    const uint64_t id = controller_->play(std::string("sfx.1"));
+    EXPECT_TRUE(vell::audio::SfxBackendWarmUp::Starting()) << "the play waited for the backends";
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(WaitHeard(id));
+}
+
+TEST_F(SfxController, AUserFilePlayedRightAfterTheStartReturnsAtOnceAndSounds)
+{
+    const std::string tone = (ArtifactFolder() / "right-after.wav").string();
+    sfx_catalogue::WriteWav(tone, sfx_catalogue::Sine(22050, 2, 44100, 440, 8000, 100), 2, 44100);
+    auto model = controller_->getActiveAudioList();
+    ASSERT_TRUE(vell::audio::SfxBackendWarmUp::Starting());
+    controller_->play(CustomAudioParameters::builder().name("right after").file(QString::fromStdString(tone)).build());
+    EXPECT_TRUE(vell::audio::SfxBackendWarmUp::Starting()) << "the play waited for the backends";
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_TRUE(WaitHeard(model->data(model->index(0), ActiveAudioListModel::IdRole).toULongLong()));
 }
 
 TEST_F(SfxController, ReloadFollowsTheEvents)
@@ -306,6 +365,37 @@ TEST_F(SfxController, ARestartedRowOutlivesALateEndOfItsOldRun)
     // The row still leaves when the new run ends.
     controller_->stop(true);
     EXPECT_TRUE(WaitFor([&] { return controller_->Done(id) && !model->contains(id); }));
+}
+
+// Effects started, restarted and stopped, urgently or not, while their streams are read,
+// with a receiver of their progress made and destroyed in every cycle: no report reaches
+// a receiver off its thread, so none runs into its destruction.
+TEST_F(SfxController, ProgressReachesItsReceiversOnTheirThreadThroughRestartsAndStops)
+{
+    events_->events = {Event("sfx.1", "thunder", 0.5f, -1), Event("sfx.2", "beep", 0.5f, -1)};
+    ReloadAs("first");
+    const uint64_t ids[] = {IdOf("sfx.1"), IdOf("sfx.2")};
+    auto log = std::make_shared<ReportLog>();
+    // Each player in turn: started, restarted, restarted and stopped, started and
+    // stopped urgently; the other one plays on meanwhile.
+    for (int cycle = 0; cycle < 40; ++cycle) {
+        SCOPED_TRACE(cycle);
+        const uint64_t id = ids[cycle % 2];
+        auto* player = dynamic_cast<vell::audio::SfxPlayerImpl*>(*controller_->GetPlayer(id));
+        const int before = log->reports;
+        auto watch = std::make_unique<ProgressWatch>(*player, log);
+        ASSERT_TRUE(controller_->play(id));
+        ASSERT_TRUE(WaitFor([&] { return log->reports > before; }));
+        watch.reset();
+        const int step = cycle / 2 % 4;
+        if (step == 2)
+            controller_->stop(id);
+        else if (step == 3)
+            controller_->onStopSfx(id, true);
+    }
+    sfx_test::StopEveryRun(*controller_);
+    EXPECT_EQ(log->elsewhere, 0) << "of " << log->reports << " reports";
+    EXPECT_EQ(log->intoTheEnd, 0);
 }
 
 TEST_F(SfxController, TextsThatNameNoPlayer)

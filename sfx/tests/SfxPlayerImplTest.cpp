@@ -2,14 +2,18 @@
 // checks count what was heard, not when: they hold on a busy machine.
 #include "PlayerRig.h"
 #include "RecordedLevels.h"
+#include "WaitFor.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 
 namespace {
@@ -189,6 +193,45 @@ TEST(SfxPlayer, ARestartEndsTheRunningRunAndThePlayThatFollowsPlaysAgain)
     ASSERT_TRUE(rig.WaitDone());
     // The restart's fade and the first run's end, then the second run's end.
     EXPECT_EQ(rig.Finished(), 3);
+}
+
+// A stop is for the runs that play when it is made: one whose work is still waiting when
+// the next play starts ends its own run and leaves that play alone, gentle or urgent, also
+// while that play fades in. The later run plays a few passes from halfway, so that its
+// reports are told from the first's (an endless effect reports 0).
+TEST(SfxPlayer, AStopMadeBeforeAPlayLeavesThatPlayAlone)
+{
+    for (const bool urgent : {false, true}) {
+        SCOPED_TRACE(urgent ? "urgent" : "gentle");
+        const SfxDto endless = PlayerRig::Request("thunder").repeats(-1).build();
+        PlayerRig rig(endless);
+        auto laterReports = std::make_shared<std::atomic<int>>(0);
+        QObject::connect(&rig.Player(), &vell::audio::SfxPlayerImpl::progress, &rig.Player(),
+                         [laterReports](double progress) {
+                             if (progress > 0.0)
+                                 ++*laterReports;
+                         });
+        // The stop pool's one thread is held, so that the stop's work waits.
+        rig.StopPool().setMaxThreadCount(1);
+        std::promise<void> release;
+        rig.StopPool().start([held = release.get_future().share()] { held.wait(); });
+        rig.Player().Play(0.0);
+        ASSERT_TRUE(rig.WaitProgress());
+        rig.Player().Stop(urgent);
+        SfxDto passes = endless;
+        passes.setRepeats(3);
+        passes.setFadeIn(3000);
+        rig.Player().ReplaceSfxData(passes);
+        rig.Player().Play(0.5);
+        ASSERT_TRUE(sfx_test::WaitFor([&] { return laterReports->load() > 0; }));
+
+        release.set_value();
+        ASSERT_TRUE(sfx_test::WaitFor([&] { return rig.Finished() >= 1; })) << "the first run ends";
+        const int heard = laterReports->load();
+        EXPECT_TRUE(sfx_test::WaitFor([&] { return laterReports->load() > heard + 10; }))
+            << "the later run plays on";
+        EXPECT_FALSE(rig.Player().Done());
+    }
 }
 
 } // namespace

@@ -113,8 +113,6 @@ private:
     explicit SfxPlayerControllerImpl(std::unique_ptr<SfxRepository>& repository);
 
     SfxPlayerImpl& player_(uint64_t id) const;
-    // Waits, once, for the media backends started with the controller.
-    void awaitWarmUp_();
     SfxPlayerImpl& newPlayer_(uint64_t id, const sfx::SfxDto& sfx);
     void keepShippedFile_(const std::string& effectId, const std::string& path);
     SfxPlayerImpl& createCustomAudioPlayer(const CustomAudioParameters& parameters, uint64_t id);
@@ -151,7 +149,6 @@ private:
     std::unordered_set<uint64_t> rowChecks_;
     QTimer reaper_;
     std::unique_ptr<SfxBackendWarmUp> warmUp_;
-    bool warmUpAwaited_ = false;
 };
 
 } // namespace vell::audio

@@ -24,8 +24,9 @@ class SfxRunControl;
 // builds a stream and a sink, runs an event loop until the sink stops and tears
 // both down again. Fades run on the playback pool, stops on the stop pool.
 // Requests reach the runs through the signals below, which each run connects to
-// its handlers for as long as it lasts. A player must not be destroyed while it is
-// not Done.
+// its handlers for as long as it lasts; what a run does in answer (its fade-in, a
+// fade, the work of a stop) is done for that run alone. A player must not be
+// destroyed while it is not Done.
 class SfxPlayerImpl : public QObject, public SfxPlayerInterface {
     Q_OBJECT
 public:
@@ -71,6 +72,7 @@ signals:
     void fadeSuspensionRequested();
     void fadeResumeRequested();
     void fadeCancellationRequested();
+    // After every read of the run's stream, emitted on the player's own thread.
     void progress(double progress);
     void restartRequested();
     void jumpToPosition(double position);

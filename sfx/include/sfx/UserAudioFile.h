@@ -9,13 +9,15 @@
 #include <QObject>
 #include <QUrl>
 
+#include <memory>
 #include <string>
 
 namespace vell::audio {
 
 // An audio file the operator provides, decoded by Qt Multimedia on the thread that
-// makes it, through that thread's event loop. Every buffer is converted to
-// interleaved signed 16-bit samples, so the filters and the sink take it as it is.
+// makes it, through that thread's event loop, once the media backends have started.
+// Every buffer is converted to interleaved signed 16-bit samples, so the filters and
+// the sink take it as it is.
 class UserAudioFile : public QObject, public SfxFileInterface {
     Q_OBJECT
 public:
@@ -51,9 +53,10 @@ private slots:
     void onFinished_();
 
 private:
+    void Start_(const QUrl& source);
     void Fail_(int code);
 
-    QAudioDecoder decoder_;
+    std::unique_ptr<QAudioDecoder> decoder_;
     const std::string path_;
     // Filled on this object's thread only; published when decoding ends.
     QByteArray pending_;
