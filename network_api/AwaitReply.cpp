@@ -31,6 +31,8 @@ ReplyOutcome AwaitReply(QNetworkReply& reply, std::chrono::milliseconds limit)
     ReplyOutcome outcome;
     bool timedOut = false;
     bool tooLarge = false;
+    // The loop ended by neither the reply nor the wait: the application is ending.
+    bool stopped = false;
     // Qt holds no more than this of the body before it is read here.
     reply.setReadBufferSize(1024 * 1024);
     const auto take = [&] {
@@ -61,6 +63,7 @@ ReplyOutcome AwaitReply(QNetworkReply& reply, std::chrono::milliseconds limit)
         whole.start(static_cast<int>(limit.count()));
         loop.exec();
         if (!reply.isFinished()) {
+            stopped = !timedOut && !tooLarge;
             reply.disconnect(&loop);
             reply.abort();
         }
@@ -72,13 +75,15 @@ ReplyOutcome AwaitReply(QNetworkReply& reply, std::chrono::milliseconds limit)
     const QNetworkReply::NetworkError error = reply.error();
     // An abort of Qt's own is the request's transfer timeout.
     timedOut = timedOut || error == QNetworkReply::TimeoutError ||
-               (error == QNetworkReply::OperationCanceledError && !tooLarge);
+               (error == QNetworkReply::OperationCanceledError && !tooLarge && !stopped);
     if (tooLarge) {
         outcome.failure = "The reply passed the " + SizeText(kReplyCap) + " a reply may have";
         // Without the query, which may hold the credential.
         PrintLine("The reply of " + ConsoleUrl(reply.url().adjusted(QUrl::RemoveQuery)) + " passed the " +
                   SizeText(kReplyCap) + " a reply may have; the request was stopped.");
         outcome.body.clear();
+    } else if (stopped) {
+        outcome.failure = "The request was stopped before it was answered";
     } else if (timedOut) {
         outcome.failure = "The request timed out after " + Seconds(limit);
     } else if (BrokeOff(error)) {

@@ -393,6 +393,10 @@ TEST_F(HttpReplyTest, AWaitEndedFromOutsideReadsNothingOfTheClosedReply)
         EXPECT_FALSE(outcome.failure.empty());
         EXPECT_TRUE(outcome.body.isEmpty());
         EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+        // Nothing timed out: the end of the application is no time limit.
+        if (applicationEnds) {
+            EXPECT_EQ(outcome.failure, "The request was stopped before it was answered");
+        }
         EXPECT_EQ(console->Err().find("device not open"), std::string::npos) << console->Err();
     }
 }
