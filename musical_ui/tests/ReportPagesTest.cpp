@@ -13,7 +13,6 @@
 #include "vell_core/Marker.h"
 #include "vell_core/Osc.h"
 
-#include <QDir>
 #include <QSet>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -33,7 +32,8 @@ namespace {
 // table split at a page break repeats its head on the next page.
 const QStringList kTableHeads = {QStringLiteral("#TypeInOutValue"), QStringLiteral("#NameModeIPAddressPort")};
 
-// A4 with margins of 0.75 inch: what lies outside this band is cut off.
+// The printed band of an A4 page with margins of 0.75 inch, in points: what lies outside
+// it is cut off.
 constexpr qreal kPrintLeft = 54;
 constexpr qreal kPrintRight = 595 - 54;
 
@@ -99,6 +99,15 @@ class ReportPagesTest : public QObject {
         return failure.isEmpty() ? failure : name + QStringLiteral(": ") + failure;
     }
 
+    // Each failure on a line of its own: a sweep may find several.
+    static void ExpectNoFailures(QStringList failures)
+    {
+        failures.removeAll(QString());
+        for (const QString& failure : failures)
+            qWarning().noquote() << failure;
+        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 exports failed").arg(failures.size())));
+    }
+
     // What is wrong with the pages of the report of that HTML; empty when nothing is.
     static QString Check(const QString& html, const QStringList& pages, const ReportInput& input)
     {
@@ -131,8 +140,8 @@ class ReportPagesTest : public QObject {
         return HeadingLeftAlone(pages, input);
     }
 
-    // The first section heading that stands on a page without the first row of its table
-    // (or its "No events..." line); empty when there is none.
+    // Which section heading stands on a page without the first row of its table (or its
+    // "No events..." line); empty when none does.
     static QString HeadingLeftAlone(const QStringList& pages, const ReportInput& input)
     {
         QStringList headings;
@@ -191,24 +200,23 @@ private slots:
         for (int count = 0; count <= 64; ++count)
             failures << PrintAndCheck(WithMarkers(count, [](int i) { return "Added " + std::to_string(i + 1); }),
                                       QStringLiteral("%1 markers").arg(count));
-        failures.removeAll(QString());
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        ExpectNoFailures(failures);
     }
 
-    // The same with long values among the rows: every fifth marker has a name of about 80
-    // characters, every seventh one of about 140, and song "2" sends to a long address.
+    // The same, four rows at a time, with long values among the rows: every fifth marker
+    // has a name of about 80 characters, every seventh one of about 140, and song "2"
+    // sends to a long address.
     void everyLineOfLongValuesIsPrinted()
     {
         QStringList failures;
-        for (int count = 0; count <= 48; count += 3) {
+        for (int count = 0; count <= 64; count += 4) {
             ReportInput input = WithMarkers(count, [](int i) {
                 return i % 7 == 3 ? kName140 : i % 5 == 0 ? kName80 : "Added " + std::to_string(i + 1);
             });
             Add(input, 2, CL::Osc(3840, CL::OscProperties(kLongAddress, "lx")));
             failures << PrintAndCheck(input, QStringLiteral("%1 markers with long values").arg(count));
         }
-        failures.removeAll(QString());
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        ExpectNoFailures(failures);
     }
 
     // A value longer than its column wraps inside it, right of the In and Out columns and
@@ -243,7 +251,10 @@ private slots:
         for (const QList<pdf_pages::Word>& line : lines)
             for (const pdf_pages::Word& word : line) {
                 QVERIFY2(word.box.left() >= kPrintLeft - 1 && word.box.right() <= kPrintRight + 1,
-                         qPrintable(QStringLiteral("%1 at %2 to %3 pt").arg(word.text).arg(word.box.left()).arg(word.box.right())));
+                         qPrintable(QStringLiteral("%1 at %2 to %3 pt")
+                                        .arg(word.text)
+                                        .arg(word.box.left())
+                                        .arg(word.box.right())));
                 if (word.text.size() < 4 || !longValues.contains(word.text))
                     continue;
                 QVERIFY2(word.box.left() > valueLeft, qPrintable(word.text));
