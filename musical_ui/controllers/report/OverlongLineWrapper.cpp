@@ -58,7 +58,7 @@ void OverlongLineWrapper::WrapOverlongLines(QTextDocument& document)
             SetKeptWhole(cursor, block, false);
         cursor.endEditBlock();
     });
-    // (A document without a page size has no lines to count.)
+    // Counted before the next edit takes the document's page size, and its lines, away.
     std::vector<bool> fits;
     for (const QTextBlock& block : kept)
         fits.push_back(block.layout()->lineCount() <= 1);
