@@ -1,6 +1,7 @@
 #include "controllers/report/ExportManager.h"
 
 #include "musical_ui/ShowManager.h"
+#include "controllers/report/OverlongLineWrapper.h"
 #include "controllers/report/ReportHtml.h"
 #include "controllers/report/SvgInlineObject.h"
 #include "controllers/report/TablePageSplitter.h"
@@ -185,11 +186,13 @@ void ExportManager::ReplaceImagesWithSvgObjects(QTextDocument& document, const Q
         }
     }
     QTextCursor cursor(&document);
+    cursor.beginEditBlock();
     for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
         cursor.setPosition(it->position);
         cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), it->format);
     }
+    cursor.endEditBlock();
 }
 
 void ExportManager::RenderPdf(const QString& html, const QString& outputPath) const
@@ -212,6 +215,7 @@ void ExportManager::RenderPdf(const QString& html, const QString& outputPath) co
         writer.setResolution(kResolutionDpi);
         writer.setPageMargins(QMarginsF(kMarginInch, kMarginInch, kMarginInch, kMarginInch), QPageLayout::Inch);
         document.setPageSize(writer.pageLayout().fullRectPoints().size());
+        OverlongLineWrapper::WrapOverlongLines(document);
         TablePageSplitter::SplitAtPageBreaks(document);
         document.print(&writer);
     }

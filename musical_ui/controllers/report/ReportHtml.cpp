@@ -1,5 +1,7 @@
 #include "controllers/report/ReportHtml.h"
 
+#include "controllers/report/TablePageSplitter.h"
+
 #include "vell_core/Caesura.h"
 #include "vell_core/Osc.h"
 
@@ -35,6 +37,10 @@ constexpr char kStyleSheet[] =
     ".num { text-align: right; white-space: nowrap; }\n"
     // A block of fixed height: the layout collapses empty blocks.
     ".songSpacer { height: 18pt; }\n";
+
+// Marks the headings' blocks, by which the printing step keeps each heading on the page of
+// the first row or line it heads: Qt's rich text has no "page-break-after: avoid".
+constexpr char kHeadingRule[] = ".songHeader { -qt-user-state: %1; }\n";
 
 constexpr char kHeadStart[] = "<!doctype html><html><head><meta charset=\"utf-8\"><style>";
 constexpr char kHeadEnd[] = "</style></head><body>";
@@ -332,7 +338,9 @@ uint32_t ReportEndTick(const cmn::VellEvent& event)
 QString BuildReportHtml(const ReportInput& input)
 {
     const ReportHeader& header = input.header;
-    QString html = QLatin1String(kHeadStart) + QLatin1String(kStyleSheet) + QLatin1String(kHeadEnd);
+    QString html = QLatin1String(kHeadStart) + QLatin1String(kStyleSheet) +
+                   QLatin1String(kHeadingRule).arg(QString::number(TablePageSplitter::kHeadingState)) +
+                   QLatin1String(kHeadEnd);
     html += QLatin1String(kTitleTable);
     html += QLatin1String(kSeparator);
     html += QLatin1String(kFactsTable)
