@@ -24,22 +24,6 @@ constexpr char kErrorLogFile[] = "vell_pm_error_log.txt";
 // failed start starts it, so that no log grows without bound.
 constexpr off_t kLargestLog = 4 * 1024 * 1024;
 
-// Writes all of bytes at the end of the file open on fd (O_APPEND); false with errno set
-// when a write fails.
-bool AppendAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return ::fdatasync(fd) == 0;
-}
-
 } // namespace
 
 ErrorLogFile::ErrorLogFile(const std::string& dataFolder, std::string application, std::string version)
@@ -79,7 +63,7 @@ std::string ErrorLogFile::Append(const std::string& text) const
         return Write_(fresh.str());
     }
     std::cout << entry << std::flush;
-    int error = AppendAll(fd, entry) ? 0 : errno;
+    int error = WriteAll(fd, entry) && ::fdatasync(fd) == 0 ? 0 : errno;
     // A part of the entry (a full disk) is taken back: the log stays as it was.
     if (error != 0 && ::ftruncate(fd, info.st_size) != 0)
         std::cerr << "The error log keeps a part of an entry: " << std::strerror(errno) << "\n";

@@ -17,6 +17,19 @@ namespace {
     throw std::runtime_error("Cannot write \"" + path + "\": " + std::strerror(error));
 }
 
+// Makes the rename itself survive a power cut; the new file is complete either way,
+// so a folder that cannot be flushed is no failure of the write.
+void FlushFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -30,19 +43,6 @@ bool WriteAll(int fd, std::string_view bytes)
     }
     return true;
 }
-
-// Makes the rename itself survive a power cut; the new file is complete either way,
-// so a folder that cannot be flushed is no failure of the write.
-void FlushFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-} // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {

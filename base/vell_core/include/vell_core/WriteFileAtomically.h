@@ -12,4 +12,8 @@ namespace vell {
 // names the path and the system's reason.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Writes all of bytes to the open file fd, going on after an interrupted or short
+// write; false with errno set when a write fails.
+bool WriteAll(int fd, std::string_view bytes);
+
 } // namespace vell
