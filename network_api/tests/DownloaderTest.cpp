@@ -55,6 +55,25 @@ protected:
         return destination;
     }
 
+    // Downloads on a thread of its own, asked to stop after 10 s (more under a sanitizer):
+    // a transfer that never ends fails the case instead of holding the test.
+    bool DownloadOnAThread(const std::string& url, const std::string& destination,
+                           std::unique_ptr<ProgressCallback> progress, const DownloadLimit& limit)
+    {
+        SynchronousDownloader downloader;
+        bool done = false;
+        std::unique_ptr<QThread> transfer(QThread::create(
+            [&] { done = downloader.Download(url, destination, std::move(progress), limit); }));
+        transfer->setObjectName(QStringLiteral("test transfer"));
+        transfer->start();
+        if (!transfer->wait(QDeadlineTimer(10000 * sanitizer_allowance::kWaitFactor))) {
+            transfer->requestInterruption();
+            transfer->wait();
+            ADD_FAILURE() << "still transferring after " << 10 * sanitizer_allowance::kWaitFactor << " s";
+        }
+        return done;
+    }
+
     static void ExpectLines(const std::vector<std::string>& lines, const std::vector<std::string>& patterns)
     {
         ASSERT_EQ(lines.size(), patterns.size()) << ::testing::PrintToString(lines);
@@ -206,19 +225,7 @@ TEST_F(DownloaderTest, ABodyOfAnotherSizeThanPromisedFailsAtOnceAndKeepsTheOldFi
         DownloadLimit limit;
         limit.listedSize = row.listed;
         limit.cap = row.cap;
-        SynchronousDownloader downloader;
-        // On a thread of its own, asked to stop after 10 s (more under a sanitizer): a
-        // transfer that never ends fails the row instead of holding the test.
-        bool done = false;
-        std::unique_ptr<QThread> transfer(QThread::create(
-            [&] { done = downloader.Download(Url("song.bin"), destination, std::move(progress), limit); }));
-        transfer->setObjectName(QStringLiteral("test transfer"));
-        transfer->start();
-        if (!transfer->wait(QDeadlineTimer(10000 * sanitizer_allowance::kWaitFactor))) {
-            transfer->requestInterruption();
-            transfer->wait();
-            ADD_FAILURE() << "still transferring after " << 10 * sanitizer_allowance::kWaitFactor << " s";
-        }
+        const bool done = DownloadOnAThread(Url("song.bin"), destination, std::move(progress), limit);
         EXPECT_EQ(done, row.failure.empty());
 
         EXPECT_EQ(ReadFile(destination), row.failure.empty() ? song : "OLD");
@@ -271,18 +278,7 @@ TEST_F(DownloaderTest, EndlessInterimAnswersAndLongChunkSizeLinesEndTheTransfer)
         RecordingCallbacks recording;
         auto progress = std::make_unique<ProgressCallback>("song");
         progress->SetGuiCallback(recording.callbacks);
-        SynchronousDownloader downloader;
-        bool done = true;
-        std::unique_ptr<QThread> transfer(QThread::create(
-            [&] { done = downloader.Download(Url("song.bin"), destination, std::move(progress), DownloadLimit()); }));
-        transfer->setObjectName(QStringLiteral("test transfer"));
-        transfer->start();
-        if (!transfer->wait(QDeadlineTimer(10000 * sanitizer_allowance::kWaitFactor))) {
-            transfer->requestInterruption();
-            transfer->wait();
-            ADD_FAILURE() << "still transferring after " << 10 * sanitizer_allowance::kWaitFactor << " s";
-        }
-        EXPECT_FALSE(done);
+        EXPECT_FALSE(DownloadOnAThread(Url("song.bin"), destination, std::move(progress), DownloadLimit()));
         EXPECT_EQ(recording.Get().failures, std::vector<std::string>{row.failure});
         EXPECT_EQ(ReadFile(destination), "OLD");
         EXPECT_EQ(FilesUnder(target.filePath(row.label).toStdString()), std::vector<std::string>{"song.mid"});
