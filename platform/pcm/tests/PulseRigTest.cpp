@@ -1,7 +1,9 @@
 // The ALSA backend on a real sound server (a private PulseAudio with a null
 // sink, reached through ALSA's "pulse" device), in real time.
 #include "ChildProcess.h"
+#include "MachineWatch.h"
 #include "OnsetFinder.h"
+#include "OwnEvidence.h"
 #include "PulseNullSink.h"
 #include "SinkCapture.h"
 #include "UndisturbedRun.h"
@@ -84,18 +86,23 @@ private:
 
 }  // namespace
 
+// The device's frames reach the sink one after another, at the pace of the device's clock.
+// A dry spell of the stream, on the device or in the server, and a pace other than the
+// clock's are faults of ours: only what the machine showed sets a run aside.
 TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
 {
     pcm_test::PulseNullSink sink;
     std::vector<size_t> onsets;
     uint64_t rendered = 0;
     double seconds = 0;
-    const std::string disturbed = pcm_test::RunUndisturbed(4, [&](int run) -> std::string {
+    pcm_test::OwnEvidence own;
+    const std::string disturbed = pcm_test::RunUndisturbed(4, [&](int run) {
         pcm_test::SinkCapture capture(sink, Artifact("frames-" + std::to_string(run) + ".raw"));
+        const pcm_test::MachineWatch watch;
         std::unique_ptr<pcm::Device> device;
         EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
         if (!device)
-            return "";
+            return pcm_test::Disturbances{};
         BurstSource source;
         std::unique_ptr<pcm::PullStream> stream;
         EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
@@ -109,34 +116,31 @@ TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
         std::this_thread::sleep_until(started + std::chrono::seconds(4));
         rendered = source.Rendered() - atOneSecond;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() - 1.0;
-        pcm_test::Disturbances disturbances;
-        disturbances.serverUnderruns = sink.Underruns() - serverUnderruns;
+        own = {};
+        own.serverUnderruns = sink.Underruns() - serverUnderruns;
         EXPECT_EQ(stream->Stop(), 0);
         stream.reset();
-        disturbances.underruns = device->GetUnderruns().count;
+        own.underruns = device->GetUnderruns().count;
         device.reset();
         onsets = pcm_test::FindOnsets(capture.Stop(), 3000, kBurstSpacing / 2);
-        disturbances.lostSound = capture.LostSound();
-        if (const std::string reason = pcm_test::Reason(disturbances); !reason.empty())
-            return reason;
-        // The device's clock sets the pace: a second of frames a second, give or take
-        // where each end fell in the 40 ms buffer. A server that falls behind takes less.
-        if (std::fabs(static_cast<double>(rendered) / kRate - seconds) > 0.05)
-            return "the server took " + std::to_string(static_cast<double>(rendered) / kRate) + " s of sound in " +
-                   std::to_string(seconds) + " s";
-        return "";
+        return watch.Seen(capture.LostSound());
     });
     VELL_EXPECT_MEASURED(disturbed);
+    EXPECT_EQ(pcm_test::Faults(own), "");
+    // The device's clock sets the pace: a second of frames a second, give or take
+    // where each end fell in the 40 ms buffer. A server that falls behind takes less.
+    EXPECT_NEAR(static_cast<double>(rendered) / kRate, seconds, 0.05) << "seconds of sound taken in " << seconds << " s";
     ASSERT_GE(onsets.size(), 12u);
     for (size_t i = 1; i < onsets.size(); ++i)
         EXPECT_EQ(onsets[i] - onsets[i - 1], kBurstSpacing) << "burst " << i;
 }
 
 // A stream that rests (a synthesizer with nothing to play) runs dry on a busy machine
-// unheard: its underruns are counted, but not logged. A run is set aside when the
-// machine shows it disturbed the stream beyond the stalls: the server's stream ran dry
-// more often than once a stall, or the render thread woke late from a stall. The
-// device's own count and log are what is measured, and never a reason.
+// unheard: its underruns are counted, but not logged. The stalls are a fault of the
+// render thread, that is of the code under test: a run counts, its dry spells are named
+// as faults, unless the machine showed itself disturbed (the render thread woke late
+// from a stall, a probe thread woke late, the processors were busy, the recorder lost
+// sound). The device's own count and log are what is measured.
 TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
 {
     // Two stalls 0.2 s apart, then one 2.5 s later.
@@ -146,9 +150,10 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
         pcm_test::PulseNullSink sink;
         pcm::Underruns underruns;
         uint64_t lines = 0;
-        uint64_t serverUnderruns = 0;
-        const std::string disturbed = pcm_test::RunUndisturbed(4, [&](int run) -> std::string {
+        pcm_test::OwnEvidence own;
+        const std::string disturbed = pcm_test::RunUndisturbed(4, [&](int run) {
             pcm_test::SinkCapture capture(sink, Artifact("stalls-" + std::to_string(run) + ".raw"));
+            const pcm_test::MachineWatch watch;
             const std::string log = Artifact("stalls.log");
             std::filesystem::create_directories(std::filesystem::path(log).parent_path());
             std::filesystem::remove(log);
@@ -156,12 +161,12 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
             std::unique_ptr<pcm::Device> device;
             EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
             if (!device)
-                return "";
+                return pcm_test::Disturbances{};
             BurstSource source(stalls, std::chrono::milliseconds(300), resting);
             std::unique_ptr<pcm::PullStream> stream;
             EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
             if (!stream)
-                return "";
+                return pcm_test::Disturbances{};
             const uint64_t serverBefore = sink.Underruns();
             EXPECT_EQ(stream->Start(), 0);
             // Until a second after the last stall, however slow a busy server plays.
@@ -171,7 +176,9 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
             EXPECT_EQ(stream->Stop(), 0);
             kit::SetThreadExceptionLogPath("");
             underruns = device->GetUnderruns();
-            serverUnderruns = sink.Underruns() - serverBefore;
+            own = {};
+            own.underruns = underruns.count;
+            own.serverUnderruns = sink.Underruns() - serverBefore;
             std::ifstream in(log);
             lines = 0;
             for (std::string line; std::getline(in, line);) {
@@ -181,11 +188,9 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
                 ++lines;
             }
             capture.Stop();
-            pcm_test::Disturbances disturbances;
-            disturbances.serverUnderruns = serverUnderruns > stalls.size() ? serverUnderruns - stalls.size() : 0;
-            disturbances.lostSound = capture.LostSound();
-            disturbances.lateWakeUp = source.LateWakeUp();
-            return pcm_test::Reason(disturbances);
+            pcm_test::Disturbances seen = watch.Seen(capture.LostSound());
+            seen.lateWakeUp = std::max(seen.lateWakeUp, source.LateWakeUp());
+            return seen;
         });
         VELL_EXPECT_MEASURED(disturbed);
 
@@ -194,8 +199,12 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
         EXPECT_GT(underruns.count, underruns.bursts) << "the two stalls 0.2 s apart are one burst";
         EXPECT_GE(underruns.frames, 2u * 200 * kRate / 1000);
         EXPECT_EQ(lines, resting ? 0u : underruns.bursts);
-        // The server says so too, which the real-time tests take as a disturbance.
-        EXPECT_GE(serverUnderruns, 2u);
+        // The server says so too. Both are faults of the code under test, which the
+        // real-time tests fail on.
+        EXPECT_GE(own.serverUnderruns, 2u);
+        const std::string faults = pcm_test::Faults(own);
+        EXPECT_NE(faults.find("the sound device ran dry"), std::string::npos) << faults;
+        EXPECT_NE(faults.find("the sound server's stream ran dry"), std::string::npos) << faults;
     }
 }
 
@@ -241,7 +250,7 @@ TEST(PulseRig, ARecorderThatLostSoundSetsTheRunAside)
             std::this_thread::sleep_for(std::chrono::seconds(1));
             // Still stopped, the recorder cannot take its last second before it is ended.
             capture.Stop();
-            return capture.LostSound();
+            return pcm_test::Disturbances{capture.LostSound()};
         });
         if (*c.reason == '\0')
             EXPECT_EQ(disturbed, "");
@@ -284,12 +293,12 @@ TEST(PulseRig, ARecorderThatCannotReachTheServerSaysWhetherItStillRuns)
     }
 }
 
-// A sound server may start to play a new stream some periods after the stream's first
-// frames filled it: until then the device makes no room, and the time its delay gave for
-// its last frame passes with nothing lost. That is no underrun, and no "ran out of sound"
-// is logged. Several new streams, one after another, on a server with no recorder (its
-// sink then idles on long blocks and is slowest to start a stream): a run is set aside
-// only when the server itself says a stream ran dry.
+// A sound server may start to play a new stream some periods after the stream's first frames
+// filled it: until then the device makes no room, and the time its delay gave for its last
+// frame passes with nothing lost. That is no underrun, and no "ran out of sound" is logged.
+// Several new streams, one after another, on a server with no recorder (its sink then idles
+// on long blocks and is slowest to start a stream). A dry spell the server reports is a
+// fault of ours too: only the machine sets a run aside.
 TEST(PulseRig, AStreamThatTheServerStartsLateHasNoUnderrun)
 {
     constexpr int kStreams = 4;
@@ -297,7 +306,9 @@ TEST(PulseRig, AStreamThatTheServerStartsLateHasNoUnderrun)
     const std::string log = Artifact("late-start.log");
     std::filesystem::create_directories(std::filesystem::path(log).parent_path());
     std::vector<uint64_t> underruns;
-    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int) -> std::string {
+    uint64_t serverUnderruns = 0;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int) {
+        const pcm_test::MachineWatch watch;
         underruns.clear();
         std::filesystem::remove(log);
         kit::SetThreadExceptionLogPath(log);
@@ -322,12 +333,12 @@ TEST(PulseRig, AStreamThatTheServerStartsLateHasNoUnderrun)
             underruns.push_back(device->GetUnderruns().count);
         }
         kit::SetThreadExceptionLogPath("");
-        pcm_test::Disturbances disturbances;
-        disturbances.serverUnderruns = sink.Underruns() - serverBefore;
-        return pcm_test::Reason(disturbances);
+        serverUnderruns = sink.Underruns() - serverBefore;
+        return watch.Seen();
     });
     VELL_EXPECT_MEASURED(disturbed);
     EXPECT_EQ(underruns, std::vector<uint64_t>(kStreams, 0)) << "the device's underruns, stream by stream";
+    EXPECT_EQ(serverUnderruns, 0u) << "the server's dry spells of the streams";
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "");
