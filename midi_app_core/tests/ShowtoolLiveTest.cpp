@@ -23,12 +23,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -139,8 +141,12 @@ struct LivePlay {
     pcm_test::OwnEvidence own;
 };
 
-LivePlay PlayLive(const pcm_test::PulseNullSink& server, const std::string& show, const std::string& song,
-                  const std::string& name, int seconds, const std::string& soundFont)
+// How a play meets the sound server's sink: running, or suspended (as a desktop server
+// suspends an idle one) when the play opens its stream, and resumed a while later.
+enum class Sink { kRunning, kSuspended };
+
+LivePlay PlayLive(pcm_test::PulseNullSink& server, const std::string& show, const std::string& song,
+                  const std::string& name, int seconds, const std::string& soundFont, Sink sink = Sink::kRunning)
 {
     LivePlay play;
     play.log = Artifact(name + ".midilog");
@@ -148,11 +154,22 @@ LivePlay PlayLive(const pcm_test::PulseNullSink& server, const std::string& show
     pcm_test::SinkCapture capture(server, Artifact(name + ".raw"));
     const pcm_test::MachineWatch watch;
     const uint64_t serverUnderruns = server.Underruns();
+    if (sink == Sink::kSuspended)
+        server.SetSuspended(true);
     pcm_test::ChildProcess showtool({SHOWTOOL, "play", show, song, "--midi-log", play.log, "--live",
                                      std::to_string(seconds)},
                                     Environment({"PULSE_SERVER=" + server.Server(), "TESSALY_AUDIO_DEVICE=pulse",
                                                  "TESSALY_SOUNDFONT=" + soundFont}),
                                     "", err);
+    if (sink == Sink::kSuspended) {
+        // The play's stream opens on the suspended sink, which takes its time to resume.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.PlaybackStreams() == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GT(server.PlaybackStreams(), 0u) << "showtool's stream did not open within 10 s";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server.SetSuspended(false);
+    }
     EXPECT_EQ(showtool.Wait(seconds + 30), 0) << "showtool did not end well";
     play.own.serverUnderruns = server.Underruns() - serverUnderruns;
     play.samples = capture.Stop();
@@ -194,9 +211,9 @@ HeardStrokes Strokes(const LivePlay& play, const std::vector<int64_t>& due)
 }  // namespace
 
 // The click of 9 bars of a show whose track plays no note, at 120 quarter notes a minute,
-// from the play's start, when the sound device starts too: no stroke missing and none too
-// many, each on the synthesizer's block grid and one constant latency after its logged
-// time, within the spread the grid itself gives.
+// from the play's start on a new stream, which showtool starts as soon as the sound device
+// sounds: no stroke missing and none too many, each on the synthesizer's block grid and one
+// constant latency after its logged time, within the spread the grid itself gives.
 TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
 {
     constexpr int kSeconds = 19;
@@ -233,6 +250,44 @@ TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
     const double spread = pcm_test::SpreadP99(heard.late);
     std::cout << "spread p99 " << spread / kMs << " ms" << std::endl;
     EXPECT_LE(spread, kSpreadLimit);
+}
+
+// A desktop sound server suspends an idle sink: the play's stream opens on a suspended
+// one, which resumes 0.3 s later. The play starts once the device sounds, so its first
+// stroke is heard in its place: within 2 ms of its logged time plus the one latency of
+// the strokes (with a fixed wait first, it was heard 0.07 to 0.36 s late).
+TEST(ShowtoolLive, OnASuspendedSinkThePlayStartsOnceTheDeviceSoundsAndItsFirstStrokeIsInItsPlace)
+{
+    constexpr int kSeconds = 5;
+    constexpr double kFirstWithin = 2.0 * kMs;
+    pcm_test::PulseNullSink server;
+    std::filesystem::create_directories(Artifact(""));
+    const std::string soundFont = Artifact("bursts.sf2");
+    pcm_test::WriteBurstSoundFont(soundFont);
+    std::vector<int64_t> due;
+    HeardStrokes heard;
+    pcm_test::OwnEvidence own;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
+        TempFolder folder;
+        click_show::Write(folder.Path().string());
+        LivePlay play = PlayLive(server, folder.Path().string(), "1", "suspended-" + std::to_string(run), kSeconds,
+                                 soundFont, Sink::kSuspended);
+        const std::vector<Logged> strokes = NoteOns(play.log, (kSeconds - 1) * 1000 * kMs, true);
+        own = play.own;
+        own.latestSend = LatestSend(strokes);
+        due = ClickTimes(strokes);
+        heard = Strokes(play, due);
+        return play.machine;
+    });
+    VELL_EXPECT_MEASURED(disturbed);
+    EXPECT_EQ(pcm_test::Faults(own), "");
+    ASSERT_GE(due.size(), 6u);
+    ASSERT_EQ(heard.fault, "") << "a stroke missing or one too many";
+    std::vector<double> sorted = heard.late;
+    std::sort(sorted.begin(), sorted.end());
+    const double first = heard.late[0] - sorted[sorted.size() / 2];
+    std::cout << "the first stroke heard " << first / kMs << " ms after its place" << std::endl;
+    EXPECT_LE(std::fabs(first), kFirstWithin);
 }
 
 TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes)

@@ -2,6 +2,7 @@
 // sink, reached through ALSA's "pulse" device), in real time.
 #include "ChildProcess.h"
 #include "MachineWatch.h"
+#include "NoteTiming.h"
 #include "OnsetFinder.h"
 #include "OwnEvidence.h"
 #include "PulseNullSink.h"
@@ -11,6 +12,7 @@
 #include "pcm/Device.h"
 
 #include "kit/ThreadExceptionLog.h"
+#include "sys/SteadyTimeSource.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <csignal>
 #include <thread>
@@ -83,6 +87,136 @@ private:
     std::atomic<uint64_t> rendered_{0};
     std::atomic<int64_t> lateWakeUp_{0};
 };
+
+constexpr int64_t kMs = 1000000;
+// How far a burst placed by the device's time line may be heard from the one latency of
+// them all: the line rests on the rooms the device made, a fraction of a millisecond apart.
+constexpr double kHeardWithin = 2.0 * kMs;
+
+// Places bursts of the tone by the time the device's time line gives each period, as a
+// synthesizer places notes: one burst at each time added, and, when told to, one 3 ms
+// into the first period of each time line (the stream's first period rendered, and the
+// first after the line jumped: the device restarted) and every 97 ms after it. Can stall
+// the render thread once, after stallAt frames, noting how late it woke.
+class TimedBursts final : public pcm::RenderSource {
+public:
+    explicit TimedBursts(bool fromEachLine, uint64_t stallAt = 0, std::chrono::milliseconds stall = {})
+        : fromEachLine_(fromEachLine), stallAt_(stallAt), stall_(stall)
+    {
+    }
+
+    // A burst heard at time, on the device's time line.
+    void Add(int64_t time)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        due_.push_back(time);
+    }
+
+    void Render(int16_t* dst, uint32_t frames, int64_t startTime) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const int64_t end = startTime + static_cast<int64_t>(frames) * kSecond / kRate;
+        if (fromEachLine_ && (!expected_ || std::llabs(startTime - *expected_) > kMs)) {
+            ++lines_;
+            next_ = startTime + 3 * kMs;
+        }
+        expected_ = end;
+        for (; fromEachLine_ && next_ < end; next_ += kEvery)
+            due_.push_back(next_);
+        for (uint32_t i = 0; i < frames; ++i) {
+            const int16_t sample = i < spill_ ? Tone(kBurstFrames - spill_ + i) : int16_t{0};
+            dst[2 * i] = sample;
+            dst[2 * i + 1] = sample;
+        }
+        spill_ -= std::min(spill_, frames);
+        for (const int64_t time : due_) {
+            if (time < startTime || time >= end)
+                continue;
+            placed_.push_back(time);
+            const auto from = static_cast<uint32_t>(((time - startTime) * kRate + kSecond - 1) / kSecond);
+            for (uint32_t i = from; i < frames && i < from + kBurstFrames; ++i) {
+                dst[2 * i] = Tone(i - from);
+                dst[2 * i + 1] = Tone(i - from);
+            }
+            spill_ = from + kBurstFrames > frames ? from + kBurstFrames - frames : 0;
+        }
+        due_.erase(std::remove_if(due_.begin(), due_.end(), [end](int64_t time) { return time < end; }), due_.end());
+        rendered_ += frames;
+        if (stallAt_ > 0 && !stalled_ && rendered_ >= stallAt_) {
+            stalled_ = true;
+            const auto until = std::chrono::steady_clock::now() + stall_;
+            std::this_thread::sleep_until(until);
+            lateWakeUp_ = (std::chrono::steady_clock::now() - until).count();
+        }
+    }
+
+    // The times of the bursts placed, in order.
+    std::vector<int64_t> Placed() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return placed_;
+    }
+    // How many time lines the bursts were placed on.
+    int Lines() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lines_;
+    }
+    // How late the render thread woke from its stall (nanoseconds).
+    int64_t LateWakeUp() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lateWakeUp_;
+    }
+    uint64_t Rendered() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return rendered_;
+    }
+
+private:
+    static constexpr int64_t kSecond = 1000000000;
+    static constexpr int64_t kEvery = 97 * kMs;
+    static constexpr uint32_t kBurstFrames = 100;
+
+    static int16_t Tone(uint32_t frame)
+    {
+        return static_cast<int16_t>(12000 * std::sin(2 * M_PI * 1000.0 * frame / kRate + 0.5));
+    }
+
+    const bool fromEachLine_;
+    const uint64_t stallAt_;
+    const std::chrono::milliseconds stall_;
+    mutable std::mutex mutex_;
+    std::vector<int64_t> due_;
+    std::vector<int64_t> placed_;
+    std::optional<int64_t> expected_;
+    int64_t next_ = 0;
+    uint32_t spill_ = 0;
+    int lines_ = 0;
+    uint64_t rendered_ = 0;
+    bool stalled_ = false;
+    int64_t lateWakeUp_ = 0;
+};
+
+// Where each burst placed was heard against the one latency of them all: why the
+// recording does not hold them one to one, or how far the farthest lay.
+std::string OffTheirLatency(const std::vector<size_t>& onsets, const std::vector<int64_t>& placed)
+{
+    const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, placed, kRate);
+    if (!heard.fault.empty())
+        return heard.fault;
+    std::vector<double> sorted = heard.late;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    std::string off;
+    for (size_t i = 0; i < heard.late.size(); ++i) {
+        if (std::fabs(heard.late[i] - median) > kHeardWithin)
+            off += " burst " + std::to_string(i + 1) + " at " + std::to_string((placed[i] - placed[0]) / kMs) +
+                   " ms: " + std::to_string((heard.late[i] - median) / kMs) + " ms;";
+    }
+    return off.empty() ? "" : "heard off the latency of the others (later is positive):" + off;
+}
 
 }  // namespace
 
@@ -342,4 +476,109 @@ TEST(PulseRig, AStreamThatTheServerStartsLateHasNoUnderrun)
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "");
+}
+
+// Every period a stream's renderer is asked for carries the time it is heard at, from the
+// stream's first one and from the first one after the device restarted (here after the
+// render thread stalled and the stream ran dry): a burst 3 ms into each, and every 97 ms
+// after it, is heard at one latency. The periods that fill the device before it plays are
+// silence: a sound server plays them as soon as its sink next takes sound, and a play's
+// first stroke placed in them was heard up to 9 ms early.
+TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestart)
+{
+    pcm_test::PulseNullSink sink;
+    std::vector<int64_t> placed;
+    std::vector<size_t> onsets;
+    int lines = 0;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
+        pcm_test::SinkCapture capture(sink, Artifact("first-periods-" + std::to_string(run) + ".raw"));
+        const pcm_test::MachineWatch watch;
+        std::unique_ptr<pcm::Device> device;
+        EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
+        if (!device)
+            return pcm_test::Disturbances{};
+        TimedBursts source(true, kRate, std::chrono::milliseconds(150));
+        std::unique_ptr<pcm::PullStream> stream;
+        EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
+        if (!stream)
+            return pcm_test::Disturbances{};
+        EXPECT_EQ(stream->Start(), 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (source.Rendered() < 5 * kRate / 2 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int64_t stopped = sys::SteadyTimeSource::Instance().Now();
+        EXPECT_EQ(stream->Stop(), 0);
+        stream.reset();
+        device.reset();
+        onsets = pcm_test::FindOnsets(capture.Stop(), 3000, 200);
+        // The bursts still in the device and the server when it stopped are not heard.
+        placed = source.Placed();
+        placed.erase(std::remove_if(placed.begin(), placed.end(),
+                                    [stopped](int64_t time) { return time > stopped - 100 * kMs; }),
+                     placed.end());
+        lines = source.Lines();
+        pcm_test::Disturbances seen = watch.Seen(capture.LostSound());
+        seen.lateWakeUp = std::max(seen.lateWakeUp, source.LateWakeUp());
+        return seen;
+    });
+    VELL_EXPECT_MEASURED(disturbed);
+    EXPECT_GE(lines, 2) << "the device did not restart after the stall";
+    EXPECT_GE(placed.size(), 20u);
+    EXPECT_EQ(OffTheirLatency(onsets, placed), "");
+}
+
+// A stream on a suspended sink (a desktop server suspends an idle one) is not played: the
+// device does not sound until the sink resumes. Once it sounds, bursts placed from then on
+// are heard at one latency, the first one too.
+TEST(PulseRig, AStreamOnASuspendedSinkSoundsOnlyOnceTheSinkResumes)
+{
+    constexpr int kBursts = 10;
+    pcm_test::PulseNullSink sink;
+    bool soundedSuspended = true;
+    bool sounded = false;
+    std::vector<int64_t> placed;
+    std::vector<size_t> onsets;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
+        pcm_test::SinkCapture capture(sink, Artifact("suspended-" + std::to_string(run) + ".raw"));
+        const pcm_test::MachineWatch watch;
+        sink.SetSuspended(true);
+        std::unique_ptr<pcm::Device> device;
+        EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
+        TimedBursts source(false);
+        std::unique_ptr<pcm::PullStream> stream;
+        if (device) {
+            EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
+        }
+        if (!stream) {
+            sink.SetSuspended(false);
+            return pcm_test::Disturbances{};
+        }
+        EXPECT_EQ(stream->Start(), 0);
+        // A sink that takes its time to resume.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        soundedSuspended = device->Sounding();
+        sink.SetSuspended(false);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!device->Sounding() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sounded = device->Sounding();
+        const int64_t now = sys::SteadyTimeSource::Instance().Now();
+        for (int k = 0; k < kBursts; ++k)
+            source.Add(now + 50 * kMs + k * 97 * kMs);
+        while (source.Placed().size() < kBursts && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The last burst reaches the sink.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(stream->Stop(), 0);
+        stream.reset();
+        device.reset();
+        onsets = pcm_test::FindOnsets(capture.Stop(), 3000, 200);
+        placed = source.Placed();
+        return watch.Seen(capture.LostSound());
+    });
+    VELL_EXPECT_MEASURED(disturbed);
+    EXPECT_FALSE(soundedSuspended) << "the device sounded while its sink was suspended";
+    EXPECT_TRUE(sounded) << "the device did not sound within 5 s of the sink's resuming";
+    EXPECT_EQ(placed.size(), static_cast<size_t>(kBursts));
+    EXPECT_EQ(OffTheirLatency(onsets, placed), "");
 }
