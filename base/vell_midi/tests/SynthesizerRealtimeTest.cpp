@@ -136,6 +136,7 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
         result.own.serverUnderruns = server.Underruns() - serverUnderruns;
         synthesizer->Close();
         const std::vector<int16_t> samples = capture.Stop();
+        const pcm_test::Disturbances seen = watch.Seen(capture.LostSound());
         int peak = 0;
         for (const int16_t sample : samples)
             peak = std::max(peak, std::abs(static_cast<int>(sample)));
@@ -143,7 +144,7 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
             pcm_test::PairNotes(pcm_test::FindOnsets(samples, peak / 4, 2000), result.due, kRate);
         result.late = heard.late;
         result.unpaired = heard.fault;
-        return watch.Seen(capture.LostSound());
+        return seen;
     });
     return result;
 }

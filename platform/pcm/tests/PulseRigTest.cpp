@@ -490,6 +490,7 @@ TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestar
     std::vector<int64_t> placed;
     std::vector<size_t> onsets;
     int lines = 0;
+    uint64_t underruns = 0;
     const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
         pcm_test::SinkCapture capture(sink, Artifact("first-periods-" + std::to_string(run) + ".raw"));
         const pcm_test::MachineWatch watch;
@@ -509,6 +510,7 @@ TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestar
         const int64_t stopped = sys::SteadyTimeSource::Instance().Now();
         EXPECT_EQ(stream->Stop(), 0);
         stream.reset();
+        underruns = device->GetUnderruns().count;
         device.reset();
         onsets = pcm_test::FindOnsets(capture.Stop(), 3000, 200);
         // The bursts still in the device and the server when it stopped are not heard.
@@ -522,7 +524,8 @@ TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestar
         return seen;
     });
     VELL_EXPECT_MEASURED(disturbed);
-    EXPECT_GE(lines, 2) << "the device did not restart after the stall";
+    EXPECT_GE(underruns, 1u) << "the stall did not make the device run dry";
+    EXPECT_GE(lines, 2) << "no burst was placed from the first period after the restart";
     EXPECT_GE(placed.size(), 20u);
     EXPECT_EQ(OffTheirLatency(onsets, placed), "");
 }
