@@ -162,12 +162,13 @@ LivePlay PlayLive(pcm_test::PulseNullSink& server, const std::string& show, cons
                                                  "TESSALY_SOUNDFONT=" + soundFont}),
                                     "", err);
     if (sink == Sink::kSuspended) {
-        // The play's stream opens on the suspended sink, which takes its time to resume.
+        // The play's stream opens on the suspended sink, which takes its time to resume:
+        // longer than the half second showtool once waited before it played.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (server.PlaybackStreams() == 0 && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_GT(server.PlaybackStreams(), 0u) << "showtool's stream did not open within 10 s";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
         server.SetSuspended(false);
     }
     EXPECT_EQ(showtool.Wait(seconds + 30), 0) << "showtool did not end well";
@@ -253,9 +254,9 @@ TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
 }
 
 // A desktop sound server suspends an idle sink: the play's stream opens on a suspended
-// one, which resumes 0.3 s later. The play starts once the device sounds, so its first
+// one, which resumes 0.8 s later. The play starts once the device sounds, so its first
 // stroke is heard in its place: within 2 ms of its logged time plus the one latency of
-// the strokes (with a fixed wait first, it was heard 0.07 to 0.36 s late).
+// the strokes (after a fixed wait of half a second, it was heard a few tenths late).
 TEST(ShowtoolLive, OnASuspendedSinkThePlayStartsOnceTheDeviceSoundsAndItsFirstStrokeIsInItsPlace)
 {
     constexpr int kSeconds = 5;
