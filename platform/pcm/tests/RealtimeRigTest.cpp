@@ -29,13 +29,13 @@ TEST(RealtimeRig, OnlyTheMachineSetsARunAsideAndWhatTheCodeShowedOfItselfFailsTh
         const char* faults;
     };
     const Case cases[] = {
-        {"a quiet machine; our stream ran dry and a message went out late", {"", 1500000, 0.05}, {0, 3, 0, 7 * kMs},
-         "", "the sound server's stream ran dry 3 times; a message was sent 7.0 ms after its due time"},
+        {"a quiet machine; our stream ran dry and a message went out late", {"", 4500000, 0.05}, {0, 3, 0, 12 * kMs},
+         "", "the sound server's stream ran dry 3 times; a message was sent 12.0 ms after its due time"},
         {"a quiet machine; our device ran dry and the program said so", {}, {2, 0, 1, 0}, "",
          "the sound device ran dry 2 times; the program said once that it ran out of sound"},
-        {"a quiet machine; a message sent as late as may be", {}, {0, 0, 0, 5 * kMs}, "", ""},
-        {"the probe woke 2.5 ms late; our stream ran dry", {"", 2500000, 0}, {0, 1, 0, 0},
-         "a thread of the test's own woke 2.5 ms after its time", "the sound server's stream ran dry once"},
+        {"a quiet machine; a message sent as late as may be", {}, {0, 0, 0, 10 * kMs}, "", ""},
+        {"the probe woke 5.5 ms late; our stream ran dry", {"", 5500000, 0}, {0, 1, 0, 0},
+         "a thread of the test's own woke 5.5 ms after its time", "the sound server's stream ran dry once"},
         {"the recorder lost sound", {"the recorder lost sound 2 times", 0, 0}, {}, "the recorder lost sound 2 times",
          ""},
         {"processors busy a third of the run", {"", 0, 0.34}, {},

@@ -52,6 +52,10 @@ PulseNullSink::PulseNullSink(const std::string& sinkArguments) : folder_(MakeFol
                                         "--use-pid-file=no",
                                         "--realtime=no",
                                         "--high-priority=no",
+                                        // The clients' sound comes through the socket: with shared
+                                        // memory the server once aborted on its count of imported
+                                        // blocks as a stream of ours was freed, failing a test.
+                                        "--disable-shm=yes",
                                         "--log-target=stderr",
                                         // Its debug lines say when a stream of ours ran dry (Underruns).
                                         "--log-level=debug",

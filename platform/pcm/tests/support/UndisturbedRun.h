@@ -26,8 +26,9 @@ struct Disturbances {
 // A thread of the test's own that wakes this much after its time was held up by the
 // machine: on an idle one, threads of any priority wake within a fraction of a
 // millisecond. Well below the lateness that fails a send of ours (kLateSend), so that
-// whatever held up a thread of ours that long held up the probe too.
-constexpr int64_t kLateWakeUp = 2000000;
+// a stall of the machine that held up a thread of ours that long held up the probe
+// (WakeUpProbe) too.
+constexpr int64_t kLateWakeUp = 5000000;
 // Some task waited for a processor this much of the run: the machine was busy.
 constexpr double kBusyCpu = 0.1;
 
