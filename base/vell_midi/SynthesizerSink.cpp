@@ -3,6 +3,7 @@
 #include "SynthesizerPreload.h"
 
 #include "vell_midi/SoundFont.h"
+#include "vell_midi/SynthesizerSounds.h"
 
 #include "endpoints/Endpoints.h"
 #include "kit/CoutBuffer.h"
@@ -25,7 +26,9 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace vell_midi {
 namespace {
@@ -67,6 +70,18 @@ FontsLoading& TheFontsLoading()
 {
     static FontsLoading loading;
     return loading;
+}
+
+// The synthesizers open now, for a tool that waits until they sound.
+struct OpenSynthesizers {
+    std::mutex mutex;
+    std::vector<const SynthesizerSink*> sinks;
+};
+
+OpenSynthesizers& TheOpenSynthesizers()
+{
+    static OpenSynthesizers open;
+    return open;
 }
 
 void SayOnce(std::atomic<bool>& said, const std::string& text)
@@ -326,6 +341,23 @@ void LetHeldSoundFontLoad()
     SynthesizerPreload::Release();
 }
 
+bool WaitUntilSynthesizersSound(std::chrono::milliseconds atMost)
+{
+    const auto until = std::chrono::steady_clock::now() + atMost;
+    OpenSynthesizers& open = TheOpenSynthesizers();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(open.mutex);
+            if (std::all_of(open.sinks.begin(), open.sinks.end(),
+                            [](const SynthesizerSink* sink) { return sink->Sounding(); }))
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void WaitForSoundFont()
 {
     // Playback wants the font now: a load held for the window begins.
@@ -349,7 +381,15 @@ std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
         sink->fontState_ = kFontReady;
         sink->OpenDevice_();
     }
+    OpenSynthesizers& open = TheOpenSynthesizers();
+    std::lock_guard<std::mutex> lock(open.mutex);
+    open.sinks.push_back(sink.get());
     return sink;
+}
+
+bool SynthesizerSink::Sounding() const
+{
+    return fontState_.load(std::memory_order_acquire) != kFontLoading && device_ && device_->Sounding();
 }
 
 SynthesizerSink::~SynthesizerSink()
@@ -498,6 +538,11 @@ bool SynthesizerSink::Resting()
 
 void SynthesizerSink::Close()
 {
+    {
+        OpenSynthesizers& open = TheOpenSynthesizers();
+        std::lock_guard<std::mutex> lock(open.mutex);
+        open.sinks.erase(std::remove(open.sinks.begin(), open.sinks.end(), this), open.sinks.end());
+    }
     {
         std::lock_guard<std::mutex> lock(fontMutex_);
         closing_ = true;

@@ -55,6 +55,9 @@ public:
 
     // From a message's due time to its sound, on the device's time line.
     int64_t GetLatency() const { return latency_; }
+    // Whether it has its sound font, or knows it has none, and its device sounds what it
+    // renders (pcm::Device::Sounding).
+    bool Sounding() const;
     pcm::Underruns GetUnderruns() const;
 
 private:

@@ -165,8 +165,9 @@ int main()
         std::vector<double> bare;
         std::vector<double> late;
         std::vector<size_t> chordOnsets;
-        // A run the machine disturbed (the sound ran out, the server fell behind) measures the machine.
-        const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int) -> std::string {
+        // A run whose recording lost sound measures the machine; one that played wrong fails.
+        std::string fault;
+        const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int) {
             pcm_test::SinkCapture capture(server, folder + "/monitor.raw");
             std::vector<int64_t> due;
             {
@@ -181,8 +182,6 @@ int main()
                 slept.get_future().wait();
             }
             const std::vector<int16_t> samples = capture.Stop();
-            if (const std::string lost = capture.LostSound(); !lost.empty())
-                return lost;
             std::vector<int64_t> chords;
             for (size_t i = 0; i < due.size(); i += kNotesPerChord)
                 chords.push_back(due[i]);
@@ -192,15 +191,16 @@ int main()
             // Paired one to one, the first onsets are the chords in order.
             chordOnsets.assign(onsets.begin(), onsets.begin() + static_cast<std::ptrdiff_t>(
                                                                    std::min(onsets.size(), chords.size())));
+            fault.clear();
             if (chords.size() != kChords || bare.size() != kClocks)
-                return std::to_string(chords.size()) + " chords sent, " + std::to_string(bare.size()) + " deadlines";
-            if (!heard.fault.empty())
-                return std::to_string(onsets.size()) + " sounds recorded for " + std::to_string(chords.size()) +
-                       " chords: " + heard.fault;
-            return "";
+                fault = std::to_string(chords.size()) + " chords sent, " + std::to_string(bare.size()) + " deadlines";
+            else if (!heard.fault.empty())
+                fault = std::to_string(onsets.size()) + " sounds recorded for " + std::to_string(chords.size()) +
+                        " chords: " + heard.fault;
+            return pcm_test::Disturbances{capture.LostSound()};
         });
-        if (!disturbed.empty()) {
-            std::fprintf(stderr, "midi_timing: %s\n", disturbed.c_str());
+        if (!disturbed.empty() || !fault.empty()) {
+            std::fprintf(stderr, "midi_timing: %s\n", (disturbed.empty() ? fault : disturbed).c_str());
             return 1;
         }
         const double p50 = Spread(late, 50);

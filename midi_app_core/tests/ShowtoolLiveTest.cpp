@@ -3,12 +3,16 @@
 // server's null sink while its monitor is recorded, and logs the MIDI
 // messages of the same play. Every note sounds one constant latency after its
 // logged time. The song's beats fall every 576.9 ms at its tempo, so its notes
-// lie between the sound device's 10 ms periods.
+// lie between the sound device's 10 ms periods. A run is set aside only on what
+// the machine showed (UndisturbedRun); the program's dry spells, its "ran out of
+// sound" lines and its late sends are failures.
 #include "BurstSoundFont.h"
 #include "ChildProcess.h"
 #include "ClickShow.h"
+#include "MachineWatch.h"
 #include "NoteTiming.h"
 #include "OnsetFinder.h"
+#include "OwnEvidence.h"
 #include "PulseNullSink.h"
 #include "SinkCapture.h"
 #include "TempFolder.h"
@@ -19,12 +23,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -125,29 +131,48 @@ std::vector<size_t> LiveOnsets(const std::vector<int16_t>& samples)
 }
 
 // One live play of a song of a show through the private sound server: what the sink
-// heard, the play's MIDI log, and what the machine showed of its disturbances, apart
-// from when the messages were sent (the caller reads that from the log).
+// heard, the play's MIDI log, what the machine showed of itself meanwhile, and what the
+// program showed of itself apart from when the messages were sent (the caller reads
+// that from the log).
 struct LivePlay {
     std::vector<int16_t> samples;
     std::string log;
-    pcm_test::Disturbances disturbances;
+    pcm_test::Disturbances machine;
+    pcm_test::OwnEvidence own;
 };
 
-LivePlay PlayLive(const pcm_test::PulseNullSink& server, const std::string& show, const std::string& song,
-                  const std::string& name, int seconds, const std::string& soundFont)
+// How a play meets the sound server's sink: running, or suspended (as a desktop server
+// suspends an idle one) when the play opens its stream, and resumed a while later.
+enum class Sink { kRunning, kSuspended };
+
+LivePlay PlayLive(pcm_test::PulseNullSink& server, const std::string& show, const std::string& song,
+                  const std::string& name, int seconds, const std::string& soundFont, Sink sink = Sink::kRunning)
 {
     LivePlay play;
     play.log = Artifact(name + ".midilog");
     const std::string err = Artifact(name + ".err");
     pcm_test::SinkCapture capture(server, Artifact(name + ".raw"));
+    const pcm_test::MachineWatch watch;
     const uint64_t serverUnderruns = server.Underruns();
+    if (sink == Sink::kSuspended)
+        server.SetSuspended(true);
     pcm_test::ChildProcess showtool({SHOWTOOL, "play", show, song, "--midi-log", play.log, "--live",
                                      std::to_string(seconds)},
                                     Environment({"PULSE_SERVER=" + server.Server(), "TESSALY_AUDIO_DEVICE=pulse",
                                                  "TESSALY_SOUNDFONT=" + soundFont}),
                                     "", err);
+    if (sink == Sink::kSuspended) {
+        // The play's stream opens on the suspended sink, which takes its time to resume:
+        // longer than the half second showtool once waited before it played.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.PlaybackStreams() == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GT(server.PlaybackStreams(), 0u) << "showtool's stream did not open within 10 s";
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        server.SetSuspended(false);
+    }
     EXPECT_EQ(showtool.Wait(seconds + 30), 0) << "showtool did not end well";
-    play.disturbances.serverUnderruns = server.Underruns() - serverUnderruns;
+    play.own.serverUnderruns = server.Underruns() - serverUnderruns;
     play.samples = capture.Stop();
     std::ifstream errors(err);
     std::ostringstream text;
@@ -156,17 +181,40 @@ LivePlay PlayLive(const pcm_test::PulseNullSink& server, const std::string& show
     // count above also covers a resting one's.
     for (size_t at = text.str().find("ran out of sound"); at != std::string::npos;
          at = text.str().find("ran out of sound", at + 1))
-        ++play.disturbances.underruns;
-    play.disturbances.lostSound = capture.LostSound();
+        ++play.own.ranOutLines;
+    play.machine = watch.Seen(capture.LostSound());
     return play;
+}
+
+// The click's strokes of a live play up to until: paired one to one with the sounds
+// heard, how much later than the others each was heard, against one constant latency;
+// why they could not be paired; and the onsets, the strokes' first, in order.
+struct HeardStrokes {
+    std::vector<double> late;
+    std::string fault;
+    std::vector<size_t> onsets;
+};
+
+HeardStrokes Strokes(const LivePlay& play, const std::vector<int64_t>& due)
+{
+    HeardStrokes heard;
+    heard.onsets = LiveOnsets(play.samples);
+    if (heard.onsets.size() < due.size()) {
+        heard.fault = std::to_string(heard.onsets.size()) + " sounds for " + std::to_string(due.size()) + " strokes";
+        return heard;
+    }
+    const pcm_test::HeardNotes paired = pcm_test::PairNotes(heard.onsets, due, pcm_test::PulseNullSink::kRate);
+    heard.late = paired.late;
+    heard.fault = paired.fault;
+    return heard;
 }
 
 }  // namespace
 
 // The click of 9 bars of a show whose track plays no note, at 120 quarter notes a minute,
-// from the play's start, when the sound device starts too: no stroke missing and none too
-// many, each on the synthesizer's block grid and one constant latency after its logged
-// time, within the spread the grid itself gives.
+// from the play's start on a new stream, which showtool starts as soon as the sound device
+// sounds: no stroke missing and none too many, each on the synthesizer's block grid and one
+// constant latency after its logged time, within the spread the grid itself gives.
 TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
 {
     constexpr int kSeconds = 19;
@@ -175,41 +223,72 @@ TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
     std::filesystem::create_directories(Artifact(""));
     const std::string soundFont = Artifact("bursts.sf2");
     pcm_test::WriteBurstSoundFont(soundFont);
-    double residual = -1.0;
-    std::vector<double> late;
-    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
+    std::vector<int64_t> due;
+    HeardStrokes heard;
+    pcm_test::OwnEvidence own;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
         TempFolder folder;
         click_show::Write(folder.Path().string());
         LivePlay play =
             PlayLive(server, folder.Path().string(), "1", "click-" + std::to_string(run), kSeconds, soundFont);
         const std::vector<Logged> strokes = NoteOns(play.log, 18000 * kMs, true);
-        play.disturbances.latestSend = LatestSend(strokes);
-        if (const std::string reason = pcm_test::Reason(play.disturbances); !reason.empty())
-            return reason;
-        const std::vector<int64_t> due = ClickTimes(strokes);
-        EXPECT_EQ(due.size(), kStrokes);
-        const std::vector<size_t> onsets = LiveOnsets(play.samples);
-        if (due.size() != kStrokes || onsets.size() < kStrokes) {
-            ADD_FAILURE() << onsets.size() << " sounds for " << due.size() << " strokes";
-            return "";
-        }
-        const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, due, pcm_test::PulseNullSink::kRate);
-        EXPECT_EQ(heard.fault, "") << "a stroke missing or one too many";
-        if (!heard.fault.empty())
-            return "";
-        // Paired one to one, the first onsets are the strokes in order.
-        residual = pcm_test::GridResidualP99(std::vector<size_t>(onsets.begin(), onsets.begin() + kStrokes));
-        late = heard.late;
-        return "";
+        own = play.own;
+        own.latestSend = LatestSend(strokes);
+        due = ClickTimes(strokes);
+        heard = Strokes(play, due);
+        return play.machine;
     });
     VELL_EXPECT_MEASURED(disturbed);
+    EXPECT_EQ(pcm_test::Faults(own), "");
+    ASSERT_EQ(due.size(), kStrokes);
+    ASSERT_EQ(heard.fault, "") << "a stroke missing or one too many";
+    // Paired one to one, the first onsets are the strokes in order.
+    const double residual =
+        pcm_test::GridResidualP99(std::vector<size_t>(heard.onsets.begin(), heard.onsets.begin() + kStrokes));
     std::cout << "grid residual p99 " << residual << " frames" << std::endl;
-    EXPECT_GE(residual, 0.0);
     EXPECT_LE(residual, 2.0);
-    ASSERT_EQ(late.size(), kStrokes);
-    const double spread = pcm_test::SpreadP99(late);
+    ASSERT_EQ(heard.late.size(), kStrokes);
+    const double spread = pcm_test::SpreadP99(heard.late);
     std::cout << "spread p99 " << spread / kMs << " ms" << std::endl;
     EXPECT_LE(spread, kSpreadLimit);
+}
+
+// A desktop sound server suspends an idle sink: the play's stream opens on a suspended
+// one, which resumes 0.8 s later. The play starts once the device sounds, so its first
+// stroke is heard in its place: within 2 ms of its logged time plus the one latency of
+// the strokes (after a fixed wait of half a second, it was heard a few tenths late).
+TEST(ShowtoolLive, OnASuspendedSinkThePlayStartsOnceTheDeviceSoundsAndItsFirstStrokeIsInItsPlace)
+{
+    constexpr int kSeconds = 5;
+    constexpr double kFirstWithin = 2.0 * kMs;
+    pcm_test::PulseNullSink server;
+    std::filesystem::create_directories(Artifact(""));
+    const std::string soundFont = Artifact("bursts.sf2");
+    pcm_test::WriteBurstSoundFont(soundFont);
+    std::vector<int64_t> due;
+    HeardStrokes heard;
+    pcm_test::OwnEvidence own;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
+        TempFolder folder;
+        click_show::Write(folder.Path().string());
+        LivePlay play = PlayLive(server, folder.Path().string(), "1", "suspended-" + std::to_string(run), kSeconds,
+                                 soundFont, Sink::kSuspended);
+        const std::vector<Logged> strokes = NoteOns(play.log, (kSeconds - 1) * 1000 * kMs, true);
+        own = play.own;
+        own.latestSend = LatestSend(strokes);
+        due = ClickTimes(strokes);
+        heard = Strokes(play, due);
+        return play.machine;
+    });
+    VELL_EXPECT_MEASURED(disturbed);
+    EXPECT_EQ(pcm_test::Faults(own), "");
+    ASSERT_GE(due.size(), 6u);
+    ASSERT_EQ(heard.fault, "") << "a stroke missing or one too many";
+    std::vector<double> sorted = heard.late;
+    std::sort(sorted.begin(), sorted.end());
+    const double first = heard.late[0] - sorted[sorted.size() / 2];
+    std::cout << "the first stroke heard " << first / kMs << " ms after its place" << std::endl;
+    EXPECT_LE(std::fabs(first), kFirstWithin);
 }
 
 TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes)
@@ -218,31 +297,30 @@ TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes
     std::filesystem::create_directories(Artifact(""));
     const std::string soundFont = Artifact("bursts.sf2");
     pcm_test::WriteBurstSoundFont(soundFont);
-    std::vector<double> late;
-    const std::string disturbed = pcm_test::RunUndisturbed(2, [&](int run) -> std::string {
+    std::vector<int64_t> due;
+    pcm_test::HeardNotes heard;
+    pcm_test::OwnEvidence own;
+    const std::string disturbed = pcm_test::RunUndisturbed(2, [&](int run) {
         TempFolder folder;
         const std::string show = folder / "show";
         std::filesystem::copy(DEMO_SHOW_FOLDER, show, std::filesystem::copy_options::recursive);
         LivePlay play = PlayLive(server, show, "2", "play-" + std::to_string(run), kPlaySeconds, soundFont);
         // The last notes may be cut off when the play stops.
         const std::vector<Logged> notes = NoteOns(play.log, (kPlaySeconds - 1) * 1000 * kMs, false);
-        play.disturbances.latestSend = LatestSend(notes);
-        if (const std::string reason = pcm_test::Reason(play.disturbances); !reason.empty())
-            return reason;
-        const std::vector<int64_t> due = NoteTimes(notes);
-        const pcm_test::HeardNotes heard =
-            pcm_test::PairNotes(LiveOnsets(play.samples), due, pcm_test::PulseNullSink::kRate);
-        late = heard.late;
-        EXPECT_GE(due.size(), 40u);
-        EXPECT_EQ(heard.fault, "");
-        return "";
+        own = play.own;
+        own.latestSend = LatestSend(notes);
+        due = NoteTimes(notes);
+        heard = pcm_test::PairNotes(LiveOnsets(play.samples), due, pcm_test::PulseNullSink::kRate);
+        return play.machine;
     });
     VELL_EXPECT_MEASURED(disturbed);
-    ASSERT_FALSE(late.empty());
-    const double spread = pcm_test::SpreadP99(late);
+    EXPECT_EQ(pcm_test::Faults(own), "");
+    EXPECT_GE(due.size(), 40u);
+    ASSERT_EQ(heard.fault, "");
+    const double spread = pcm_test::SpreadP99(heard.late);
     std::string notes;
-    for (const double l : late)
+    for (const double l : heard.late)
         notes += " " + std::to_string(l / kMs);
-    std::cout << "spread p99 " << spread / kMs << " ms over " << late.size() << " notes" << std::endl;
+    std::cout << "spread p99 " << spread / kMs << " ms over " << heard.late.size() << " notes" << std::endl;
     EXPECT_LE(spread, kSpreadLimit) << "heard after the logged time, in ms, against one latency:" << notes;
 }

@@ -133,6 +133,11 @@ Underruns Device::GetUnderruns() const
     return engine_->GetUnderruns();
 }
 
+bool Device::Sounding() const
+{
+    return engine_->Sounding();
+}
+
 int64_t Device::GetRenderLead() const
 {
     return engine_->RenderLead();

@@ -12,8 +12,10 @@ constexpr int64_t kNanosecondsPerSecond = 1000000000;
 // appeared, so that it finds the room there (a sound server reports room in
 // whole periods, when its client thread hears of it).
 constexpr int64_t kRestWakeSlack = 500000;
-// A rest starts once the line rests on this many times (a tenth of a second
-// after it started), so that it holds over the rest.
+// The line has settled once it rests on this many times (a tenth of a second
+// after it started): the first rooms after a start come late, until the sound
+// server has taken the sound it keeps ahead of its sink. A rest starts only then,
+// so that the line holds over the rest.
 constexpr int64_t kSettledObservations = 10;
 // A rest goes on at most this many periods (5 s at 10 ms) on the line's slope
 // alone; then, at the end of a batch, the line starts afresh from the device's
@@ -111,14 +113,13 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
         timeline_->Observe(roomTime);
         restPeriods_ = 0;
         // Silence was put in after the device took our frames: everything is
-        // heard that much later from now on. The line starts afresh from the
-        // device's rooms, so that what follows keeps its time.
+        // heard that much later from now on. The line starts afresh from this
+        // room, so that what follows keeps its time.
         if (const int64_t moved = timeline_->Moved(); moved > 0) {
             device_.ReportSilencePutIn(moved);
             timeline_->Restart();
+            timeline_->Observe(roomTime);
         }
-    } else {
-        unpaced_ = roomTime;
     }
     filling_ -= std::min(filling_, device_.PeriodFrames());
     roomLeft_ = room.frames - std::min(room.frames, period);
@@ -128,13 +129,23 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
     return end;
 }
 
-int64_t DevicePacer::PeriodStart(int64_t start) const
+std::optional<int64_t> DevicePacer::PeriodStart(int64_t start) const
 {
     if (steady_ || !timeline_)
         return start;
+    // A period that fills the device before it plays: a sound server plays it as soon
+    // as its sink next takes sound, before it keeps its usual sound ahead of the sink,
+    // so that by the line of the later rooms it would be heard up to 9 ms early.
+    if (!timeline_->Started())
+        return std::nullopt;
     // When the room for a period appears, the rest of the buffer is still to be heard before it.
     const int64_t ahead = static_cast<int64_t>(device_.BufferFrames()) - device_.PeriodFrames();
-    return (timeline_->Started() ? timeline_->Current() : unpaced_) + FramesToNanoseconds(ahead, device_.Rate());
+    return timeline_->Current() + FramesToNanoseconds(ahead, device_.Rate());
+}
+
+bool DevicePacer::Sounding() const
+{
+    return steady_ || (timeline_ && timeline_->Observed() >= kSettledObservations);
 }
 
 }  // namespace pcm

@@ -15,16 +15,19 @@ namespace pcm {
 // Takes a period whenever the device has room for it, so that the device's
 // clock drives the rendering, and tells each period the time at which it will
 // be heard: the time the room appeared, filtered, plus the sound still ahead
-// of it in the device's buffer. A device without a clock of its own is paced
-// by the steady clock half a buffer ahead instead. While the source rests, the
-// device is topped up three periods at a time, on the line's slope.
+// of it in the device's buffer. The periods that fill the device at a start,
+// before it has made room by playing, have no such time: when a sound server
+// starts to play them is its own affair. A device without a clock of its own
+// is paced by the steady clock half a buffer ahead instead. While the source
+// rests, the device is topped up three periods at a time, on the line's slope.
 class DevicePacer final : public Pacer {
 public:
     explicit DevicePacer(PacedDevice& device);
 
     int64_t Now() const override { return device_.Now(); }
     std::optional<int64_t> AwaitPeriod(int64_t start, int64_t end) override;
-    int64_t PeriodStart(int64_t start) const override;
+    std::optional<int64_t> PeriodStart(int64_t start) const override;
+    bool Sounding() const override;
     void Started() override;
     void SetResting(bool resting) override { resting_ = resting; }
     void Idle() override { idle_->Park(); }
@@ -35,8 +38,6 @@ private:
     PacedDevice& device_;
     std::unique_ptr<sys::Parker> idle_;
     std::optional<DeviceTimeline> timeline_;
-    // The room time of the last period taken before the device set the pace.
-    int64_t unpaced_ = 0;
     // Frames still to be taken, after a start, before the device is full.
     uint32_t filling_ = 0;
     std::unique_ptr<SteadyPacer> steady_;

@@ -74,6 +74,7 @@ void Engine::Detach(Source& source)
 
 void Engine::Started()
 {
+    sounding_.store(false);
     startTime_ = pacer_->Now();
     period_ = 0;
     ++epoch_;
@@ -193,6 +194,7 @@ void Engine::Run_(const sys::StopToken& stop)
             continue;
         }
         if (!running) {
+            sounding_.store(false);
             lock.unlock();
             pacer_->Idle();
             continue;
@@ -206,6 +208,7 @@ void Engine::Run_(const sys::StopToken& stop)
         lock.unlock();
 
         const std::optional<int64_t> until = pacer_->AwaitPeriod(start, end);
+        sounding_.store(pacer_->Sounding());
         if (!until)
             continue;
         lock.lock();

@@ -9,6 +9,7 @@
 #include "pcm/Result.h"
 #include "sys/WorkerThread.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,8 @@ public:
 
     Underruns GetUnderruns();
     int64_t RenderLead();
+    // Any thread. Whether the source plays and the device sounds it (Pacer::Sounding).
+    bool Sounding() const { return sounding_.load(); }
 
 private:
     void Run_(const sys::StopToken& stop);
@@ -81,6 +84,7 @@ private:
     bool stopping_ = false;
     bool closed_ = false;
     bool writeErrorReported_ = false;
+    std::atomic<bool> sounding_{false};
 
     std::unique_ptr<sys::WorkerThread> thread_;
 };

@@ -23,8 +23,14 @@ public:
     virtual void SetResting(bool resting) { (void)resting; }
 
     // The time at which the listener hears the period that starts at start
-    // on the pacer's own count of periods.
-    virtual int64_t PeriodStart(int64_t start) const { return start; }
+    // on the pacer's own count of periods; none while nobody knows yet (a
+    // device that sets its own pace fills its buffer before it plays).
+    virtual std::optional<int64_t> PeriodStart(int64_t start) const { return start; }
+
+    // Whether the device plays what it is given at the pace of its own clock,
+    // its time line settled: a sound server starts to play a new stream, or
+    // one on a sink it resumes, only some time after the stream's first frames.
+    virtual bool Sounding() const { return true; }
 
     // The consumer has handed on everything up to until.
     virtual void PeriodDone(int64_t until) { (void)until; }

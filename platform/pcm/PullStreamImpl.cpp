@@ -51,16 +51,21 @@ void PullStreamImpl::Wake()
         engine_->Stir();
 }
 
-void PullStreamImpl::Produce(int16_t* dst, uint32_t frames, int64_t startTime)
+void PullStreamImpl::Produce(int16_t* dst, uint32_t frames, std::optional<int64_t> startTime)
 {
-    // A failing renderer costs its period, never the consumer thread.
-    try {
-        source_.Render(dst, frames, startTime);
-        return;
-    } catch (const std::exception& e) {
-        VellLogException(std::string("Sound output render: ") + e.what(), __FILE__, __LINE__);
-    } catch (...) {
-        VellLogException("Sound output render: Unknown exception.", __FILE__, __LINE__);
+    // A renderer places its sounds by the time a period is heard. While nobody knows it
+    // (the device fills before it plays), the period is silence and the renderer is not
+    // asked: what it placed there would be heard off its time.
+    if (startTime) {
+        // A failing renderer costs its period, never the consumer thread.
+        try {
+            source_.Render(dst, frames, *startTime);
+            return;
+        } catch (const std::exception& e) {
+            VellLogException(std::string("Sound output render: ") + e.what(), __FILE__, __LINE__);
+        } catch (...) {
+            VellLogException("Sound output render: Unknown exception.", __FILE__, __LINE__);
+        }
     }
     std::fill(dst, dst + static_cast<size_t>(frames) * channels_, int16_t{0});
 }

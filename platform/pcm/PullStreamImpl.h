@@ -23,7 +23,7 @@ public:
 
     bool Running() const override { return started_; }
     bool Resting() override { return started_ && source_.Resting(); }
-    void Produce(int16_t* dst, uint32_t frames, int64_t startTime) override;
+    void Produce(int16_t* dst, uint32_t frames, std::optional<int64_t> startTime) override;
 
 private:
     std::shared_ptr<Engine> engine_;

@@ -181,7 +181,7 @@ bool RingImpl::HasStale(uint32_t frames) const
     return false;
 }
 
-void RingImpl::Produce(int16_t* dst, uint32_t frames, int64_t)
+void RingImpl::Produce(int16_t* dst, uint32_t frames, std::optional<int64_t>)
 {
     const uint32_t bytes = frames * format_.BytesPerFrame();
     auto* out = reinterpret_cast<uint8_t*>(dst);

@@ -36,7 +36,7 @@ public:
 
     bool Running() const override { return playing_; }
     bool HasStale(uint32_t frames) const override;
-    void Produce(int16_t* dst, uint32_t frames, int64_t startTime) override;
+    void Produce(int16_t* dst, uint32_t frames, std::optional<int64_t> startTime) override;
 
 private:
     struct LockedRange {

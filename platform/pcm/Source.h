@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace pcm {
 
@@ -22,8 +23,9 @@ public:
     // Whether the next periods are silence until something new reaches the source.
     virtual bool Resting() { return false; }
 
-    // Fills dst with the next frames frames and moves on past them.
-    virtual void Produce(int16_t* dst, uint32_t frames, int64_t startTime) = 0;
+    // Fills dst with the next frames frames and moves on past them. startTime is
+    // when the first of them is heard; none while nobody knows yet.
+    virtual void Produce(int16_t* dst, uint32_t frames, std::optional<int64_t> startTime) = 0;
 };
 
 }  // namespace pcm

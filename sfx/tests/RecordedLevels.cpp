@@ -1,40 +1,39 @@
 #include "RecordedLevels.h"
 
+#include "MachineWatch.h"
+#include "OwnEvidence.h"
 #include "PulseTestServer.h"
 #include "SinkCapture.h"
-#include "WakeUpProbe.h"
 
 #include <QThread>
 
-#include <memory>
 #include <optional>
 
 namespace sfx_test {
 namespace {
 
-// effects: how many effects act plays, to check the server's dry spells and the
-// machine's wake-ups against; none for a check of the recording alone.
+// effects: how many effects act plays, to check the server's dry spells against, and
+// the machine watched; none for a check of the recording alone.
 Recording Record(const std::string& name, std::optional<uint64_t> effects, const std::function<void()>& act)
 {
     Recording recording;
-    recording.disturbed = pcm_test::RunUndisturbed(3, [&](int run) -> std::string {
+    recording.disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
         pcm_test::SinkCapture capture(TestServer(), std::string(VELL_TEST_ARTIFACTS_DIR) + "/sfx/" + name + "-" +
                                                         std::to_string(run) + ".raw");
         const uint64_t serverUnderruns = TestServer().Underruns();
-        std::unique_ptr<pcm_test::WakeUpProbe> probe;
+        std::optional<pcm_test::MachineWatch> watch;
         if (effects)
-            probe = std::make_unique<pcm_test::WakeUpProbe>();
+            watch.emplace();
         act();
         QThread::msleep(500);
         recording.levels = Levels(capture.Stop());
-        pcm_test::Disturbances disturbances;
-        disturbances.lostSound = capture.LostSound();
-        if (effects) {
-            const uint64_t dry = TestServer().Underruns() - serverUnderruns;
-            disturbances.serverUnderruns = dry > *effects ? dry - *effects : 0;
-            disturbances.lateWakeUp = probe->Latest();
-        }
-        return pcm_test::Reason(disturbances);
+        if (!watch)
+            return pcm_test::Disturbances{capture.LostSound()};
+        const uint64_t dry = TestServer().Underruns() - serverUnderruns;
+        pcm_test::OwnEvidence own;
+        own.serverUnderruns = dry > *effects ? dry - *effects : 0;
+        recording.faults = pcm_test::Faults(own);
+        return watch->Seen(capture.LostSound());
     });
     return recording;
 }

@@ -2,8 +2,9 @@
 // and how fades and stops shape them; and how loud one press of a user file plays
 // through the controller. Wall-clock requests (a stop one second after the start)
 // make these real-time measurements, for an idle machine: a run in which the machine
-// held up the threads that play effects is set aside (RecordedOnTime). The time of such
-// a request counts from the sink's first pull, not from the decoding before it.
+// showed itself disturbed is set aside (RecordedOnTime); a stream of ours that ran dry
+// beyond an effect's end fails the test. The time of such a request counts from the
+// sink's first pull, not from the decoding before it.
 #include "PlayerRig.h"
 #include "PulseTestServer.h"
 #include "RecordedLevels.h"
@@ -11,6 +12,7 @@
 #include "StopEveryRun.h"
 #include "WaitFor.h"
 #include "WriteWav.h"
+#include "MachineWatch.h"
 #include "SinkCapture.h"
 #include "UndisturbedRun.h"
 
@@ -152,16 +154,14 @@ TEST(SfxControllerRealtime, TheFirstEffectStartsAsQuicklyAsALaterOne)
 
     std::vector<double> starts;
     std::vector<Level> levels;
-    const std::string disturbed = pcm_test::RunUndisturbed(1, [&](int) -> std::string {
+    const std::string disturbed = pcm_test::RunUndisturbed(1, [&](int) {
         pcm_test::SinkCapture capture(sfx_test::TestServer(), (folder / "first-play.raw").string());
+        const pcm_test::MachineWatch watch;
         for (const std::string& file : files)
             starts.push_back(StartOfAUserFile(controller, file));
         QThread::msleep(500);
         levels = sfx_test::Levels(capture.Stop());
-        // Not the server's underruns: each effect's stream ends as one.
-        pcm_test::Disturbances disturbances;
-        disturbances.lostSound = capture.LostSound();
-        return pcm_test::Reason(disturbances);
+        return watch.Seen(capture.LostSound());
     });
     VELL_EXPECT_MEASURED(disturbed);
     ASSERT_EQ(starts.size(), files.size());
@@ -192,6 +192,7 @@ TEST(SfxPlayerRealtime, ABeepSoundsOneSecondAndWaitUntilDoneFollowsItsEnd)
         returnedAt = clock.elapsed();
     });
     VELL_EXPECT_MEASURED(recording.disturbed);
+    EXPECT_EQ(recording.faults, "");
     const std::vector<Level>& levels = recording.levels;
     EXPECT_NEAR(AudibleSeconds(levels), 1.0, 0.05);
     ASSERT_GE(finishedAt.load(), 0);
@@ -211,6 +212,7 @@ TEST(SfxPlayerRealtime, AnUrgentStopSilencesAtOnce)
         finished = rig.Finished();
     });
     VELL_EXPECT_MEASURED(recording.disturbed);
+    EXPECT_EQ(recording.faults, "");
     const std::vector<Level>& levels = recording.levels;
     EXPECT_NEAR(AudibleSeconds(levels), 1.0, 0.15);
     EXPECT_EQ(finished, 1);
@@ -224,6 +226,7 @@ TEST(SfxPlayerRealtime, AFadeInRisesFromSilence)
         ASSERT_TRUE(rig.WaitDone());
     });
     VELL_EXPECT_MEASURED(recording.disturbed);
+    EXPECT_EQ(recording.faults, "");
     const std::vector<Level>& levels = recording.levels;
     size_t first = 0;
     while (first < levels.size() && levels[first].Louder() <= -80)
@@ -259,6 +262,7 @@ TEST(SfxPlayerRealtime, AGentleStopFadesOutAndEnds)
         finished = rig.Finished();
     });
     VELL_EXPECT_MEASURED(recording.disturbed);
+    EXPECT_EQ(recording.faults, "");
     const std::vector<Level>& levels = recording.levels;
     EXPECT_TRUE(done);
     EXPECT_EQ(finished, 2);
@@ -289,6 +293,7 @@ TEST(SfxPlayerRealtime, ASeekPlaysTheLastQuarter)
         ASSERT_TRUE(rig.WaitDone());
     });
     VELL_EXPECT_MEASURED(recording.disturbed);
+    EXPECT_EQ(recording.faults, "");
     const std::vector<Level>& levels = recording.levels;
     const double seconds = AudibleSeconds(levels);
     EXPECT_GE(seconds, 0.75);

@@ -9,6 +9,7 @@
 
 #include "vell_midi/Destinations.h"
 #include "vell_midi/SoundFont.h"
+#include "vell_midi/SynthesizerSounds.h"
 #include "vell_midi/TimeSource.h"
 
 #include "endpoints/Endpoints.h"
@@ -31,14 +32,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace showtool {
 namespace {
 
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
-// How long a live play lets the sound device run before the song starts.
-constexpr std::chrono::milliseconds kDeviceRunsBeforeLivePlay{500};
+// How long a live play waits for the sound device to sound at most.
+constexpr std::chrono::seconds kDeviceSoundsWithin{10};
 // The virtual sound device that the built-in synthesizer renders into.
 const char* const kRenderDevice = "render";
 constexpr double kDefaultTailSeconds = 2.0;
@@ -213,11 +213,13 @@ int64_t PlayLive(const std::string& showFolder, const std::string& song, int64_t
     SongEnd end(clock, std::nullopt);
 
     show.LoadSong(song);
-    // The sound device started with the show. A play in the program starts long after
-    // its window opened, from a device that runs and rests; a play at the device's very
-    // start would have its first notes placed by a time line of the device that rests on
-    // a report or two of its room. So the play starts once the device has run a while.
-    std::this_thread::sleep_for(kDeviceRunsBeforeLivePlay);
+    // The sound device started with the show, and a sound server plays its stream only
+    // some time later (a suspended sink takes a while to resume): a note due before then
+    // would be heard late. A play in the program starts from a device long since
+    // sounding; so does this one, as soon as the device sounds.
+    if (!vell_midi::WaitUntilSynthesizersSound(kDeviceSoundsWithin))
+        throw std::runtime_error("the sound device did not start to play within " +
+                                 std::to_string(kDeviceSoundsWithin.count()) + " s");
     std::cout << "playing song " << song << " \"" << show.GetSongNamesBySongNumber()[song] << "\" live" << std::endl;
     const int64_t start = clock.Now();
     show.Play();

@@ -1,8 +1,10 @@
 // The built-in synthesizer on a real sound server, in real time: every note
 // sounds one constant latency after its due time, also between the sound
 // device's periods.
+#include "MachineWatch.h"
 #include "NoteTiming.h"
 #include "OnsetFinder.h"
+#include "OwnEvidence.h"
 #include "PulseNullSink.h"
 #include "SinkCapture.h"
 #include "SynthesizerSink.h"
@@ -50,7 +52,8 @@ struct Step {
 };
 
 // Sends a claves note at each due time, at that time, from a thread of the
-// MIDI output's priority; returns how late the latest send was.
+// MIDI output's priority, as the MIDI output does; returns how late the latest
+// note reached the synthesizer.
 int64_t SendNotes(vell_midi::Sink& sink, const std::vector<int64_t>& due, const Step& step)
 {
     std::promise<int64_t> latest;
@@ -59,9 +62,9 @@ int64_t SendNotes(vell_midi::Sink& sink, const std::vector<int64_t>& due, const 
         for (size_t i = 0; i < due.size(); ++i) {
             const int64_t t = due[i];
             SleepUntil(t);
-            worst = std::max(worst, sys::SteadyTimeSource::Instance().Now() - t);
             const uint8_t on[3] = {0x99, 75, 127};
             sink.Send(on, 3, i >= step.from && step.by > 0 ? t + step.by : t);
+            worst = std::max(worst, sys::SteadyTimeSource::Instance().Now() - t);
             SleepUntil(t + 40 * kMs);
             const uint8_t off[3] = {0x89, 75, 0};
             sink.Send(off, 3, t + 40 * kMs);
@@ -86,11 +89,13 @@ struct Heard {
     std::vector<int64_t> due;
     // How much later than the others each note was heard, against one constant latency (ns).
     std::vector<double> late;
-    // Why every run was set aside, or empty; what the machine showed in the last run.
+    // Why the onsets are not the notes one to one (NoteTiming's PairNotes), or empty.
+    std::string unpaired;
+    // Why every run was set aside, or empty.
     std::string disturbed;
-    pcm_test::Disturbances evidence;
-    // Why a run was set aside though the machine showed nothing, or empty.
-    std::string unfounded;
+    // What the synthesizer, its device and its stream showed of themselves in the run
+    // that counted: faults of theirs.
+    pcm_test::OwnEvidence own;
 };
 
 // Each note's onset, less the common latency, as frames off the 64-frame grid of the first note's.
@@ -113,41 +118,33 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
     pcm_test::PulseNullSink server;
     endpoints::SetDefaultRenderEndpointId("pulse");
     Heard result;
-    const auto play = [&](int run) -> std::string {
+    result.disturbed = pcm_test::RunUndisturbed(5, [&](int run) {
         pcm_test::SinkCapture capture(server, std::string(VELL_TEST_ARTIFACTS_DIR) + "/synthesizer/" + name + "-" +
                                                   std::to_string(run) + ".raw");
+        const pcm_test::MachineWatch watch;
         const auto synthesizer =
             std::dynamic_pointer_cast<vell_midi::SynthesizerSink>(vell_midi::Destinations::Open(0));
         EXPECT_NE(synthesizer, nullptr);
         if (!synthesizer)
-            return "";
+            return pcm_test::Disturbances{};
         const uint64_t serverUnderruns = server.Underruns();
-        const std::vector<int64_t> due = make(sys::SteadyTimeSource::Instance().Now());
-        result.due = due;
-        pcm_test::Disturbances& disturbances = result.evidence;
-        disturbances = {};
-        disturbances.latestSend = SendNotes(*synthesizer, due, step);
-        SleepUntil(due.back() + 300 * kMs);
-        disturbances.underruns = synthesizer->GetUnderruns().count;
-        disturbances.serverUnderruns = server.Underruns() - serverUnderruns;
+        result.due = make(sys::SteadyTimeSource::Instance().Now());
+        result.own = {};
+        result.own.latestSend = SendNotes(*synthesizer, result.due, step);
+        SleepUntil(result.due.back() + 300 * kMs);
+        result.own.underruns = synthesizer->GetUnderruns().count;
+        result.own.serverUnderruns = server.Underruns() - serverUnderruns;
         synthesizer->Close();
         const std::vector<int16_t> samples = capture.Stop();
-        disturbances.lostSound = capture.LostSound();
-        if (const std::string reason = pcm_test::Reason(disturbances); !reason.empty())
-            return reason;
+        const pcm_test::Disturbances seen = watch.Seen(capture.LostSound());
         int peak = 0;
         for (const int16_t sample : samples)
             peak = std::max(peak, std::abs(static_cast<int>(sample)));
-        const pcm_test::HeardNotes heard = pcm_test::PairNotes(pcm_test::FindOnsets(samples, peak / 4, 2000), due, kRate);
+        const pcm_test::HeardNotes heard =
+            pcm_test::PairNotes(pcm_test::FindOnsets(samples, peak / 4, 2000), result.due, kRate);
         result.late = heard.late;
-        EXPECT_EQ(heard.fault, "");
-        return "";
-    };
-    result.disturbed = pcm_test::RunUndisturbed(5, [&](int run) {
-        const std::string reason = play(run);
-        if (!reason.empty() && pcm_test::Reason(result.evidence).empty())
-            result.unfounded = reason;
-        return reason;
+        result.unpaired = heard.fault;
+        return seen;
     });
     return result;
 }
@@ -158,6 +155,8 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
 // give or take kGridResidual frames).
 std::string OneLatencyFault(const Heard& heard, size_t notes)
 {
+    if (!heard.unpaired.empty())
+        return heard.unpaired;
     if (heard.late.size() != notes)
         return std::to_string(heard.late.size()) + " of " + std::to_string(notes) + " notes paired";
     const auto [least, most] = std::minmax_element(heard.late.begin(), heard.late.end());
@@ -188,6 +187,7 @@ TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenC
 {
     const Heard heard = PlayNotes("notes", [](int64_t now) { return NotesFrom(now + 1000 * kMs, 0, kNotes); });
     VELL_EXPECT_MEASURED(heard.disturbed);
+    EXPECT_EQ(pcm_test::Faults(heard.own), "");
     EXPECT_EQ(OneLatencyFault(heard, kNotes), "");
 }
 
@@ -203,18 +203,19 @@ TEST(SynthesizerRealtime, NotesAfterARestSoundAtTheLatencyOfThoseBeforeIt)
         return due;
     });
     VELL_EXPECT_MEASURED(heard.disturbed);
+    EXPECT_EQ(pcm_test::Faults(heard.own), "");
     EXPECT_EQ(OneLatencyFault(heard, 2 * kEach), "");
 }
 
 // The rig itself: every note from the 11th on heard 6 ms later (each sent due that much
 // later) is the fault these tests exist to catch, heard in every run alike. Only what
-// the machine showed sets a run aside, never how the notes were heard, so it fails.
+// the machine showed sets a run aside (RealtimeRig), never how the notes were heard or
+// what the synthesizer showed of itself, so the run counts and the fault is found.
 TEST(SynthesizerRealtime, NotesHeardLaterFromSomeNoteOnAreAFaultNotADisturbance)
 {
     constexpr int kEach = 20;
     const Heard heard =
         PlayNotes("step", [](int64_t now) { return NotesFrom(now + 1000 * kMs, 0, kEach); }, Step{10, 6 * kMs});
-    EXPECT_EQ(heard.unfounded, "") << "a run set aside for how its notes were heard";
     VELL_EXPECT_MEASURED(heard.disturbed);
     EXPECT_NE(OneLatencyFault(heard, kEach), "");
 }

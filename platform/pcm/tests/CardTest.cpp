@@ -23,19 +23,19 @@ constexpr uint32_t kRate = 44100;
 constexpr double kBlockNanoseconds = 64.0 * kSecond / kRate;
 
 // Compares the time each period is said to be heard at with the time the
-// card really plays its first frame: the card starts with the first period
-// and plays clockRate x 44100 frames a second of virtual time from then on.
+// card really plays its first frame: the card starts at virtual time 0 with the
+// four periods of silence that fill it, before it has played (no period then has
+// a time to render for), and plays clockRate x 44100 frames a second of virtual
+// time from then on.
 class TimelineProbe final : public pcm::RenderSource {
 public:
-    TimelineProbe(sys::VirtualClock& clock, double clockRate) : clock_(clock), clockRate_(clockRate) {}
+    explicit TimelineProbe(double clockRate) : clockRate_(clockRate) {}
 
     void Render(int16_t* dst, uint32_t frames, int64_t startTime) override
     {
-        if (!started_)
-            started_ = clock_.Now();
-        const long double played = *started_ + frames_ * 1e9L / (kRate * clockRate_);
+        const long double played = (kFillFrames + frames_) * 1e9L / (kRate * clockRate_);
         lastError = static_cast<double>(startTime - played);
-        if (played - *started_ > 10 * kSecond)
+        if (played > 10 * kSecond)
             worstSettledError = std::max(worstSettledError, std::fabs(lastError));
         frames_ += frames;
         std::fill(dst, dst + 2 * frames, int16_t{0});
@@ -45,9 +45,8 @@ public:
     double worstSettledError = 0;
 
 private:
-    sys::VirtualClock& clock_;
+    static constexpr uint64_t kFillFrames = 4 * kRate / 100;
     const double clockRate_;
-    std::optional<int64_t> started_;
     uint64_t frames_ = 0;
 };
 
@@ -103,7 +102,7 @@ TEST(Card, AnHourOnACardAlittleFastOrSlowHasNoUnderrunAndItsTimeLineFollowsTheCa
         sys::VirtualClock clock;
         const std::string name = "card-hour";
         pcm::VirtualDevices::Configure(name, pcm::VirtualOptions::Card(clock, clockRate));
-        TimelineProbe probe(clock, clockRate);
+        TimelineProbe probe(clockRate);
         const std::unique_ptr<pcm::Device> device = Play(name, probe, 3600 * kSecond);
 
         EXPECT_EQ(device->GetUnderruns().count, 0u);

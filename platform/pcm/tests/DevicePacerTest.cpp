@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,14 @@ pcm::PacedDevice::Room Found(int64_t time, uint32_t frames, bool waited)
     return room;
 }
 
+// When the pacer says the period it took last is heard; a failure when it gives no time.
+int64_t Heard(const pcm::DevicePacer& pacer)
+{
+    const std::optional<int64_t> start = pacer.PeriodStart(0);
+    EXPECT_TRUE(start.has_value()) << "the period has no time";
+    return start.value_or(0);
+}
+
 // The device starts at 1 s and is filled; then it makes room for one period
 // every 10 ms from 1.003 s on, seen on time, ten times (the last at 1.093 s).
 std::deque<pcm::PacedDevice::Room> SettledRooms()
@@ -107,12 +116,47 @@ std::vector<double> StartErrors(const std::vector<int64_t>& lateBy, bool firstFo
         if (k < kBuffer / kPeriod)
             continue;
         const int64_t truth = firstRoom + static_cast<int64_t>(k - kBuffer / kPeriod) * kPeriodTime + kAhead;
-        errors.push_back(static_cast<double>(pacer.PeriodStart(0) - truth));
+        errors.push_back(static_cast<double>(Heard(pacer) - truth));
     }
     return errors;
 }
 
 }  // namespace
+
+// The periods that fill the device at its start, and again after it restarted, have no
+// time: when a sound server starts to play them is its own affair (it was taken as the
+// time of the room before each, and a play's first stroke was heard up to 9 ms early).
+// Each first period after a fill has the time of the room the device made by playing,
+// and the device sounds once the line rests on ten such rooms.
+TEST(DevicePacer, ThePeriodsThatFillTheDeviceHaveNoTimeAndItSoundsOnceTenRoomsWereMadeByPlaying)
+{
+    const auto roomAt = [](int64_t start, int64_t n) { return start + 3 * kMs + n * kPeriodTime; };
+    std::deque<pcm::PacedDevice::Room> rooms;
+    for (const int64_t start : {1000 * kMs, 2000 * kMs}) {
+        for (uint32_t taken = 0; taken < kBuffer; taken += kPeriod) {
+            rooms.push_back(Found(start, kBuffer - taken, false));
+            rooms.back().restarted = start > 1000 * kMs && taken == 0;
+        }
+        for (int64_t n = 0; n < 12; ++n)
+            rooms.push_back(Found(roomAt(start, n), kPeriod, true));
+    }
+    ScriptedDevice device(rooms);
+    pcm::DevicePacer pacer(device);
+    pacer.Started();
+    for (const int64_t start : {1000 * kMs, 2000 * kMs}) {
+        SCOPED_TRACE(start == 1000 * kMs ? "the start" : "a restart");
+        for (uint32_t taken = 0; taken < kBuffer; taken += kPeriod) {
+            ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
+            EXPECT_EQ(pacer.PeriodStart(0), std::nullopt) << "fill period " << taken / kPeriod;
+            EXPECT_FALSE(pacer.Sounding());
+        }
+        for (int64_t n = 0; n < 12; ++n) {
+            ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
+            EXPECT_EQ(pacer.PeriodStart(0), roomAt(start, n) + kAhead) << "period " << n << " after the fill";
+            EXPECT_EQ(pacer.Sounding(), n >= 9) << "period " << n << " after the fill";
+        }
+    }
+}
 
 TEST(DevicePacer, TheLineStartsWithTheFirstRoomTheDeviceMadeEvenWhenItWasFoundWithoutAWait)
 {
@@ -152,7 +196,7 @@ TEST(DevicePacer, ARestingOutputSleepsUntilThreePeriodsAreFreeThenTakesThemAtOnc
     std::vector<int64_t> heard;
     for (int k = 0; k < 6; ++k) {
         ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
-        heard.push_back(pacer.PeriodStart(0));
+        heard.push_back(Heard(pacer));
     }
     EXPECT_EQ(device.sleeps, (std::vector<int64_t>{1123500000, 1153500000}));
     // The rooms for the periods appeared at 1.103 s, 1.113 s, ...: each is heard 30 ms later.
@@ -203,7 +247,7 @@ TEST(DevicePacer, AfterFiveSecondsOfRestTheLineStartsAfreshBeforeTheRestGoesOn)
         sleptBefore.push_back(device.sleeps.size());
         ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value()) << "period " << n;
         if (n >= 511 && n <= 520) {
-            EXPECT_EQ(pacer.PeriodStart(0), roomAt(n) + kAhead) << "period " << n;
+            EXPECT_EQ(Heard(pacer), roomAt(n) + kAhead) << "period " << n;
         }
     }
     ASSERT_EQ(device.sleeps.size(), 168u);
@@ -245,7 +289,7 @@ TEST(DevicePacer, RoomsFoundWhenARestEndsDoNotMoveTheLine)
     const auto takeHeardOnTime = [&](int64_t count) {
         for (int64_t k = 0; k < count; ++k, ++n) {
             ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value()) << "period " << n;
-            EXPECT_NEAR(static_cast<double>(pacer.PeriodStart(0)), static_cast<double>(roomAt(n) + kAhead),
+            EXPECT_NEAR(static_cast<double>(Heard(pacer)), static_cast<double>(roomAt(n) + kAhead),
                         0.25 * kMs)
                 << "period " << n;
         }
@@ -284,7 +328,7 @@ LateRoomsSeen SeeLateRooms(const std::vector<int64_t>& lateBy, int64_t heardLate
     LateRoomsSeen seen;
     for (int64_t n = 10; n < 50; ++n) {
         EXPECT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
-        seen.errors.push_back(static_cast<double>(pacer.PeriodStart(0) - (roomAt(n) + heardLater + kAhead)));
+        seen.errors.push_back(static_cast<double>(Heard(pacer) - (roomAt(n) + heardLater + kAhead)));
     }
     seen.silences = device.silences;
     return seen;

@@ -37,6 +37,12 @@ public:
     // How long before it is heard a period of sound is rendered, at most (0 for
     // a device that takes each period when it is due).
     int64_t GetRenderLead() const;
+    // Whether the device plays its ring or stream now, at its own pace: a sound server
+    // plays a new stream, or one on a sink it resumes, only some time after the stream
+    // starts, and until the device has played a tenth of a second of it nobody knows
+    // when what it is given is heard. A device without a clock of its own sounds as
+    // soon as it plays.
+    bool Sounding() const;
 
     // Ends consumption and closes the backend (a WAV capture is put in place).
     // Also done by the destructor.

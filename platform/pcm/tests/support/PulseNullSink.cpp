@@ -52,6 +52,10 @@ PulseNullSink::PulseNullSink(const std::string& sinkArguments) : folder_(MakeFol
                                         "--use-pid-file=no",
                                         "--realtime=no",
                                         "--high-priority=no",
+                                        // The clients' sound comes through the socket: with shared
+                                        // memory the server once aborted on its count of imported
+                                        // blocks as a stream of ours was freed, failing a test.
+                                        "--disable-shm=yes",
                                         "--log-target=stderr",
                                         // Its debug lines say when a stream of ours ran dry (Underruns).
                                         "--log-level=debug",
@@ -116,6 +120,42 @@ std::string PulseNullSink::State() const
     for (size_t lines = 0; from > 0 && lines <= kLastLines; --from)
         lines += log[from - 1] == '\n' ? 1 : 0;
     return state + "; the end of its log:\n" + log.substr(from);
+}
+
+void PulseNullSink::SetSuspended(bool suspended)
+{
+    if (RunToEnd({"pactl", "-s", server_, "suspend-sink", kSinkName, suspended ? "1" : "0"}, environment_,
+                 kStartSeconds) != 0)
+        throw std::runtime_error(std::string("the PulseAudio test server did not ") +
+                                 (suspended ? "suspend" : "resume") + " its sink\n" + State());
+    const auto now = std::chrono::steady_clock::now();
+    if (suspended && !suspendedSince_)
+        suspendedSince_ = now;
+    if (!suspended && suspendedSince_) {
+        suspended_ += now - *suspendedSince_;
+        suspendedSince_.reset();
+    }
+}
+
+size_t PulseNullSink::PlaybackStreams() const
+{
+    const std::string listed = folder_ + "/sink-inputs";
+    {
+        ChildProcess list({"pactl", "-s", server_, "list", "short", "sink-inputs"}, environment_, listed, "");
+        if (list.Wait(kStartSeconds) != 0)
+            throw std::runtime_error("the PulseAudio test server did not list its streams\n" + State());
+    }
+    std::istringstream lines(ReadText(listed));
+    size_t streams = 0;
+    for (std::string line; std::getline(lines, line);)
+        streams += line.empty() ? 0 : 1;
+    return streams;
+}
+
+std::chrono::steady_clock::duration PulseNullSink::Suspended() const
+{
+    return suspended_ + (suspendedSince_ ? std::chrono::steady_clock::now() - *suspendedSince_
+                                         : std::chrono::steady_clock::duration{});
 }
 
 PulseNullSink::~PulseNullSink()

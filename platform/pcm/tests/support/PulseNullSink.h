@@ -2,6 +2,8 @@
 
 #include "ChildProcess.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +41,14 @@ public:
     // Whether the server still runs, and the last lines of its log: what a client that
     // cannot reach it reports.
     std::string State() const;
+    // Suspends the sink, as a desktop server does with an idle one, or resumes it: a
+    // stream on a suspended sink is not played and its monitor records nothing.
+    // Throws std::runtime_error when the server does not do it.
+    void SetSuspended(bool suspended);
+    // How long the sink has been suspended so far, all told.
+    std::chrono::steady_clock::duration Suspended() const;
+    // How many playback streams the server has now.
+    size_t PlaybackStreams() const;
 
 private:
     void Clean_();
@@ -49,6 +59,8 @@ private:
     std::vector<std::string> environment_;
     std::unique_ptr<ChildProcess> process_;
     std::optional<std::string> previousServer_;
+    std::chrono::steady_clock::duration suspended_{};
+    std::optional<std::chrono::steady_clock::time_point> suspendedSince_;
 };
 
 }  // namespace pcm_test

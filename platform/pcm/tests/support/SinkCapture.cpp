@@ -11,7 +11,7 @@
 
 namespace pcm_test {
 
-SinkCapture::SinkCapture(const PulseNullSink& sink, std::string path) : path_(std::move(path))
+SinkCapture::SinkCapture(const PulseNullSink& sink, std::string path) : sink_(sink), path_(std::move(path))
 {
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
     recorder_ = std::make_unique<ChildProcess>(
@@ -35,6 +35,7 @@ SinkCapture::SinkCapture(const PulseNullSink& sink, std::string path) : path_(st
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     started_ = std::chrono::steady_clock::now();
+    suspendedBefore_ = sink.Suspended();
 }
 
 SinkCapture::~SinkCapture() = default;
@@ -65,7 +66,9 @@ std::string SinkCapture::LostSound() const
 
 std::vector<int16_t> SinkCapture::Stop()
 {
-    elapsedSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    elapsedSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_ -
+                                                    (sink_.Suspended() - suspendedBefore_))
+                          .count();
     recorder_->End();
     std::ifstream in(path_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -32,17 +32,19 @@ public:
     int Overruns() const;
     // After Stop: why the recording cannot be trusted, or an empty text. The sink
     // plays on its own clock, so a recording holds as many frames as the sink's
-    // time that passed while it ran; a recorder that fell behind loses frames
-    // without a word, and pairing what it heard with what was due would blame
-    // the program for the machine.
+    // time that passed while it ran and the sink was not suspended; a recorder that
+    // fell behind loses frames without a word, and pairing what it heard with what
+    // was due would blame the program for the machine.
     std::string LostSound() const;
     // The recorder's process, for tests that disturb it.
     pid_t RecorderPid() const { return recorder_->Pid(); }
 
 private:
+    const PulseNullSink& sink_;
     std::string path_;
     std::unique_ptr<ChildProcess> recorder_;
     std::chrono::steady_clock::time_point started_;
+    std::chrono::steady_clock::duration suspendedBefore_{};
     double elapsedSeconds_ = 0.0;
     uint64_t frames_ = 0;
 };

@@ -1,37 +1,47 @@
 #include "UndisturbedRun.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 
 namespace pcm_test {
+namespace {
+
+std::string Milliseconds(int64_t nanoseconds)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << static_cast<double>(nanoseconds) / 1e6 << " ms";
+    return text.str();
+}
+
+}  // namespace
 
 std::string Reason(const Disturbances& disturbances)
 {
     std::string reasons;
     auto add = [&reasons](const std::string& reason) { reasons += (reasons.empty() ? "" : "; ") + reason; };
-    if (disturbances.underruns > 0)
-        add(std::to_string(disturbances.underruns) + " underruns");
-    if (disturbances.serverUnderruns > 0)
-        add("the sound server's stream ran dry " + std::to_string(disturbances.serverUnderruns) +
-            " times of its own");
     if (!disturbances.lostSound.empty())
         add(disturbances.lostSound);
-    if (disturbances.latestSend > kLateSend)
-        add("a message was sent " + std::to_string(disturbances.latestSend / 1000000) + " ms after its due time");
     if (disturbances.lateWakeUp > kLateWakeUp)
-        add("a thread woke " + std::to_string(disturbances.lateWakeUp / 1000000) + " ms after its time");
+        add("a thread of the test's own woke " + Milliseconds(disturbances.lateWakeUp) + " after its time");
+    if (disturbances.cpuPressure > kBusyCpu)
+        add("some task waited for a processor " + std::to_string(std::lround(disturbances.cpuPressure * 100)) +
+            " % of the run (/proc/pressure/cpu)");
     return reasons;
 }
 
-std::string RunUndisturbed(int attempts, const std::function<std::string(int)>& attempt)
+std::string RunUndisturbed(int attempts, const std::function<Disturbances(int)>& attempt)
 {
     const auto until = std::chrono::steady_clock::now() + kRunsFor;
     std::string reasons;
     int run = 1;
     for (; run <= attempts; ++run) {
-        const std::string reason = attempt(run);
+        const std::string reason = Reason(attempt(run));
         if (reason.empty())
             return "";
         std::cout << "Set aside run " << run << ": " << reason << std::endl;

@@ -7,31 +7,30 @@
 
 namespace pcm_test {
 
-// What shows, apart from the sound measured, that the machine disturbed a run. How
-// the sound was heard is never a reason: a steady fault (every note from some note
-// on heard later, say) would read as a busy machine and pass in every run.
+// What the machine showed of itself during a run: the only evidence on which a run is
+// set aside, for the code under test cannot bring any of it about. What that code shows
+// of itself (its device's or its stream's dry spells, its own lines, its late sends, the
+// pace it keeps) never sets a run aside, however busy the machine: a fault of ours shows
+// there too, so it counts as a failure (OwnEvidence).
 struct Disturbances {
-    // The sound device's own count of times it ran dry.
-    uint64_t underruns = 0;
-    // Times the sound server says a stream of ours ran dry (PulseNullSink::Underruns),
-    // which reaches no client: the server plays silence in the middle of the stream.
-    // Those the test brings about itself (a stall, the end of a sound) are not counted.
-    uint64_t serverUnderruns = 0;
     // Why the recording cannot be trusted (SinkCapture::LostSound), or empty.
     std::string lostSound;
-    // The most any message reached its output after its due time (nanoseconds).
-    int64_t latestSend = 0;
-    // The most a thread beside the code measured woke after its time (nanoseconds):
-    // the stalling render thread, or a WakeUpProbe.
+    // The most a thread of the test's own woke after its time (nanoseconds): a WakeUpProbe,
+    // or a thread the test stalls on purpose.
     int64_t lateWakeUp = 0;
+    // The share of the run's time in which some task of the system waited for a
+    // processor (CpuPressure), from 0 to 1.
+    double cpuPressure = 0;
 };
 
-// A message that reaches its output this much after its due time was held up by the
-// machine: the output's sending thread runs at a raised priority and wakes at the time.
-constexpr int64_t kLateSend = 5000000;
-// A thread that wakes this much after its time was held up by the machine: on an idle
-// one, threads of any priority wake within a fraction of a millisecond.
+// A thread of the test's own that wakes this much after its time was held up by the
+// machine: on an idle one, threads of any priority wake within a fraction of a
+// millisecond. Well below the lateness that fails a send of ours (kLateSend), so that
+// a stall of the machine that held up a thread of ours that long held up the probe
+// (WakeUpProbe) too.
 constexpr int64_t kLateWakeUp = 5000000;
+// Some task waited for a processor this much of the run: the machine was busy.
+constexpr double kBusyCpu = 0.1;
 
 // Why the run is set aside, or an empty text.
 std::string Reason(const Disturbances& disturbances);
@@ -40,15 +39,13 @@ std::string Reason(const Disturbances& disturbances);
 // first one, so that the test ends within its limit, however many runs it may take.
 constexpr std::chrono::seconds kRunsFor{60};
 
-// Real-time measurements on a shared machine: runs attempt (given its number,
-// from 1) until one run is undisturbed, at most attempts times (fewer when kRunsFor
-// has passed). attempt
-// returns why its run was disturbed (Reason), or an empty text for an
-// undisturbed run. Each run set aside is printed with its reason. Returns an
-// empty text once a run was undisturbed, else a message that lists the reasons
-// of every run, for VELL_EXPECT_MEASURED. A real fault shows in every run, so
-// repeating never lets one pass.
-std::string RunUndisturbed(int attempts, const std::function<std::string(int)>& attempt);
+// Real-time measurements on a shared machine: runs attempt (given its number, from 1)
+// until one run is undisturbed (Reason of what attempt returns is empty), at most
+// attempts times (fewer when kRunsFor has passed). Each run set aside is printed with
+// its reason. Returns an empty text once a run was undisturbed, else a message that lists
+// the reasons of every run, for VELL_EXPECT_MEASURED. A real fault shows in every run,
+// so repeating never lets one pass.
+std::string RunUndisturbed(int attempts, const std::function<Disturbances(int)>& attempt);
 
 // Whether a test whose runs were all disturbed fails (scripts/test --realtime sets
 // VELL_REALTIME_MUST_MEASURE=1) rather than being skipped.

@@ -17,7 +17,7 @@ void WakeUpProbe::Run_()
 {
     using Clock = std::chrono::steady_clock;
     while (!stop_.load()) {
-        const auto due = Clock::now() + std::chrono::milliseconds(10);
+        const auto due = Clock::now() + std::chrono::milliseconds(2);
         std::this_thread::sleep_until(due);
         const int64_t late = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - due).count();
         latest_.store(std::max(latest_.load(), late));

@@ -6,9 +6,11 @@
 
 namespace pcm_test {
 
-// A thread of normal priority that asks to wake every 10 ms while it lives and notes
-// how late it woke: the machine holding up such threads (the ones that fade, stop and
-// feed sound effects), seen apart from anything the code measured does.
+// A thread of normal priority that asks to wake every 2 ms while it lives and notes how
+// late it woke: the machine holding up such threads (the ones that send MIDI messages,
+// feed the sound device, fade, stop and feed sound effects, where no raised priority is
+// granted), seen apart from anything the code measured does. Waking that often, it is
+// held up by a stall of the machine that holds up another thread by more than 2 ms.
 class WakeUpProbe {
 public:
     WakeUpProbe();
