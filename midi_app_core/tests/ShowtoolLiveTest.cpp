@@ -237,7 +237,7 @@ TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
         due = ClickTimes(strokes);
         heard = Strokes(play, due);
         return play.machine;
-    });
+    }, own);
     VELL_EXPECT_MEASURED(disturbed);
     EXPECT_EQ(pcm_test::Faults(own), "");
     ASSERT_EQ(due.size(), kStrokes);
@@ -279,7 +279,7 @@ TEST(ShowtoolLive, OnASuspendedSinkThePlayStartsOnceTheDeviceSoundsAndItsFirstSt
         due = ClickTimes(strokes);
         heard = Strokes(play, due);
         return play.machine;
-    });
+    }, own);
     VELL_EXPECT_MEASURED(disturbed);
     EXPECT_EQ(pcm_test::Faults(own), "");
     ASSERT_GE(due.size(), 6u);
@@ -312,7 +312,7 @@ TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes
         due = NoteTimes(notes);
         heard = pcm_test::PairNotes(LiveOnsets(play.samples), due, pcm_test::PulseNullSink::kRate);
         return play.machine;
-    });
+    }, own);
     VELL_EXPECT_MEASURED(disturbed);
     EXPECT_EQ(pcm_test::Faults(own), "");
     EXPECT_GE(due.size(), 40u);

@@ -17,6 +17,7 @@ namespace {
 Recording Record(const std::string& name, std::optional<uint64_t> effects, const std::function<void()>& act)
 {
     Recording recording;
+    pcm_test::OwnEvidence own;
     recording.disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
         pcm_test::SinkCapture capture(TestServer(), std::string(VELL_TEST_ARTIFACTS_DIR) + "/sfx/" + name + "-" +
                                                         std::to_string(run) + ".raw");
@@ -30,11 +31,11 @@ Recording Record(const std::string& name, std::optional<uint64_t> effects, const
         if (!watch)
             return pcm_test::Disturbances{capture.LostSound()};
         const uint64_t dry = TestServer().Underruns() - serverUnderruns;
-        pcm_test::OwnEvidence own;
+        own = {};
         own.serverUnderruns = dry > *effects ? dry - *effects : 0;
         recording.faults = pcm_test::Faults(own);
         return watch->Seen(capture.LostSound());
-    });
+    }, own);
     return recording;
 }
 

@@ -145,7 +145,7 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
         result.late = heard.late;
         result.unpaired = heard.fault;
         return seen;
-    });
+    }, result.own);
     return result;
 }
 

@@ -258,7 +258,7 @@ TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
         device.reset();
         onsets = pcm_test::FindOnsets(capture.Stop(), 3000, kBurstSpacing / 2);
         return watch.Seen(capture.LostSound());
-    });
+    }, own);
     VELL_EXPECT_MEASURED(disturbed);
     EXPECT_EQ(pcm_test::Faults(own), "");
     // The device's clock sets the pace: a second of frames a second, give or take

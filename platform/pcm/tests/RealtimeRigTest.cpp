@@ -1,7 +1,8 @@
 // The real-time tests' rule for setting a run aside: only what the machine showed of
 // itself counts (a probe thread of the test's own woken late, the recorder losing sound,
 // busy processors). What the code under test showed of itself (dry spells, its own lines,
-// late sends) never sets a run aside: the run counts, and those are its failures.
+// late sends) never sets a run aside: the run counts, and those are its failures, unless
+// the machine stalled long enough to account for them.
 #include "CpuPressure.h"
 #include "OwnEvidence.h"
 #include "UndisturbedRun.h"
@@ -34,10 +35,23 @@ TEST(RealtimeRig, OnlyTheMachineSetsARunAsideAndWhatTheCodeShowedOfItselfFailsTh
         {"a quiet machine; our device ran dry and the program said so", {}, {2, 0, 1, 0}, "",
          "the sound device ran dry 2 times; the program said once that it ran out of sound"},
         {"a quiet machine; a message sent as late as may be", {}, {0, 0, 0, 10 * kMs}, "", ""},
-        {"the probe woke 5.5 ms late; our stream ran dry", {"", 5500000, 0}, {0, 1, 0, 0},
-         "a thread of the test's own woke 5.5 ms after its time", "the sound server's stream ran dry once"},
-        {"the recorder lost sound", {"the recorder lost sound 2 times", 0, 0}, {}, "the recorder lost sound 2 times",
-         ""},
+        // A stall the code under test did not show in anything may have moved what was measured.
+        {"the probe woke 5.5 ms late; nothing of ours", {"", 5500000, 0}, {},
+         "a thread of the test's own woke 5.5 ms after its time", ""},
+        // Too short a stall to empty a stream, or to hold up a send that long: the code's own doing.
+        {"the probe woke 9 ms late; our stream ran dry", {"", 9000000, 0}, {0, 1, 0, 0}, "",
+         "the sound server's stream ran dry once"},
+        {"the probe woke 9 ms late; the program ran out of sound", {"", 9000000, 0}, {0, 0, 1, 0}, "",
+         "the program said once that it ran out of sound"},
+        {"the probe woke 9 ms late; a message sent 25 ms late", {"", 9000000, 0}, {0, 0, 0, 25 * kMs}, "",
+         "a message was sent 25.0 ms after its due time"},
+        {"the probe woke 24 ms late; our stream ran dry and a message went 25 ms late", {"", 24000000, 0},
+         {0, 1, 0, 25 * kMs}, "a thread of the test's own woke 24.0 ms after its time",
+         "the sound server's stream ran dry once; a message was sent 25.0 ms after its due time"},
+        {"the probe woke 22 ms late; a message sent 25 ms late", {"", 22000000, 0}, {0, 0, 0, 25 * kMs}, "",
+         "a message was sent 25.0 ms after its due time"},
+        {"the recorder lost sound; our stream ran dry", {"the recorder lost sound 2 times", 0, 0}, {0, 1, 0, 0},
+         "the recorder lost sound 2 times", "the sound server's stream ran dry once"},
         {"processors busy a third of the run", {"", 0, 0.34}, {},
          "some task waited for a processor 34 % of the run (/proc/pressure/cpu)", ""},
     };
@@ -47,7 +61,7 @@ TEST(RealtimeRig, OnlyTheMachineSetsARunAsideAndWhatTheCodeShowedOfItselfFailsTh
         const std::string disturbed = pcm_test::RunUndisturbed(2, [&](int) {
             ++runs;
             return c.machine;
-        });
+        }, c.own);
         if (*c.reason == '\0') {
             EXPECT_EQ(disturbed, "");
             EXPECT_EQ(runs, 1) << "the first run counts";

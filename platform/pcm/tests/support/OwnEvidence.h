@@ -20,9 +20,10 @@ struct OwnEvidence {
 };
 
 // A message that reaches its output this much after its due time was sent late by the
-// program: the output's thread wakes at the time, and a probe thread of the test's own
-// woke within kLateWakeUp meanwhile. Later than this, the built-in synthesizer sounds it
-// late too (it takes messages up to 10 ms late at their time).
+// program: the output's thread wakes at the time, unless the machine held it up, which
+// then held up a probe thread of the test's own about as long (Reason). Later than this,
+// the built-in synthesizer sounds it late too (it takes messages up to 10 ms late at
+// their time).
 constexpr int64_t kLateSend = 10000000;
 
 // The faults the evidence shows, or an empty text.

@@ -1,5 +1,7 @@
 #include "UndisturbedRun.h"
 
+#include "WakeUpProbe.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -21,13 +23,26 @@ std::string Milliseconds(int64_t nanoseconds)
 
 }  // namespace
 
-std::string Reason(const Disturbances& disturbances)
+namespace {
+
+// Whether a stall of the machine this long accounts for every fault the code showed.
+bool AccountsFor(int64_t stall, const OwnEvidence& own)
+{
+    if (own.latestSend > kLateSend && own.latestSend > stall + WakeUpProbe::kPeriod)
+        return false;
+    const bool ranDry = own.underruns > 0 || own.serverUnderruns > 0 || own.ranOutLines > 0;
+    return !ranDry || stall >= kStallThatEmptiesAStream;
+}
+
+}  // namespace
+
+std::string Reason(const Disturbances& disturbances, const OwnEvidence& own)
 {
     std::string reasons;
     auto add = [&reasons](const std::string& reason) { reasons += (reasons.empty() ? "" : "; ") + reason; };
     if (!disturbances.lostSound.empty())
         add(disturbances.lostSound);
-    if (disturbances.lateWakeUp > kLateWakeUp)
+    if (disturbances.lateWakeUp > kLateWakeUp && AccountsFor(disturbances.lateWakeUp, own))
         add("a thread of the test's own woke " + Milliseconds(disturbances.lateWakeUp) + " after its time");
     if (disturbances.cpuPressure > kBusyCpu)
         add("some task waited for a processor " + std::to_string(std::lround(disturbances.cpuPressure * 100)) +
@@ -35,13 +50,14 @@ std::string Reason(const Disturbances& disturbances)
     return reasons;
 }
 
-std::string RunUndisturbed(int attempts, const std::function<Disturbances(int)>& attempt)
+std::string RunUndisturbed(int attempts, const std::function<Disturbances(int)>& attempt, const OwnEvidence& own)
 {
     const auto until = std::chrono::steady_clock::now() + kRunsFor;
     std::string reasons;
     int run = 1;
     for (; run <= attempts; ++run) {
-        const std::string reason = Reason(attempt(run));
+        const Disturbances seen = attempt(run);
+        const std::string reason = Reason(seen, own);
         if (reason.empty())
             return "";
         std::cout << "Set aside run " << run << ": " << reason << std::endl;
