@@ -25,13 +25,17 @@ std::string Milliseconds(int64_t nanoseconds)
 
 namespace {
 
-// Whether a stall of the machine this long accounts for every fault the code showed.
-bool AccountsFor(int64_t stall, const OwnEvidence& own)
+// Whether a stall of the machine this long sets the run aside: it accounts for every
+// fault the code showed, and where the code showed none, it was long enough to have
+// moved what the run measured.
+bool SetsAside(int64_t stall, const OwnEvidence& own)
 {
     if (own.latestSend > kLateSend && own.latestSend > stall + WakeUpProbe::kPeriod)
         return false;
     const bool ranDry = own.underruns > 0 || own.serverUnderruns > 0 || own.ranOutLines > 0;
-    return !ranDry || stall >= kStallThatEmptiesAStream;
+    if (ranDry || own.latestSend > kLateSend)
+        return !ranDry || stall >= kStallThatEmptiesAStream;
+    return stall >= kStallThatEmptiesAStream;
 }
 
 }  // namespace
@@ -42,7 +46,7 @@ std::string Reason(const Disturbances& disturbances, const OwnEvidence& own)
     auto add = [&reasons](const std::string& reason) { reasons += (reasons.empty() ? "" : "; ") + reason; };
     if (!disturbances.lostSound.empty())
         add(disturbances.lostSound);
-    if (disturbances.lateWakeUp > kLateWakeUp && AccountsFor(disturbances.lateWakeUp, own))
+    if (disturbances.lateWakeUp > kLateWakeUp && SetsAside(disturbances.lateWakeUp, own))
         add("a thread of the test's own woke " + Milliseconds(disturbances.lateWakeUp) + " after its time");
     if (disturbances.cpuPressure > kBusyCpu)
         add("some task waited for a processor " + std::to_string(std::lround(disturbances.cpuPressure * 100)) +

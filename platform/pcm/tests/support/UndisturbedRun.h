@@ -43,8 +43,10 @@ constexpr int64_t kStallThatEmptiesAStream = 20000000;
 // run aside only where it accounts for every fault the code under test showed of itself
 // (own): a send late by more than the stall (less the probe's period) or a dry spell
 // after a stall shorter than kStallThatEmptiesAStream was the code's own doing, and the
-// run counts. A run whose code showed no fault is set aside on any late thread, as the
-// stall may have moved what the run measured.
+// run counts. Where the code showed no fault, a stall sets the run aside from
+// kStallThatEmptiesAStream on: a shorter one is what the code must absorb (it places
+// notes and sound by the device's clock, not by when its threads woke), and a virtual
+// machine's processors are held up that long every few seconds.
 std::string Reason(const Disturbances& disturbances, const OwnEvidence& own = {});
 
 // A busy machine makes every run slower: no run starts after this much time from the
