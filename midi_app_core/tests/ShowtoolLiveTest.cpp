@@ -209,6 +209,38 @@ HeardStrokes Strokes(const LivePlay& play, const std::vector<int64_t>& due)
     return heard;
 }
 
+// The click show played live, up to three times until the machine leaves a run alone: the
+// strokes logged up to until, how they were heard, what the program showed of itself, and
+// why every run was set aside, if each was.
+struct ClickPlay {
+    std::vector<int64_t> due;
+    HeardStrokes heard;
+    pcm_test::OwnEvidence own;
+    std::string disturbed;
+};
+
+ClickPlay PlayClicks(const std::string& name, int seconds, int64_t until, Sink sink)
+{
+    pcm_test::PulseNullSink server;
+    std::filesystem::create_directories(Artifact(""));
+    const std::string soundFont = Artifact("bursts.sf2");
+    pcm_test::WriteBurstSoundFont(soundFont);
+    ClickPlay click;
+    click.disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
+        TempFolder folder;
+        click_show::Write(folder.Path().string());
+        LivePlay play = PlayLive(server, folder.Path().string(), "1", name + "-" + std::to_string(run), seconds,
+                                 soundFont, sink);
+        const std::vector<Logged> strokes = NoteOns(play.log, until, true);
+        click.own = play.own;
+        click.own.latestSend = LatestSend(strokes);
+        click.due = ClickTimes(strokes);
+        click.heard = Strokes(play, click.due);
+        return play.machine;
+    }, click.own);
+    return click;
+}
+
 }  // namespace
 
 // The click of 9 bars of a show whose track plays no note, at 120 quarter notes a minute,
@@ -219,27 +251,11 @@ TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
 {
     constexpr int kSeconds = 19;
     constexpr size_t kStrokes = 36;
-    pcm_test::PulseNullSink server;
-    std::filesystem::create_directories(Artifact(""));
-    const std::string soundFont = Artifact("bursts.sf2");
-    pcm_test::WriteBurstSoundFont(soundFont);
-    std::vector<int64_t> due;
-    HeardStrokes heard;
-    pcm_test::OwnEvidence own;
-    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
-        TempFolder folder;
-        click_show::Write(folder.Path().string());
-        LivePlay play =
-            PlayLive(server, folder.Path().string(), "1", "click-" + std::to_string(run), kSeconds, soundFont);
-        const std::vector<Logged> strokes = NoteOns(play.log, 18000 * kMs, true);
-        own = play.own;
-        own.latestSend = LatestSend(strokes);
-        due = ClickTimes(strokes);
-        heard = Strokes(play, due);
-        return play.machine;
-    }, own);
-    VELL_EXPECT_MEASURED(disturbed);
-    EXPECT_EQ(pcm_test::Faults(own), "");
+    const ClickPlay click = PlayClicks("click", kSeconds, 18000 * kMs, Sink::kRunning);
+    VELL_EXPECT_MEASURED(click.disturbed);
+    EXPECT_EQ(pcm_test::Faults(click.own), "");
+    const std::vector<int64_t>& due = click.due;
+    const HeardStrokes& heard = click.heard;
     ASSERT_EQ(due.size(), kStrokes);
     ASSERT_EQ(heard.fault, "") << "a stroke missing or one too many";
     // Paired one to one, the first onsets are the strokes in order.
@@ -261,27 +277,11 @@ TEST(ShowtoolLive, OnASuspendedSinkThePlayStartsOnceTheDeviceSoundsAndItsFirstSt
 {
     constexpr int kSeconds = 5;
     constexpr double kFirstWithin = 2.0 * kMs;
-    pcm_test::PulseNullSink server;
-    std::filesystem::create_directories(Artifact(""));
-    const std::string soundFont = Artifact("bursts.sf2");
-    pcm_test::WriteBurstSoundFont(soundFont);
-    std::vector<int64_t> due;
-    HeardStrokes heard;
-    pcm_test::OwnEvidence own;
-    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
-        TempFolder folder;
-        click_show::Write(folder.Path().string());
-        LivePlay play = PlayLive(server, folder.Path().string(), "1", "suspended-" + std::to_string(run), kSeconds,
-                                 soundFont, Sink::kSuspended);
-        const std::vector<Logged> strokes = NoteOns(play.log, (kSeconds - 1) * 1000 * kMs, true);
-        own = play.own;
-        own.latestSend = LatestSend(strokes);
-        due = ClickTimes(strokes);
-        heard = Strokes(play, due);
-        return play.machine;
-    }, own);
-    VELL_EXPECT_MEASURED(disturbed);
-    EXPECT_EQ(pcm_test::Faults(own), "");
+    const ClickPlay click = PlayClicks("suspended", kSeconds, (kSeconds - 1) * 1000 * kMs, Sink::kSuspended);
+    VELL_EXPECT_MEASURED(click.disturbed);
+    EXPECT_EQ(pcm_test::Faults(click.own), "");
+    const std::vector<int64_t>& due = click.due;
+    const HeardStrokes& heard = click.heard;
     ASSERT_GE(due.size(), 6u);
     ASSERT_EQ(heard.fault, "") << "a stroke missing or one too many";
     std::vector<double> sorted = heard.late;
