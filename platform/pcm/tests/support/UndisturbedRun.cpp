@@ -21,21 +21,16 @@ std::string Milliseconds(int64_t nanoseconds)
     return text.str();
 }
 
-}  // namespace
-
-namespace {
-
 // Whether a stall of the machine this long sets the run aside: it accounts for every
 // fault the code showed, and where the code showed none, it was long enough to have
 // moved what the run measured.
 bool SetsAside(int64_t stall, const OwnEvidence& own)
 {
-    if (own.latestSend > kLateSend && own.latestSend > stall + WakeUpProbe::kPeriod)
+    const bool lateSend = own.latestSend > kLateSend;
+    if (lateSend && own.latestSend > stall + WakeUpProbe::kPeriod)
         return false;
     const bool ranDry = own.underruns > 0 || own.serverUnderruns > 0 || own.ranOutLines > 0;
-    if (ranDry || own.latestSend > kLateSend)
-        return !ranDry || stall >= kStallThatEmptiesAStream;
-    return stall >= kStallThatEmptiesAStream;
+    return (lateSend && !ranDry) || stall >= kStallThatEmptiesAStream;
 }
 
 }  // namespace

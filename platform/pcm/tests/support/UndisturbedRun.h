@@ -27,10 +27,9 @@ struct Disturbances {
 };
 
 // A thread of the test's own that wakes this much after its time was held up by the
-// machine: on an idle one, threads of any priority wake within a fraction of a
-// millisecond. Well below the lateness that fails a send of ours (kLateSend), so that
-// a stall of the machine that held up a thread of ours that long held up the probe
-// (WakeUpProbe) too.
+// machine. Below the lateness that fails a send of ours (kLateSend), so that a stall of
+// the machine that held up a send of ours that long held up a probe (WakeUpProbe) too,
+// and accounts for it.
 constexpr int64_t kLateWakeUp = 5000000;
 // Some task waited for a processor this much of the run: the machine was busy.
 constexpr double kBusyCpu = 0.1;
