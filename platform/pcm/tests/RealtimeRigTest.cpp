@@ -46,6 +46,8 @@ TEST(RealtimeRig, OnlyTheMachineSetsARunAsideAndWhatTheCodeShowedOfItselfFailsTh
         // Too short a stall to empty a stream, or to hold up a send that long: the code's own doing.
         {"the probe woke 9 ms late; our stream ran dry", {"", 9000000, 0}, {0, 1, 0, 0}, "",
          "the sound server's stream ran dry once"},
+        {"the probe woke 12 ms late; our device ran dry (a resting output keeps 10 ms)", {"", 12000000, 0},
+         {1, 0, 0, 0}, "a thread of the test's own woke 12.0 ms after its time", "the sound device ran dry once"},
         {"the probe woke 9 ms late; the program ran out of sound", {"", 9000000, 0}, {0, 0, 1, 0}, "",
          "the program said once that it ran out of sound"},
         {"the probe woke 9 ms late; a message sent 25 ms late", {"", 9000000, 0}, {0, 0, 0, 25 * kMs}, "",

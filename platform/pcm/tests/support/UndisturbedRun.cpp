@@ -29,8 +29,9 @@ bool SetsAside(int64_t stall, const OwnEvidence& own)
     const bool lateSend = own.latestSend > kLateSend;
     if (lateSend && own.latestSend > stall + WakeUpProbe::kPeriod)
         return false;
-    const bool ranDry = own.underruns > 0 || own.serverUnderruns > 0 || own.ranOutLines > 0;
-    return (lateSend && !ranDry) || stall >= kStallThatEmptiesAStream;
+    if (own.underruns > 0 || own.serverUnderruns > 0 || own.ranOutLines > 0)
+        return stall >= kStallThatEmptiesAStream;
+    return lateSend || stall >= kStallThatMovesAMeasure;
 }
 
 }  // namespace
