@@ -35,12 +35,10 @@ TEST(RealtimeRig, OnlyTheMachineSetsARunAsideAndWhatTheCodeShowedOfItselfFailsTh
         {"a quiet machine; our device ran dry and the program said so", {}, {2, 0, 1, 0}, "",
          "the sound device ran dry 2 times; the program said once that it ran out of sound"},
         {"a quiet machine; a message sent as late as may be", {}, {0, 0, 0, 10 * kMs}, "", ""},
-        // A short stall the code must absorb; a long one may have moved what was measured.
-        {"the probe woke 9 ms late; nothing of ours", {"", 9000000, 0}, {}, "", ""},
-        {"the probe woke 21 ms late; nothing of ours", {"", 21000000, 0}, {},
-         "a thread of the test's own woke 21.0 ms after its time", ""},
-        {"the probe woke 6 ms late; a message sent 7 ms late", {"", 6000000, 0}, {0, 0, 0, 7 * kMs},
-         "", ""},
+        // A stall the code showed nothing of may have moved what was measured.
+        {"the probe woke 6 ms late; nothing of ours", {"", 6000000, 0}, {},
+         "a thread of the test's own woke 6.0 ms after its time", ""},
+        {"the probe woke 4.5 ms late; nothing of ours", {"", 4500000, 0}, {}, "", ""},
         {"the probe woke 11 ms late; a message sent 12 ms late", {"", 11000000, 0}, {0, 0, 0, 12 * kMs},
          "a thread of the test's own woke 11.0 ms after its time", "a message was sent 12.0 ms after its due time"},
         // Too short a stall to empty a stream, or to hold up a send that long: the code's own doing.

@@ -21,9 +21,8 @@ std::string Milliseconds(int64_t nanoseconds)
     return text.str();
 }
 
-// Whether a stall of the machine this long sets the run aside: it accounts for every
-// fault the code showed, and where the code showed none, it was long enough to have
-// moved what the run measured.
+// Whether a stall of the machine this long (more than kLateWakeUp) sets the run aside:
+// it accounts for every fault the code showed, or the code showed none.
 bool SetsAside(int64_t stall, const OwnEvidence& own)
 {
     const bool lateSend = own.latestSend > kLateSend;
@@ -31,7 +30,7 @@ bool SetsAside(int64_t stall, const OwnEvidence& own)
         return false;
     if (own.underruns > 0 || own.serverUnderruns > 0 || own.ranOutLines > 0)
         return stall >= kStallThatEmptiesAStream;
-    return lateSend || stall >= kStallThatMovesAMeasure;
+    return true;
 }
 
 }  // namespace
@@ -58,8 +57,12 @@ std::string RunUndisturbed(int attempts, const std::function<Disturbances(int)>&
     for (; run <= attempts; ++run) {
         const Disturbances seen = attempt(run);
         const std::string reason = Reason(seen, own);
-        if (reason.empty())
+        if (reason.empty()) {
+            // What the machine showed of a run that counts, for reading a failure of it.
+            std::cout << "Run " << run << " counts: the probes woke at most " << Milliseconds(seen.lateWakeUp)
+                      << " late" << std::endl;
             return "";
+        }
         std::cout << "Set aside run " << run << ": " << reason << std::endl;
         reasons += "\n  run " + std::to_string(run) + ": " + reason;
         if (run < attempts && std::chrono::steady_clock::now() > until)

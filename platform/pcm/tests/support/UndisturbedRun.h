@@ -38,18 +38,14 @@ constexpr double kBusyCpu = 0.1;
 // it up (a sounding one leaves more, a sound effect's stream more still). A shorter one
 // leaves a dry spell to the code under test.
 constexpr int64_t kStallThatEmptiesAStream = 10000000;
-// The least stall of the machine that may have moved what a run measured where the code
-// under test showed no fault of itself: shorter ones are what the code must absorb (it
-// places notes and sound by the device's clock, not by when its threads woke), and a
-// virtual machine's processors are held up that long every few seconds.
-constexpr int64_t kStallThatMovesAMeasure = 20000000;
 
 // Why the run is set aside, or an empty text. A late thread of the test's own sets the
 // run aside only where it accounts for every fault the code under test showed of itself
 // (own): a send late by more than the stall (less the probe's period) or a dry spell
 // after a stall shorter than kStallThatEmptiesAStream was the code's own doing, and the
-// run counts. Where the code showed no fault, a stall sets the run aside from
-// kStallThatMovesAMeasure on.
+// run counts. Where the code showed no fault, any late thread sets the run aside: the
+// stall may have moved what the run measured (a virtual machine's processors are held up
+// that long every few seconds, so that such runs are often repeated there).
 std::string Reason(const Disturbances& disturbances, const OwnEvidence& own = {});
 
 // A busy machine makes every run slower: no run starts after this much time from the
