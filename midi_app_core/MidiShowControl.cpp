@@ -61,7 +61,7 @@ bool MidiShowControl::GetConductorMode()
 uint32_t MidiShowControl::GetEndTickIndex()
 {
     FlowLock lock(flowLock_);
-    return GetHowToPlayWithMidiClock().RoundDownToNearestClock(ShowControl::GetEndTickIndex());
+    return ShowControl::GetEndTickIndex();
 }
 
 uint32_t MidiShowControl::GetStartTickIndex()

@@ -20,17 +20,21 @@ int8_t ToInt8(int value)
 
 } // namespace
 
+// The song's end ends the advance as a loop's end does, wherever the clocks fall: the
+// buffer plays the ticks up to it and no further. An advance that has played ticks
+// returns true even where a step after them finds the end.
 bool MidiShowControl::AdvanceClock(unsigned step)
 {
     ProcessLoopEventsAtCurrentTickIndex();
     FlowLock lock(flowLock_);
     vell_midi::HowToPlayWithMidiClock& model = GetHowToPlayWithMidiClock();
     const uint32_t end = GetEndTickIndex();
-    if (tickIndex_ >= end) {
-        tickIndex_ = model.GetNextClockTickIndex(end).second;
+    if (AtSongEnd_(end))
         return false;
-    }
-    const AdvanceSpan span = LimitAdvanceToLoopEnd(lock, step == 0 ? ticksPerClock_ : step);
+    AdvanceSpan span = LimitAdvanceToLoopEnd(lock, step == 0 ? ticksPerClock_ : step);
+    if (AtSongEnd_(end))
+        return false; // a fermata let go into a jump past the end
+    span.stop = std::min(span.stop, end);
 
     const uint32_t from = tickIndex_;
     lock.unlock();
@@ -62,15 +66,27 @@ bool MidiShowControl::AdvanceClock(unsigned step)
         tickIndex_ = found.tickIndex;
         model.AdvanceToTickIndex(found.tickIndex);
         lock.unlock();
-        return AdvanceClock(span.target - found.tickIndex);
+        AdvanceClock(span.target - found.tickIndex);
+        return true;
     }
     tickIndex_ = span.stop;
     model.AdvanceToTickIndex(span.stop);
     if (span.stop == span.target)
         return true;
-    // A loop ends here, between two clock ticks: the clock goes on from its start, or past it.
+    // A loop or the song ends here, between two clock ticks: the clock goes on from the
+    // loop's start, or past it, or ends with the song.
     lock.unlock();
-    return AdvanceClock(span.target - span.stop);
+    AdvanceClock(span.target - span.stop);
+    return true;
+}
+
+// The caller holds flowLock_. At or past the end the song stays at its end.
+bool MidiShowControl::AtSongEnd_(uint32_t end)
+{
+    if (tickIndex_ < end)
+        return false;
+    tickIndex_ = end;
+    return true;
 }
 
 void MidiShowControl::FillMidiBuffer(vell_midi::MidiBuffer& buffer)
@@ -146,6 +162,8 @@ void MidiShowControl::FillMidiBuffer(vell_midi::MidiBuffer& buffer)
     const uint32_t start = spans.GetStart();
     Stamp_(buffer, start, spans.GetClockTime());
     spans.PutPaces(buffer);
+    if (spans.GetTickCount() > 0 && spans.GetTickCount() < ticksPerClock_)
+        buffer.SetTickCount(spans.GetTickCount());
     lastBufferTickIndex_ = start;
     const std::vector<std::pair<uint32_t, uint32_t>> played = spans.GetEndedSpans();
     lock.unlock();

@@ -264,6 +264,11 @@ void MidiOutputWin32::PlayFront_(const sys::StopToken& stop)
             interval = clock->GetClockInterval();
             ticksPerClock = clock->GetTicksPerClock();
             clockTime = clock->GetClockTime();
+            const uint32_t ticks = buffer->GetTickCount();
+            if (ticks > 0 && ticks < ticksPerClock) {
+                const uint32_t end = buffer->GetStartTickIndex() + ticks;
+                clock->EndClockEarly(interval - buffer->GetOffsetInClock(end, ticksPerClock, interval));
+            }
         }
 
         bool ok = true;

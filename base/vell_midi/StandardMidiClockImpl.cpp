@@ -170,6 +170,15 @@ void StandardMidiClockImpl::TakeClock()
     ++nextClockNumber_;
 }
 
+// The anchor moves back by the part of the clock left out, so that every later clock,
+// and a period change re-anchored at the next one taken, counts from the short clock's end.
+void StandardMidiClockImpl::EndClockEarly(int64_t nanoseconds)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (continuous_ && taken_ > 0 && nanoseconds > 0)
+        anchor_ -= nanoseconds;
+}
+
 double StandardMidiClockImpl::GetClockTime()
 {
     std::lock_guard<std::mutex> lock(mutex_);

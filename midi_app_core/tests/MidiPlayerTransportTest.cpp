@@ -1,15 +1,18 @@
 // The MIDI player's transport through the product's interface, heard on the recorder.
+#include "ClickShow.h"
 #include "ProductFixture.h"
 
 #include "midi_app_core/MidiPlayer.h"
 #include "midi_app_core/MidiShowControl.h"
 
 #include "vell_core/CallbackDispatcher.h"
+#include "vell_core/Repeat.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,74 @@ TEST_F(MidiPlayerTransport, TheEndOfASongIsReportedOnceAndStops)
     EXPECT_EQ(ends.load(), 1);
     EXPECT_TRUE(Show().GetIsStopped());
     EXPECT_FALSE(Player().GetOutputShouldRun());
+}
+
+// The click show (ClickShow.h; the click is not heard) whose song "1" ends at 15353,
+// off the clock grid (20 ticks), after a repeat whose ends' remainders differ, so that
+// the clocks after it run 13 ticks off the grid: 15353 + 3846 ticks at 120 beats a
+// minute, 19.99895833 s. Song "2" (6/8) lasts 12 s.
+class SongEndOffTheGrid : public ProductFixture {
+protected:
+    SongEndOffTheGrid() : ProductFixture(Written(TempFolder())) {}
+
+    static std::string Written(const TempFolder& folder)
+    {
+        CL::ChangeLog log = click_show::EmptyLog();
+        log.GetSongLog("1").Add(CL::Repeat(4807, 8653, 2));
+        click_show::Write(folder.Path().string(), log);
+        vell_midi::SongDescription first = click_show::Song("1", 15353, TL::Meter(0, 4, 2));
+        vell_midi::SongDescription second = click_show::Song("2", 8 * click_show::kCompoundBar, TL::Meter(0, 6, 3, 36));
+        click_show::WriteSongs(folder.Path().string(), {first, second}, log);
+        return folder.Path().string();
+    }
+
+    // Plays song "1" from its start, as the operator has set its attacca, until every
+    // song has ended; the ends reported, at their times after the start.
+    std::vector<int64_t> PlayToTheEnd(bool attacca)
+    {
+        std::mutex mutex;
+        std::vector<int64_t> ends;
+        notify::callbackDispatcher.AddCallback(&ends, notify::names::stopped_at_end_of_song, [&](void*) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ends.push_back(Now());
+        });
+        Show().LoadSong("1");
+        Show().SetAttacca("1", attacca ? CL::SongLog::kAttacca : CL::SongLog::kPlain);
+        TakeEvents();
+        const int64_t start = Now();
+        Show().Play();
+        Advance(40 * kSecond);
+        notify::callbackDispatcher.RemoveCallbacksForTarget(&ends);
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int64_t& end : ends)
+            end -= start;
+        return ends;
+    }
+};
+
+// Stopping at the end: the end is reported once, at its time (within 0.1 ms), the output
+// stops, and the player goes on to song "2", stopped.
+TEST_F(SongEndOffTheGrid, TheSongEndsOnceAtItsTime)
+{
+    const std::vector<int64_t> ends = PlayToTheEnd(false);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(ends[0]), 19998958333.0, 100000.0);
+    EXPECT_EQ(Count(TakeEvents(), GuiEventKind::SongLoaded), 1);
+    EXPECT_EQ(Show().GetCurrentSongNumber(), "2");
+    EXPECT_TRUE(Show().GetIsStopped());
+    EXPECT_FALSE(Player().GetOutputShouldRun());
+}
+
+// Attacca: song "2" is loaded once and plays from the end's time; only its own end,
+// 12 s later, is reported.
+TEST_F(SongEndOffTheGrid, AttaccaTheNextSongIsLoadedOnceAndOnlyItsEndIsReported)
+{
+    const std::vector<int64_t> ends = PlayToTheEnd(true);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(ends[0]), 31998958333.0, 100000.0);
+    EXPECT_EQ(Count(TakeEvents(), GuiEventKind::SongLoaded), 1);
+    EXPECT_EQ(Show().GetCurrentSongNumber(), "2");
+    EXPECT_TRUE(Show().GetIsStopped());
 }
 
 } // namespace

@@ -463,4 +463,47 @@ TEST(MidiFlowOffTheClockGrid, AFeedThatMissesBuffersShowsNoStatusOfAPassItLeft)
               (Statuses{{"", 0}, {"Repeat", 1}, {"Repeat", 2}, {"Repeat", 3}, {"Repeat", 4}, {"", 0}}));
 }
 
+// After a repeat whose ends' remainders differ by 7 the clocks start 13 ticks past the
+// grid: the last of song "1" (16 bars of 4/4, 30720 ticks) holds only the 7 ticks up to
+// its end, and song "2", attacca, starts in the buffer after it. Every other buffer
+// plays its whole clock.
+TEST(MidiFlowOffTheClockGrid, TheLastBufferOfASongPlaysUpToItsEndAndTheNextSongFollowsIt)
+{
+    TempFolder folder;
+    CL::ChangeLog log = click_show::EmptyLog();
+    log.GetSongLog("1").Add(CL::Repeat(10350, 14197, 2));
+    log.GetSongLog("1").SetAttacca(CL::SongLog::kAttacca);
+    click_show::Write(folder.Path().string(), log);
+    MidiHeadlessShow show(folder / "Click.showdata", folder / "Click-1.0.logdata");
+    show.GetPlayer().LoadSong("1");
+    struct Filled {
+        uint32_t start;
+        uint32_t ticks;
+        bool last;
+    };
+    std::vector<Filled> filled;
+    HeadlessMidiOutput output(show.GetShowControl(), [&](const MidiBuffer& buffer) {
+        filled.push_back({buffer.GetStartTickIndex(), buffer.GetTickCount(), buffer.GetIsLastBuffer()});
+    });
+    output.Prime();
+    int played = 0;
+    while (output.PlayNext() != HeadlessMidiOutput::Played::LastBuffer && ++played < 5000) {
+    }
+    ASSERT_LT(played, 5000);
+
+    EXPECT_EQ(show.GetShowControl().GetCalls().attacca, 1);
+    const auto next = std::find_if(filled.begin() + 1, filled.end(), [](const Filled& f) { return f.start == 0; });
+    ASSERT_NE(next, filled.end());
+    const Filled end = *(next - 1);
+    EXPECT_EQ(end.start, 30713u);
+    EXPECT_EQ(end.ticks, 7u);
+    EXPECT_FALSE(end.last);
+    EXPECT_EQ(next->ticks, 0u);
+    EXPECT_EQ(std::count_if(filled.begin(), filled.end(), [](const Filled& f) { return f.ticks != 0; }), 1);
+    // Song "2" (8 bars of 6/8, 11520 ticks) ends on the grid: its last buffer is stamped there.
+    EXPECT_EQ(filled.back().start, 11520u);
+    EXPECT_TRUE(filled.back().last);
+    EXPECT_EQ(std::count_if(filled.begin(), filled.end(), [](const Filled& f) { return f.last; }), 1);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "ShowtoolRun.h"
 #include "TempFolder.h"
 
+#include "vell_core/ChannelEvent.h"
 #include "vell_core/Cut.h"
 #include "vell_core/Repeat.h"
 #include "vell_core/TempoScale.h"
@@ -32,27 +33,45 @@ constexpr double kTolerance = 0.1e-3;
 
 class FlowLog : public testing::Test {
 protected:
-    // Plays the song of the show with the change log and returns its strokes' times in seconds.
-    std::vector<double> Strokes(const std::vector<vell_midi::SongDescription>& songs, const CL::ChangeLog& log,
-                                const std::string& song)
+    // A message of the log: when it was sent, in seconds, and its bytes as the log
+    // writes them ("90 3C 64").
+    struct Message {
+        double seconds;
+        std::string bytes;
+    };
+
+    // Plays the song of the show with the change log and returns the messages logged,
+    // in the order sent.
+    std::vector<Message> Messages(const std::vector<vell_midi::SongDescription>& songs, const CL::ChangeLog& log,
+                                  const std::string& song)
     {
         click_show::WriteSongs(folder_.Path().string(), songs, log);
         const std::string midiLog = folder_ / "play.midilog";
         const ShowtoolRun run = Showtool("play " + Quoted(folder_.Path().string()) + " " + song + " --midi-log " +
                                          Quoted(midiLog) + " 2>" + Quoted(folder_ / "errors.txt"));
         EXPECT_EQ(run.status, 0) << run.out << ReadWholeFile(folder_ / "errors.txt");
-        std::vector<double> strokes;
+        std::vector<Message> messages;
         std::istringstream lines(ReadWholeFile(midiLog));
         std::string line;
         while (std::getline(lines, line)) {
             std::istringstream fields(line);
             long long microseconds = 0;
-            std::string status;
-            std::string key;
-            std::string velocity;
-            fields >> microseconds >> status >> key >> velocity;
-            if (status == "99" && velocity != "00")
-                strokes.push_back(static_cast<double>(microseconds) * 1e-6);
+            fields >> microseconds >> std::ws;
+            std::string bytes;
+            std::getline(fields, bytes);
+            messages.push_back({static_cast<double>(microseconds) * 1e-6, bytes});
+        }
+        return messages;
+    }
+
+    // Plays the song of the show with the change log and returns its strokes' times in seconds.
+    std::vector<double> Strokes(const std::vector<vell_midi::SongDescription>& songs, const CL::ChangeLog& log,
+                                const std::string& song)
+    {
+        std::vector<double> strokes;
+        for (const Message& message : Messages(songs, log, song)) {
+            if (message.bytes.rfind("99 ", 0) == 0 && message.bytes.substr(message.bytes.size() - 2) != "00")
+                strokes.push_back(message.seconds);
         }
         return strokes;
     }
@@ -349,6 +368,126 @@ TEST_F(FlowLog, EveryStrokeLiesOnASeededTempoMapWithLoopsOffTheGrid)
     ASSERT_EQ(strokes.size(), expected.size());
     for (size_t k = 0; k < strokes.size(); ++k)
         EXPECT_NEAR(strokes[k], expected[k], kTolerance) << "stroke " << k;
+}
+
+// Song "1" (4/4, 480 ticks a quarter note) runs attacca into song "2": 2 bars of 4/4 at
+// 90 beats a minute, a stroke every 2/3 s from its first tick. The song's end ends the
+// last clock of song "1" wherever the clocks fall, as a loop's end does: song "2" starts
+// at the end's time on the tempo map. The times are written down from the tempo maps;
+// a tick lasts 1/960 s at 120 beats a minute.
+struct Seam {
+    const char* name;
+    uint32_t end;
+    std::vector<TL::Tempo> tempos;
+    void (*edit)(CL::SongLog&);
+    size_t strokes;    // of song "1"
+    double lastStroke; // of song "1"
+    double next;       // song "2" starts
+};
+
+void ExpectSeam(const std::vector<double>& strokes, const Seam& seam)
+{
+    constexpr size_t kNextStrokes = 8;
+    ASSERT_EQ(strokes.size(), seam.strokes + kNextStrokes);
+    EXPECT_NEAR(strokes[seam.strokes - 1], seam.lastStroke, kTolerance) << "the last stroke of song 1";
+    for (size_t k = 0; k < kNextStrokes; ++k)
+        EXPECT_NEAR(strokes[seam.strokes + k], seam.next + static_cast<double>(k) * 2.0 / 3.0, kTolerance)
+            << "stroke " << k << " of song 2";
+}
+
+CL::ChangeLog AttaccaLog()
+{
+    CL::ChangeLog log = click_show::EmptyLog();
+    log.GetSongLog("1").SetAttacca(CL::SongLog::kAttacca);
+    return log;
+}
+
+TEST_F(FlowLog, TheNextSongStartsAtTheEndsTimeOnTheTempoMap)
+{
+    const std::vector<Seam> cases = {
+        // 15360 + 3840 ticks: 20 s.
+        {"RepeatOnTheGridTwice", 8 * kBar, {TL::Tempo(0, 120)},
+         [](CL::SongLog& log) { log.Add(CL::Repeat(4800, 8640, 2)); }, 40, 19.5, 20.0},
+        // 15360 + 3846 ticks: 20.00625 s; every clock after the repeat 6 ticks off the grid.
+        {"Repeat4807To8653Twice", 8 * kBar, {TL::Tempo(0, 120)},
+         [](CL::SongLog& log) { log.Add(CL::Repeat(4807, 8653, 2)); }, 40, 19.50625, 20.00625},
+        // 15347 ticks: 15.98645833 s; the stroke at 4800 is cut.
+        {"Cut4800To4813", 8 * kBar, {TL::Tempo(0, 120)}, [](CL::SongLog& log) { log.Add(CL::Cut(4800, 4813)); },
+         31, 15.48645833, 15.98645833},
+        // 15341 ticks of 1/320 s: 47.940625 s.
+        {"Cut4800To4819At40", 8 * kBar, {TL::Tempo(0, 40)}, [](CL::SongLog& log) { log.Add(CL::Cut(4800, 4819)); },
+         31, 46.440625, 47.940625},
+        // 19203 ticks at 120 (20.003125 s), then the last 3 at 60 (6.25 ms), inside the last clock.
+        {"Repeat4807To8653TwiceThen60At15357", 8 * kBar, {TL::Tempo(0, 120), TL::Tempo(15357, 60)},
+         [](CL::SongLog& log) { log.Add(CL::Repeat(4807, 8653, 2)); }, 40, 19.50625, 20.009375},
+        // Clocks on the grid, the end off it: 15353 ticks, 15.99270833 s.
+        {"EndAt15353", 15353, {TL::Tempo(0, 120)}, [](CL::SongLog&) {}, 32, 15.5, 15.99270833},
+        // The second pass ends at the song's end: 15353 + 1906 ticks, 17.978125 s; its
+        // last stroke (14880) 473 ticks before.
+        {"Repeat13447To15353TwiceToTheEnd", 15353, {TL::Tempo(0, 120)},
+         [](CL::SongLog& log) { log.Add(CL::Repeat(13447, 15353, 2)); }, 35, 17.48541667, 17.978125},
+        // A vamp of two passes whose start is a tempo-scale edge (150 beats a minute up to
+        // 7687) and whose end a tempo change (to 80): 4807 ticks at 120 (5.00729167 s),
+        // each pass 2880 ticks at 150 (2.4 s) and 966 at 120 (1.00625 s), then 6707 at 80
+        // (10.4796875 s): 22.29947917 s; the last stroke 480 ticks (0.75 s) before.
+        {"Vamp4807To8653TwiceScaledFromItsStartThen80AtItsEnd", 8 * kBar,
+         {TL::Tempo(0, 120), TL::Tempo(8653, 80)},
+         [](CL::SongLog& log) {
+             log.Add(CL::Vamp(4807, 8653, 2));
+             log.Add(CL::TempoScale(4807, 7687, 1.25f));
+         },
+         40, 21.54947917, 22.29947917},
+        // A cut whose start ends a tempo scale (75 beats a minute from 2000) and whose
+        // end is a tempo change (to 140), the song's end off the grid: 2000 ticks at 100
+        // (2.5 s), 2813 at 75 (4.68833333 s), 8626 at 140 (7.70178571 s): 14.89011905 s;
+        // the last stroke (14880) 473 ticks (0.42232143 s) before.
+        {"Cut4813To6727From75To140EndAt15353", 15353, {TL::Tempo(0, 100), TL::Tempo(6727, 140)},
+         [](CL::SongLog& log) {
+             log.Add(CL::Cut(4813, 6727));
+             log.Add(CL::TempoScale(2000, 4813, 0.75f));
+         },
+         28, 14.46779762, 14.89011905},
+    };
+    const vell_midi::SongDescription next = click_show::Song("2", 2 * kBar, TL::Meter(0, 4, 2), {TL::Tempo(0, 90)});
+    for (const Seam& seam : cases) {
+        SCOPED_TRACE(seam.name);
+        CL::ChangeLog log = AttaccaLog();
+        seam.edit(log.GetSongLog("1"));
+        const vell_midi::SongDescription first = click_show::Song("1", seam.end, TL::Meter(0, 4, 2), seam.tempos);
+        ExpectSeam(Strokes({first, next}, log, "1"), seam);
+    }
+}
+
+// Song "1" ends at 15353, off the clock grid (20 ticks), at 120 beats a minute: its
+// last clock holds 13 ticks, and every note message before the end sounds at its tick,
+// whether song "2" follows attacca or the play stops at the end.
+TEST_F(FlowLog, EveryNoteBeforeASongsEndOffTheGridSoundsAtItsTick)
+{
+    const std::vector<vell_midi::ChannelEvent> notes = {
+        {15000, 0x90, 0x3C, 0x64}, {15330, 0x90, 0x3E, 0x64}, {15341, 0x80, 0x3C, 0x40}, {15341, 0x90, 0x40, 0x64},
+        {15345, 0x80, 0x3E, 0x40}, {15345, 0x90, 0x41, 0x64}, {15352, 0x80, 0x40, 0x40}, {15352, 0x80, 0x41, 0x40}};
+    // At tick / 960 s.
+    const std::vector<std::pair<double, std::string>> expected = {
+        {15.625, "90 3C 64"},      {15.96875, "90 3E 64"},    {15.98020833, "80 3C 40"}, {15.98020833, "90 40 64"},
+        {15.984375, "80 3E 40"},   {15.984375, "90 41 64"},   {15.99166667, "80 40 40"}, {15.99166667, "80 41 40"}};
+    vell_midi::SongDescription first = click_show::Song("1", 15353, TL::Meter(0, 4, 2));
+    first.voiceTracks.push_back({0, "Piano", 0, false, notes});
+    const vell_midi::SongDescription next = click_show::Song("2", 2 * kBar, TL::Meter(0, 4, 2), {TL::Tempo(0, 90)});
+    for (const bool attacca : {true, false}) {
+        SCOPED_TRACE(attacca ? "attacca" : "stop at the end");
+        const std::vector<Message> messages =
+            Messages({first, next}, attacca ? AttaccaLog() : click_show::EmptyLog(), "1");
+        std::vector<std::pair<double, std::string>> played;
+        for (const Message& message : messages) {
+            if (message.bytes.size() == 8 && (message.bytes.rfind("90 ", 0) == 0 || message.bytes.rfind("80 ", 0) == 0))
+                played.emplace_back(message.seconds, message.bytes);
+        }
+        EXPECT_EQ(played.size(), expected.size());
+        for (size_t k = 0; k < std::min(played.size(), expected.size()); ++k) {
+            EXPECT_EQ(played[k].second, expected[k].second) << "message " << k;
+            EXPECT_NEAR(played[k].first, expected[k].first, kTolerance) << "message " << k;
+        }
+    }
 }
 
 } // namespace

@@ -66,6 +66,7 @@ TEST(MidiBuffer, ClearForgetsEveryStampAndEvent)
     buffer.SetNextTimeCodeSeconds(1.6);
     buffer.SetClockTime(0.02);
     buffer.AddPace(960, 0.02);
+    buffer.SetTickCount(7);
     buffer.Clear();
     EXPECT_TRUE(buffer.GetEvents().empty());
     EXPECT_TRUE(buffer.GetClicks().empty());
@@ -79,6 +80,7 @@ TEST(MidiBuffer, ClearForgetsEveryStampAndEvent)
     EXPECT_EQ(buffer.GetNextTimeCodeSeconds(), 0.0);
     EXPECT_EQ(buffer.GetClockTime(), 0.0);
     EXPECT_TRUE(buffer.GetPaces().empty());
+    EXPECT_EQ(buffer.GetTickCount(), 0u);
 }
 
 // A clock of 20 ticks whose first 10 play at 0.02 s a clock and the rest at 0.04 s: it

@@ -66,6 +66,41 @@ TEST_F(OutputFixture, LastBufferStopsOnceAfterItsEventsAndEndsTheFilling)
     EXPECT_FALSE(script_.lockTakenDuringCallback);
 }
 
+// Buffer 3 plays 10 of its clock's 40 ticks: the next falls due a quarter of a clock
+// after it. Buffer 4 plays 20 ticks, 10 at the clock time and 10 at three times it
+// (their mean, twice the clock time, is its own): it lasts one clock time.
+TEST_F(OutputFixture, ABufferThatPlaysPartOfItsClockEndsTheClockAfterItsLastTick)
+{
+    script_.lastBuffer = 8;
+    script_.events = [](unsigned n, MidiBuffer& buffer) {
+        const unsigned start = n * kTicksPerClock;
+        buffer.Enqueue(start, 0x90, static_cast<uint8_t>(60 + n), 100);
+        if (n == 3)
+            buffer.SetTickCount(10);
+        if (n == 4) {
+            buffer.SetClockTime(2 * kClockTime);
+            buffer.AddPace(start, kClockTime);
+            buffer.AddPace(start + 10, 3 * kClockTime);
+            buffer.SetTickCount(20);
+            buffer.Enqueue(start + 10, 0x90, 80, 100);
+        }
+        if (n == 5)
+            buffer.SetClockTime(kClockTime);
+    };
+    MakeOutput();
+    time_.AdvanceTo(kSecond);
+    Start(true);
+    Advance(kSecond);
+
+    // Nanoseconds after the first clock (20833333.3 a clock).
+    const std::vector<int64_t> after = {0,        20833333, 41666667, 62500000, 67708333,
+                                        72916667, 88541667, 109375000, 130208333};
+    const std::vector<int64_t> times = Times();
+    ASSERT_EQ(times.size(), after.size());
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(times[i] - kSecond), static_cast<double>(after[i]), 2.0) << "message " << i;
+}
+
 TEST_F(OutputFixture, CaesuraCheckStopsBeforeTheNextBuffersEvents)
 {
     script_.caesuraStopTick = 3 * kTicksPerClock;

@@ -9,12 +9,13 @@
 
 // What one buffer of the MIDI output plays in its one MIDI clock: the song from the
 // buffer's first tick, and after every jump inside the clock (a loop or a cut whose
-// tick lies between two clock ticks) the song again from the jump's target. The spans
-// sound one after another: the output times a buffer's events by their distance from
-// its start, so a later span's ticks are moved onto the buffer's own ticks after the
-// spans before it. Every piece of a span between two tempo changes or tempo-scale edges
-// plays at the tempo in force at its first tick: the buffer carries each piece's pace,
-// and the clock lasts as long as its pieces take.
+// tick lies between two clock ticks) the song again from the jump's target, up to the
+// song's end where that falls inside the clock. The spans sound one after another: the
+// output times a buffer's events by their distance from its start, so a later span's
+// ticks are moved onto the buffer's own ticks after the spans before it. Every piece of
+// a span between two tempo changes or tempo-scale edges plays at the tempo in force at
+// its first tick: the buffer carries each piece's pace, and the clock lasts as long as
+// its pieces take.
 class BufferSpans {
 public:
     // Seconds per MIDI clock at a tick of the song: its tempo times the tempo scale.
@@ -38,6 +39,8 @@ public:
     // song's ticks, into the buffer on its own ticks. A message before the span's start
     // (one the stream adds at a jump) goes where the span begins.
     void Append(const vell_midi::MidiBuffer& span, vell_midi::MidiBuffer& buffer) const;
+    // After End: the ticks the buffer plays, fewer than its clock holds where the song ends inside it.
+    uint32_t GetTickCount() const { return played_; }
     // After End: seconds per MIDI clock of the whole buffer, the mean of its pieces'.
     double GetClockTime() const { return clockTime_; }
     // After End: the pieces' paces, where the buffer plays at more than one.

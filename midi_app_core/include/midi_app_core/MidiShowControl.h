@@ -45,7 +45,7 @@ public:
 
     bool FullReset() override;
     bool GetConductorMode() override;
-    // On the clock grid.
+    // Where it is written, on or off the clock grid: the last buffer plays up to it.
     uint32_t GetEndTickIndex() override;
     uint32_t GetStartTickIndex() override;
     // Loads the active song with its stream and seeks to its start.
@@ -101,8 +101,8 @@ protected:
     // filled, what the buffer played up to the jump goes into it first.
     void SetJump(uint32_t tick, const kit::LockInterface& lock, bool forLoop) override;
 
-    // Moves the current tick by step (0: one clock), stopping at flow events; false at
-    // the song's end.
+    // Moves the current tick by step (0: one clock), stopping at flow events and at the
+    // song's end; false when it stood at the song's end.
     bool AdvanceClock(unsigned step);
     // Gives the clock the caesura's resume point; the tick aligned with the clock.
     unsigned ProcessCaesura(uint32_t tick);
@@ -154,6 +154,8 @@ private:
     void Stamp_(vell_midi::MidiBuffer& buffer, uint32_t start, double clockTime);
     // The caller holds flowLock_ once, through lock, which is released.
     void FinishLastBuffer_(vell_midi::MidiBuffer& buffer, FlowLock& lock);
+    // The caller holds flowLock_. At or past end, the current tick becomes end.
+    bool AtSongEnd_(uint32_t end);
     // The caller holds flowLock_. Seconds per MIDI clock of the tempo in force at tick.
     double ClockTimeAt_(uint32_t tick);
     // ClockTimeAt_ for the spans of a buffer, called while the caller holds flowLock_.

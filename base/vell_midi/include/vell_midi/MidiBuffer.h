@@ -69,6 +69,11 @@ public:
     // std::invalid_argument for a tick not after the last pace's, or a clock time not above 0.
     void AddPace(uint32_t tick, double clockTime);
     const std::vector<Pace>& GetPaces() const { return paces_; }
+    // How many ticks of its clock the buffer plays when they are fewer than the clock
+    // holds: the song ends inside the clock, which then ends after them, at the time the
+    // paces give their end. 0 (unless told): the whole clock.
+    void SetTickCount(uint32_t ticks) { tickCount_ = ticks; }
+    uint32_t GetTickCount() const { return tickCount_; }
     // How long after the start of the clock that plays the buffer the tick sounds, for a
     // clock of ticksPerClock ticks that lasts interval (in any unit): each stretch at its
     // pace, scaled to the clock's length, or evenly. For ticks within the clock.
@@ -87,6 +92,7 @@ private:
     double timeCodeSeconds_ = 0.0;
     double nextTimeCodeSeconds_ = 0.0;
     double clockTime_ = 0.0;
+    uint32_t tickCount_ = 0;
 };
 
 }  // namespace vell_midi

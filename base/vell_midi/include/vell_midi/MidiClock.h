@@ -63,6 +63,10 @@ public:
     virtual Decision Decide(const MidiBuffer& front) = 0;
     // The front buffer has taken the clock that Decide granted.
     virtual void TakeClock() = 0;
+    // The clock last taken ends this many nanoseconds before its full length (the song
+    // ends inside it): the next one falls due that much sooner. A conductor's beats keep
+    // their own time.
+    virtual void EndClockEarly(int64_t nanoseconds) = 0;
     virtual double GetClockTime() = 0;
     virtual unsigned GetTicksPerClock() = 0;
     // Nanoseconds from the clock last taken to the next one.

@@ -23,12 +23,15 @@ class Sink;
 // plays a queue of two buffers: it waits until the clock grants the front
 // buffer's clock and the clock falls due, then, holding the player's output
 // lock, takes the buffer, reports its tick and asks the player for the next
-// one, and sends its events and clicks, each at its own time within the clock. A
-// click is a percussion key struck and released at once: on the sink's click channel
-// at a fixed velocity under that channel's volume, else on channel 10 with the click
-// volume in its velocity, since channel 10's volume belongs to the song. Silencing
-// every channel also cuts the click's ringing. The five callbacks run on that thread
-// with the output lock held; an exception from one is logged and stops playback.
+// one, and sends its events and clicks, each at its own time within the clock.
+// A buffer that plays only part of its clock (the song ends inside it) ends the
+// clock after its last tick, where the next buffer follows. A click is a
+// percussion key struck and released at once: on the sink's click channel at a
+// fixed velocity under that channel's volume, else on channel 10 with the click
+// volume in its velocity, since channel 10's volume belongs to the song.
+// Silencing every channel also cuts the click's ringing. The five callbacks run
+// on that thread with the output lock held; an exception from one is logged and
+// stops playback.
 class MidiOutputWin32 final : public MidiOutput, private MidiClock::Listener {
 public:
     MidiOutputWin32(uint8_t port, std::function<void(MidiBuffer&)> fill, std::function<void(unsigned)> guiTick,

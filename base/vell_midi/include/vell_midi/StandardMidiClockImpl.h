@@ -41,6 +41,7 @@ public:
 
     Decision Decide(const MidiBuffer& front) override;
     void TakeClock() override;
+    void EndClockEarly(int64_t nanoseconds) override;
     double GetClockTime() override;
     unsigned GetTicksPerClock() override;
     int64_t GetClockInterval() override;
