@@ -15,6 +15,22 @@
 #include <sstream>
 #include <sys/stat.h>
 
+namespace {
+
+// Whether path is a file of exactly these bytes; a file that cannot be read holds none.
+bool FileHolds(const std::string& path, const std::string& bytes)
+{
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file)
+        return false;
+    std::string held(bytes.size() + 1, '\0');
+    file.read(held.data(), static_cast<std::streamsize>(held.size()));
+    return !file.bad() && file.gcount() == static_cast<std::streamsize>(bytes.size()) &&
+           held.compare(0, bytes.size(), bytes) == 0;
+}
+
+} // namespace
+
 Mixer::Mixer() : showFolder_(directories.GetShowDirectory())
 {
     notify::callbackDispatcher.AddCallback(this, notify::names::songLoaded, [this](void*) { OnSongLoaded(); });
@@ -60,11 +76,20 @@ void Mixer::SaveToFile()
     Write_(bytes);
 }
 
+void Mixer::SaveChanges()
+{
+    std::lock_guard<kit::RecursiveMutex> lock(mixerLock_);
+    const std::string bytes = Serialize_();
+    lastSaved_ = bytes;
+    if (!FileHolds(GetMixerFileName(), bytes))
+        Write_(bytes);
+}
+
 void Mixer::SaveToFileUnlessSaved()
 {
     std::lock_guard<kit::RecursiveMutex> lock(mixerLock_);
     if (lastSaved_ != Serialize_())
-        SaveToFile();
+        SaveChanges();
 }
 
 std::string Mixer::Serialize_()

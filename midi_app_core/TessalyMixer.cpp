@@ -55,7 +55,7 @@ TessalyMixer::~TessalyMixer()
 
 void TessalyMixer::Save()
 {
-    SaveToFile();
+    SaveChanges();
 }
 
 SongMixer& TessalyMixer::GetActiveSongMixer()

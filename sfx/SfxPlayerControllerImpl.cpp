@@ -8,6 +8,8 @@
 #include "sfx/SfxPlayerConnectionMediator.h"
 #include "sfx/UserAudioFile.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QMetaObject>
 #include <QThread>
@@ -26,6 +28,21 @@ namespace {
 
 std::atomic<uint64_t> nextPlayerId{1};
 constexpr int kRowCheckMs = 50;
+// How long the end of an application waits for the runs it has stopped, and then for the
+// sound server's answers to the closing of their streams.
+constexpr int kEndWaitMs = 2000;
+constexpr int kServerAnswersMs = 200;
+
+// The process's controller, once made; never destroyed.
+std::mutex controllerLock;
+SfxPlayerControllerImpl* theController = nullptr;
+
+// Post routines are called, and forgotten, at the end of each application object, so
+// each one registers the end of the runs anew when it is made.
+void RegisterRunsEnd()
+{
+    qAddPostRoutine(&EndRunsAtApplicationEnd);
+}
 
 bool EndsInSfx(const std::string& path)
 {
@@ -39,14 +56,50 @@ bool IsShipped(SfxType type)
 
 } // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(RegisterRunsEnd)
+
+// The controller lives to the process's end, but Qt Multimedia's connection to the sound
+// server goes with the process's static objects, and a sink still open then brings the
+// process down inside the sound server's client library: every run is ended, and its
+// sink released, while the application object ends. A sound server that does not let a
+// sink go must not hold the end for ever. The maps belong to the controller's thread:
+// a controller made on another thread than the application's is left to that thread.
+void EndRunsAtApplicationEnd()
+{
+    SfxPlayerControllerImpl* controller = nullptr;
+    {
+        const std::lock_guard guard(controllerLock);
+        controller = theController;
+    }
+    if (!controller || controller->thread() != QThread::currentThread())
+        return;
+    const auto allDone = [controller] {
+        return std::all_of(controller->players_.begin(), controller->players_.end(),
+                           [](const auto& player) { return player.second->Done(); }) &&
+               std::all_of(controller->retiredPlayers_.begin(), controller->retiredPlayers_.end(),
+                           [](const auto& player) { return player->Done(); });
+    };
+    if (allDone())
+        return;
+    controller->stop(true);
+    QDeadlineTimer deadline(kEndWaitMs);
+    while (!allDone() && !deadline.hasExpired())
+        QThread::msleep(5);
+    if (!allDone()) {
+        qWarning().noquote() << "Sound effects are still playing; the program ends without them.";
+        return;
+    }
+    // The server still answers the closing of the last streams: Qt Multimedia's
+    // connection must not go while those answers arrive.
+    QThread::msleep(kServerAnswersMs);
+}
+
 SfxPlayerControllerImpl& SfxPlayerControllerImpl::instance(std::unique_ptr<SfxRepository>& repository)
 {
-    static std::mutex lock;
-    static SfxPlayerControllerImpl* controller = nullptr;
-    const std::lock_guard guard(lock);
-    if (!controller)
-        controller = new SfxPlayerControllerImpl(repository);
-    return *controller;
+    const std::lock_guard guard(controllerLock);
+    if (!theController)
+        theController = new SfxPlayerControllerImpl(repository);
+    return *theController;
 }
 
 uint64_t SfxPlayerControllerImpl::NewPlayerId()
@@ -360,10 +413,9 @@ void SfxPlayerControllerImpl::prunePlayers()
             marked.push_back(id);
     }
     for (const uint64_t id : marked) {
+        dropRow_(id);
         auto player = std::move(players_.at(id));
         players_.erase(id);
-        if (activeAudioList_->contains(id))
-            activeAudioList_->removeTrack(id);
         retire_(std::move(player));
     }
     std::erase_if(eventIds_, [this](const auto& entry) { return !players_.contains(entry.second); });
@@ -393,10 +445,7 @@ void SfxPlayerControllerImpl::dropFailedFile_(const std::string& path, const Sfx
             if (player->File() == file->second.get())
                 readers.push_back(id);
         for (const uint64_t id : readers) {
-            // Neither a pin nor a restart keeps a row that can never play.
-            activeAudioList_->setData(id, false, vell::sfx::ActiveAudioListModel::IsPinnedRole);
-            activeAudioList_->resumeRemoval(id);
-            activeAudioList_->removeTrack(id);
+            dropRow_(id);
             auto player = std::move(players_.at(id));
             players_.erase(id);
             retire_(std::move(player));
@@ -408,6 +457,14 @@ void SfxPlayerControllerImpl::dropFailedFile_(const std::string& path, const Sfx
             reaper_.start();
     }
     emit soundEffectError(priority, message, QString::fromStdString(path));
+}
+
+// Neither a pin nor a restart keeps a row whose player is gone: nothing would end it.
+void SfxPlayerControllerImpl::dropRow_(uint64_t id)
+{
+    activeAudioList_->setData(id, false, vell::sfx::ActiveAudioListModel::IsPinnedRole);
+    activeAudioList_->resumeRemoval(id);
+    activeAudioList_->removeTrack(id);
 }
 
 void SfxPlayerControllerImpl::retire_(std::unique_ptr<SfxPlayerImpl> player)
@@ -667,15 +724,21 @@ void SfxPlayerControllerImpl::play(const CustomAudioParameters& parameters)
                                      player.GetDuration(), 0.0, true, false);
 }
 
+// The row shows playing again once the old run has gone, unless the player has gone
+// meanwhile (a reload pruned it) or has no run left (its new run ended at once): its end
+// has then been seen already, and nothing would make the row stop showing playing. The
+// controller holds the timer: the event loop may end before it fires.
 void SfxPlayerControllerImpl::restart(uint64_t id)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setInterval(10);
     connect(timer, &QTimer::timeout, timer, [this, timer, id] {
         activeAudioList_->resumeRemoval(id);
         timer->deleteLater();
-        activeAudioList_->setData(id, true, vell::sfx::ActiveAudioListModel::IsPlayingRole);
+        const auto player = players_.find(id);
+        if (player != players_.end() && !player->second->Done())
+            activeAudioList_->setData(id, true, vell::sfx::ActiveAudioListModel::IsPlayingRole);
     });
     activeAudioList_->suspendRemoval(id);
     player_(id).Restart();
@@ -811,10 +874,14 @@ void SfxPlayerControllerImpl::endRowOnceDone_(uint64_t id)
         const auto index = activeAudioList_->index(row);
         if (activeAudioList_->data(index, vell::sfx::ActiveAudioListModel::IdRole).toULongLong() != id)
             continue;
-        if (activeAudioList_->data(index, vell::sfx::ActiveAudioListModel::IsPinnedRole).toBool())
+        if (activeAudioList_->data(index, vell::sfx::ActiveAudioListModel::IsPinnedRole).toBool()) {
             activeAudioList_->setData(id, false, vell::sfx::ActiveAudioListModel::IsPlayingRole);
-        else if (activeAudioList_->contains(id))
+        } else {
+            // A restart's hold on the row is for the end of the old run, which a player
+            // with no run left is past.
+            activeAudioList_->resumeRemoval(id);
             activeAudioList_->removeTrack(id);
+        }
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "SfxBackendWarmUp.h"
 #include "SfxRunControl.h"
+#include "SfxSinkEnd.h"
 #include "sfx/SfxAudioStream.h"
 #include "sfx/SfxException.h"
 #include "sfx/UserAudioFile.h"
@@ -27,7 +28,6 @@ constexpr float kSilence = 0.0001f;
 constexpr unsigned kFadeStepMs = 30;
 constexpr int kDecodeWaitMs = 10000;
 constexpr int kStartWatchdogMs = 2000;
-constexpr int kDrainMarginMs = 20;
 
 // Ends a run's requests however the run ends: no handler of the run is reached
 // afterwards, and nothing posted to its sink any more.
@@ -226,22 +226,13 @@ void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxF
         Qt::DirectConnection));
     // The sink takes its last bytes, turns idle and still holds up to a buffer of
     // them in the server: the run waits that long before it stops the sink.
-    bool active = false;
-    auto* drain = new QTimer(context.get());
-    drain->setSingleShot(true);
-    connect(drain, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(sinkPointer, &QAudioSink::stateChanged, context.get(), [&](QAudio::State state) {
-        if (state == QAudio::ActiveState) {
-            active = true;
-            drain->stop();
-        } else if (state == QAudio::IdleState) {
+    SfxSinkEnd end(
+        loop, [streamPointer] { return streamPointer->bytesAvailable() > 0; },
+        [sinkPointer, format] {
             const qint64 queued = std::max<qint64>(0, sinkPointer->bufferSize() - sinkPointer->bytesFree());
-            drain->start(static_cast<int>(format.durationForBytes(static_cast<qint32>(queued)) / 1000) +
-                         kDrainMarginMs);
-        } else {
-            loop.quit();
-        }
-    });
+            return static_cast<int>(format.durationForBytes(static_cast<qint32>(queued)) / 1000);
+        });
+    connect(sinkPointer, &QAudioSink::stateChanged, context.get(), [&end](QAudio::State state) { end.OnState(state); });
 
     // An endless effect counts as longer than any fade-in.
     const bool fadesIn = request->fadeIn() != 0 &&
@@ -256,11 +247,11 @@ void SfxPlayerImpl::Run_(const std::shared_ptr<sfx::SfxDto>& request, const SfxF
         qWarning().noquote() << "Sound effect output could not start:" << static_cast<int>(sink->error());
         return;
     }
-    active = active || sink->state() == QAudio::ActiveState;
+    const bool activeAtStart = sink->state() == QAudio::ActiveState;
     StartFade_(control, eventId, request->volume(), request->fadeIn(), false);
     // A sink that never reports a state must not hold the run for ever.
     QTimer::singleShot(kStartWatchdogMs, context.get(), [&] {
-        if (!active) {
+        if (!activeAtStart && !end.Active()) {
             qWarning().noquote() << "Sound effect output could not start:" << static_cast<int>(sinkPointer->error());
             loop.quit();
         }

@@ -16,6 +16,8 @@
 #include <string>
 #include <typeinfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Song "1": track 1 "Piano" (default program 0) and track 2 "Alto" (52), at the defaults.
@@ -264,6 +266,34 @@ TEST_F(MixerFile, TheShowsSaveTellsItsCallerOnce)
     Show().LoadSong("1");
     EXPECT_EQ(Show().GetTrackVolume(1), 17);
     EXPECT_FALSE(std::filesystem::exists(threadLog)) << ReadWholeFile(threadLog);
+}
+
+// A save writes the mix only where the show folder does not hold it: the file stays the
+// very file it was (an atomic write puts a new one in its place) until the mix changes,
+// also when the show goes.
+TEST_F(MixerFile, AMixTheShowFolderHoldsIsNotWrittenAgain)
+{
+    const auto fileNumber = [this] {
+        struct stat file {};
+        return ::stat(SettingsFile().c_str(), &file) == 0 ? file.st_ino : ino_t{0};
+    };
+    Show().SaveMixerSettings();
+    const ino_t written = fileNumber();
+    ASSERT_NE(written, ino_t{0});
+    Show().LoadSong("1");
+    Show().SaveMixerSettings();
+    EXPECT_EQ(fileNumber(), written);
+    show_.reset();
+    EXPECT_EQ(fileNumber(), written);
+
+    show_ = std::make_unique<OpenShow>(showFolder_, settings_.Path().string(), nullptr);
+    Show().LoadSong("1");
+    Show().SetTrackVolume(1, 17);
+    Show().SaveMixerSettings();
+    const ino_t changed = fileNumber();
+    EXPECT_NE(changed, written);
+    show_.reset();
+    EXPECT_EQ(fileNumber(), changed);
 }
 
 TEST(MixerFileLimits, MoreTracksThanTheFileCanCountAreRefused)

@@ -73,9 +73,11 @@ EditTool {
     }
 
     // Takes the typed text into intValue, kept within from and to. A number is the whole
-    // text, an optional sign and digits: parseInt alone takes "3abc" as 3 and "1.9" as 1.
+    // text but for blanks around it, an optional sign and digits: parseInt alone takes
+    // "3abc" as 3 and "1.9" as 1.
     function validate() {
-        const number = /^[+-]?[0-9]+$/.test(value) ? parseInt(value, 10) : NaN
+        const text = String(value).trim()
+        const number = /^[+-]?[0-9]+$/.test(text) ? parseInt(text, 10) : NaN
         if (isNaN(number)) {
             if (endlessAtFrom)
                 showLowest()

@@ -616,7 +616,7 @@ private slots:
     // What OK sends and the field then shows, per window, for a typed text; text that is not
     // a number shows the count again in the tempo and repeat windows, the endless count in
     // the vamp window, and stays as typed with its count unchanged in the transpose window.
-    // A number is the whole text, an optional sign and digits.
+    // A number is the whole text but for blanks around it, an optional sign and digits.
     void theCountFieldTakesNumbersOnly_data()
     {
         QTest::addColumn<QString>("url");
@@ -644,6 +644,16 @@ private slots:
                                              << "+4";
         QTest::newRow("transpose minus sign") << names::transpose::kUrl << names::transpose::kCreate << 2 << "-5"
                                               << -5 << "-5";
+        QTest::newRow("transpose blank before") << names::transpose::kUrl << names::transpose::kCreate << 2 << " 3"
+                                                << 3 << " 3";
+        QTest::newRow("transpose blanks around") << names::transpose::kUrl << names::transpose::kCreate << 2
+                                                 << "\t-3 " << -3 << "\t-3 ";
+        QTest::newRow("transpose blank inside") << names::transpose::kUrl << names::transpose::kCreate << 2 << "3 4"
+                                                << 2 << "3 4";
+        QTest::newRow("transpose blanks only") << names::transpose::kUrl << names::transpose::kCreate << 2 << "  "
+                                               << 2 << "  ";
+        QTest::newRow("repeat blanks around") << names::repeat::kUrl << names::repeat::kCreate << 4 << " 7 " << 7
+                                              << " 7 ";
         QTest::newRow("repeat trailing letters") << names::repeat::kUrl << names::repeat::kCreate << 4 << "7x" << 4
                                                  << "4";
     }

@@ -292,8 +292,8 @@ private slots:
     // The show folder refuses the edits (a folder stands where their version would go):
     // each end keeps them in a folder of its own, so the second end leaves the first
     // copy, and each next start names the folders not named before, on standard error and
-    // in a notice. The show's folder of copies is its own, not that of another show
-    // folder with the same name.
+    // in a notice. An end with nothing to keep adds nothing there. The show's folder of
+    // copies is its own, not that of another show folder with the same name.
     void copiesOfTwoEndsAreBothKeptAndEachIsNamedOnce()
     {
         MainControllerHarness harness;
@@ -336,6 +336,24 @@ private slots:
             told = err.Text();
         }
         QCOMPARE(KeptNotices(told), QStringList{KeptNotice(QFileInfo(second).path())});
+
+        // An end with nothing changed keeps nothing; the start after it names nothing, nor a
+        // folder that holds nothing (as an end whose copies could not be written leaves).
+        const vell::qt::EndSaves idle = harness.Controller().SaveAtEnd();
+        QCOMPARE(QString::fromStdString(idle.outcome), QString("there were no unsaved edits"));
+        QVERIFY(idle.allInPlace);
+        const QStringList ends = QDir(showCopies).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(ends.size(), 2);
+        QVERIFY(QDir(showCopies).mkdir("2000-01-01 00-00-00"));
+        {
+            const Capture err(std::cerr);
+            harness.Open();
+            told = err.Text();
+        }
+        QCOMPARE(KeptNotices(told), QStringList{});
+        QVERIFY(NextFrameDrawn(harness.Window()));
+        QVERIFY(!DialogTitled("Earlier Edits Kept"));
+
         const QString elsewhere = QDir(harness.DataFolder()).filePath("elsewhere/Demo Show");
         const QString other = QString::fromStdString(
             vell::qt::UnsavedCopies(harness.DataFolder().toStdString(), elsewhere.toStdString())

@@ -367,6 +367,79 @@ TEST_F(SfxController, ARestartedRowOutlivesALateEndOfItsOldRun)
     EXPECT_TRUE(WaitFor([&] { return controller_->Done(id) && !model->contains(id); }));
 }
 
+// The rows in the list whose player the controller no longer has.
+std::vector<uint64_t> RowsOfGonePlayers(SfxPlayerControllerImpl& controller, const ActiveAudioListModel& model)
+{
+    std::vector<uint64_t> gone;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const uint64_t id = model.data(model.index(row), ActiveAudioListModel::IdRole).toULongLong();
+        try {
+            controller.GetPlayer(id);
+        } catch (const std::out_of_range&) {
+            gone.push_back(id);
+        }
+    }
+    return gone;
+}
+
+// A restart holds its row for the end of the old run; a reload that takes the player away
+// within that time, its effect changed, takes the row too, pinned or not, and the
+// restart's own end does not bring it back.
+TEST_F(SfxController, ARowLeavesWithItsPlayerAlsoRightAfterARestart)
+{
+    auto model = controller_->getActiveAudioList();
+    const std::string effects[] = {"thunder", "beep"};
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        events_->events = {Event("sfx.1", effects[round % 2], 0.5f, -1)};
+        ReloadAs("round " + std::to_string(round));
+        const uint64_t id = controller_->play(std::string("sfx.1"));
+        ASSERT_NE(id, 0u);
+        if (round >= 5)
+            model->setData(id, true, ActiveAudioListModel::IsPinnedRole);
+        ASSERT_TRUE(WaitHeard(id));
+        ASSERT_EQ(controller_->play(std::string("sfx.1")), id);
+        events_->events = {Event("sfx.1", effects[(round + 1) % 2], 0.5f, -1)};
+        // The reload is on the event loop's queue ahead of the restart's 10 ms.
+        controller_->onSoundEffectsChanged();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_THROW(controller_->GetPlayer(id), std::out_of_range) << "pruned";
+        WaitFor([] { return false; }, 100);
+        EXPECT_EQ(RowsOfGonePlayers(*controller_, *model), std::vector<uint64_t>{});
+    }
+}
+
+// A restart whose new run ends before the restart's 10 ms are over: the run's end takes
+// the row away, or, for a pinned row, shows it stopped, and the restart does not show it
+// playing again. The runs end without the event loop, so their ends are all queued
+// when the loop turns.
+TEST_F(SfxController, ARestartWhoseNewRunEndsAtOnceLeavesNoRowPlaying)
+{
+    events_->events = {Event("sfx.1", "thunder", 0.5f, -1)};
+    ReloadAs("first");
+    const uint64_t id = IdOf("sfx.1");
+    auto model = controller_->getActiveAudioList();
+    for (const bool pinned : {false, true}) {
+        SCOPED_TRACE(pinned ? "pinned" : "not pinned");
+        ASSERT_TRUE(controller_->play(id));
+        model->setData(id, pinned, ActiveAudioListModel::IsPinnedRole);
+        ASSERT_TRUE(WaitHeard(id));
+        ASSERT_TRUE(controller_->play(id));
+        controller_->onStopSfx(id, true);
+        QElapsedTimer waited;
+        waited.start();
+        while (!controller_->Done(id) && waited.elapsed() < 15000)
+            QThread::msleep(1);
+        ASSERT_TRUE(controller_->Done(id));
+        QCoreApplication::sendPostedEvents();
+        WaitFor([] { return false; }, 100);
+        EXPECT_EQ(model->contains(id), pinned);
+        EXPECT_FALSE(model->isPlaying(id));
+        model->setData(id, false, ActiveAudioListModel::IsPinnedRole);
+        ASSERT_TRUE(WaitFor([&] { return !model->contains(id); }));
+    }
+}
+
 // Effects started, restarted and stopped, urgently or not, while their streams are read,
 // with a receiver of their progress made and destroyed in every cycle: no report reaches
 // a receiver off its thread, so none runs into its destruction.

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(SFX_TEST_CHILD)
+#include "TestChild.h"
+
+#include <cstring>
+#endif
+
 #if defined(SFX_TEST_PULSE_SERVER)
 #include "PulseTestServer.h"
 
@@ -37,6 +43,11 @@ int main(int argc, char** argv)
 {
 #if defined(__SANITIZE_THREAD__)
     qputenv("QT_NO_GLIB", "1");
+#endif
+#if defined(SFX_TEST_CHILD)
+    // A process that a test starts from its own program, on the test's sound server.
+    if (argc > 1 && std::strcmp(argv[1], sfx_test::kChild) == 0)
+        return sfx_test::RunChild(argc, argv);
 #endif
 #if defined(SFX_TEST_PULSE_SERVER)
     // Qt Multimedia finds its sound server once, so the server comes first; listing

@@ -26,17 +26,23 @@ on standard output when it is done. Cases:
                            "unsaved/Demo Show <hash of the show's path>", named in the
                            error log and on standard error. A second run on the still
                            read-only show names that folder at its start, once; its own
-                           cut and mix go to a folder of their own, leaving the first
-                           copies as they were; a third start names only the second.
+                           cut goes to a folder of its own (its mix, unchanged, is not
+                           kept), leaving the first copies as they were; a third start
+                           names only the second and, with nothing changed, exits 0. A
+                           run that changes only the mix keeps it, and the next start
+                           names it once.
+  readOnlyShowIdle         the show run once writable, its folder then made read-only,
+                           three runs that change nothing, each ended by SIGTERM: exit 0
+                           each, nothing kept in the data folder, no notice at any start.
   signalDuringStart        SIGTERM while the start waits on the show check of a web service
                            that never answers: the run ends (exit 0) without opening the
                            main loop, and says so.
   fullDataFolderAtStart    a first start on Xvfb with a full data folder: the box names
                            "No space left on device" and says the error log could not be
                            written.
-  fullDataFolderAtSignal   the show in a data folder that fills up, a cut unsaved, SIGTERM:
-                           exit 1, standard error says what was lost and that the error log
-                           could not be written.
+  fullDataFolderAtSignal   the show in a data folder that fills up, then a cut and a mute
+                           unsaved, SIGTERM: exit 1, standard error says what was lost and
+                           that the error log could not be written.
   junkSettings             a general settings file of binary junk: it is moved aside, a
                            click volume change is written without an error dialog.
   unloadableSoundFont      TESSALY_SOUNDFONT names a text file: the show opens and the
@@ -506,17 +512,43 @@ def kept_line(show, folder):
             % (show, os.path.join(folder, "Demo Show-1.1.logdata"), show, os.path.join(folder, "mixersettings")))
 
 
-def kept_folder(program, show, data_home):
-    """The folder that the end line on standard error names for the kept version: it must
-    be one of that end's own, named for the time, in the show's folder of copies, which
-    has the show folder's name and the start of the SHA-256 of its whole path."""
+def kept_edits_line(show, folder):
+    """The end line of a run whose edits alone the read-only show folder refused, kept in
+    folder: its mix, as the show folder holds it, is neither written nor kept."""
+    return ('Tessaly was ended by SIGTERM; the unsaved edits could not be saved in the show folder (Cannot write '
+            '"%s/Demo Show-1.1.logdata": Read-only file system); they were kept as version 1.1 in "%s".'
+            % (show, os.path.join(folder, "Demo Show-1.1.logdata")))
+
+
+def kept_mix_line(show, folder):
+    """The end line of a run without edits whose changed mix the read-only show folder
+    refused, kept in folder."""
+    return ('Tessaly was ended by SIGTERM; there were no unsaved edits; the mix could not be saved in the show folder '
+            '(Error occurred while writing mixer settings to file. Cannot write "%s/mixersettings": Read-only file '
+            'system); it was kept in "%s".' % (show, os.path.join(folder, "mixersettings")))
+
+
+def show_copies_folder(show, data_home):
+    """The show's folder of copies: the show folder's name and the start of the SHA-256 of
+    its whole path, in the data folder's "unsaved"."""
+    return os.path.join(data_home, "tessaly", "unsaved",
+                        "Demo Show " + hashlib.sha256(show.encode("utf-8")).hexdigest()[:8])
+
+
+KEPT_VERSION = r'they were kept as version 1\.1 in "([^"]*)/Demo Show-1\.1\.logdata"'
+KEPT_MIX = r'it was kept in "([^"]*)/mixersettings"'
+
+
+def kept_folder(program, show, data_home, kept=KEPT_VERSION):
+    """The folder that the end line on standard error names for what it kept (the version
+    by default): it must be one of that end's own, named for the time, in the show's
+    folder of copies."""
     ends = [line for line in program.err if line.startswith("Tessaly was ended by SIGTERM; ")]
     check(len(ends) == 1, "standard error has %d end lines" % len(ends), program)
-    found = re.search(r'they were kept as version 1\.1 in "([^"]*)/Demo Show-1\.1\.logdata"', ends[0])
-    check(found is not None, "the end line names no kept version: " + ends[0], program)
+    found = re.search(kept, ends[0])
+    check(found is not None, "the end line names no kept copy: " + ends[0], program)
     folder = found.group(1)
-    show_copies = os.path.join(data_home, "tessaly", "unsaved",
-                               "Demo Show " + hashlib.sha256(show.encode("utf-8")).hexdigest()[:8])
+    show_copies = show_copies_folder(show, data_home)
     check(os.path.dirname(folder) == show_copies and END_FOLDER.fullmatch(os.path.basename(folder)) is not None,
           "the copies went to %s, not to a folder of their own in %s" % (folder, show_copies), program)
     return folder
@@ -560,20 +592,36 @@ def read_only_show_case(show, data_home, work):
     first_copies = {name: read_bytes(os.path.join(first, name)) for name in os.listdir(first)}
 
     # The next run on the show, still read-only, says where the first run's edits are; its
-    # own edits and mix are kept beside them, and the first copies stay as they were.
+    # own edits are kept beside them, its mix, which the show folder holds, is not, and the
+    # first copies stay as they were.
     program = Program(ARGS.program, ARGS.driver, show, data_home, "notice,cut", work)
     program.wait_ready()
     end_by(program, signal.SIGTERM, 1, "SIGTERM")
     check_notices(program, [first])
     second = kept_folder(program, show, data_home)
     check(second != first, "both runs kept their copies in %s" % first, program)
-    check_logged(data_home, kept_line(show, second), program)
+    check_logged(data_home, kept_edits_line(show, second), program)
     check(cut_count(os.path.join(second, "Demo Show-1.1.logdata")) == cuts, "the second kept version lacks the cut")
+    check(sorted(os.listdir(second)) == ["Demo Show-1.1.logdata"], "the second run kept %s" % os.listdir(second),
+          program)
     check({name: read_bytes(os.path.join(first, name)) for name in os.listdir(first)
            if not name.startswith(".")} == first_copies, "the first run's copies changed", program)
 
-    # Each folder is named once: the start after names only the second.
-    check_notices(next_start(show, data_home, work, 1, "notice,report")[2], [second])
+    # Each folder is named once: the start after names only the second, and, having
+    # changed nothing, ends with nothing kept.
+    check_notices(next_start(show, data_home, work, 0, "notice,report")[2], [second])
+
+    # A run that changes only the mix keeps it, and the next start names it, once.
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "mutePiano", work)
+    program.wait_ready()
+    end_by(program, signal.SIGTERM, 1, "SIGTERM")
+    third = kept_folder(program, show, data_home, KEPT_MIX)
+    check(third not in (first, second), "the mix was kept in an earlier run's folder %s" % third, program)
+    check_logged(data_home, kept_mix_line(show, third), program)
+    check(read_bytes(os.path.join(third, "mixersettings")) != saved_mix, "the kept mix is the show folder's", program)
+    check_notices(next_start(show, data_home, work, 0, "notice,report")[2], [third])
+    check(sorted(os.listdir(show_copies_folder(show, data_home))) == sorted(
+        os.path.basename(folder) for folder in (first, second, third)), "an end without changes kept a folder")
 
     # The copies are what the show needs: put in place, they open with both mutes.
     restored = os.path.join(work, "Demo Show")
@@ -581,6 +629,44 @@ def read_only_show_case(show, data_home, work):
     for name in first_copies:
         shutil.copy(os.path.join(first, name), restored)
     check(mutes_at_next_start(restored, data_home, work) == (True, True), "the kept mix lacks a mute")
+
+
+def idle_ends(show, data_home, work, runs):
+    """Runs the program on the read-only show that many times, changing nothing but the
+    welcome notice's OK: each run ends by SIGTERM with exit 0 and nothing to say but that,
+    keeps nothing in the data folder and is told of nothing at its start."""
+    for run in range(1, runs + 1):
+        program = Program(ARGS.program, ARGS.driver, show, data_home, "report,windows", work)
+        program.wait_ready()
+        end_by(program, signal.SIGTERM, 0, "SIGTERM %d" % run)
+        ends = [line for line in program.err if line.startswith("Tessaly was ended by")]
+        check(ends == ["Tessaly was ended by SIGTERM; there were no unsaved edits."], "run %d ended: %s" % (run, ends),
+              program)
+        windows = [line for line in program.out if line.startswith("driver: windows ")]
+        check(windows == ["driver: windows none"], "run %d showed at its start: %s" % (run, windows), program)
+        told = [line for line in program.err if line.startswith("Edits of an earlier run")]
+        check(told == [], "run %d was told of %s" % (run, told), program)
+        unsaved = os.path.join(data_home, "tessaly", "unsaved")
+        kept = [os.path.join(folder, name) for folder, _, names in os.walk(unsaved) for name in names]
+        check(kept == [], "run %d kept %s" % (run, kept), program)
+
+
+def show_files(show):
+    return {name: read_bytes(os.path.join(show, name)) for name in os.listdir(show)
+            if os.path.isfile(os.path.join(show, name))}
+
+
+def read_only_show_idle_case(show, data_home, work):
+    mixer = os.path.join(show, "mixersettings")
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "report", work)
+    program.wait_ready()
+    end_by(program, signal.SIGTERM, 0, "SIGTERM")
+    check(read_bytes(mixer) is not None, "the first run left no mix in the show folder", program)
+    held = show_files(show)
+    mount("--bind", show, show)
+    mount("-o", "remount,bind,ro", show)
+    idle_ends(show, data_home, work, 3)
+    check(show_files(show) == held, "the read-only show folder changed")
 
 
 def signal_during_start_case(data_home, work):
@@ -627,10 +713,15 @@ def full_data_folder_at_signal_case(data_home, work):
     shutil.copytree(ARGS.demo_show, show)
     mixer = os.path.join(show, "mixersettings")
     original_mix = read_bytes(mixer)
-    program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut", work)
-    program.wait_ready()
+    go = os.path.join(work, "go")
+    program = Program(ARGS.program, ARGS.driver, show, data_home, "muteBass,cut,waitGo,mutePiano", work,
+                      {"TESSALY_TEST_GO": go})
+    program.wait_step("driver: done cut")
     check(wait_for_change(mixer, original_mix), "the mix with Bass muted was not written", program)
     fill(folder)
+    # A mix changed once the folder is full: the one written before is not it.
+    open(go, "w").close()
+    program.wait_ready()
     end_by(program, signal.SIGTERM, 1, "SIGTERM")
     ends = [line for line in program.err if line.startswith("Tessaly was ended by SIGTERM; ")]
     check(len(ends) == 1, "standard error has no end line", program)
@@ -696,7 +787,7 @@ class Arguments:
 
 
 ARGS = None
-MOUNTING_CASES = ("readOnlyShow", "fullDataFolderAtStart", "fullDataFolderAtSignal")
+MOUNTING_CASES = ("readOnlyShow", "readOnlyShowIdle", "fullDataFolderAtStart", "fullDataFolderAtSignal")
 
 
 def main():
@@ -734,6 +825,7 @@ def run_case(show, data_home, work):
         "doubleSignal5ms": lambda: repeated_signal_case(2, show, data_home, work, apart=0.005),
         "lostDisplay": lambda: lost_display_case(show, data_home, work),
         "readOnlyShow": lambda: read_only_show_case(show, data_home, work),
+        "readOnlyShowIdle": lambda: read_only_show_idle_case(show, data_home, work),
         "signalDuringStart": lambda: signal_during_start_case(data_home, work),
         "fullDataFolderAtStart": lambda: full_data_folder_at_start_case(data_home, work),
         "fullDataFolderAtSignal": lambda: full_data_folder_at_signal_case(data_home, work),

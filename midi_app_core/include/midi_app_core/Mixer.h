@@ -33,7 +33,10 @@ protected:
     // folder, "Error occurred while writing mixer settings to file." when the write fails,
     // each followed by the file's name and the system's reason.
     void SaveToFile();
-    // SaveToFile, unless the mix is the one last given to SaveToFile: its caller has
+    // SaveToFile, only where the mix differs from what the show folder holds: nothing
+    // when the file has these bytes already.
+    void SaveChanges();
+    // SaveChanges, unless the mix is the one last given to a save: its caller has
     // already learnt how that save went, and a second failure would only repeat it.
     void SaveToFileUnlessSaved();
     std::string GetMixerFileName() const;

@@ -32,12 +32,13 @@ public:
     using TrackNamesById = SongMixer::TrackNamesById;
 
     TessalyMixer(ActiveSongNumber& activeSongNumber, const vell_midi::ShowData& showData, MidiPlayer& player);
-    // Saves a mix changed since the last Save, or never saved; a failed save is logged
-    // and the old file stays.
+    // Saves a mix changed since the last Save, or never saved, where the show folder does
+    // not hold it already; a failed save is logged and the old file stays.
     ~TessalyMixer() override;
 
-    // Writes the file now. MixerIoError naming the file and the reason when it cannot
-    // be written; the old file then stays as it was.
+    // Writes the file now, unless the show folder holds this mix already (see
+    // SaveChanges). MixerIoError naming the file and the reason when it cannot be
+    // written; the old file then stays as it was.
     void Save();
 
     void SetTrackVolume(uint16_t trackId, uint8_t volume);

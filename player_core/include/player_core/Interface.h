@@ -97,8 +97,9 @@ public:
     void Shutdown();
     void PrepareForExit();
     // Stores the show's mix in the show folder now, so that the caller learns whether it
-    // was kept: a failure throws, naming the file and the reason. Nothing to store here;
-    // a product with a mixer stores it.
+    // was kept: a failure throws, naming the file and the reason. A mix that the show
+    // folder holds already is not written again: there is nothing to keep. Nothing to
+    // store here; a product with a mixer stores it.
     virtual void SaveMixerSettings();
     // Stores the show's mix in folder instead, under the name it has in the show folder,
     // for when the show folder refuses it; returns the path written, empty where there is

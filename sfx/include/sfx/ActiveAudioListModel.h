@@ -12,7 +12,8 @@ namespace vell::sfx {
 // The sound effects that play or are pinned, one row each, for the user interface.
 // The controller adds a row when a player starts, feeds its progress and removes
 // it when the player ends, unless the operator pinned it or a restart suspended its
-// removal. The view asks for play and stop through the signals.
+// removal (the controller resumes it before it removes the row of a player that is
+// done or gone). The view asks for play and stop through the signals.
 class ActiveAudioListModel : public QAbstractListModel {
     Q_OBJECT
     // Marked as a QML element for a host that registers it as a type; sfx itself

@@ -27,6 +27,9 @@ namespace vell::audio {
 
 class SfxBackendWarmUp;
 
+// Ends every run of the process's controller at the end of each application object.
+void EndRunsAtApplicationEnd();
+
 // The one controller of every sound-effect player of the process: it owns the
 // players under their ids, the decoded files they read, the pool they play on, the
 // list of playing effects, the shipped catalogue and the show's sound-effect events.
@@ -110,6 +113,8 @@ signals:
     void playingSfx(uint64_t id, QString eventId);
 
 private:
+    friend void EndRunsAtApplicationEnd();
+
     explicit SfxPlayerControllerImpl(std::unique_ptr<SfxRepository>& repository);
 
     SfxPlayerImpl& player_(uint64_t id) const;
@@ -123,6 +128,8 @@ private:
     // A user file that could not be decoded: reported with its path, its players and rows gone.
     void dropFailedFile_(const std::string& path, const SfxFileInterface* failed, const QString& priority,
                          const QString& message);
+    // The row of a player that goes, whatever holds it (a pin, a restart).
+    void dropRow_(uint64_t id);
     // Stops a player urgently; it, and the files given with it, are deleted once it is Done.
     void retire_(std::unique_ptr<SfxPlayerImpl> player);
     void reapRetired_();
