@@ -31,19 +31,22 @@ inline constexpr Font kFonts[] = {
      "/usr/share/fonts/opentype/urw-base35/NimbusSans-Bold.otf"},
 };
 
-// Before the application is made: fontconfig keeps the machine's settings (hinting and the
-// like) but finds none of its fonts, so that the fonts a test loads are the only ones, and
-// a font installed on the machine under the same name (in another format) cannot stand in.
+// Before the application is made: fontconfig keeps the machine's configuration (hinting and
+// the like) but finds none of its fonts, so that the fonts a test loads are the only ones,
+// and a font installed on the machine under the same name (in another format) cannot stand in.
 inline void HideMachineFonts()
 {
     static QTemporaryDir folder;
+    const QString machine = qEnvironmentVariable("FONTCONFIG_FILE", QStringLiteral("/etc/fonts/fonts.conf"));
     const QString path = QDir(folder.path()).filePath(QStringLiteral("fonts.conf"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-               "<fontconfig>\n  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-               "  <reset-dirs/>\n</fontconfig>\n");
+    file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                              "<fontconfig>\n  <include ignore_missing=\"yes\">%1</include>\n"
+                              "  <reset-dirs/>\n</fontconfig>\n")
+                   .arg(machine.toHtmlEscaped())
+                   .toUtf8());
     file.close();
     qputenv("FONTCONFIG_FILE", QFile::encodeName(path));
 }

@@ -155,17 +155,28 @@ class ReportPagesTest : public QObject {
         return end;
     }
 
-    // One row per font "Arial" may resolve to; each test case makes it the one it uses.
+    // One row per font "Arial" may resolve to, or only the one ARIAL_FONT names (CTest runs
+    // each in a process of its own); each test case makes it the one it uses.
     static void FontRows()
     {
         QTest::addColumn<int>("font");
+        const QString only = qEnvironmentVariable("ARIAL_FONT");
+        bool named = false;
         for (int font = 0; font < int(std::size(arial_fonts::kFonts)); ++font)
-            QTest::newRow(arial_fonts::kFonts[font].family) << font;
+            if (only.isEmpty() || only == QLatin1String(arial_fonts::kFonts[font].family)) {
+                QTest::newRow(arial_fonts::kFonts[font].family) << font;
+                named = true;
+            }
+        // A name that is none of them runs nothing, and fails for it.
+        if (!named)
+            QTest::newRow(qPrintable(only)) << -1;
     }
-    static void UseFont(int font)
+    // Makes the font of that row the one "Arial" resolves to; what is wrong, or nothing.
+    static QString UseFont(int font)
     {
-        const QString failure = arial_fonts::UseForArial(arial_fonts::kFonts[font]);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        if (font < 0)
+            return QStringLiteral("ARIAL_FONT names none of the fonts");
+        return arial_fonts::UseForArial(arial_fonts::kFonts[font]);
     }
 
     // The lines of song "1"'s table, from its first row to the heading of the next song,
@@ -289,7 +300,8 @@ private slots:
     void everyLineIsPrintedOnceOnPagesWithText()
     {
         QFETCH(int, font);
-        UseFont(font);
+        const QString unusable = UseFont(font);
+        QVERIFY2(unusable.isEmpty(), qPrintable(unusable));
         QStringList failures;
         for (int count = 0; count <= 64; ++count)
             failures << PrintAndCheck(WithMarkers(count, [](int i) { return "Added " + std::to_string(i + 1); }),
@@ -304,7 +316,8 @@ private slots:
     void everyLineOfLongValuesIsPrinted()
     {
         QFETCH(int, font);
-        UseFont(font);
+        const QString unusable = UseFont(font);
+        QVERIFY2(unusable.isEmpty(), qPrintable(unusable));
         QStringList failures;
         for (int count = 0; count <= 64; count += 4) {
             ReportInput input = WithMarkers(count, [](int i) {
@@ -323,7 +336,8 @@ private slots:
     void aLongValueWrapsInsideItsColumn()
     {
         QFETCH(int, font);
-        UseFont(font);
+        const QString unusable = UseFont(font);
+        QVERIFY2(unusable.isEmpty(), qPrintable(unusable));
         ReportInput input = WithMarkers(6, [](int i) { return i == 1 ? kName80 : "Added " + std::to_string(i + 1); });
         Add(input, 0, CL::Marker(4800, kName140));
         Add(input, 0, CL::Osc(5280, CL::OscProperties(kLongAddress, "lx")));
@@ -389,7 +403,8 @@ private slots:
     void aPageEndingJustAboveTheBottomMarginIsFollowedByText()
     {
         QFETCH(int, font);
-        UseFont(font);
+        const QString unusable = UseFont(font);
+        QVERIFY2(unusable.isEmpty(), qPrintable(unusable));
         // The most markers with which song "1"'s table still ends on the first page.
         constexpr int kFiller = 20;
         int count = 0;
