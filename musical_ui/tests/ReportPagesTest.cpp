@@ -304,7 +304,7 @@ private slots:
         QVERIFY2(unusable.isEmpty(), qPrintable(unusable));
         QStringList failures;
         for (int count = 0; count <= 64; ++count)
-            failures << PrintAndCheck(WithMarkers(count, [](int i) { return "Added " + std::to_string(i + 1); }),
+            failures << PrintAndCheck(WithMarkers(count, MarkerName),
                                       QStringLiteral("%1 markers").arg(count));
         ExpectNoFailures(failures);
     }
@@ -321,7 +321,7 @@ private slots:
         QStringList failures;
         for (int count = 0; count <= 64; count += 4) {
             ReportInput input = WithMarkers(count, [](int i) {
-                return i % 7 == 3 ? kName140 : i % 5 == 0 ? kName80 : "Added " + std::to_string(i + 1);
+                return i % 7 == 3 ? kName140 : i % 5 == 0 ? kName80 : MarkerName(i);
             });
             Add(input, 2, CL::Osc(3840, CL::OscProperties(kLongAddress, "lx")));
             failures << PrintAndCheck(input, QStringLiteral("%1 markers with long values").arg(count));
@@ -338,7 +338,7 @@ private slots:
         QFETCH(int, font);
         const QString unusable = UseFont(font);
         QVERIFY2(unusable.isEmpty(), qPrintable(unusable));
-        ReportInput input = WithMarkers(6, [](int i) { return i == 1 ? kName80 : "Added " + std::to_string(i + 1); });
+        ReportInput input = WithMarkers(6, [](int i) { return i == 1 ? kName80 : MarkerName(i); });
         Add(input, 0, CL::Marker(4800, kName140));
         Add(input, 0, CL::Osc(5280, CL::OscProperties(kLongAddress, "lx")));
         const QString failure = PrintAndCheck(input, QStringLiteral("long values"));
@@ -407,9 +407,13 @@ private slots:
         QVERIFY2(unusable.isEmpty(), qPrintable(unusable));
         // The most markers with which song "1"'s table still ends on the first page.
         constexpr int kFiller = 20;
+        constexpr int kMostMarkers = 64;
         int count = 0;
-        for (PageEnd next = TableEnd(count + 1, kFiller); next.table <= next.room; next = TableEnd(count + 1, kFiller))
-            ++count;
+        for (; count < kMostMarkers; ++count) {
+            const PageEnd next = TableEnd(count + 1, kFiller);
+            if (next.table > next.room)
+                break;
+        }
         // The filler's line grows with its image, a whole unit at a time.
         const PageEnd end = TableEnd(count, kFiller);
         const int filler = kFiller + static_cast<int>(std::floor(end.room - kBand / 2 - end.table));
