@@ -4,7 +4,8 @@
 // fourth song has a marker whose name is long enough to wrap in its column. A row per size
 // gives the median CPU time of an export (3 pairs, each measured in turns with the 10-page
 // report) and the ratio of its time per page to the 10-page report's; the goal is at most
-// 1.5 times the 10-page report's time per page, and at most 3 s CPU for 80 pages.
+// 1.5 times the 10-page report's time per page, and at most 3 s CPU for 80 pages (scaled to
+// the pages the largest report comes out at).
 #include "BenchReport.h"
 #include "Processes.h"
 
@@ -167,13 +168,16 @@ int Measure()
         const Size& size = sizes[at];
         const bool last = at + 1 == sizes.size();
         const double ratio = size.perPage.Ratio();
-        const bool met = ratio <= kGoalPerPage && (!last || size.cpuSeconds <= kGoalSecondsAt80);
+        // The report comes out at about its size: the goal of 80 pages is scaled to its pages.
+        const double goalSeconds = kGoalSecondsAt80 * size.pages / kSizes.back();
+        const bool met = ratio <= kGoalPerPage && (!last || size.cpuSeconds <= goalSeconds);
         bench::Report("report_pages " + std::to_string(kSizes[at]) + " pages",
                       bench::Figure(size.cpuSeconds, 2, "s CPU") + ", " + std::to_string(size.pages) + " pages",
                       bench::Figure(referencePerPage * 1000.0, 1, "ms CPU a page (") + std::to_string(referencePages) +
                           " pages)",
                       bench::Figure(ratio, 2) + " a page" + size.perPage.Spread(),
-                      last ? "<= 1.5 a page, <= 3 s CPU" : "<= 1.5 a page", bench::Verdict(met));
+                      last ? "<= 1.5 a page, <= " + bench::Figure(goalSeconds, 2, "s CPU") : "<= 1.5 a page",
+                      bench::Verdict(met));
     }
     return 0;
 }
