@@ -1,6 +1,7 @@
 #include "vell_ui/UserFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace vell::qt {
@@ -22,6 +23,11 @@ QUrl UserFolders::parentOf(const QUrl& folder)
     if (dir.isRoot() || !dir.cdUp())
         return {};
     return QUrl::fromLocalFile(dir.absolutePath());
+}
+
+bool UserFolders::isExistingFile(const QUrl& file)
+{
+    return file.isLocalFile() && QFileInfo(file.toLocalFile()).isFile();
 }
 
 } // namespace vell::qt

@@ -7,7 +7,9 @@ import com.marrowlane.vell_ui
 // The modal save dialog in the program's dark look: the folder and its files, the file
 // name (its field as wide as the proposed name), the file type, and "Save" and "Cancel".
 // Set currentFolder, selectedFile and nameFilters, then open(); after "Save" the chosen
-// file is in selectedFile, with the type's extension added when the name has none.
+// file is in selectedFile, with the type's extension added when the name has none. A file
+// that is there already is replaced only once the user says so; "Cancel" there returns to
+// the dialog with nothing chosen.
 Window {
     id: dialog
 
@@ -48,7 +50,20 @@ Window {
         if (extension !== "" && !name.toLowerCase().endsWith(extension))
             name += extension
         const folder = currentFolder.toString()
-        selectedFile = folder + (folder.endsWith("/") ? "" : "/") + encodeURIComponent(name)
+        const file = folder + (folder.endsWith("/") ? "" : "/") + encodeURIComponent(name)
+        if (UserFolders.isExistingFile(file)) {
+            const question = replaceQuestion.createObject(dialog, {
+                file: file,
+                text: name + " already exists. Do you want to replace it?"
+            })
+            question.visible = true
+            question.requestActivate()
+            return
+        }
+        choose(file)
+    }
+    function choose(file) {
+        selectedFile = file
         visible = false
         accepted()
     }
@@ -76,6 +91,29 @@ Window {
     Shortcut {
         sequence: "Escape"
         onActivated: dialog.reject()
+    }
+
+    // Made at each asking. Every way of closing it hides it first, and then it goes; the
+    // answer comes before that, while it is still there.
+    Component {
+        id: replaceQuestion
+
+        FlatInputWindow {
+            objectName: "replaceQuestion"
+
+            property url file
+
+            type: "WARNING"
+            title: dialog.title
+            acceptButtonText: "Replace"
+            showInputField: false
+            onAccepted: dialog.choose(file)
+            onCancelled: {
+                dialog.requestActivate()
+                nameField.forceActiveFocus()
+            }
+            onVisibleChanged: if (!visible) destroy()
+        }
     }
 
     Column {

@@ -2,9 +2,10 @@
 
 #include "musical_ui/ShowManager.h"
 #include "controllers/report/OverlongLineWrapper.h"
+#include "controllers/report/PagePrinter.h"
+#include "controllers/report/PageSlicer.h"
 #include "controllers/report/ReportHtml.h"
 #include "controllers/report/SvgInlineObject.h"
-#include "controllers/report/TablePageSplitter.h"
 
 #include "player_core/Interface.h"
 #include "vell_core/Editor.h"
@@ -195,31 +196,38 @@ void ExportManager::ReplaceImagesWithSvgObjects(QTextDocument& document, const Q
     cursor.endEditBlock();
 }
 
-void ExportManager::RenderPdf(const QString& html, const QString& outputPath) const
+void ExportManager::LayOut(QTextDocument& document, const QString& html, qreal pageWidth) const
 {
-    QTextDocument document;
     document.setHtml(html);
     const QHash<QString, QString> iconMap = BuildIconMap(productName_);
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     layout->registerHandler(SvgInlineObject::kObjectType, new SvgInlineObject(iconMap, layout));
     ReplaceImagesWithSvgObjects(document, iconMap);
+    // Laid out once, as one long page, and printed in bands of a page's height: a page
+    // break moves nothing, so nothing is laid out again.
+    document.setTextWidth(pageWidth);
+    OverlongLineWrapper::WrapOverlongLines(document);
+}
 
+void ExportManager::RenderPdf(const QString& html, const QString& outputPath) const
+{
     // Written beside the target and renamed over it at the end: a failure leaves the
     // file that was there.
     QSaveFile file(outputPath);
     if (!file.open(QIODevice::WriteOnly))
         throw WriteError(outputPath, file.errorString());
+    bool printed = false;
     {
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(kResolutionDpi);
         writer.setPageMargins(QMarginsF(kMarginInch, kMarginInch, kMarginInch, kMarginInch), QPageLayout::Inch);
-        document.setPageSize(writer.pageLayout().fullRectPoints().size());
-        OverlongLineWrapper::WrapOverlongLines(document);
-        TablePageSplitter::SplitAtPageBreaks(document);
-        document.print(&writer);
+        const QSizeF page = writer.pageLayout().fullRectPoints().size();
+        QTextDocument document;
+        LayOut(document, html, page.width());
+        printed = PagePrinter::Print(document, PageSlicer::Slice(document, page.height()), page, writer);
     }
-    if (file.pos() == 0)
+    if (!printed || file.pos() == 0)
         throw WriteError(outputPath, file.errorString());
     if (!file.commit())
         throw WriteError(outputPath, file.errorString());

@@ -37,6 +37,9 @@ public:
     ReportInput CollectInput() const;
     // Lays the HTML out on A4 pages and writes them to outputPath, atomically.
     void RenderPdf(const QString& html, const QString& outputPath) const;
+    // Lays the HTML out as the PDF shows it, before it is cut into pages: icons in place of
+    // their images, as one long page of the page's width, overlong lines wrapped.
+    void LayOut(QTextDocument& document, const QString& html, qreal pageWidth) const;
 
     // Icon key to the resource path of its SVG file; only drawings that exist are in it.
     static QHash<QString, QString> BuildIconMap(const QString& productName);

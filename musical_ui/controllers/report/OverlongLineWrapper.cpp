@@ -1,11 +1,10 @@
 #include "controllers/report/OverlongLineWrapper.h"
 
-#include "controllers/report/PagedLayout.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
 
@@ -15,16 +14,18 @@ namespace vell::qt {
 
 namespace {
 
-void SetKeptWhole(QTextCursor& cursor, const QTextBlock& block, bool whole)
+// The blocks of the table's cells, in text order.
+std::vector<QTextBlock> BlocksOf(const QTextDocument& document, const QTextTable& table)
 {
-    QTextBlockFormat format = block.blockFormat();
-    format.setNonBreakableLines(whole);
-    cursor.setPosition(block.position());
-    cursor.setBlockFormat(format);
+    std::vector<QTextBlock> blocks;
+    for (QTextBlock block = document.findBlock(table.firstPosition());
+         block.isValid() && block.position() < table.lastPosition(); block = block.next())
+        blocks.push_back(block);
+    return blocks;
 }
 
-// A line kept whole holds non-breaking spaces where its text has spaces: a line that is
-// to wrap gets its spaces back, to wrap between its words.
+// A line kept whole holds non-breaking spaces where its text has spaces: a line that may
+// wrap gets its spaces back, to wrap between its words.
 void GiveSpacesBack(QTextCursor& cursor, const QTextBlock& block)
 {
     const QString text = block.text();
@@ -39,50 +40,38 @@ void GiveSpacesBack(QTextCursor& cursor, const QTextBlock& block)
 
 void OverlongLineWrapper::WrapOverlongLines(QTextDocument& document)
 {
-    if (!IsCrowded(document))
-        return;
-    // Every line kept whole may wrap while the document is laid out, so that each table
-    // gives its columns the widths the other cells leave; what still takes one line then
-    // fits, and is kept whole again.
-    std::vector<QTextBlock> kept;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        if (block.blockFormat().nonBreakableLines())
-            kept.push_back(block);
-    if (kept.empty())
-        return;
-    // One block of edits each: the document takes in its changes once.
-    paged_layout::Edit(document, [&] {
-        QTextCursor cursor(&document);
-        cursor.beginEditBlock();
-        for (const QTextBlock& block : kept)
-            SetKeptWhole(cursor, block, false);
-        cursor.endEditBlock();
-    });
-    // Counted before the next edit takes the document's page size, and its lines, away.
-    std::vector<bool> fits;
-    for (const QTextBlock& block : kept)
-        fits.push_back(block.layout()->lineCount() <= 1);
-    paged_layout::Edit(document, [&] {
-        QTextCursor cursor(&document);
-        cursor.beginEditBlock();
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            if (fits[i])
-                SetKeptWhole(cursor, kept[i], true);
-            else
-                GiveSpacesBack(cursor, kept[i]);
-        }
-        cursor.endEditBlock();
-    });
+    const QTextFrameFormat root = document.rootFrame()->frameFormat();
+    const qreal width = document.textWidth() - root.leftMargin() - root.rightMargin();
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame); table && IsCrowded(document, *table, width))
+            LetLinesWrap(document, *table);
 }
 
-bool OverlongLineWrapper::IsCrowded(const QTextDocument& document)
+bool OverlongLineWrapper::IsCrowded(const QTextDocument& document, QTextTable& table, qreal width)
 {
-    if (document.documentLayout()->documentSize().width() > document.pageSize().width())
+    if (document.documentLayout()->frameBoundingRect(&table).width() > width)
         return true;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        if (block.layout()->lineCount() > 1 && QTextCursor(block).currentTable())
+    for (const QTextBlock& block : BlocksOf(document, table))
+        if (block.layout()->lineCount() > 1)
             return true;
     return false;
+}
+
+void OverlongLineWrapper::LetLinesWrap(QTextDocument& document, QTextTable& table)
+{
+    // One block of edits: the table is laid out again once.
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (const QTextBlock& block : BlocksOf(document, table)) {
+        QTextBlockFormat format = block.blockFormat();
+        if (!format.nonBreakableLines())
+            continue;
+        format.setNonBreakableLines(false);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+        GiveSpacesBack(cursor, block);
+    }
+    cursor.endEditBlock();
 }
 
 } // namespace vell::qt

@@ -1,23 +1,28 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QTextDocument;
+class QTextTable;
 
 namespace vell::qt {
 
-// Lets a line that is kept whole (white-space: nowrap, as a table's number and value
-// cells are) wrap when it cannot stand on one line: in a table Qt would widen its column
-// past the page's edge, where the text is cut, and squeeze the other columns to a few
-// letters a line. A line that fits stays whole.
+// Lets the lines that are kept whole (white-space: nowrap, as a table's number and value
+// cells are) wrap in a table where one cannot stand on one line: there Qt would widen its
+// column past the page's edge, where the text is cut, and squeeze the other columns to a few
+// letters a line. In such a table every line may wrap between its words; a line that fits
+// its column still stands on one. The other tables keep their lines whole.
 class OverlongLineWrapper {
 public:
-    // document: laid out from its start with no edit since (its page size just set, or
-    // edited through paged_layout::Edit); it stays so.
+    // document: laid out with a text width and no page height, so that a change to one table
+    // lays out that table again and only moves what follows it; it stays laid out.
     static void WrapOverlongLines(QTextDocument& document);
 
 private:
-    // Whether the document is wider than its page or a table holds a wrapped line. Else
-    // every column has room for its lines, and each line kept whole fits.
-    static bool IsCrowded(const QTextDocument& document);
+    // Whether the table is wider than the page's text or holds a wrapped line. Else each of
+    // its columns has room for its lines, and each line kept whole fits.
+    static bool IsCrowded(const QTextDocument& document, QTextTable& table, qreal width);
+    static void LetLinesWrap(QTextDocument& document, QTextTable& table);
 };
 
 } // namespace vell::qt

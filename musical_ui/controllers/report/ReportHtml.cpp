@@ -1,6 +1,6 @@
 #include "controllers/report/ReportHtml.h"
 
-#include "controllers/report/TablePageSplitter.h"
+#include "controllers/report/PageSlicer.h"
 
 #include "vell_core/Caesura.h"
 #include "vell_core/Osc.h"
@@ -339,7 +339,7 @@ QString BuildReportHtml(const ReportInput& input)
 {
     const ReportHeader& header = input.header;
     QString html = QLatin1String(kHeadStart) + QLatin1String(kStyleSheet) +
-                   QLatin1String(kHeadingRule).arg(QString::number(TablePageSplitter::kHeadingState)) +
+                   QLatin1String(kHeadingRule).arg(QString::number(PageSlicer::kHeadingState)) +
                    QLatin1String(kHeadEnd);
     html += QLatin1String(kTitleTable);
     html += QLatin1String(kSeparator);

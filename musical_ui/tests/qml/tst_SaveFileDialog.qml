@@ -85,6 +85,52 @@ Item {
             fresh.visible = false
         }
 
+        // Saving over a file that is there asks first: "Cancel" returns to the dialog with
+        // nothing chosen, "Replace" chooses the file. This test's own file stands for one
+        // (the dialog writes nothing); a folder of the chosen name is not asked about.
+        function test_anExistingFileIsReplacedOnlyWhenAsked_data() {
+            return [
+                { tag: "cancel", name: "tst_SaveFileDialog.qml", asked: true, answer: "cancelButton" },
+                { tag: "replace", name: "tst_SaveFileDialog.qml", asked: true, answer: "okButton" },
+                { tag: "a folder", name: "..", asked: false },
+            ]
+        }
+        // The question while it shows, else null.
+        function shownQuestion() {
+            const question = findChild(dialog, "replaceQuestion")
+            return question && question.visible ? question : null
+        }
+        function test_anExistingFileIsReplacedOnlyWhenAsked(data) {
+            const here = Qt.resolvedUrl(".").toString()
+            dialog.currentFolder = here
+            findChild(dialog, "fileTypeBox").currentIndex = 1
+            findChild(dialog, "fileNameField").text = data.name
+            mouseClick(findChild(dialog, "saveButton"))
+            const question = shownQuestion()
+            if (!data.asked) {
+                compare(question, null)
+                compare(accepted.count, 1)
+                return
+            }
+            verify(question)
+            compare(question.text, "tst_SaveFileDialog.qml already exists. Do you want to replace it?")
+            compare(findChild(question, "okButton").text, "Replace")
+            compare(findChild(question, "cancelButton").text, "Cancel")
+            verify(dialog.visible)
+            compare(accepted.count, 0)
+
+            mouseClick(findChild(question, data.answer))
+            compare(shownQuestion(), null)
+            const replaced = data.answer === "okButton"
+            compare(accepted.count, replaced ? 1 : 0)
+            compare(rejected.count, 0)
+            compare(dialog.visible, !replaced)
+            if (replaced)
+                compare(dialog.selectedFile.toString(), here + "tst_SaveFileDialog.qml")
+            else
+                compare(findChild(dialog, "fileNameField").text, "tst_SaveFileDialog.qml")
+        }
+
         function test_noNameNoSave() {
             findChild(dialog, "fileNameField").text = "  "
             verify(!findChild(dialog, "saveButton").enabled)

@@ -22,6 +22,8 @@ public:
     // The folder that holds a local folder, whether that one exists yet or not; empty at
     // the top of the disk, for a parent that is gone, and for a URL that is no local file.
     Q_INVOKABLE static QUrl parentOf(const QUrl& folder);
+    // Whether a local file (not a folder) is there already, which saving there would replace.
+    Q_INVOKABLE static bool isExistingFile(const QUrl& file);
 };
 
 } // namespace vell::qt

@@ -1,0 +1,156 @@
+#include "controllers/report/TableRows.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vell::qt {
+
+namespace {
+
+// Qt rounds a row's height and the half of a collapsed outer line to whole units.
+qreal Rounded(qreal value)
+{
+    return std::floor(value + 0.5);
+}
+
+QTextFormat::Property BorderProperty(bool top)
+{
+    return top ? QTextFormat::TableCellTopBorder : QTextFormat::TableCellBottomBorder;
+}
+
+QTextFormat::Property BorderStyleProperty(bool top)
+{
+    return top ? QTextFormat::TableCellTopBorderStyle : QTextFormat::TableCellBottomBorderStyle;
+}
+
+} // namespace
+
+TableRows::TableRows(const QTextDocument& document, QTextTable& table)
+    : document_(document), table_(table), collapsed_(table.format().borderCollapse())
+{
+}
+
+int TableRows::Count() const
+{
+    return table_.rows();
+}
+
+int TableRows::HeadCount() const
+{
+    return std::clamp(table_.format().headerRowCount(), 0, Count() - 1);
+}
+
+qreal TableRows::Top() const
+{
+    const QTextTableFormat format = table_.format();
+    qreal line = format.border();
+    if (collapsed_) {
+        qreal widest = 0;
+        for (int column = 0; column < table_.columns(); ++column)
+            widest = std::max(widest, EdgeWidth(table_.cellAt(0, column), true));
+        line = Rounded(widest / 2);
+    }
+    const qreal spacing = collapsed_ ? 0 : format.cellSpacing();
+    return RowTop(0) - line - format.padding() - format.border() - spacing - format.topMargin();
+}
+
+qreal TableRows::RowTop(int row) const
+{
+    qreal top = std::numeric_limits<qreal>::max();
+    for (int column = 0; column < table_.columns(); ++column) {
+        const QTextTableCell cell = table_.cellAt(row, column);
+        if (cell.row() == row && cell.column() == column)
+            top = std::min(top, BoxTop(cell));
+    }
+    // A row whose every cell begins above it starts where the one above ends.
+    return top == std::numeric_limits<qreal>::max() && row > 0 ? RowTop(row - 1) : top;
+}
+
+qreal TableRows::EndAfter(int row) const
+{
+    return row + 1 < Count() ? RowTop(row + 1) : End();
+}
+
+std::vector<QTextBlock> TableRows::Blocks(int row) const
+{
+    std::vector<QTextBlock> blocks;
+    for (int column = 0; column < table_.columns(); ++column) {
+        const QTextTableCell cell = table_.cellAt(row, column);
+        if (cell.row() != row || cell.column() != column)
+            continue;
+        const QTextBlock last = cell.lastCursorPosition().block();
+        for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+            blocks.push_back(block);
+            if (block == last)
+                break;
+        }
+    }
+    return blocks;
+}
+
+qreal TableRows::BoxTop(const QTextTableCell& cell) const
+{
+    const qreal text = document_.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block()).top();
+    return text - Padding(cell, true) - (collapsed_ ? LineWidth(cell, true) / 2 : 0);
+}
+
+qreal TableRows::BoxHeight(const QTextTableCell& cell) const
+{
+    const QAbstractTextDocumentLayout* layout = document_.documentLayout();
+    const qreal text = layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom() -
+                       layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
+    const qreal lines = collapsed_ ? (LineWidth(cell, true) + LineWidth(cell, false)) / 2 : 0;
+    return Rounded(text + Padding(cell, true) + Padding(cell, false) + lines);
+}
+
+qreal TableRows::LineWidth(const QTextTableCell& cell, bool top) const
+{
+    const int neighbour = top ? cell.row() - 1 : cell.row() + cell.rowSpan();
+    const qreal own = EdgeWidth(cell, top);
+    if (neighbour < 0 || neighbour >= Count())
+        return own;
+    return std::max(own, EdgeWidth(table_.cellAt(neighbour, cell.column()), !top));
+}
+
+qreal TableRows::EdgeWidth(const QTextTableCell& cell, bool top) const
+{
+    // As Qt reads a collapsed edge: the cell's own border where it has a style, else the
+    // table's one-unit grid when the table has a border, else none.
+    const QTextFormat format = cell.format();
+    if (format.hasProperty(BorderStyleProperty(top)))
+        return format.hasProperty(BorderProperty(top)) ? format.doubleProperty(BorderProperty(top)) : 3.0;
+    return table_.format().border() >= 1 ? 1.0 : 0.0;
+}
+
+qreal TableRows::Padding(const QTextTableCell& cell, bool top) const
+{
+    const QTextFormat format = cell.format();
+    const QTextFormat::Property property = top ? QTextFormat::TableCellTopPadding : QTextFormat::TableCellBottomPadding;
+    return format.hasProperty(property) ? format.doubleProperty(property) : table_.format().cellPadding();
+}
+
+qreal TableRows::End() const
+{
+    const int last = Count() - 1;
+    qreal height = 0;
+    qreal widest = 0;
+    for (int column = 0; column < table_.columns(); ++column) {
+        const QTextTableCell cell = table_.cellAt(last, column);
+        if (cell.column() != column)
+            continue;
+        if (cell.row() == last)
+            height = std::max(height, BoxHeight(cell));
+        widest = std::max(widest, EdgeWidth(cell, false));
+    }
+    const QTextTableFormat format = table_.format();
+    const qreal line = collapsed_ ? Rounded(widest / 2) : format.border();
+    const qreal spacing = collapsed_ ? 0 : format.cellSpacing();
+    return RowTop(last) + height + line + 2 * format.padding() + format.border() + spacing + format.bottomMargin();
+}
+
+} // namespace vell::qt
