@@ -492,9 +492,13 @@ void SynthesizerSink::OpenDevice_()
             "synth_device_wait", sys::WorkerThread::Priority::Normal,
             [opening, id](const sys::StopToken& stop) {
                 static std::atomic<bool> saidNotOpen{false};
-                std::unique_lock<std::mutex> lock(opening->mutex);
-                if (!opening->changed.wait_for(lock, kCardOpensWithin,
-                                               [&] { return opening->settled || stop.StopRequested(); }))
+                bool late = false;
+                {
+                    std::unique_lock<std::mutex> lock(opening->mutex);
+                    late = !opening->changed.wait_for(lock, kCardOpensWithin,
+                                                      [&] { return opening->settled || stop.StopRequested(); });
+                }
+                if (late)
                     SayOnce(saidNotOpen, "Built-in GM Synthesizer: sound device \"" + id + "\" has not opened within " +
                                              std::to_string(kCardOpensWithin.count()) +
                                              " s; it plays into a silent device until it does");
