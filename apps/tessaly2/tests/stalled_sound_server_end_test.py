@@ -184,6 +184,12 @@ def silent_server_at_start_case(root, show, data_home, work):
     server = StalledSoundServer(os.path.join(root, "native"))
     environment = {"PULSE_SERVER": "unix:" + os.path.join(root, "native"), "TESSALY_AUDIO_DEVICE": "default",
                    "VELL_STARTUP_TRACE": "1"}
+    if "fast_unwind_on_malloc=0" in os.environ.get("ASAN_OPTIONS", ""):
+        # The start is timed with AddressSanitizer's fast unwinder: the slow one, kept for the
+        # leak reports of the other cases, makes loading the window take over ten times as long.
+        environment["ASAN_OPTIONS"] = (os.environ["ASAN_OPTIONS"].replace("fast_unwind_on_malloc=0",
+                                                                          "fast_unwind_on_malloc=1")
+                                       + ":verify_asan_link_order=0")
     launched = time.monotonic()
     running = end.Program(end.ARGS.program, end.ARGS.driver, show, data_home, "", work, environment)
     limit = FIRST_FRAME_LIMIT * end.ARGS.factor
@@ -205,7 +211,8 @@ def silent_server_at_start_case(root, show, data_home, work):
     running = end.Program(end.ARGS.program, end.ARGS.driver, show, data_home, "", work, environment)
     time.sleep(max(0.0, launched + SIGNAL_AT * end.ARGS.factor - time.monotonic()))
     end.check(running.process.poll() is None, "the program ended before the signal", running)
-    end_by_sigterm(running, SIGNAL_DURING_START_LIMIT * end.ARGS.factor, "%.1f s after the launch" % SIGNAL_AT)
+    end_by_sigterm(running, SIGNAL_DURING_START_LIMIT * end.ARGS.factor,
+                   "%.1f s after the launch" % (time.monotonic() - launched))
 
 
 CASES = {"silentServer": silent_server_case, "hungServerAtEnd": hung_server_at_end_case,
