@@ -1,6 +1,7 @@
 #include "tessaly2/TessalyApp.h"
 
 #include "musical_ui/StartupTrace.h"
+#include "sys/WorkerThread.h"
 
 #include <QQmlExtensionPlugin>
 
@@ -11,6 +12,11 @@ Q_IMPORT_QML_PLUGIN(com_marrowlane_musical_uiPlugin)
 int main(int argc, char** argv)
 {
     vell::StartupTrace::Mark("launch");
-    vell::qt::TessalyApp app(argc, argv);
-    return app.ExitStatus();
+    int status = 0;
+    {
+        vell::qt::TessalyApp app(argc, argv);
+        status = app.ExitStatus();
+    }
+    // A sound device that hung was left at the end, its thread with it.
+    return sys::EndIfThreadsLetGo(status);
 }

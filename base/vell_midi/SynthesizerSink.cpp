@@ -58,6 +58,11 @@ constexpr int64_t kSenderAllowance = 10000000;
 // A held load of the sound font begins after this at the latest: a window that shows no
 // frame (a download first, a failed launch, a busy start) holds nothing back for long.
 constexpr std::chrono::milliseconds kHeldAtMost{1000};
+const pcm::Format kFormat{kRate, kChannels, 16};
+// A sound card not open by then is said to be missing meanwhile.
+constexpr std::chrono::seconds kCardOpensWithin{2};
+// A card's opening that has settled is at its end: a moment is enough.
+constexpr std::chrono::milliseconds kOpenerEndsWithin{2000};
 
 // The synthesizers whose sound font is still loading.
 struct FontsLoading {
@@ -90,6 +95,13 @@ void SayOnce(std::atomic<bool>& said, const std::string& text)
         return;
     kit::CoutBuffer line;
     line << text << kit::endl;
+}
+
+void SaySilent(const std::string& id, pcm::Result result)
+{
+    static std::atomic<bool> said{false};
+    SayOnce(said, "Built-in GM Synthesizer: sound device \"" + id + "\" cannot be used (error " + std::to_string(result) +
+                      ", " + std::strerror(-result) + "); it plays into a silent device");
 }
 
 // The load on this thread may be given up: its files are read through the callbacks below.
@@ -389,7 +401,15 @@ std::shared_ptr<SynthesizerSink> SynthesizerSink::Open()
 
 bool SynthesizerSink::Sounding() const
 {
-    return fontState_.load(std::memory_order_acquire) != kFontLoading && device_ && device_->Sounding();
+    if (fontState_.load(std::memory_order_acquire) == kFontLoading)
+        return false;
+    if (opening_) {
+        std::lock_guard<std::mutex> lock(opening_->mutex);
+        if (!opening_->settled)
+            return false;
+    }
+    std::lock_guard<std::mutex> lock(streamMutex_);
+    return device_ && device_->Sounding();
 }
 
 SynthesizerSink::~SynthesizerSink()
@@ -444,8 +464,7 @@ void SynthesizerSink::AttachPreloadedFont_()
             line << "Built-in GM Synthesizer: its sound font cannot be loaded (" << e.what() << ")" << kit::endl;
         }
         fontState_.store(loaded ? kFontReady : kFontMissing, std::memory_order_release);
-        if (startWithFont_)
-            StartStream_();
+        StartIfDue_();
         FontsLoading& loading = TheFontsLoading();
         {
             std::lock_guard<std::mutex> lock(loading.mutex);
@@ -457,41 +476,120 @@ void SynthesizerSink::AttachPreloadedFont_()
 
 void SynthesizerSink::OpenDevice_()
 {
-    static std::atomic<bool> saidSilent{false};
-    const pcm::Format format{kRate, kChannels, 16};
     const std::string id = endpoints::DefaultRenderEndpointId();
-    pcm::Result result = pcm::Device::Open(id, device_);
+    if (!pcm::Device::IsVirtualId(id)) {
+        // The silent device plays until the card is open.
+        std::unique_ptr<pcm::Device> silent;
+        std::unique_ptr<pcm::PullStream> stream;
+        if (pcm::Device::Open("virtual", silent) == 0 && silent->CreatePullStream(kFormat, *this, stream) == 0)
+            Adopt_(std::move(silent), std::move(stream), false);
+        auto opening = std::make_shared<CardOpening>();
+        opening_ = opening;
+        opener_ = std::make_unique<sys::WorkerThread>(
+            "synth_device_open", sys::WorkerThread::Priority::Normal,
+            [this, opening, id](const sys::StopToken&) { OpenCard_(opening, id); });
+        openWatch_ = std::make_unique<sys::WorkerThread>(
+            "synth_device_wait", sys::WorkerThread::Priority::Normal,
+            [opening, id](const sys::StopToken& stop) {
+                static std::atomic<bool> saidNotOpen{false};
+                bool late = false;
+                {
+                    std::unique_lock<std::mutex> lock(opening->mutex);
+                    late = !opening->changed.wait_for(lock, kCardOpensWithin,
+                                                      [&] { return opening->settled || stop.StopRequested(); });
+                }
+                if (late)
+                    SayOnce(saidNotOpen, "Built-in GM Synthesizer: sound device \"" + id + "\" has not opened within " +
+                                             std::to_string(kCardOpensWithin.count()) +
+                                             " s; it plays into a silent device until it does");
+            },
+            [opening] {
+                std::lock_guard<std::mutex> lock(opening->mutex);
+                opening->changed.notify_all();
+            });
+        return;
+    }
+    std::unique_ptr<pcm::Device> device;
+    std::unique_ptr<pcm::PullStream> stream;
+    pcm::Result result = pcm::Device::Open(id, device);
     if (result == 0)
-        result = device_->CreatePullStream(format, *this, stream_);
+        result = device->CreatePullStream(kFormat, *this, stream);
     if (result != 0) {
-        SayOnce(saidSilent, "Built-in GM Synthesizer: sound device \"" + id + "\" cannot be used (error " +
-                                std::to_string(result) + ", " + std::strerror(-result) + "); it plays into a silent device");
-        device_.reset();
-        if (pcm::Device::Open("virtual", device_) == 0)
-            device_->CreatePullStream(format, *this, stream_);
+        SaySilent(id, result);
+        device.reset();
+        stream.reset();
+        if (pcm::Device::Open("virtual", device) != 0 || device->CreatePullStream(kFormat, *this, stream) != 0)
+            return;
     }
-    if (device_) {
-        const int64_t lead = device_->GetRenderLead();
-        latency_ = lead > 0 ? lead + kSenderAllowance : 0;
-    }
-    // Only a sound card plays on while the font loads. A virtual device, the silent one
-    // included, has time that nobody hears, and a render must not lose the song's start to
-    // silence: it starts when the font is in, so that no render ever waits for the font on
-    // the device's thread, under the lock that every message's wake-up takes.
-    startWithFont_ = (result != 0 || pcm::Device::IsVirtualId(id)) && fontState_.load() == kFontLoading;
-    if (!startWithFont_)
-        StartStream_();
+    Adopt_(std::move(device), std::move(stream), false);
 }
 
-void SynthesizerSink::StartStream_()
+void SynthesizerSink::OpenCard_(const std::shared_ptr<CardOpening>& opening, const std::string& id)
+{
+    std::unique_ptr<pcm::Device> device;
+    pcm::Result result = pcm::Device::Open(id, device);
+    {
+        std::lock_guard<std::mutex> lock(opening->mutex);
+        // What it opened is closed on the way out, as the sink would have, off its thread.
+        if (opening->abandoned) {
+            opening->settled = true;
+            opening->changed.notify_all();
+            return;
+        }
+        opening->adopting = true;
+    }
+    // Close waits for this part: the sink lives.
+    std::unique_ptr<pcm::PullStream> stream;
+    if (result == 0)
+        result = device->CreatePullStream(kFormat, *this, stream);
+    if (result == 0) {
+        Adopt_(std::move(device), std::move(stream), true);
+    } else {
+        SaySilent(id, result);
+        stream.reset();
+        device.reset();
+    }
+    std::lock_guard<std::mutex> lock(opening->mutex);
+    opening->adopting = false;
+    opening->settled = true;
+    opening->changed.notify_all();
+}
+
+void SynthesizerSink::Adopt_(std::unique_ptr<pcm::Device> device, std::unique_ptr<pcm::PullStream> stream, bool card)
+{
+    const int64_t lead = device->GetRenderLead();
+    std::unique_ptr<pcm::Device> previous;
+    {
+        std::lock_guard<std::mutex> lock(streamMutex_);
+        // Once the previous stream has stopped, its device renders no more: one device
+        // at a time renders the synthesizer.
+        if (stream_)
+            stream_->Stop();
+        stream_ = std::move(stream);
+        previous = std::move(device_);
+        device_ = std::move(device);
+        card_ = card;
+        latency_ = lead > 0 ? lead + kSenderAllowance : 0;
+    }
+    StartIfDue_();
+    if (previous)
+        previous->Close();
+}
+
+// Only a sound card plays on while the font loads. A virtual device, the silent one
+// included, has time that nobody hears, and a render must not lose the song's start to
+// silence: it starts when the font is in, so that no render ever waits for the font on
+// the device's thread, under the lock that every message's wake-up takes.
+void SynthesizerSink::StartIfDue_()
 {
     std::lock_guard<std::mutex> lock(streamMutex_);
-    if (stream_)
+    if (stream_ && (card_ || fontState_.load() != kFontLoading))
         stream_->Start();
 }
 
 pcm::Underruns SynthesizerSink::GetUnderruns() const
 {
+    std::lock_guard<std::mutex> lock(streamMutex_);
     return device_ ? device_->GetUnderruns() : pcm::Underruns{};
 }
 
@@ -550,15 +648,31 @@ void SynthesizerSink::Close()
         if (fontState_.load() == kFontLoading)
             SynthesizerPreload::Abandon();
     }
+    if (opening_) {
+        bool settled = false;
+        {
+            std::unique_lock<std::mutex> lock(opening_->mutex);
+            opening_->abandoned = true;
+            opening_->changed.notify_all();
+            opening_->changed.wait(lock, [this] { return !opening_->adopting; });
+            settled = opening_->settled;
+        }
+        // A card still opening is not waited for: its thread is let go, and closes what it
+        // opens. One that has settled is at its end.
+        opener_->StopWithin(settled ? kOpenerEndsWithin : std::chrono::milliseconds(0));
+        openWatch_.reset();
+    }
+    std::unique_ptr<pcm::Device> device;
     {
         std::lock_guard<std::mutex> lock(streamMutex_);
         if (stream_)
             stream_->Stop();
         stream_.reset();
+        device = std::move(device_);
     }
-    if (device_)
-        device_->Close();
-    device_.reset();
+    // A sound card's close waits a bounded time for a sound server (pcm::Device).
+    if (device)
+        device->Close();
 }
 
 void SynthesizerSink::Render(int16_t* dst, uint32_t frames, int64_t startTime)

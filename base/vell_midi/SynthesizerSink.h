@@ -6,12 +6,15 @@
 
 #include "pcm/Device.h"
 #include "pcm/RenderSource.h"
+#include "sys/WorkerThread.h"
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +44,12 @@ LoadedSynthesizer LoadGeneralMidiSynthesizer(const std::atomic<bool>& abandoned)
 // sent; a sound card gets silence meanwhile, and a virtual device, whose time is a
 // test's or nobody's, starts consuming only when the sound font is in. Nothing waits
 // for the font on the device's thread.
+//
+// A sound card is opened on a thread of its own: a sound server that never answers holds
+// its open for half a minute, and nobody waits for it. Meanwhile the synthesizer plays
+// into the silent device, and switches over to the card once it is open; one that is not
+// open within two seconds is said once on the console. Closed before it opened, the
+// card's opening is let go (sys::WorkerThread::StopWithin) and closes what it opened.
 class SynthesizerSink final : public Sink, private pcm::RenderSource {
 public:
     // Never fails: without a sound device it plays into a silent one, without a
@@ -54,9 +63,9 @@ public:
     void SendClick(const uint8_t* bytes, std::size_t size, int64_t dueTime) override;
 
     // From a message's due time to its sound, on the device's time line.
-    int64_t GetLatency() const { return latency_; }
+    int64_t GetLatency() const { return latency_.load(); }
     // Whether it has its sound font, or knows it has none, and its device sounds what it
-    // renders (pcm::Device::Sounding).
+    // renders (pcm::Device::Sounding); never while its sound card is still opening.
     bool Sounding() const;
     pcm::Underruns GetUnderruns() const;
 
@@ -69,12 +78,30 @@ private:
 
     enum FontState { kFontMissing, kFontLoading, kFontReady };
 
+    // A sound card's opening, shared with the thread that opens it.
+    struct CardOpening {
+        std::mutex mutex;
+        std::condition_variable changed;
+        // The sink closed: the opening's thread touches it no more.
+        bool abandoned = false;
+        // The opening's thread works on the sink: Close waits until it is done.
+        bool adopting = false;
+        // The card is the sink's device, or could not be opened.
+        bool settled = false;
+    };
+
     SynthesizerSink();
     bool LoadSoundFont_();
     // Takes the preloaded sound font on a thread of its own.
     void AttachPreloadedFont_();
     void OpenDevice_();
-    void StartStream_();
+    // On the opening's thread: opens the card and, unless the sink closed meanwhile,
+    // plays into it instead of the silent device.
+    void OpenCard_(const std::shared_ptr<CardOpening>& opening, const std::string& id);
+    // Plays into device from now on; the device played into until now is closed.
+    void Adopt_(std::unique_ptr<pcm::Device> device, std::unique_ptr<pcm::PullStream> stream, bool card);
+    // Starts the stream once it is due: a card's at once, a silent one's once the font is in.
+    void StartIfDue_();
     void Queue_(const uint8_t* bytes, std::size_t size, int64_t dueTime, bool click);
     void SetUpClickChannel_();
     void Render(int16_t* dst, uint32_t frames, int64_t startTime) override;
@@ -87,8 +114,6 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     std::atomic<FontState> fontState_{kFontMissing};
-    // Set before the font's loader starts: the device starts once the font is in, or known missing.
-    bool startWithFont_ = false;
     // Guarded by fontMutex_.
     bool closing_ = false;
     std::mutex fontMutex_;
@@ -99,11 +124,19 @@ private:
     // The device tops itself up in larger pieces: the next message wakes it. Guarded by queueMutex_.
     bool resting_ = false;
 
+    // Guards device_, stream_ and card_ between a message's wake-up, the card's opening and Close.
+    mutable std::mutex streamMutex_;
     std::unique_ptr<pcm::Device> device_;
-    // Guards stream_ between a message's wake-up and Close.
-    std::mutex streamMutex_;
     std::unique_ptr<pcm::PullStream> stream_;
-    int64_t latency_ = 0;
+    // The device is a sound card (not a virtual or the silent one).
+    bool card_ = false;
+    std::atomic<int64_t> latency_{0};
+
+    // A sound card still opening, or opened, on a thread of its own.
+    std::shared_ptr<CardOpening> opening_;
+    std::unique_ptr<sys::WorkerThread> opener_;
+    // Says once that the card did not open in time.
+    std::unique_ptr<sys::WorkerThread> openWatch_;
 
     // Used by the device's consumer thread only.
     // Frames rendered since the synthesizer was made: its blocks start at multiples of 64.

@@ -13,11 +13,17 @@
 #include "VirtualState.h"
 
 #include <cerrno>
+#include <chrono>
 
 namespace pcm {
 namespace {
 
 const std::string kVirtualPrefix = "virtual:";
+
+// How long closing a sound card's device waits for its stop and close: a sound server
+// that hangs would hold them for its own time limits (half a minute each), and with
+// them the end of the program.
+constexpr std::chrono::milliseconds kCardClosePatience{2000};
 
 bool IsSupported(const Format& format)
 {
@@ -89,7 +95,7 @@ Result Device::Open(const std::string& id, std::unique_ptr<Device>& out)
             return result;
         auto pacer = std::make_unique<DevicePacer>(*backend);
         engine = std::make_shared<Engine>(std::move(backend), std::move(pacer), nullptr,
-                                          sys::WorkerThread::Priority::High);
+                                          sys::WorkerThread::Priority::High, id, kCardClosePatience);
     }
     out.reset(new Device(id, std::move(engine)));
     return 0;

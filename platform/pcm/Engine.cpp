@@ -2,9 +2,14 @@
 
 #include "kit/CoutBuffer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace pcm {
 namespace {
@@ -20,11 +25,36 @@ void ReportBackendError(const char* what, Result result)
     line << "Sound output: " << what << " failed: " << std::strerror(-result) << " (" << result << ")" << kit::endl;
 }
 
+// The engines whose consumer thread was let go: the thread may still use them, so they
+// are never destroyed (the list is never freed either).
+void KeepForever(std::shared_ptr<Engine> engine)
+{
+    static std::mutex mutex;
+    static auto* kept = new std::vector<std::shared_ptr<Engine>>();
+    std::lock_guard<std::mutex> lock(mutex);
+    kept->push_back(std::move(engine));
+}
+
+// On standard error, in one write: the end of the program goes on without the device.
+void SayLetGo(const std::string& name, std::chrono::milliseconds patience)
+{
+    const std::string within = patience.count() % 1000 == 0 ? std::to_string(patience.count() / 1000) + " s"
+                                                             : std::to_string(patience.count()) + " ms";
+    const std::string line = "Sound output: the sound device \"" + name + "\" did not stop within " + within +
+                             "; it is left as it is, and the program goes on without it\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Backend> backend, std::unique_ptr<Pacer> pacer, std::shared_ptr<FaultPlan> faults,
-               sys::WorkerThread::Priority priority)
-    : backend_(std::move(backend)), pacer_(std::move(pacer)), faults_(std::move(faults))
+               sys::WorkerThread::Priority priority, std::string name,
+               std::optional<std::chrono::milliseconds> closePatience)
+    : backend_(std::move(backend)),
+      pacer_(std::move(pacer)),
+      faults_(std::move(faults)),
+      name_(std::move(name)),
+      closePatience_(closePatience)
 {
     thread_ = std::make_unique<sys::WorkerThread>(
         "pcm_consumer", priority, [this](const sys::StopToken& stop) { Run_(stop); }, [this] { WakeForStop_(); });
@@ -106,14 +136,25 @@ Result Engine::Close()
             return 0;
         closed_ = true;
     }
+    // Called by the destructor, the engine cannot be kept for a thread let go: it waits.
+    std::shared_ptr<Engine> self = weak_from_this().lock();
+    if (closePatience_ && self && !thread_->StopWithin(*closePatience_)) {
+        // The thread is held in the backend, with the backend's lock and maybe the pacer:
+        // neither is touched again here.
+        KeepForever(std::move(self));
+        SayLetGo(name_, *closePatience_);
+        return -ETIMEDOUT;
+    }
     thread_.reset();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // A virtual clock must stop waiting for a consumer that is gone.
         pacer_.reset();
     }
+    // Closed already, unless the thread's function ended by an exception.
     std::lock_guard<std::mutex> backendLock(backendMutex_);
-    return backend_->Close();
+    const Result result = backend_->Close();
+    return closeResult_ != 0 ? closeResult_ : result;
 }
 
 Underruns Engine::GetUnderruns()
@@ -237,12 +278,17 @@ void Engine::Run_(const sys::StopToken& stop)
         }
         pacer_->PeriodDone(*until);
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (backendRunning_) {
-        backendRunning_ = false;
-        std::lock_guard<std::mutex> backendLock(backendMutex_);
-        backend_->Stop();
+    bool running = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running = std::exchange(backendRunning_, false);
     }
+    // Stopped and closed here, so that one bounded wait in Close covers both; without the
+    // engine's lock, which a stream's Stop and Detach take.
+    std::lock_guard<std::mutex> backendLock(backendMutex_);
+    if (running)
+        backend_->Stop();
+    closeResult_ = backend_->Close();
 }
 
 }  // namespace pcm

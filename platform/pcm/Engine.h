@@ -10,21 +10,31 @@
 #include "sys/WorkerThread.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace pcm {
 
 // The consumer of one open device: a thread that takes periods of a hundredth
 // of a second from the attached source when its pacer says they are due and
-// hands them to the backend.
-class Engine {
+// hands them to the backend, which it also stops and closes at its end.
+//
+// An engine given a close patience (a sound server's device, whose calls may wait on a
+// server that hangs) waits that long at most in Close for its thread to stop and close
+// the backend. A thread that does not is let go (sys::WorkerThread::StopWithin) and the
+// engine with it: it is kept, never destroyed, and one line on standard error names the
+// device.
+class Engine : public std::enable_shared_from_this<Engine> {
 public:
     Engine(std::unique_ptr<Backend> backend, std::unique_ptr<Pacer> pacer, std::shared_ptr<FaultPlan> faults,
-           sys::WorkerThread::Priority priority);
+           sys::WorkerThread::Priority priority, std::string name = {},
+           std::optional<std::chrono::milliseconds> closePatience = std::nullopt);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -85,6 +95,11 @@ private:
     bool closed_ = false;
     bool writeErrorReported_ = false;
     std::atomic<bool> sounding_{false};
+
+    std::string name_;
+    std::optional<std::chrono::milliseconds> closePatience_;
+    // Written by the consumer thread at its end, read once it is joined.
+    Result closeResult_ = 0;
 
     std::unique_ptr<sys::WorkerThread> thread_;
 };

@@ -8,8 +8,11 @@
 #include <sched.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iostream>
 
 namespace sys {
 namespace {
@@ -17,6 +20,8 @@ namespace {
 // Low enough in the real-time range not to compete with the system's own
 // real-time threads, high enough to run before every normal thread.
 constexpr int kRealTimePriority = 20;
+
+std::atomic<int> letGo{0};
 
 void RaisePriority(const std::string& name)
 {
@@ -35,26 +40,71 @@ void RaisePriority(const std::string& name)
 
 WorkerThread::WorkerThread(std::string name, Priority priority, std::function<void(const StopToken&)> fn,
                            std::function<void()> wake)
-    : name_(std::move(name)), wake_(std::move(wake))
+    : name_(std::move(name)), wake_(std::move(wake)), state_(std::make_shared<State>())
 {
-    thread_ = std::thread([this, priority, fn = std::move(fn)] { Run_(priority, fn); });
+    thread_ = std::thread([state = state_, name = name_, priority, fn = std::move(fn)] {
+        Run_(*state, name, priority, fn);
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->done = true;
+        state->returned.notify_all();
+    });
 }
 
 WorkerThread::~WorkerThread()
 {
-    stop_.store(true);
+    if (!thread_.joinable())
+        return;
+    state_->stop.store(true);
     if (wake_)
         wake_();
     thread_.join();
 }
 
-void WorkerThread::Run_(Priority priority, const std::function<void(const StopToken&)>& fn)
+bool WorkerThread::StopWithin(std::chrono::milliseconds patience)
 {
-    kit::threadNames.SetNameOfCurrentThread(name_);
+    if (!thread_.joinable())
+        return !letGo_;
+    state_->stop.store(true);
+    if (wake_)
+        wake_();
+    bool returned = false;
+    {
+        std::unique_lock<std::mutex> lock(state_->mutex);
+        returned = state_->returned.wait_for(lock, patience, [this] { return state_->done; });
+    }
+    if (returned) {
+        thread_.join();
+        return true;
+    }
+    thread_.detach();
+    letGo_ = true;
+    letGo.fetch_add(1);
+    return false;
+}
+
+int WorkerThread::LetGoCount()
+{
+    return letGo.load();
+}
+
+int EndIfThreadsLetGo(int status)
+{
+    if (WorkerThread::LetGoCount() == 0)
+        return status;
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void WorkerThread::Run_(State& state, const std::string& name, Priority priority,
+                        const std::function<void(const StopToken&)>& fn)
+{
+    kit::threadNames.SetNameOfCurrentThread(name);
     if (priority == Priority::High)
-        RaisePriority(name_);
+        RaisePriority(name);
     try {
-        fn(StopToken(stop_));
+        fn(StopToken(state.stop));
     } catch (const std::exception& e) {
         VellLogException(e.what(), __FILE__, __LINE__);
     } catch (...) {

@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "kit/CoutBuffer.h"
+#include "sys/WorkerThread.h"
 #include "vell_core/IgnoreFileSizeSignal.h"
 
 #include <cstring>
@@ -41,7 +42,8 @@ int main(int argc, char** argv)
             continue;
         try {
             showtool::Arguments args(std::vector<std::string>(argv + 2, argv + argc));
-            return command.run(args);
+            // A sound device that hung was left at the end, its thread with it.
+            return sys::EndIfThreadsLetGo(command.run(args));
         } catch (const showtool::UsageError& e) {
             std::cerr << "showtool: " << e.what() << "\n";
             std::cerr << "usage: showtool " << command.usage << "\n";

@@ -4,6 +4,7 @@
 //   muteBass, mutePiano  clicks the track's "M" in the mixer tab
 //   cut          makes a cut over the bars at ticks 9600 to 11520 through the cut tool
 //   play         clicks Play
+//   stop         clicks Stop
 //   share        presses the edit bar's Share (its web requests run after this step)
 //   clickVolume  sets the mixer's click volume to -6 dB
 //   windows      prints "driver: windows <titles>": the other windows on screen, or "none"
@@ -174,11 +175,13 @@ private:
             return ReportBox_();
         if (step == QLatin1String("notice"))
             return ConfirmNotice_();
-        if (step == QLatin1String("play")) {
-            QQuickItem* play = FindItem(MainWindow()->contentItem(), QLatin1String(window::kPlayButton));
-            if (play)
-                Click(play);
-            return play != nullptr;
+        if (step == QLatin1String("play") || step == QLatin1String("stop")) {
+            QQuickItem* button = FindItem(MainWindow()->contentItem(),
+                                          QLatin1String(step == QLatin1String("play") ? window::kPlayButton
+                                                                                      : window::kStopButton));
+            if (button)
+                Click(button);
+            return button != nullptr;
         }
         if (step == QLatin1String("report")) {
             QQuickItem* bass = TrackMute(QStringLiteral("Bass"));

@@ -11,6 +11,7 @@
 #include "UndisturbedRun.h"
 
 #include "vell_midi/Destinations.h"
+#include "vell_midi/SynthesizerSounds.h"
 
 #include "endpoints/Endpoints.h"
 #include "sys/SteadyTimeSource.h"
@@ -132,6 +133,8 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
         EXPECT_NE(synthesizer, nullptr);
         if (!synthesizer)
             return seen;
+        // The card opens on a thread of its own: the notes go to it, not to the silent device.
+        EXPECT_TRUE(vell_midi::WaitUntilSynthesizersSound(std::chrono::seconds(10)));
         pcm_test::CountWatch deviceDry([&synthesizer] { return synthesizer->GetUnderruns().count; });
         pcm_test::CountWatch serverDry(server.UnderrunCount());
         result.due = make(sys::SteadyTimeSource::Instance().Now());

@@ -2,6 +2,7 @@
 #include "vell_midi/MidiOutputWin32.h"
 #include "vell_midi/SoundFont.h"
 #include "vell_midi/StandardMidiClockImpl.h"
+#include "vell_midi/SynthesizerSounds.h"
 #include "vell_midi/TimeSource.h"
 
 #include "OnsetFinder.h"
@@ -409,6 +410,8 @@ TEST(Synthesizer, PlaysIntoASilentDeviceWhenTheSoundDeviceIsMissing)
         const std::shared_ptr<Sink> synthesizer = Destinations::Open(0);
         const uint8_t noteOn[3] = {0x90, 60, 100};
         synthesizer->Send(noteOn, 3, 0);
+        // The card is opened on a thread of its own; the silent device sounds once it failed.
+        EXPECT_TRUE(WaitUntilSynthesizersSound(std::chrono::seconds(30)));
         synthesizer->Close();
     }
     const std::string console = ::testing::internal::GetCapturedStdout();

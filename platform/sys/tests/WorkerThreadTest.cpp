@@ -7,11 +7,14 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 using sys::WorkerThread;
 
@@ -84,4 +87,72 @@ TEST(WorkerThread, ExceptionEndsOnlyTheThreadAndIsLogged)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("[thrower]"), std::string::npos) << log;
     EXPECT_NE(log.find("boom in worker"), std::string::npos) << log;
+}
+
+// A worker held in a call that ignores the stop request, as one inside a sound server's
+// call that never returns: StopWithin gives up on it and lets it go, counted, and its
+// destructor does not wait for it; one that returns on the request is joined.
+TEST(WorkerThread, StopWithinLetsGoAWorkerThatDoesNotReturnAndJoinsOneThatDoes)
+{
+    using namespace std::chrono_literals;
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool entered = false;
+        bool released = false;
+        bool returned = false;
+    };
+    const auto hold = std::make_shared<Hold>();
+    const int before = WorkerThread::LetGoCount();
+    bool stopped = true;
+    // Should StopWithin wait without bound, the hold ends after a while and the
+    // expectations below fail instead of the test hanging.
+    std::thread release([hold] {
+        std::unique_lock<std::mutex> lock(hold->mutex);
+        hold->cv.wait_for(lock, 20s, [&] { return hold->released; });
+        hold->released = true;
+        hold->cv.notify_all();
+    });
+    {
+        WorkerThread worker("held", WorkerThread::Priority::Normal, [hold](const sys::StopToken&) {
+            std::unique_lock<std::mutex> lock(hold->mutex);
+            hold->entered = true;
+            hold->cv.notify_all();
+            hold->cv.wait(lock, [&] { return hold->released; });
+            hold->returned = true;
+            hold->cv.notify_all();
+        });
+        {
+            std::unique_lock<std::mutex> lock(hold->mutex);
+            hold->cv.wait(lock, [&] { return hold->entered; });
+        }
+        stopped = worker.StopWithin(100ms);
+    }
+    {
+        std::unique_lock<std::mutex> lock(hold->mutex);
+        EXPECT_FALSE(hold->released) << "the worker was waited for until its hold ended";
+        EXPECT_FALSE(hold->returned);
+        hold->released = true;
+        hold->cv.notify_all();
+        hold->cv.wait(lock, [&] { return hold->returned; });
+    }
+    release.join();
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(WorkerThread::LetGoCount(), before + 1);
+
+    bool stopSeen = false;
+    WorkerThread prompt(
+        "prompt", WorkerThread::Priority::Normal,
+        [&](const sys::StopToken& stop) {
+            std::unique_lock<std::mutex> lock(hold->mutex);
+            hold->cv.wait(lock, [&] { return stop.StopRequested(); });
+            stopSeen = true;
+        },
+        [&] {
+            std::lock_guard<std::mutex> lock(hold->mutex);
+            hold->cv.notify_all();
+        });
+    EXPECT_TRUE(prompt.StopWithin(60s));
+    EXPECT_TRUE(stopSeen);
+    EXPECT_EQ(WorkerThread::LetGoCount(), before + 1);
 }
