@@ -38,6 +38,7 @@ DevicePacer::DevicePacer(PacedDevice& device)
 void DevicePacer::Started()
 {
     timeline_.reset();
+    refillHeard_.reset();
     roomLeft_ = 0;
     restPeriods_ = 0;
     restEnding_ = false;
@@ -88,10 +89,20 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
     }
     if (!timeline_ || room.restarted)
         filling_ = device_.BufferFrames();
-    if (!timeline_)
+    const int64_t periodTime = FramesToNanoseconds(device_.PeriodFrames(), device_.Rate());
+    if (!timeline_) {
         timeline_.emplace(device_.Rate(), device_.PeriodFrames());
-    else if (room.restarted)
+    } else if (room.restarted) {
+        // A device that sounded ran dry: what refills it plays on from where the sound
+        // stopped, once the device is full again, right away. Left silent, it cost
+        // a buffer of sound after every dry spell, and the notes due in it sounded up
+        // to a buffer late in the first period after it.
+        if (timeline_->Started() || refillHeard_)
+            refillHeard_ = room.time - periodTime;
         timeline_->Restart();
+    }
+    if (refillHeard_ && filling_ > 0)
+        *refillHeard_ += periodTime;
     // Room for more than a period appeared that much earlier: a late wake-up
     // does not move the line.
     const int64_t extra = static_cast<int64_t>(room.frames) - device_.PeriodFrames();
@@ -110,6 +121,7 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
         timeline_->Skip();
         ++restPeriods_;
     } else if (timeline_->Started() || filling_ == 0) {
+        refillHeard_.reset();
         timeline_->Observe(roomTime);
         restPeriods_ = 0;
         // Silence was put in after the device took our frames: everything is
@@ -133,11 +145,12 @@ std::optional<int64_t> DevicePacer::PeriodStart(int64_t start) const
 {
     if (steady_ || !timeline_)
         return start;
-    // A period that fills the device before it plays: a sound server plays it as soon
-    // as its sink next takes sound, before it keeps its usual sound ahead of the sink,
-    // so that by the line of the later rooms it would be heard up to 9 ms early.
+    // A period that fills the device before it first plays: a sound server plays it as
+    // soon as its sink next takes sound, before it keeps its usual sound ahead of the sink,
+    // so that by the line of the later rooms it would be heard up to 9 ms early. One that
+    // refills it after a restart is heard from the restart on.
     if (!timeline_->Started())
-        return std::nullopt;
+        return refillHeard_;
     // When the room for a period appears, the rest of the buffer is still to be heard before it.
     const int64_t ahead = static_cast<int64_t>(device_.BufferFrames()) - device_.PeriodFrames();
     return timeline_->Current() + FramesToNanoseconds(ahead, device_.Rate());

@@ -123,12 +123,15 @@ std::vector<double> StartErrors(const std::vector<int64_t>& lateBy, bool firstFo
 
 }  // namespace
 
-// The periods that fill the device at its start, and again after it restarted, have no
-// time: when a sound server starts to play them is its own affair (it was taken as the
-// time of the room before each, and a play's first stroke was heard up to 9 ms early).
-// Each first period after a fill has the time of the room the device made by playing,
-// and the device sounds once the line rests on ten such rooms.
-TEST(DevicePacer, ThePeriodsThatFillTheDeviceHaveNoTimeAndItSoundsOnceTenRoomsWereMadeByPlaying)
+// The periods that fill the device at its start have no time: when a sound server starts
+// to play them is its own affair (it was taken as the time of the room before each, and a
+// play's first stroke was heard up to 9 ms early). Those that refill it after a restart
+// (it ran dry) are rendered and heard one after another from the restart, as the device
+// plays them once full (given no time, they were silence: a buffer of sound lost after
+// every dry spell, and the notes due in it up to a buffer late). Each first period after
+// a fill has the time of the room the device made by playing, and the device sounds once
+// the line rests on ten such rooms.
+TEST(DevicePacer, TheFillHasNoTimeTheRefillAfterARestartIsHeardFromItAndTheDeviceSoundsOnceTenRoomsWereMadeByPlaying)
 {
     const auto roomAt = [](int64_t start, int64_t n) { return start + 3 * kMs + n * kPeriodTime; };
     std::deque<pcm::PacedDevice::Room> rooms;
@@ -144,10 +147,16 @@ TEST(DevicePacer, ThePeriodsThatFillTheDeviceHaveNoTimeAndItSoundsOnceTenRoomsWe
     pcm::DevicePacer pacer(device);
     pacer.Started();
     for (const int64_t start : {1000 * kMs, 2000 * kMs}) {
-        SCOPED_TRACE(start == 1000 * kMs ? "the start" : "a restart");
+        const bool restart = start > 1000 * kMs;
+        SCOPED_TRACE(restart ? "a restart" : "the start");
         for (uint32_t taken = 0; taken < kBuffer; taken += kPeriod) {
             ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
-            EXPECT_EQ(pacer.PeriodStart(0), std::nullopt) << "fill period " << taken / kPeriod;
+            const std::optional<int64_t> heard = pacer.PeriodStart(0);
+            if (restart)
+                EXPECT_EQ(heard, std::optional<int64_t>(start + taken / kPeriod * kPeriodTime))
+                    << "refill period " << taken / kPeriod;
+            else
+                EXPECT_EQ(heard, std::nullopt) << "fill period " << taken / kPeriod;
             EXPECT_FALSE(pacer.Sounding());
         }
         for (int64_t n = 0; n < 12; ++n) {

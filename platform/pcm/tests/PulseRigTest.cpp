@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -92,6 +94,13 @@ constexpr int64_t kMs = 1000000;
 // How far a burst placed by the device's time line may be heard from the one latency of
 // them all: the line rests on the rooms the device made, a fraction of a millisecond apart.
 constexpr double kHeardWithin = 2.0 * kMs;
+// The periods that refill a device after it ran dry have no room of their own to rest on:
+// they are heard once the device is full again and the sound server next takes from it,
+// which it does 1 to 3.3 ms after the line of the later rooms would have them (measured on
+// the test's server). Silent, as they were, a burst due in them was not heard at all.
+constexpr double kRefillHeardWithin = 5.0 * kMs;
+// The device's buffer: the periods placed this long after the end of a stall refill it.
+constexpr int64_t kDeviceBuffer = 40 * kMs;
 
 // Places bursts of the tone by the time the device's time line gives each period, as a
 // synthesizer places notes: one burst at each time added, and, when told to, one 3 ms
@@ -147,9 +156,16 @@ public:
             const auto until = std::chrono::steady_clock::now() + stall_;
             std::this_thread::sleep_until(until);
             lateWakeUp_ = (std::chrono::steady_clock::now() - until).count();
+            stallEnded_ = sys::SteadyTimeSource::Instance().Now();
         }
     }
 
+    // When the stall on purpose ended, if it has.
+    std::optional<int64_t> StallEnded() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return stallEnded_;
+    }
     // The times of the bursts placed, in order.
     std::vector<int64_t> Placed() const
     {
@@ -197,11 +213,71 @@ private:
     uint64_t rendered_ = 0;
     bool stalled_ = false;
     int64_t lateWakeUp_ = 0;
+    std::optional<int64_t> stallEnded_;
 };
+
+// A steady 1 kHz tone that stalls the render thread once, after stallAt frames, for stall,
+// noting how late it woke.
+class SteadyTone final : public pcm::RenderSource {
+public:
+    SteadyTone(uint64_t stallAt, std::chrono::milliseconds stall) : stallAt_(stallAt), stall_(stall) {}
+
+    void Render(int16_t* dst, uint32_t frames, int64_t) override
+    {
+        if (!stalled_ && rendered_ >= stallAt_) {
+            stalled_ = true;
+            const auto until = std::chrono::steady_clock::now() + stall_;
+            std::this_thread::sleep_until(until);
+            lateWakeUp_ = (std::chrono::steady_clock::now() - until).count();
+        }
+        for (uint32_t i = 0; i < frames; ++i) {
+            const auto sample = static_cast<int16_t>(
+                12000 * std::sin(2 * M_PI * 1000.0 * static_cast<double>(rendered_ + i) / kRate + 0.5));
+            dst[2 * i] = sample;
+            dst[2 * i + 1] = sample;
+        }
+        rendered_ += frames;
+    }
+
+    uint64_t Rendered() const { return rendered_; }
+    // How late the render thread woke from its stall (nanoseconds).
+    int64_t LateWakeUp() const { return lateWakeUp_; }
+
+private:
+    const uint64_t stallAt_;
+    const std::chrono::milliseconds stall_;
+    std::atomic<bool> stalled_{false};
+    std::atomic<uint64_t> rendered_{0};
+    std::atomic<int64_t> lateWakeUp_{0};
+};
+
+// The longest run of silent frames between the first sound of a recording and its last
+// (nanoseconds): where a steady tone was not heard.
+int64_t LongestGap(const std::vector<int16_t>& samples)
+{
+    const size_t frames = samples.size() / 2;
+    const auto silent = [&samples](size_t frame) { return samples[2 * frame] == 0 && samples[2 * frame + 1] == 0; };
+    size_t first = 0;
+    while (first < frames && silent(first))
+        ++first;
+    size_t last = frames;
+    while (last > first && silent(last - 1))
+        --last;
+    size_t longest = 0;
+    size_t run = 0;
+    for (size_t frame = first; frame < last; ++frame) {
+        run = silent(frame) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return static_cast<int64_t>(longest) * 1000000000 / kRate;
+}
 
 // Where each burst placed was heard against the one latency of them all: why the
 // recording does not hold them one to one, or how far the farthest lay.
-std::string OffTheirLatency(const std::vector<size_t>& onsets, const std::vector<int64_t>& placed)
+// refill: whether a burst was placed in the periods that refilled the device after a
+// restart, heard within kRefillHeardWithin rather than kHeardWithin.
+std::string OffTheirLatency(const std::vector<size_t>& onsets, const std::vector<int64_t>& placed,
+                            const std::function<bool(int64_t)>& refill = {})
 {
     const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, placed, kRate);
     if (!heard.fault.empty())
@@ -211,7 +287,8 @@ std::string OffTheirLatency(const std::vector<size_t>& onsets, const std::vector
     const double median = sorted[sorted.size() / 2];
     std::string off;
     for (size_t i = 0; i < heard.late.size(); ++i) {
-        if (std::fabs(heard.late[i] - median) > kHeardWithin)
+        const double within = refill && refill(placed[i]) ? kRefillHeardWithin : kHeardWithin;
+        if (std::fabs(heard.late[i] - median) > within)
             off += " burst " + std::to_string(i + 1) + " at " + std::to_string((placed[i] - placed[0]) / kMs) +
                    " ms: " + std::to_string((heard.late[i] - median) / kMs) + " ms;";
     }
@@ -480,10 +557,11 @@ TEST(PulseRig, AStreamThatTheServerStartsLateHasNoUnderrun)
 
 // Every period a stream's renderer is asked for carries the time it is heard at, from the
 // stream's first one and from the first one after the device restarted (here after the
-// render thread stalled and the stream ran dry): a burst 3 ms into each, and every 97 ms
-// after it, is heard at one latency. The periods that fill the device before it plays are
-// silence: a sound server plays them as soon as its sink next takes sound, and a play's
-// first stroke placed in them was heard up to 9 ms early.
+// render thread stalled and the stream ran dry), the refill included: a burst 3 ms into
+// each, and every 97 ms after it, is heard at one latency, one in the refill a little
+// later. The periods that fill the device before it first plays are silence: a sound
+// server plays them as soon as its sink next takes sound, and a play's first stroke
+// placed in them was heard up to 9 ms early.
 TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestart)
 {
     pcm_test::PulseNullSink sink;
@@ -491,6 +569,7 @@ TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestar
     std::vector<size_t> onsets;
     int lines = 0;
     uint64_t underruns = 0;
+    std::optional<int64_t> stallEnded;
     const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
         pcm_test::SinkCapture capture(sink, Artifact("first-periods-" + std::to_string(run) + ".raw"));
         const pcm_test::MachineWatch watch;
@@ -519,6 +598,7 @@ TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestar
                                     [stopped](int64_t time) { return time > stopped - 100 * kMs; }),
                      placed.end());
         lines = source.Lines();
+        stallEnded = source.StallEnded();
         pcm_test::Disturbances seen = watch.Seen(capture.LostSound());
         seen.lateWakeUp = std::max(seen.lateWakeUp, source.LateWakeUp());
         return seen;
@@ -527,7 +607,55 @@ TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestar
     EXPECT_GE(underruns, 1u) << "the stall did not make the device run dry";
     EXPECT_GE(lines, 2) << "no burst was placed from the first period after the restart";
     EXPECT_GE(placed.size(), 20u);
-    EXPECT_EQ(OffTheirLatency(onsets, placed), "");
+    ASSERT_TRUE(stallEnded.has_value()) << "the render thread did not stall";
+    const auto inRefill = [end = *stallEnded](int64_t time) { return time >= end && time < end + kDeviceBuffer; };
+    EXPECT_EQ(std::count_if(placed.begin(), placed.end(), inRefill), 1) << "no burst was placed in the refill";
+    EXPECT_EQ(OffTheirLatency(onsets, placed, inRefill), "");
+}
+
+// A steady tone through a stall of the render thread: the stream runs dry, and the gap in
+// the recording is the stall's, less the sound the device still held (at least two of its
+// periods). The periods that refill the device after it restarted go on with the tone:
+// left silent, they added their 40 ms to the dry spell. (Through a stall of more than
+// about 100 ms the sound server drops what reaches it after its time for as long as the
+// refill lasts, so that the refill is not heard either way.)
+TEST(PulseRig, AStallOfTheRenderThreadLeavesAGapNoLongerThanItsOwn)
+{
+    constexpr auto kStall = std::chrono::milliseconds(50);
+    constexpr int64_t kHeld = 20 * kMs;
+    pcm_test::PulseNullSink sink;
+    int64_t gap = 0;
+    uint64_t underruns = 0;
+    const std::string disturbed = pcm_test::RunUndisturbed(4, [&](int run) {
+        pcm_test::SinkCapture capture(sink, Artifact("tone-gap-" + std::to_string(run) + ".raw"));
+        const pcm_test::MachineWatch watch;
+        std::unique_ptr<pcm::Device> device;
+        EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
+        if (!device)
+            return pcm_test::Disturbances{};
+        SteadyTone source(kRate, kStall);
+        std::unique_ptr<pcm::PullStream> stream;
+        EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
+        if (!stream)
+            return pcm_test::Disturbances{};
+        EXPECT_EQ(stream->Start(), 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (source.Rendered() < 2 * kRate && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(stream->Stop(), 0);
+        stream.reset();
+        underruns = device->GetUnderruns().count;
+        device.reset();
+        gap = LongestGap(capture.Stop());
+        pcm_test::Disturbances seen = watch.Seen(capture.LostSound());
+        seen.lateWakeUp = std::max(seen.lateWakeUp, source.LateWakeUp());
+        return seen;
+    });
+    VELL_EXPECT_MEASURED(disturbed);
+    std::cout << "the gap in the tone: " << static_cast<double>(gap) / kMs << " ms" << std::endl;
+    EXPECT_GE(underruns, 1u) << "the stall did not make the device run dry";
+    EXPECT_GT(gap, 0) << "the stall left no gap";
+    EXPECT_LE(gap, std::chrono::nanoseconds(kStall).count() - kHeld);
 }
 
 // A stream on a suspended sink (a desktop server suspends an idle one) is not played: the
