@@ -39,25 +39,36 @@ QSizeF SvgInlineObject::intrinsicSize(QTextDocument*, int, const QTextFormat& fo
     return QSizeF(width > 0 ? width : kDefaultSize, height > 0 ? height : kDefaultSize);
 }
 
+SvgInlineObject::~SvgInlineObject() = default;
+
+QSvgRenderer* SvgInlineObject::Renderer(const QString& key)
+{
+    if (const auto known = renderers_.find(key); known != renderers_.end())
+        return known->second.get();
+    std::unique_ptr<QSvgRenderer>& renderer = renderers_[key];
+    const auto path = iconMap_.constFind(key);
+    if (path == iconMap_.constEnd())
+        return nullptr;
+    renderer = std::make_unique<QSvgRenderer>(*path);
+    if (!renderer->isValid()) {
+        qDebug() << "SVG INVALID key=" << key << "path=" << *path;
+        renderer.reset();
+    }
+    return renderer.get();
+}
+
 void SvgInlineObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
                                  const QTextFormat& format)
 {
-    const QString key = format.stringProperty(kKeyProperty);
-    const auto path = iconMap_.constFind(key);
-    if (path == iconMap_.constEnd())
+    QSvgRenderer* renderer = Renderer(format.stringProperty(kKeyProperty));
+    if (renderer == nullptr)
         return;
-    QSvgRenderer renderer(*path);
-    if (!renderer.isValid()) {
-        qDebug() << "SVG INVALID key=" << key << "path=" << *path;
-        return;
-    }
     painter->save();
-    const QRectF box = SourceBox(renderer);
+    const QRectF box = SourceBox(*renderer);
     const qreal scale = std::min(rect.width() / box.width(), rect.height() / box.height());
     const qreal width = box.width() * scale;
     const qreal height = box.height() * scale;
-    renderer.render(painter, QRectF(rect.x() + (rect.width() - width) / 2, rect.y() + (rect.height() - height) / 2,
-                                    width, height));
+    renderer->render(painter, QRectF(rect.x() + (rect.width() - width) / 2, rect.y() + (rect.height() - height) / 2, width, height));
     painter->restore();
 }
 

@@ -7,6 +7,9 @@
 #include <QTextFormat>
 #include <QTextObjectInterface>
 
+#include <map>
+#include <memory>
+
 class QSvgRenderer;
 
 namespace vell::qt {
@@ -36,8 +39,15 @@ public:
     // the file gives none), else its size, each side that is not positive 1000.
     static QRectF SourceBox(const QSvgRenderer& renderer);
 
+    ~SvgInlineObject() override;
+
 private:
+    // The icon's file read once: a report draws the same few icons on every row.
+    // Null for a key without an icon or an icon that does not load.
+    QSvgRenderer* Renderer(const QString& key);
+
     QHash<QString, QString> iconMap_;
+    std::map<QString, std::unique_ptr<QSvgRenderer>> renderers_;
 };
 
 } // namespace vell::qt
