@@ -47,16 +47,18 @@ std::string Artifact(const std::string& name)
 // stream's first frame, silence between; counts the frames it renders and can
 // stall the render thread on purpose at given frames, noting how late the thread
 // woke from each stall. A resting one renders silence only, as a synthesizer with
-// nothing to play.
+// nothing to play; a steady one the tone without a break.
 class BurstSource final : public pcm::RenderSource {
 public:
+    enum class Sound { Bursts, Resting, Steady };
+
     explicit BurstSource(std::vector<uint64_t> stallsAt = {}, std::chrono::milliseconds stall = {},
-                         bool resting = false)
-        : stallsAt_(std::move(stallsAt)), stall_(stall), resting_(resting)
+                         Sound sound = Sound::Bursts)
+        : stallsAt_(std::move(stallsAt)), stall_(stall), sound_(sound)
     {
     }
 
-    bool Resting() override { return resting_; }
+    bool Resting() override { return sound_ == Sound::Resting; }
 
     void Render(int16_t* dst, uint32_t frames, int64_t) override
     {
@@ -67,10 +69,12 @@ public:
             lateWakeUp_ = std::max(lateWakeUp_.load(), (std::chrono::steady_clock::now() - until).count());
         }
         for (uint32_t i = 0; i < frames; ++i) {
+            // A whole number of the tone's periods lies between two bursts: the tone's phase
+            // at a frame is its phase at the frame's place between them.
             const uint64_t at = (rendered_ + i) % kBurstSpacing;
-            const auto sample = at < kBurstFrames && !resting_
-                                    ? static_cast<int16_t>(12000 * std::sin(2 * M_PI * 1000.0 * at / kRate + 0.5))
-                                    : int16_t{0};
+            const bool sounds = sound_ == Sound::Steady || (sound_ == Sound::Bursts && at < kBurstFrames);
+            const auto sample =
+                sounds ? static_cast<int16_t>(12000 * std::sin(2 * M_PI * 1000.0 * at / kRate + 0.5)) : int16_t{0};
             dst[2 * i] = sample;
             dst[2 * i + 1] = sample;
         }
@@ -84,7 +88,7 @@ public:
 private:
     std::vector<uint64_t> stallsAt_;
     std::chrono::milliseconds stall_;
-    const bool resting_;
+    const Sound sound_;
     size_t next_ = 0;
     std::atomic<uint64_t> rendered_{0};
     std::atomic<int64_t> lateWakeUp_{0};
@@ -216,41 +220,6 @@ private:
     std::optional<int64_t> stallEnded_;
 };
 
-// A steady 1 kHz tone that stalls the render thread once, after stallAt frames, for stall,
-// noting how late it woke.
-class SteadyTone final : public pcm::RenderSource {
-public:
-    SteadyTone(uint64_t stallAt, std::chrono::milliseconds stall) : stallAt_(stallAt), stall_(stall) {}
-
-    void Render(int16_t* dst, uint32_t frames, int64_t) override
-    {
-        if (!stalled_ && rendered_ >= stallAt_) {
-            stalled_ = true;
-            const auto until = std::chrono::steady_clock::now() + stall_;
-            std::this_thread::sleep_until(until);
-            lateWakeUp_ = (std::chrono::steady_clock::now() - until).count();
-        }
-        for (uint32_t i = 0; i < frames; ++i) {
-            const auto sample = static_cast<int16_t>(
-                12000 * std::sin(2 * M_PI * 1000.0 * static_cast<double>(rendered_ + i) / kRate + 0.5));
-            dst[2 * i] = sample;
-            dst[2 * i + 1] = sample;
-        }
-        rendered_ += frames;
-    }
-
-    uint64_t Rendered() const { return rendered_; }
-    // How late the render thread woke from its stall (nanoseconds).
-    int64_t LateWakeUp() const { return lateWakeUp_; }
-
-private:
-    const uint64_t stallAt_;
-    const std::chrono::milliseconds stall_;
-    std::atomic<bool> stalled_{false};
-    std::atomic<uint64_t> rendered_{0};
-    std::atomic<int64_t> lateWakeUp_{0};
-};
-
 // The longest run of silent frames between the first sound of a recording and its last
 // (nanoseconds): where a steady tone was not heard.
 int64_t LongestGap(const std::vector<int16_t>& samples)
@@ -373,7 +342,8 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
             EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
             if (!device)
                 return pcm_test::Disturbances{};
-            BurstSource source(stalls, std::chrono::milliseconds(300), resting);
+            BurstSource source(stalls, std::chrono::milliseconds(300),
+                               resting ? BurstSource::Sound::Resting : BurstSource::Sound::Bursts);
             std::unique_ptr<pcm::PullStream> stream;
             EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
             if (!stream)
@@ -633,7 +603,7 @@ TEST(PulseRig, AStallOfTheRenderThreadLeavesAGapNoLongerThanItsOwn)
         EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
         if (!device)
             return pcm_test::Disturbances{};
-        SteadyTone source(kRate, kStall);
+        BurstSource source({kRate}, kStall, BurstSource::Sound::Steady);
         std::unique_ptr<pcm::PullStream> stream;
         EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
         if (!stream)
