@@ -28,6 +28,12 @@ WakeUpProbe::~WakeUpProbe()
         thread.join();
 }
 
+std::vector<Stall> WakeUpProbe::Stalls() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stalls_;
+}
+
 void WakeUpProbe::Run_(int processor)
 {
     if (processor >= 0) {
@@ -39,11 +45,18 @@ void WakeUpProbe::Run_(int processor)
     }
     using Clock = std::chrono::steady_clock;
     while (!stop_.load()) {
-        const auto due = Clock::now() + std::chrono::nanoseconds(kPeriod);
+        const auto asleep = Clock::now();
+        const auto due = asleep + std::chrono::nanoseconds(kPeriod);
         std::this_thread::sleep_until(due);
-        const int64_t late = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - due).count();
+        const auto woke = Clock::now();
+        const int64_t late = std::chrono::duration_cast<std::chrono::nanoseconds>(woke - due).count();
         int64_t latest = latest_.load();
         while (late > latest && !latest_.compare_exchange_weak(latest, late)) {
+        }
+        if (late > kStall) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stalls_.push_back({std::chrono::duration_cast<std::chrono::nanoseconds>(asleep.time_since_epoch()).count(),
+                               std::chrono::duration_cast<std::chrono::nanoseconds>(woke.time_since_epoch()).count(), late});
         }
     }
 }
