@@ -182,6 +182,13 @@ TEST(RealtimeRig, AFaultOfOursIsExcusedOnlyByAStallThatOverlapsItAndEventsAStall
          "stalls of the machine overlapped 7 of 7 events (6.0 ms at 1.010 s; 6.0 ms at 1.510 s; 6.0 ms at 2.010 s; "
          "6.0 ms at 2.510 s; 6.0 ms at 3.010 s; 2 more)",
          {false, false, false, false, false, false, false}},
+        {"a dry spell a stall excused: the events after it are left out",
+         {"", {StallAt(1.6, 30 * kMs)}},
+         {pcm_test::DrySpell("the sound device ran dry", 1 * kSecond + 650 * kMs)},
+         events(8),
+         "",
+         "stalls of the machine overlapped 7 of 8 events (30.0 ms at 1.600 s)",
+         {true, false, false, false, false, false, false, false}},
         {"a stall between the events and no fault", {"", {StallAt(1.3, 26 * kMs)}}, {}, events(2), "", "",
          {true, true}},
         {"stalls overlap events and a fault of ours no stall overlaps",

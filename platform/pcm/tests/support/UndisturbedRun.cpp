@@ -9,6 +9,7 @@
 #include <iostream>
 #include <numeric>
 #include <sstream>
+#include <utility>
 
 namespace pcm_test {
 namespace {
@@ -88,6 +89,9 @@ Judgement Judge(const Run& whole)
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return run.faults[a].to < run.faults[b].to; });
     std::vector<bool> used(stalls.size(), false);
+    // The dry spells a stall excused: the device restarted, and every later event was
+    // placed on the time line it started afresh, so that stall may have moved them all.
+    std::vector<std::pair<int64_t, size_t>> restarts;
     size_t unexcused = 0;
     for (const size_t f : order) {
         const Fault& fault = run.faults[f];
@@ -105,17 +109,27 @@ Judgement Judge(const Run& whole)
                 Add(judged.faults, fault.what);
         } else {
             used[best] = true;
+            if (fault.drySpell)
+                restarts.emplace_back(fault.from, best);
             Add(judged.excused, fault.what + " (a stall of " + Described(stalls[best], run.machine.origin) + ")");
         }
     }
     if (unexcused > kNamedFaults)
         Add(judged.faults, std::to_string(unexcused - kNamedFaults) + " more");
+    // Whether the stall may have moved the event: it overlapped the event's stretch, or it
+    // excused a dry spell before the event's end.
+    const auto moves = [&](size_t s, const Stretch& event) {
+        if (stalls[s].late >= event.needs && Overlaps(event.from, event.to, stalls[s]))
+            return true;
+        return std::any_of(restarts.begin(), restarts.end(), [&](const std::pair<int64_t, size_t>& restart) {
+            return restart.second == s && event.to >= restart.first;
+        });
+    };
     judged.kept.assign(run.events.size(), true);
     size_t left = 0;
     for (size_t e = 0; e < run.events.size(); ++e) {
-        for (const Stall& stall : stalls)
-            judged.kept[e] = judged.kept[e] &&
-                             !(stall.late >= run.events[e].needs && Overlaps(run.events[e].from, run.events[e].to, stall));
+        for (size_t s = 0; s < stalls.size(); ++s)
+            judged.kept[e] = judged.kept[e] && !moves(s, run.events[e]);
         left += judged.kept[e] ? 1 : 0;
     }
     if (!judged.faults.empty())
@@ -125,12 +139,11 @@ Judgement Judge(const Run& whole)
     if (static_cast<double>(left) < kEnoughEvents * static_cast<double>(run.events.size())) {
         std::string overlapping;
         size_t named = 0;
-        for (const Stall& stall : stalls) {
-            const bool moves = std::any_of(run.events.begin(), run.events.end(), [&stall](const Stretch& event) {
-                return stall.late >= event.needs && Overlaps(event.from, event.to, stall);
-            });
-            if (moves && ++named <= kNamedStalls)
-                Add(overlapping, Described(stall, run.machine.origin));
+        for (size_t s = 0; s < stalls.size(); ++s) {
+            const bool moved = std::any_of(run.events.begin(), run.events.end(),
+                                           [&](const Stretch& event) { return moves(s, event); });
+            if (moved && ++named <= kNamedStalls)
+                Add(overlapping, Described(stalls[s], run.machine.origin));
         }
         if (named > kNamedStalls)
             Add(overlapping, std::to_string(named - kNamedStalls) + " more");
