@@ -303,7 +303,9 @@ void ExpectMainWindow(const QString& notice, int patience = kPatience)
         Require(shown->property("text").toString() == notice, "notice: " + shown->property("text").toString());
         shown->close();
     }
-    Require(!WindowTitled(kDownloadTitle), "the download window stays");
+    // The download window goes with its controller's deferred deletion, which may still be queued
+    // when the main window is already up.
+    Require(QTest::qWaitFor([] { return !WindowTitled(kDownloadTitle); }, kPatience), "the download window stays");
     main->close();
 }
 
