@@ -87,8 +87,10 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
     case PacedDevice::Room::Kind::Ready:
         break;
     }
-    if (!timeline_ || room.restarted)
+    if (!timeline_ || room.restarted) {
         filling_ = device_.BufferFrames();
+        unpacedLeft_ = device_.BufferFrames();
+    }
     const int64_t periodTime = FramesToNanoseconds(device_.PeriodFrames(), device_.Rate());
     if (!timeline_) {
         timeline_.emplace(device_.Rate(), device_.PeriodFrames());
@@ -114,14 +116,20 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
     // rest, and bend its slope, which then holds over the next rest: until the
     // consumer waits for room again, the line goes on at its slope.
     const bool foundAfterRest = restEnding_ && !room.waited && timeline_->Started();
-    // The periods that fill the device at its start are taken at once; the
-    // line starts with the first room the device made by playing, whether
-    // this thread waited for it or found it there.
+    // The periods that fill the device at its start are taken at once. A sound server
+    // then takes at once the sound it keeps ahead of its sink, so the room found right
+    // after the fill says nothing of the device's pace: taken as the line's first time,
+    // it held the line up to a few milliseconds late, and the first notes heard that
+    // much early. The line starts with the first room this thread waited for (after
+    // a restart, the refill already follows the sound heard), or, should the device
+    // never make it wait, once a buffer's worth of rooms were found.
+    const bool paced = room.waited || refillHeard_ || unpacedLeft_ == 0;
     if (!room.restarted && (rests || foundAfterRest)) {
         timeline_->Skip();
         ++restPeriods_;
-    } else if (timeline_->Started() || filling_ == 0) {
+    } else if (timeline_->Started() || (filling_ == 0 && paced)) {
         refillHeard_.reset();
+        unpacedLeft_ = 0;
         timeline_->Observe(roomTime);
         restPeriods_ = 0;
         // Silence was put in after the device took our frames: everything is
@@ -133,6 +141,8 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
             timeline_->Observe(roomTime);
         }
     }
+    if (!timeline_->Started() && filling_ == 0)
+        unpacedLeft_ -= std::min(unpacedLeft_, device_.PeriodFrames());
     filling_ -= std::min(filling_, device_.PeriodFrames());
     roomLeft_ = room.frames - std::min(room.frames, period);
     // After a rest's period, the next room may be found without a wait; after

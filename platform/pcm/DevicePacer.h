@@ -17,7 +17,8 @@ namespace pcm {
 // be heard: the time the room appeared, filtered, plus the sound still ahead
 // of it in the device's buffer. The periods that fill the device at a start,
 // before it has made room by playing, have no such time: when a sound server
-// starts to play them is its own affair. Those that refill it after a restart
+// starts to play them is its own affair, and so are those it takes at once
+// right after them, before it makes this thread wait for room. Those that refill it after a restart
 // (it ran dry) follow sound already heard: the device plays them as soon as it
 // is full again, one after another from the restart. A device without a clock of its own
 // is paced by the steady clock half a buffer ahead instead. While the source
@@ -42,6 +43,9 @@ private:
     std::optional<DeviceTimeline> timeline_;
     // Frames still to be taken, after a start, before the device is full.
     uint32_t filling_ = 0;
+    // Frames that may still be taken, once the device is full, on rooms found without a
+    // wait before the line starts.
+    uint32_t unpacedLeft_ = 0;
     // While the device is refilled after a restart, when the period taken last is heard.
     std::optional<int64_t> refillHeard_;
     std::unique_ptr<SteadyPacer> steady_;

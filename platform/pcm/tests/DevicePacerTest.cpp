@@ -95,9 +95,11 @@ std::deque<pcm::PacedDevice::Room> SettledRooms()
 
 // The device starts at 1 s: the four periods that fill it are taken at once,
 // then the device makes room for one period every 10 ms from 1.003 s on, and
-// each room is seen as late as lateBy says. Returns, for each period after
-// the fill, how far from the truth the pacer puts the time it is heard.
-std::vector<double> StartErrors(const std::vector<int64_t>& lateBy, bool firstFound)
+// each room is seen as late as lateBy says; the first found rooms are found
+// without a wait, the others waited for. Returns, for each period after the
+// fill, how far from the truth the pacer puts the time it is heard, or nothing
+// where it gives the period no time.
+std::vector<std::optional<double>> StartErrors(const std::vector<int64_t>& lateBy, size_t found)
 {
     const int64_t start = 1000 * kMs;
     const int64_t firstRoom = start + 3 * kMs;
@@ -105,18 +107,19 @@ std::vector<double> StartErrors(const std::vector<int64_t>& lateBy, bool firstFo
     for (uint32_t taken = 0; taken < kBuffer; taken += kPeriod)
         rooms.push_back(Found(start + taken / kPeriod * 100000, kBuffer - taken, false));
     for (size_t k = 0; k < lateBy.size(); ++k)
-        rooms.push_back(Found(firstRoom + static_cast<int64_t>(k) * kPeriodTime + lateBy[k], kPeriod,
-                              k > 0 || !firstFound));
+        rooms.push_back(
+            Found(firstRoom + static_cast<int64_t>(k) * kPeriodTime + lateBy[k], kPeriod, k >= found));
     ScriptedDevice device(rooms);
     pcm::DevicePacer pacer(device);
     pacer.Started();
-    std::vector<double> errors;
+    std::vector<std::optional<double>> errors;
     for (size_t k = 0; k < kBuffer / kPeriod + lateBy.size(); ++k) {
         EXPECT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
         if (k < kBuffer / kPeriod)
             continue;
         const int64_t truth = firstRoom + static_cast<int64_t>(k - kBuffer / kPeriod) * kPeriodTime + kAhead;
-        errors.push_back(static_cast<double>(Heard(pacer) - truth));
+        const std::optional<int64_t> heard = pacer.PeriodStart(0);
+        errors.push_back(heard ? std::optional<double>(static_cast<double>(*heard - truth)) : std::nullopt);
     }
     return errors;
 }
@@ -167,20 +170,47 @@ TEST(DevicePacer, TheFillHasNoTimeTheRefillAfterARestartIsHeardFromItAndTheDevic
     }
 }
 
-TEST(DevicePacer, TheLineStartsWithTheFirstRoomTheDeviceMadeEvenWhenItWasFoundWithoutAWait)
+// A sound server takes at once, right after the fill, the sound it keeps ahead of its sink:
+// the room found then, without a wait, is not of the device's pace (here 3 ms late; on a
+// test server 0.1-4.7 ms after the line of the later rooms, and the first notes were heard
+// that much early). Its period has no time; the line starts with the first room waited for.
+// A device that never makes the pacer wait still gets a line, once a buffer's worth of
+// rooms were found.
+TEST(DevicePacer, TheLineStartsWithTheFirstRoomThePacerWaitedFor)
 {
-    // The first room after the fill is found there; the next one is seen 2 ms late.
-    const std::vector<double> errors = StartErrors({0, 2 * kMs, 0, 100000, 0, 0, 200000, 0}, true);
-    for (size_t k = 0; k < errors.size(); ++k)
-        EXPECT_LE(std::fabs(errors[k]), 0.25 * kMs) << "period " << k << " after the fill";
+    struct Case {
+        const char* name;
+        std::vector<int64_t> lateBy;
+        size_t found;
+        size_t untimed;
+    };
+    const std::vector<Case> cases = {
+        {"one room found late, the next waited for 2 ms late", {3 * kMs, 0, 2 * kMs, 100000, 0, 0, 200000, 0}, 1, 1},
+        {"every room found", {0, 0, 100000, 0, 0, 200000, 0, 0}, 8, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::optional<double>> errors = StartErrors(c.lateBy, c.found);
+        for (size_t k = 0; k < errors.size(); ++k) {
+            if (k < c.untimed) {
+                EXPECT_EQ(errors[k], std::nullopt) << "period " << k << " after the fill";
+                continue;
+            }
+            ASSERT_TRUE(errors[k].has_value()) << "period " << k << " after the fill has no time";
+            EXPECT_LE(std::fabs(*errors[k]), 0.25 * kMs) << "period " << k << " after the fill";
+        }
+    }
 }
 
 TEST(DevicePacer, AFirstRoomSeenLateIsForgottenWithinAFewPeriods)
 {
     // The first room the pacer waits for is seen 2 ms late, the others on time or a little late.
-    const std::vector<double> errors = StartErrors({2 * kMs, 0, 100000, 0, 0, 200000, 0, 0, 100000, 0}, false);
-    for (size_t k = 1; k < errors.size(); ++k)
-        EXPECT_LE(std::fabs(errors[k]), 0.25 * kMs) << "period " << k << " after the fill";
+    const std::vector<std::optional<double>> errors =
+        StartErrors({2 * kMs, 0, 100000, 0, 0, 200000, 0, 0, 100000, 0}, 0);
+    for (size_t k = 1; k < errors.size(); ++k) {
+        ASSERT_TRUE(errors[k].has_value()) << "period " << k << " after the fill has no time";
+        EXPECT_LE(std::fabs(*errors[k]), 0.25 * kMs) << "period " << k << " after the fill";
+    }
 }
 
 // While the source rests, the consumer sleeps until the line gives the device room for
