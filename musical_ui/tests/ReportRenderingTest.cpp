@@ -1,5 +1,5 @@
 // The printing step of the event report: SVG icons in place of image references, drawn to
-// scale, the icon map, and tables kept whole at page breaks.
+// scale, the icon map, tables kept whole at page breaks and ruled on every page.
 #include "PdfPages.h"
 
 #include "controllers/report/ExportManager.h"
@@ -261,6 +261,57 @@ private slots:
         }
         QVERIFY2(ends.size() >= 5, qPrintable(measured.join(QStringLiteral("; "))));
         QVERIFY2(longest - shortest <= 3.0, qPrintable(measured.join(QStringLiteral("; "))));
+    }
+
+    // Every row of every table is ruled all round on every page, also where a table breaks:
+    // the first row on a page under the table's head and the last one above the page's foot.
+    // Each page is drawn at 144 dpi; from the row's number, left, up and down, the first
+    // pixel that is not the row's ground, or one of the two after it, is a line's grey.
+    void everyRowIsRuledOnEveryPage()
+    {
+        const QString pdf = folder_.filePath(QStringLiteral("ruled.pdf"));
+        ExportManager(nullptr, nullptr, 0, {}, {}, QStringLiteral("Tessaly"), {}, {})
+            .RenderPdf(vell::qt::BuildReportHtml(LongReport(pdf)), pdf);
+        const int pages = pdf_pages::PageCount(pdf);
+        QVERIFY(pages >= 3);
+        constexpr qreal kScale = 2.0;
+        // A line of #DDD one unit wide covers at least 0.8 of a pixel at this resolution.
+        const auto isLine = [](int gray) { return gray >= 200 && gray <= 232; };
+        QStringList unruled;
+        int rows = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QImage picture =
+                pdf_pages::DrawPage(pdf, page, 144, folder_.filePath(QStringLiteral("ruled-p%1").arg(page)));
+            QVERIFY(!picture.isNull());
+            for (const QList<pdf_pages::Word>& row : pdf_pages::EventRows(pdf, page)) {
+                const QRectF number = row.first().box;
+                const QPoint start(static_cast<int>(number.left() * kScale) - 2,
+                                   static_cast<int>(number.center().y() * kScale));
+                const int ground = qGray(picture.pixel(start));
+                const auto ruled = [&](QPoint at, QPoint step) {
+                    for (; picture.rect().contains(at); at += step) {
+                        if (std::abs(qGray(picture.pixel(at)) - ground) <= 8)
+                            continue;
+                        int darkest = 255;
+                        for (int next = 0; next < 3 && picture.rect().contains(at + next * step); ++next)
+                            darkest = std::min(darkest, qGray(picture.pixel(at + next * step)));
+                        return isLine(darkest);
+                    }
+                    return false;
+                };
+                const int x = static_cast<int>(number.center().x() * kScale);
+                const QString name = QStringLiteral("row %1 on page %2").arg(row.first().text).arg(page);
+                if (!ruled(start, QPoint(-1, 0)))
+                    unruled << name + QStringLiteral(" on its left");
+                if (!ruled(QPoint(x, static_cast<int>(number.top() * kScale) - 2), QPoint(0, -1)))
+                    unruled << name + QStringLiteral(" above");
+                if (!ruled(QPoint(x, static_cast<int>(number.bottom() * kScale) + 2), QPoint(0, 1)))
+                    unruled << name + QStringLiteral(" below");
+                ++rows;
+            }
+        }
+        QCOMPARE(rows, 90);
+        QVERIFY2(unruled.isEmpty(), qPrintable(unruled.join(QStringLiteral("; "))));
     }
 
     void theProductChoosesTheLogo()

@@ -196,9 +196,11 @@ void ExportManager::ReplaceImagesWithSvgObjects(QTextDocument& document, const Q
     cursor.endEditBlock();
 }
 
-void ExportManager::LayOut(QTextDocument& document, const QString& html, qreal pageWidth) const
+std::vector<TableGrid> ExportManager::LayOut(QTextDocument& document, const QString& html, qreal pageWidth) const
 {
     document.setHtml(html);
+    // Before the document has a layout, which would lay out what the edits touch.
+    std::vector<TableGrid> grids = TableGrid::SeparateCollapsedBorders(document);
     const QHash<QString, QString> iconMap = BuildIconMap(productName_);
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     layout->registerHandler(SvgInlineObject::kObjectType, new SvgInlineObject(iconMap, layout));
@@ -207,6 +209,7 @@ void ExportManager::LayOut(QTextDocument& document, const QString& html, qreal p
     // break moves nothing, so nothing is laid out again.
     document.setTextWidth(pageWidth);
     OverlongLineWrapper::WrapOverlongLines(document);
+    return grids;
 }
 
 void ExportManager::RenderPdf(const QString& html, const QString& outputPath) const
@@ -224,8 +227,8 @@ void ExportManager::RenderPdf(const QString& html, const QString& outputPath) co
         writer.setPageMargins(QMarginsF(kMarginInch, kMarginInch, kMarginInch, kMarginInch), QPageLayout::Inch);
         const QSizeF page = writer.pageLayout().fullRectPoints().size();
         QTextDocument document;
-        LayOut(document, html, page.width());
-        printed = PagePrinter::Print(document, PageSlicer::Slice(document, page.height()), page, writer);
+        const std::vector<TableGrid> grids = LayOut(document, html, page.width());
+        printed = PagePrinter::Print(document, PageSlicer::Slice(document, page.height()), page, writer, grids);
     }
     if (!printed || file.pos() == 0)
         throw WriteError(outputPath, file.errorString());

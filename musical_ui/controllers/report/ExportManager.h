@@ -1,12 +1,14 @@
 #pragma once
 
 #include "controllers/report/ReportInput.h"
+#include "controllers/report/TableGrid.h"
 
 #include <QHash>
 #include <QString>
 #include <QUrl>
 
 #include <memory>
+#include <vector>
 
 class Interface;
 class QTextDocument;
@@ -38,8 +40,9 @@ public:
     // Lays the HTML out on A4 pages and writes them to outputPath, atomically.
     void RenderPdf(const QString& html, const QString& outputPath) const;
     // Lays the HTML out as the PDF shows it, before it is cut into pages: icons in place of
-    // their images, as one long page of the page's width, overlong lines wrapped.
-    void LayOut(QTextDocument& document, const QString& html, qreal pageWidth) const;
+    // their images, as one long page of the page's width, overlong lines wrapped. The lines
+    // of its tables whose borders collapse are left to the printer to draw: their grids.
+    std::vector<TableGrid> LayOut(QTextDocument& document, const QString& html, qreal pageWidth) const;
 
     // Icon key to the resource path of its SVG file; only drawings that exist are in it.
     static QHash<QString, QString> BuildIconMap(const QString& productName);

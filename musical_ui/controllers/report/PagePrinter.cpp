@@ -13,7 +13,8 @@ namespace {
 constexpr qreal kTouch = 0.5;
 
 // Draws the document's band from top to bottom with its top at y on the page.
-void DrawBand(const QTextDocument& document, QPainter& painter, qreal top, qreal bottom, qreal y, qreal width)
+void DrawBand(const QTextDocument& document, const std::vector<TableGrid>& grids, QPainter& painter, qreal top,
+              qreal bottom, qreal y, qreal width)
 {
     const QRectF band(0, top, width, bottom - top);
     painter.save();
@@ -26,13 +27,15 @@ void DrawBand(const QTextDocument& document, QPainter& painter, qreal top, qreal
     // Black text whatever the platform's palette, as on printed paper.
     context.palette.setColor(QPalette::Text, Qt::black);
     document.documentLayout()->draw(&painter, context);
+    for (const TableGrid& grid : grids)
+        grid.Draw(document, painter, context.clip);
     painter.restore();
 }
 
 } // namespace
 
 bool PagePrinter::Print(const QTextDocument& document, const std::vector<PageSlice>& pages, const QSizeF& pageSize,
-                        QPagedPaintDevice& device)
+                        QPagedPaintDevice& device, const std::vector<TableGrid>& grids)
 {
     QPainter painter(&device);
     if (!painter.isActive())
@@ -44,8 +47,8 @@ bool PagePrinter::Print(const QTextDocument& document, const std::vector<PageSli
             return false;
         const PageSlice& slice = pages[page];
         if (slice.HeadHeight() > 0)
-            DrawBand(document, painter, slice.headTop, slice.headBottom, margin, pageSize.width());
-        DrawBand(document, painter, slice.top, slice.bottom, margin + slice.HeadHeight(), pageSize.width());
+            DrawBand(document, grids, painter, slice.headTop, slice.headBottom, margin, pageSize.width());
+        DrawBand(document, grids, painter, slice.top, slice.bottom, margin + slice.HeadHeight(), pageSize.width());
     }
     return true;
 }
