@@ -255,9 +255,14 @@ std::vector<TableGrid> TableGrid::SeparateCollapsedBorders(QTextDocument& docume
         if (!format.borderCollapse() || format.border() != 0 || format.padding() != 0)
             continue;
         const Cells cells(*table);
-        // Nor are row spans.
-        if (std::any_of(cells.All().begin(), cells.All().end(),
-                        [](const Cells::Cell& cell) { return cell.rowSpan != 1; }))
+        // Nor are row spans, nor a column in which no cell starts.
+        std::vector<bool> started(static_cast<std::size_t>(table->columns()), false);
+        bool rowSpans = false;
+        for (const Cells::Cell& cell : cells.All()) {
+            started[static_cast<std::size_t>(cell.column)] = true;
+            rowSpans = rowSpans || cell.rowSpan != 1;
+        }
+        if (rowSpans || std::find(started.begin(), started.end(), false) != started.end())
             continue;
         const int headRows = std::clamp(format.headerRowCount(), 0, table->rows() - 1);
         bool lined = false;
