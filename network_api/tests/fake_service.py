@@ -75,11 +75,20 @@ class State:
             self.max_in_flight = max(self.max_in_flight, self.in_flight)
             self.lock.notify_all()
 
+    def leave(self, entry):
+        """The request ends: the last bytes of its reply go out now. A client that has them may
+        send its next request before this thread runs again, so an end counted only after the
+        write could hold one request too many in flight, and a next request started before it."""
+        with self.lock:
+            if not entry.get("left"):
+                entry["left"] = True
+                entry["end"] = time.monotonic()
+                self.in_flight -= 1
+
     def end(self, entry, status):
+        self.leave(entry)
         with self.lock:
             entry["status"] = status
-            entry["end"] = time.monotonic()
-            self.in_flight -= 1
 
     def next_reply(self, method, path):
         with self.lock:
@@ -233,6 +242,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def write_body(self, data):
         """Writes bytes of the body and counts them in the log as they go."""
+        entry = self.entry
+        if entry is not None and entry.get("length") is not None and entry["sent"] + len(data) >= entry["length"]:
+            self.server.state.leave(entry)
         self.wfile.write(data)
         if self.entry is not None:
             self.entry["sent"] += len(data)
@@ -326,6 +338,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send_header("Content-Length", str(int(reply.get("content_length", len(body)))))
             self.end_headers()
+            if self.entry is not None:
+                self.entry["length"] = int(reply.get("content_length", len(body)))
             try:
                 self.write_body(body)
             except OSError:  # the client gave up at the announced length
@@ -339,8 +353,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", reply.get("content_type", "application/octet-stream"))
         self.send_header("Content-Length", str(os.path.getsize(file_path)))
         self.end_headers()
+        self.entry["length"] = os.path.getsize(file_path)
         with open(file_path, "rb") as f:
             if self.server.state.bytes_per_second <= 0:
+                self.server.state.leave(self.entry)
                 self.entry["sent"] += self.connection.sendfile(f)
                 return status
             for chunk in iter(lambda: f.read(LINK_CHUNK), b""):
