@@ -6,6 +6,7 @@
 #include "controllers/report/PageSlicer.h"
 #include "controllers/report/ReportHtml.h"
 #include "controllers/report/SvgInlineObject.h"
+#include "controllers/report/TableRows.h"
 
 #include "player_core/Interface.h"
 #include "vell_core/Editor.h"
@@ -228,7 +229,10 @@ void ExportManager::RenderPdf(const QString& html, const QString& outputPath) co
         const QSizeF page = writer.pageLayout().fullRectPoints().size();
         QTextDocument document;
         const std::vector<TableGrid> grids = LayOut(document, html, page.width());
-        printed = PagePrinter::Print(document, PageSlicer::Slice(document, page.height()), page, writer, grids);
+        // The slicer and the tables' grids read the same rows.
+        const DocumentTableRows rows(document);
+        printed = PagePrinter::Print(document, PageSlicer::Slice(document, page.height(), rows), page, writer, grids,
+                                     rows);
     }
     if (!printed || file.pos() == 0)
         throw WriteError(outputPath, file.errorString());
