@@ -304,7 +304,7 @@ void TableGrid::Measure(const QTextDocument& document, const TableRows& rows) co
                 continue;
             placed[static_cast<std::size_t>(column)] = true;
             columnLefts_[static_cast<std::size_t>(column)] =
-                layout->blockBoundingRect(cell.firstCursorPosition().block()).left() -
+                layout->blockBoundingRect(document.findBlock(cell.firstPosition())).left() -
                 cell.format().doubleProperty(QTextFormat::TableCellLeftPadding);
         }
     const qreal tableLeft = columnLefts_.front() - format.leftMargin();

@@ -107,8 +107,8 @@ std::vector<QTextBlock> TableRows::Blocks(int row) const
         const QTextTableCell cell = table_.cellAt(row, column);
         if (cell.row() != row || cell.column() != column)
             continue;
-        const QTextBlock last = cell.lastCursorPosition().block();
-        for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+        const QTextBlock last = LastBlock(cell);
+        for (QTextBlock block = FirstBlock(cell); block.isValid(); block = block.next()) {
             blocks.push_back(block);
             if (block == last)
                 break;
@@ -117,17 +117,29 @@ std::vector<QTextBlock> TableRows::Blocks(int row) const
     return blocks;
 }
 
+QTextBlock TableRows::FirstBlock(const QTextTableCell& cell) const
+{
+    // Found from the cell's place: a cursor, as the cell gives its first and last, works out
+    // where it stands in the block's lines, which takes longer than the rest of a row's read.
+    return document_.findBlock(cell.firstPosition());
+}
+
+QTextBlock TableRows::LastBlock(const QTextTableCell& cell) const
+{
+    return document_.findBlock(cell.lastPosition());
+}
+
 qreal TableRows::BoxTop(const QTextTableCell& cell) const
 {
-    const qreal text = document_.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block()).top();
+    const qreal text = document_.documentLayout()->blockBoundingRect(FirstBlock(cell)).top();
     return text - Padding(cell, true) - (collapsed_ ? LineWidth(cell, true) / 2 : 0);
 }
 
 qreal TableRows::BoxHeight(const QTextTableCell& cell) const
 {
     const QAbstractTextDocumentLayout* layout = document_.documentLayout();
-    const qreal text = layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom() -
-                       layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
+    const qreal text =
+        layout->blockBoundingRect(LastBlock(cell)).bottom() - layout->blockBoundingRect(FirstBlock(cell)).top();
     const qreal lines = collapsed_ ? (LineWidth(cell, true) + LineWidth(cell, false)) / 2 : 0;
     return Rounded(text + Padding(cell, true) + Padding(cell, false) + lines);
 }

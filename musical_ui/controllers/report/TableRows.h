@@ -38,6 +38,9 @@ public:
 
 private:
     qreal ReadRowTop(int row) const;
+    // The blocks of the cell's first and last text.
+    QTextBlock FirstBlock(const QTextTableCell& cell) const;
+    QTextBlock LastBlock(const QTextTableCell& cell) const;
     // The top of the cell's box and the height Qt gives it: its text, padding and half of
     // the collapsed lines above and below it.
     qreal BoxTop(const QTextTableCell& cell) const;
