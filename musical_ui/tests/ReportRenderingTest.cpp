@@ -5,6 +5,8 @@
 #include "controllers/report/ExportManager.h"
 #include "controllers/report/ReportHtml.h"
 #include "controllers/report/SvgInlineObject.h"
+#include "controllers/report/TableGrid.h"
+#include "controllers/report/TableRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <algorithm>
 
@@ -89,6 +94,54 @@ qreal TableEndBelow(const QImage& picture, qreal scale, const QList<pdf_pages::W
     while (bottom + 1 < picture.height() && inTable(bottom + 1))
         ++bottom;
     return (bottom + 1) / scale;
+}
+
+
+// A table as the report's are: a head without lines over rows ruled all round, one
+// unit of #DDD, one of whose rows has a cell across two columns. Its text is white: only
+// its lines show on white paper.
+const QString kGridTable = QStringLiteral(
+    "<table style='border-collapse:collapse; color:#FFFFFF; width:100%'>"
+    "<thead><tr><th>a</th><th>b</th><th>c</th><th>d</th></tr></thead><tbody>"
+    "<tr><td>1</td><td>1</td><td>1</td><td>1</td></tr>"
+    "<tr><td>2</td><td colspan='2'>2</td><td>2</td></tr>"
+    "<tr><td>3</td><td>3</td><td>3</td><td>3</td></tr>"
+    "<tr><td>4</td><td>4</td><td>4</td><td>4<br/>4</td></tr>"
+    "<tr><td>5</td><td>5</td><td>5</td><td>5</td></tr>"
+    "</tbody></table>");
+
+// The document's band from the top of row `from` (the table's top for -1) to that of row
+// `to` (its end for -1), drawn as the printer draws a band, onto white at four pixels a unit
+// without smoothing: by Qt from the table's collapsed borders, or, with grid, by the
+// report's grid over the table's separate borders.
+QImage DrawnBand(bool grid, int from, int to)
+{
+    QTextDocument document;
+    document.setHtml(QStringLiteral("<style>td { border: 1px solid #DDD; padding: 6px 8px; } th { border: none; }"
+                                    "</style>") +
+                     kGridTable);
+    std::vector<vell::qt::TableGrid> grids;
+    if (grid)
+        grids = vell::qt::TableGrid::SeparateCollapsedBorders(document);
+    document.setTextWidth(300);
+    auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+    const vell::qt::DocumentTableRows rows(document);
+    const vell::qt::TableRows& tableRows = rows.Of(*table);
+    const qreal top = from < 0 ? tableRows.Top() : tableRows.RowTop(from);
+    const qreal bottom = to < 0 ? tableRows.EndAfter(tableRows.Count() - 1) : tableRows.RowTop(to);
+    constexpr int kScale = 4;
+    QImage picture(300 * kScale, static_cast<int>(document.size().height() + 2) * kScale, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.scale(kScale, kScale);
+    const QRectF band(0, top, 300, bottom - top);
+    painter.setClipRect(band);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = band.adjusted(0, 0.5, 0, -0.5);
+    document.documentLayout()->draw(&painter, context);
+    for (const vell::qt::TableGrid& each : grids)
+        each.Draw(document, rows, painter, context.clip);
+    return picture;
 }
 
 } // namespace
@@ -312,6 +365,41 @@ private slots:
         }
         QCOMPARE(rows, 90);
         QVERIFY2(unruled.isEmpty(), qPrintable(unruled.join(QStringLiteral("; "))));
+    }
+
+    // The grid draws the lines Qt draws for collapsed borders, pixel for pixel, of a whole
+    // table and of bands cut between its rows as pages cut them: under the head, where a
+    // row's line breaks at the foot of a page and down a row with a cell across columns.
+    void theGridDrawsTheLinesQtDraws_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("whole table") << -1 << -1;
+        QTest::newRow("head over the first body row") << -1 << 2;
+        QTest::newRow("to the foot of the row across columns") << -1 << 3;
+        QTest::newRow("from the row across columns") << 2 << -1;
+        QTest::newRow("between two rows") << 3 << 5;
+    }
+    void theGridDrawsTheLinesQtDraws()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const QImage qt = DrawnBand(false, from, to);
+        const QImage grid = DrawnBand(true, from, to);
+        int lined = 0;
+        QStringList wrong;
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x) {
+                lined += qt.pixel(x, y) != qRgb(255, 255, 255);
+                if (qt.pixel(x, y) != grid.pixel(x, y) && wrong.size() < 10)
+                    wrong << QStringLiteral("(%1, %2) %3 not %4")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(qGray(grid.pixel(x, y)))
+                                 .arg(qGray(qt.pixel(x, y)));
+            }
+        QVERIFY(lined > 0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     }
 
     void theProductChoosesTheLogo()

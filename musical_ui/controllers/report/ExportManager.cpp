@@ -6,6 +6,7 @@
 #include "controllers/report/PageSlicer.h"
 #include "controllers/report/ReportHtml.h"
 #include "controllers/report/SvgInlineObject.h"
+#include "controllers/report/TableRows.h"
 
 #include "player_core/Interface.h"
 #include "vell_core/Editor.h"
@@ -199,12 +200,15 @@ void ExportManager::ReplaceImagesWithSvgObjects(QTextDocument& document, const Q
 std::vector<TableGrid> ExportManager::LayOut(QTextDocument& document, const QString& html, qreal pageWidth) const
 {
     document.setHtml(html);
-    // Before the document has a layout, which would lay out what the edits touch.
+    // Both edits before the document has a layout, which would lay out what they touch.
     std::vector<TableGrid> grids = TableGrid::SeparateCollapsedBorders(document);
     const QHash<QString, QString> iconMap = BuildIconMap(productName_);
+    ReplaceImagesWithSvgObjects(document, iconMap);
+    // A layout starts laying the document out as it is made, which the text width below
+    // does anew: a page of no size keeps it from starting.
+    document.setPageSize(QSizeF(0, 0));
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     layout->registerHandler(SvgInlineObject::kObjectType, new SvgInlineObject(iconMap, layout));
-    ReplaceImagesWithSvgObjects(document, iconMap);
     // Laid out once, as one long page, and printed in bands of a page's height: a page
     // break moves nothing, so nothing is laid out again.
     document.setTextWidth(pageWidth);
@@ -228,7 +232,10 @@ void ExportManager::RenderPdf(const QString& html, const QString& outputPath) co
         const QSizeF page = writer.pageLayout().fullRectPoints().size();
         QTextDocument document;
         const std::vector<TableGrid> grids = LayOut(document, html, page.width());
-        printed = PagePrinter::Print(document, PageSlicer::Slice(document, page.height()), page, writer, grids);
+        // The slicer and the tables' grids read the same rows.
+        const DocumentTableRows rows(document);
+        printed = PagePrinter::Print(document, PageSlicer::Slice(document, page.height(), rows), page, writer, grids,
+                                     rows);
     }
     if (!printed || file.pos() == 0)
         throw WriteError(outputPath, file.errorString());

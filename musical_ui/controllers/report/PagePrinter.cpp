@@ -1,5 +1,7 @@
 #include "controllers/report/PagePrinter.h"
 
+#include "controllers/report/TableRows.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -13,8 +15,8 @@ namespace {
 constexpr qreal kTouch = 0.5;
 
 // Draws the document's band from top to bottom with its top at y on the page.
-void DrawBand(const QTextDocument& document, const std::vector<TableGrid>& grids, QPainter& painter, qreal top,
-              qreal bottom, qreal y, qreal width)
+void DrawBand(const QTextDocument& document, const std::vector<TableGrid>& grids, const DocumentTableRows& rows,
+              QPainter& painter, qreal top, qreal bottom, qreal y, qreal width)
 {
     const QRectF band(0, top, width, bottom - top);
     painter.save();
@@ -28,14 +30,15 @@ void DrawBand(const QTextDocument& document, const std::vector<TableGrid>& grids
     context.palette.setColor(QPalette::Text, Qt::black);
     document.documentLayout()->draw(&painter, context);
     for (const TableGrid& grid : grids)
-        grid.Draw(document, painter, context.clip);
+        grid.Draw(document, rows, painter, context.clip);
     painter.restore();
 }
 
 } // namespace
 
 bool PagePrinter::Print(const QTextDocument& document, const std::vector<PageSlice>& pages, const QSizeF& pageSize,
-                        QPagedPaintDevice& device, const std::vector<TableGrid>& grids)
+                        QPagedPaintDevice& device, const std::vector<TableGrid>& grids,
+                        const DocumentTableRows& rows)
 {
     QPainter painter(&device);
     if (!painter.isActive())
@@ -47,8 +50,8 @@ bool PagePrinter::Print(const QTextDocument& document, const std::vector<PageSli
             return false;
         const PageSlice& slice = pages[page];
         if (slice.HeadHeight() > 0)
-            DrawBand(document, grids, painter, slice.headTop, slice.headBottom, margin, pageSize.width());
-        DrawBand(document, grids, painter, slice.top, slice.bottom, margin + slice.HeadHeight(), pageSize.width());
+            DrawBand(document, grids, rows, painter, slice.headTop, slice.headBottom, margin, pageSize.width());
+        DrawBand(document, grids, rows, painter, slice.top, slice.bottom, margin + slice.HeadHeight(), pageSize.width());
     }
     return true;
 }

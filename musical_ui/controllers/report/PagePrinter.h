@@ -12,6 +12,8 @@ class QTextDocument;
 
 namespace vell::qt {
 
+class DocumentTableRows;
+
 // Prints the bands of a document laid out as one long page, each on a page of its own: a
 // table's head above the band when it has one, both below the page's top margin (the
 // document's own). The document's page is scaled to the device's page as Qt prints a
@@ -19,9 +21,10 @@ namespace vell::qt {
 // the document's drawing of each band.
 class PagePrinter {
 public:
-    // pageSize: the document's page, in its units. False when the device cannot be painted on.
+    // pageSize: the document's page, in its units; rows: of the document's tables. False
+    // when the device cannot be painted on.
     static bool Print(const QTextDocument& document, const std::vector<PageSlice>& pages, const QSizeF& pageSize,
-                      QPagedPaintDevice& device, const std::vector<TableGrid>& grids);
+                      QPagedPaintDevice& device, const std::vector<TableGrid>& grids, const DocumentTableRows& rows);
 };
 
 } // namespace vell::qt

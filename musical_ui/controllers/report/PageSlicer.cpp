@@ -60,7 +60,13 @@ int LastRowEndingAbove(const TableRows& rows, int first, qreal limit)
 
 std::vector<PageSlice> PageSlicer::Slice(const QTextDocument& document, qreal pageHeight)
 {
-    PageSlicer slicer(document, pageHeight);
+    return Slice(document, pageHeight, DocumentTableRows(document));
+}
+
+std::vector<PageSlice> PageSlicer::Slice(const QTextDocument& document, qreal pageHeight,
+                                         const DocumentTableRows& rows)
+{
+    PageSlicer slicer(document, pageHeight, rows);
     for (QTextFrame::iterator item = document.rootFrame()->begin(); !item.atEnd(); ++item) {
         if (auto* table = qobject_cast<QTextTable*>(item.currentFrame()))
             slicer.AddTable(*table);
@@ -73,7 +79,8 @@ std::vector<PageSlice> PageSlicer::Slice(const QTextDocument& document, qreal pa
     return std::move(slicer.pages_);
 }
 
-PageSlicer::PageSlicer(const QTextDocument& document, qreal pageHeight) : document_(document)
+PageSlicer::PageSlicer(const QTextDocument& document, qreal pageHeight, const DocumentTableRows& rows)
+    : document_(document), tableRows_(rows)
 {
     const QTextFrameFormat root = document.rootFrame()->frameFormat();
     room_ = pageHeight - root.topMargin() - root.bottomMargin();
@@ -103,7 +110,7 @@ void PageSlicer::AddBlock(QTextFrame::iterator item)
 
 void PageSlicer::AddTable(QTextTable& table)
 {
-    const TableRows rows(document_, table);
+    const TableRows& rows = tableRows_.Of(table);
     const int head = rows.HeadCount();
     const int count = rows.Count();
     // Most tables stand on the page where they start: their rows need not be read.
@@ -153,7 +160,7 @@ qreal PageSlicer::HeadingEnd(QTextFrame::iterator next) const
     qreal end = std::numeric_limits<qreal>::lowest();
     for (; !next.atEnd(); ++next) {
         if (auto* table = qobject_cast<QTextTable*>(next.currentFrame())) {
-            const TableRows rows(document_, *table);
+            const TableRows& rows = tableRows_.Of(*table);
             const int head = rows.HeadCount();
             if (head > 0 || rows.Count() > 1)
                 return std::max(end, rows.EndAfter(head));

@@ -13,7 +13,7 @@ class QTextTable;
 
 namespace vell::qt {
 
-class TableRows;
+class DocumentTableRows;
 
 // Cuts a document laid out as one long page into the bands its printed pages show, each
 // ending where its text, table row or line does. A table that runs onto the next page goes
@@ -30,9 +30,12 @@ public:
     // document: laid out with a text width and no page height. pageHeight: a printed page in
     // the document's units, whose top and bottom keep the document's own margins free.
     static std::vector<PageSlice> Slice(const QTextDocument& document, qreal pageHeight);
+    // The same, reading the tables' rows from rows (of the document), which keeps what was read.
+    static std::vector<PageSlice> Slice(const QTextDocument& document, qreal pageHeight,
+                                        const DocumentTableRows& rows);
 
 private:
-    PageSlicer(const QTextDocument& document, qreal pageHeight);
+    PageSlicer(const QTextDocument& document, qreal pageHeight, const DocumentTableRows& rows);
 
     void AddBlock(QTextFrame::iterator item);
     void AddTable(QTextTable& table);
@@ -57,6 +60,7 @@ private:
     qreal CutAbove(const std::vector<QTextBlock>& blocks, qreal top, qreal limit) const;
 
     const QTextDocument& document_;
+    const DocumentTableRows& tableRows_;
     qreal room_;
     std::vector<PageSlice> pages_;
     PageSlice page_;

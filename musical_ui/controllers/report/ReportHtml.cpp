@@ -15,18 +15,19 @@ namespace {
 // placeholder in one pass: a "%2" typed into a name or a message stays as typed instead
 // of taking the next argument.
 
+// Each selector names its element: Qt tests a rule that names none against every element.
 constexpr char kStyleSheet[] =
     "body { font-family: Arial, sans-serif; font-size: 9pt; color: #111; }\n"
-    ".header { width: 100%; margin-bottom: 11pt; }\n"
-    ".header td { border: none; padding: 0; vertical-align: middle; }\n"
-    ".songHeader { font-size: 15pt; margin: 5pt 0 6pt 0; font-weight: 600; margin-bottom: 2pt; }\n"
-    ".meta { color: #555; margin: 0; }\n"
-    ".muted { color: #666; }\n"
+    "table.header { width: 100%; margin-bottom: 11pt; }\n"
+    "table.header td { border: none; padding: 0; vertical-align: middle; }\n"
+    "div.songHeader { font-size: 15pt; margin: 5pt 0 6pt 0; font-weight: 600; margin-bottom: 2pt; }\n"
+    "p.meta, div.meta { color: #555; margin: 0; }\n"
+    "span.muted { color: #666; }\n"
     // A bottom margin of 0, so that the layout does not squeeze the table.
     "table.events { width: 100%; border-collapse: collapse; margin-bottom: 0; }\n"
     "table.events th, table.events td { border: 1px solid #DDD; padding: 6px 8px; vertical-align: top; }\n"
     "table.events th { background: #FFFFFF; border-color: #B7D7F0; text-align: left; }\n"
-    ".songHeaderSpacer { height: 1pt; }\n"
+    "div.songHeaderSpacer { height: 1pt; }\n"
     "table.events tr.rowA td { background: #EEEEEE; }\n"
     "table.events tr.rowB td { background: #FFFFFF; }\n"
     "table.events thead tr th { background: #FFFFFF; }\n"
@@ -34,13 +35,13 @@ constexpr char kStyleSheet[] =
     "table.metaPlain td { border: none; padding: 1pt 6pt; vertical-align: top; }\n"
     "table.metaPlain td.k { font-weight: 700; white-space: nowrap; width: 120pt; padding-left: 0; }\n"
     "table.metaPlain td.v { padding-left: 10pt; }\n"
-    ".num { text-align: right; white-space: nowrap; }\n"
+    "td.num { text-align: right; white-space: nowrap; }\n"
     // A block of fixed height: the layout collapses empty blocks.
-    ".songSpacer { height: 18pt; }\n";
+    "div.songSpacer { height: 18pt; }\n";
 
 // Marks the headings' blocks, by which the printing step keeps each heading on the page of
 // the first row or line it heads: Qt's rich text has no "page-break-after: avoid".
-constexpr char kHeadingRule[] = ".songHeader { -qt-user-state: %1; }\n";
+constexpr char kHeadingRule[] = "div.songHeader { -qt-user-state: %1; }\n";
 
 constexpr char kHeadStart[] = "<!doctype html><html><head><meta charset=\"utf-8\"><style>";
 constexpr char kHeadEnd[] = "</style></head><body>";

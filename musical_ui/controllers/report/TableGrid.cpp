@@ -277,11 +277,11 @@ std::vector<TableGrid> TableGrid::SeparateCollapsedBorders(QTextDocument& docume
     return grids;
 }
 
-void TableGrid::Measure(const QTextDocument& document) const
+void TableGrid::Measure(const QTextDocument& document, const TableRows& rows) const
 {
-    const TableRows rows(document, *table_);
     const QTextTableFormat format = table_->format();
     const int last = rows.Count() - 1;
+    const int columns = table_->columns();
     // Qt draws a table from its place rounded to whole units.
     const qreal top = rows.Top();
     const qreal down = std::round(top) - top;
@@ -290,18 +290,23 @@ void TableGrid::Measure(const QTextDocument& document) const
     rowTops_.push_back(rows.EndAfter(last) - format.bottomMargin() + down);
 
     const QAbstractTextDocumentLayout* layout = document.documentLayout();
-    for (int column = 0; column < table_->columns(); ++column) {
-        qreal left = 0;
-        for (int row = 0; row <= last; ++row) {
+    starts_.assign(static_cast<std::size_t>(last + 1) * (columns + 1), false);
+    columnLefts_.assign(static_cast<std::size_t>(columns), 0);
+    std::vector<bool> placed(static_cast<std::size_t>(columns), false);
+    for (int row = 0; row <= last; ++row)
+        for (int column = 0; column < columns; ++column) {
             const QTextTableCell cell = table_->cellAt(row, column);
             if (cell.column() != column)
                 continue;
-            left = layout->blockBoundingRect(cell.firstCursorPosition().block()).left() -
-                   cell.format().doubleProperty(QTextFormat::TableCellLeftPadding);
-            break;
+            starts_[static_cast<std::size_t>(row) * (columns + 1) + column] = true;
+            // A column's left is read from the first cell that begins in it.
+            if (placed[static_cast<std::size_t>(column)])
+                continue;
+            placed[static_cast<std::size_t>(column)] = true;
+            columnLefts_[static_cast<std::size_t>(column)] =
+                layout->blockBoundingRect(document.findBlock(cell.firstPosition())).left() -
+                cell.format().doubleProperty(QTextFormat::TableCellLeftPadding);
         }
-        columnLefts_.push_back(left);
-    }
     const qreal tableLeft = columnLefts_.front() - format.leftMargin();
     columnLefts_.push_back(tableLeft + layout->frameBoundingRect(table_).width() - format.rightMargin());
     const qreal right = std::round(tableLeft) - tableLeft;
@@ -309,13 +314,27 @@ void TableGrid::Measure(const QTextDocument& document) const
         left += right;
 }
 
-void TableGrid::Draw(const QTextDocument& document, QPainter& painter, const QRectF& clip) const
+bool TableGrid::Parts(int row, int column) const
+{
+    const int columns = static_cast<int>(columnLefts_.size()) - 1;
+    return column == 0 || column == columns || starts_[static_cast<std::size_t>(row) * (columns + 1) + column];
+}
+
+void TableGrid::Draw(const QTextDocument& document, const DocumentTableRows& tableRows, QPainter& painter,
+                     const QRectF& clip) const
 {
     if (rowTops_.empty())
-        Measure(document);
-    const int rows = table_->rows();
-    const int columns = table_->columns();
+        Measure(document, tableRows.Of(*table_));
+    const int rows = static_cast<int>(rowTops_.size()) - 1;
+    const int columns = static_cast<int>(columnLefts_.size()) - 1;
+    const qreal left = columnLefts_.front();
+    const qreal right = columnLefts_.back();
     // Qt draws a cell whose box, widened by half of each line around it, overlaps the clip.
+    // Each body cell has its four edges, one unit wide: the line above it and the one left
+    // of it just outside its box, the line under it and the one right of it just inside.
+    // The rows drawn follow each other; of the body rows, first to last.
+    int first = rows;
+    int last = -1;
     const auto below = std::upper_bound(rowTops_.begin() + 1, rowTops_.end(), clip.top() - 1);
     for (int row = static_cast<int>(below - rowTops_.begin()) - 1; row < rows; ++row) {
         const qreal top = rowTops_[row];
@@ -326,22 +345,52 @@ void TableGrid::Draw(const QTextDocument& document, QPainter& painter, const QRe
             break;
         if (bottom + (body || overBody ? 0.5 : 0.0) <= clip.top())
             continue;
-        // The side lines of the last row reach down to the table's foot.
-        const qreal sides = bottom - top + (row + 1 == rows ? 1 : 0);
-        for (int column = 0; column < columns; ++column) {
-            const QTextTableCell cell = table_->cellAt(row, column);
-            if (cell.column() != column)
+        // The last row of the head has the line under it only, across the table.
+        if (overBody)
+            painter.fillRect(QRectF(left, bottom - 1, right - left, 1), color_);
+        if (!body)
+            continue;
+        first = std::min(first, row);
+        last = row;
+    }
+    if (last < 0)
+        return;
+    // The line above each row, across the table but for the column lines' unit at its
+    // right end, which the line down the table's right draws. Where cells meet, the line
+    // down between them fills it.
+    for (int row = first; row <= last; ++row)
+        painter.fillRect(QRectF(left, rowTops_[row] - 1, right - 1 - left, 1), color_);
+    // The line under the last row drawn, when no row drawn below starts with it: the side
+    // lines of the table's last row reach down to its foot and fill it where cells meet,
+    // but those of any other row end above it, where the line breaks.
+    const qreal foot = rowTops_[last + 1] - 1;
+    if (last + 1 == rows) {
+        painter.fillRect(QRectF(left, foot, right - 1 - left, 1), color_);
+    } else {
+        for (int column = 0; column < columns;) {
+            int next = column + 1;
+            while (!Parts(last, next))
+                ++next;
+            painter.fillRect(QRectF(columnLefts_[column], foot, columnLefts_[next] - 1 - columnLefts_[column], 1),
+                             color_);
+            column = next;
+        }
+    }
+    // The lines down between cells, each over the rows drawn in which it parts cells.
+    const qreal end = rowTops_[last + 1] - 1 + (last + 1 == rows ? 1 : 0);
+    for (int column = 0; column <= columns; ++column) {
+        const qreal x = columnLefts_[column] - 1;
+        for (int row = first; row <= last;) {
+            if (!Parts(row, column)) {
+                ++row;
                 continue;
-            const qreal left = columnLefts_[column];
-            const qreal right = columnLefts_[column + cell.columnSpan()];
-            if (overBody)
-                painter.fillRect(QRectF(left, bottom - 1, right - left, 1), color_);
-            if (!body)
-                continue;
-            painter.fillRect(QRectF(left, top - 1, right - 1 - left, 1), color_);
-            painter.fillRect(QRectF(left - 1, top - 1, 1, sides), color_);
-            painter.fillRect(QRectF(right - 1, top - 1, 1, sides), color_);
-            painter.fillRect(QRectF(left, bottom - 1, right - 1 - left, 1), color_);
+            }
+            int through = row;
+            while (through < last && Parts(through + 1, column))
+                ++through;
+            const qreal bottom = through == last ? end : rowTops_[through + 1] - 1;
+            painter.fillRect(QRectF(x, rowTops_[row] - 1, 1, bottom - (rowTops_[row] - 1)), color_);
+            row = through + 1;
         }
     }
 }

@@ -11,6 +11,9 @@ class QTextTable;
 
 namespace vell::qt {
 
+class DocumentTableRows;
+class TableRows;
+
 // The lines of a table whose borders collapse, drawn by the printer instead of Qt. Qt works
 // out each collapsed line anew, from the cell and its neighbours' formats, for every cell it
 // lays out or draws, which took most of the time a report is printed in; so such a table is
@@ -30,20 +33,29 @@ public:
 
     // Draws the lines of the cells Qt draws for the clip (in the document's units, of a
     // document laid out as one long page, as QAbstractTextDocumentLayout::draw takes it).
-    void Draw(const QTextDocument& document, QPainter& painter, const QRectF& clip) const;
+    // rows: of the laid-out document. The lines that meet end to end are drawn as one: a
+    // row's line across the table, a column's line down the rows drawn.
+    void Draw(const QTextDocument& document, const DocumentTableRows& rows, QPainter& painter,
+              const QRectF& clip) const;
 
 private:
     TableGrid(QTextTable& table, const QColor& color, int headRows);
 
     // Where Qt draws the table's rows and columns: the top of each row and, last, the foot
-    // of the last one; the left of each column and, last, the right of the last one.
-    void Measure(const QTextDocument& document) const;
+    // of the last one; the left of each column and, last, the right of the last one; and
+    // where the cells of each row begin.
+    void Measure(const QTextDocument& document, const TableRows& rows) const;
+    // Whether a line parts the row's cells at the column's left (or, past the last column,
+    // ends the row there).
+    bool Parts(int row, int column) const;
 
     QTextTable* table_;
     QColor color_;
     int headRows_;
     mutable std::vector<qreal> rowTops_;
     mutable std::vector<qreal> columnLefts_;
+    // Row by row, for each column and the end past the last: whether a cell begins there.
+    mutable std::vector<bool> starts_;
 };
 
 } // namespace vell::qt

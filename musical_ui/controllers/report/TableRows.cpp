@@ -35,6 +35,16 @@ TableRows::TableRows(const QTextDocument& document, QTextTable& table)
 {
 }
 
+DocumentTableRows::DocumentTableRows(const QTextDocument& document) : document_(document) {}
+
+const TableRows& DocumentTableRows::Of(QTextTable& table) const
+{
+    std::unique_ptr<TableRows>& rows = rows_[&table];
+    if (!rows)
+        rows = std::make_unique<TableRows>(document_, table);
+    return *rows;
+}
+
 int TableRows::Count() const
 {
     return table_.rows();
@@ -47,6 +57,8 @@ int TableRows::HeadCount() const
 
 qreal TableRows::Top() const
 {
+    if (top_)
+        return *top_;
     const QTextTableFormat format = table_.format();
     qreal line = format.border();
     if (collapsed_) {
@@ -56,10 +68,22 @@ qreal TableRows::Top() const
         line = Rounded(widest / 2);
     }
     const qreal spacing = collapsed_ ? 0 : format.cellSpacing();
-    return RowTop(0) - line - format.padding() - format.border() - spacing - format.topMargin();
+    top_ = RowTop(0) - line - format.padding() - format.border() - spacing - format.topMargin();
+    return *top_;
 }
 
 qreal TableRows::RowTop(int row) const
+{
+    if (row < 0 || row >= Count())
+        return ReadRowTop(row);
+    if (rowTops_.empty())
+        rowTops_.assign(static_cast<std::size_t>(Count()), std::numeric_limits<qreal>::quiet_NaN());
+    if (std::isnan(rowTops_[static_cast<std::size_t>(row)]))
+        rowTops_[static_cast<std::size_t>(row)] = ReadRowTop(row);
+    return rowTops_[static_cast<std::size_t>(row)];
+}
+
+qreal TableRows::ReadRowTop(int row) const
 {
     qreal top = std::numeric_limits<qreal>::max();
     for (int column = 0; column < table_.columns(); ++column) {
@@ -83,8 +107,8 @@ std::vector<QTextBlock> TableRows::Blocks(int row) const
         const QTextTableCell cell = table_.cellAt(row, column);
         if (cell.row() != row || cell.column() != column)
             continue;
-        const QTextBlock last = cell.lastCursorPosition().block();
-        for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+        const QTextBlock last = LastBlock(cell);
+        for (QTextBlock block = FirstBlock(cell); block.isValid(); block = block.next()) {
             blocks.push_back(block);
             if (block == last)
                 break;
@@ -93,17 +117,29 @@ std::vector<QTextBlock> TableRows::Blocks(int row) const
     return blocks;
 }
 
+QTextBlock TableRows::FirstBlock(const QTextTableCell& cell) const
+{
+    // Found from the cell's place: a cursor, as the cell gives its first and last, works out
+    // where it stands in the block's lines, which takes longer than the rest of a row's read.
+    return document_.findBlock(cell.firstPosition());
+}
+
+QTextBlock TableRows::LastBlock(const QTextTableCell& cell) const
+{
+    return document_.findBlock(cell.lastPosition());
+}
+
 qreal TableRows::BoxTop(const QTextTableCell& cell) const
 {
-    const qreal text = document_.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block()).top();
+    const qreal text = document_.documentLayout()->blockBoundingRect(FirstBlock(cell)).top();
     return text - Padding(cell, true) - (collapsed_ ? LineWidth(cell, true) / 2 : 0);
 }
 
 qreal TableRows::BoxHeight(const QTextTableCell& cell) const
 {
     const QAbstractTextDocumentLayout* layout = document_.documentLayout();
-    const qreal text = layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom() -
-                       layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
+    const qreal text =
+        layout->blockBoundingRect(LastBlock(cell)).bottom() - layout->blockBoundingRect(FirstBlock(cell)).top();
     const qreal lines = collapsed_ ? (LineWidth(cell, true) + LineWidth(cell, false)) / 2 : 0;
     return Rounded(text + Padding(cell, true) + Padding(cell, false) + lines);
 }
@@ -136,6 +172,8 @@ qreal TableRows::Padding(const QTextTableCell& cell, bool top) const
 
 qreal TableRows::End() const
 {
+    if (end_)
+        return *end_;
     const int last = Count() - 1;
     qreal height = 0;
     qreal widest = 0;
@@ -150,7 +188,8 @@ qreal TableRows::End() const
     const QTextTableFormat format = table_.format();
     const qreal line = collapsed_ ? Rounded(widest / 2) : format.border();
     const qreal spacing = collapsed_ ? 0 : format.cellSpacing();
-    return RowTop(last) + height + line + 2 * format.padding() + format.border() + spacing + format.bottomMargin();
+    end_ = RowTop(last) + height + line + 2 * format.padding() + format.border() + spacing + format.bottomMargin();
+    return *end_;
 }
 
 } // namespace vell::qt

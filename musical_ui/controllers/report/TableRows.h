@@ -2,6 +2,9 @@
 
 #include <QTextBlock>
 
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -14,7 +17,8 @@ namespace vell::qt {
 // the places of the cells' text and the cells' padding and borders, as Qt lays a table out
 // with collapsed borders: the line between two rows is drawn at the foot of the upper row's
 // box, the line above the first row just above it and the line under the last row just
-// below it. Each place is read when asked: most tables are read at their start and end only.
+// below it. Each place is read when first asked, and kept: most tables are read at their
+// start and end only. The document's layout must not change while the rows are read.
 class TableRows {
 public:
     TableRows(const QTextDocument& document, QTextTable& table);
@@ -33,6 +37,10 @@ public:
     std::vector<QTextBlock> Blocks(int row) const;
 
 private:
+    qreal ReadRowTop(int row) const;
+    // The blocks of the cell's first and last text.
+    QTextBlock FirstBlock(const QTextTableCell& cell) const;
+    QTextBlock LastBlock(const QTextTableCell& cell) const;
     // The top of the cell's box and the height Qt gives it: its text, padding and half of
     // the collapsed lines above and below it.
     qreal BoxTop(const QTextTableCell& cell) const;
@@ -49,6 +57,23 @@ private:
     const QTextDocument& document_;
     QTextTable& table_;
     bool collapsed_;
+    // The places read so far; a row's top is unread while it is not a number.
+    mutable std::vector<qreal> rowTops_;
+    mutable std::optional<qreal> top_;
+    mutable std::optional<qreal> end_;
+};
+
+// The rows of the tables of one laid-out document, each table's read for all that ask: the
+// page slicer and the printer's table grids read the same rows.
+class DocumentTableRows {
+public:
+    explicit DocumentTableRows(const QTextDocument& document);
+
+    const TableRows& Of(QTextTable& table) const;
+
+private:
+    const QTextDocument& document_;
+    mutable std::unordered_map<const QTextTable*, std::unique_ptr<TableRows>> rows_;
 };
 
 } // namespace vell::qt
