@@ -22,6 +22,12 @@ constexpr int64_t kSettledObservations = 10;
 // room, period by period, and the rest goes on once it has settled again. A card's clock that runs a
 // little fast or slow thus never takes the rest's wake-ups far from its room.
 constexpr int64_t kMostRestPeriods = 500;
+// A fresh stream's periods get their time once the line rests on this many rooms. Each
+// room is seen when this thread wakes, up to a wake-up late, and the line stays on the
+// earliest: resting on the first room alone, it put the first period heard up to a few
+// milliseconds early on a busy machine. Nothing is timed so soon after a start (a player
+// waits for the device to sound), so those periods are silence.
+constexpr int64_t kFirstTimedObservations = 3;
 
 int64_t FramesToNanoseconds(int64_t frames, uint32_t rate)
 {
@@ -39,6 +45,7 @@ void DevicePacer::Started()
 {
     timeline_.reset();
     refillHeard_.reset();
+    freshLine_ = true;
     roomLeft_ = 0;
     restPeriods_ = 0;
     restEnding_ = false;
@@ -102,6 +109,7 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
         if (timeline_->Started() || refillHeard_)
             refillHeard_ = room.time - periodTime;
         timeline_->Restart();
+        freshLine_ = false;
     }
     if (refillHeard_ && filling_ > 0)
         *refillHeard_ += periodTime;
@@ -140,6 +148,8 @@ std::optional<int64_t> DevicePacer::AwaitPeriod(int64_t start, int64_t end)
             timeline_->Restart();
             timeline_->Observe(roomTime);
         }
+        if (timeline_->Observed() >= kFirstTimedObservations)
+            freshLine_ = false;
     }
     if (!timeline_->Started() && filling_ == 0)
         unpacedLeft_ -= std::min(unpacedLeft_, device_.PeriodFrames());
@@ -159,7 +169,7 @@ std::optional<int64_t> DevicePacer::PeriodStart(int64_t start) const
     // soon as its sink next takes sound, before it keeps its usual sound ahead of the sink,
     // so that by the line of the later rooms it would be heard up to 9 ms early. One that
     // refills it after a restart is heard from the restart on.
-    if (!timeline_->Started())
+    if (!timeline_->Started() || (freshLine_ && timeline_->Observed() < kFirstTimedObservations))
         return refillHeard_;
     // When the room for a period appears, the rest of the buffer is still to be heard before it.
     const int64_t ahead = static_cast<int64_t>(device_.BufferFrames()) - device_.PeriodFrames();

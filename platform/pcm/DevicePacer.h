@@ -18,7 +18,8 @@ namespace pcm {
 // of it in the device's buffer. The periods that fill the device at a start,
 // before it has made room by playing, have no such time: when a sound server
 // starts to play them is its own affair, and so are those it takes at once
-// right after them, before it makes this thread wait for room. Those that refill it after a restart
+// right after them, before it makes this thread wait for room, and the first
+// few it waited for (the line rests on the earliest of their rooms). Those that refill it after a restart
 // (it ran dry) follow sound already heard: the device plays them as soon as it
 // is full again, one after another from the restart. A device without a clock of its own
 // is paced by the steady clock half a buffer ahead instead. While the source
@@ -46,6 +47,8 @@ private:
     // Frames that may still be taken, once the device is full, on rooms found without a
     // wait before the line starts.
     uint32_t unpacedLeft_ = 0;
+    // The line is a fresh stream's first, still too young to time a period.
+    bool freshLine_ = true;
     // While the device is refilled after a restart, when the period taken last is heard.
     std::optional<int64_t> refillHeard_;
     std::unique_ptr<SteadyPacer> steady_;

@@ -24,8 +24,9 @@ constexpr double kBlockNanoseconds = 64.0 * kSecond / kRate;
 
 // Compares the time each period is said to be heard at with the time the
 // card really plays its first frame: the card starts at virtual time 0 with the
-// four periods of silence that fill it, before it has played (no period then has
-// a time to render for), and plays clockRate x 44100 frames a second of virtual
+// four periods of silence that fill it, before it has played, and the two after
+// them, before the line rests on three of its rooms (no period then has a time to
+// render for), and plays clockRate x 44100 frames a second of virtual
 // time from then on.
 class TimelineProbe final : public pcm::RenderSource {
 public:
@@ -33,7 +34,7 @@ public:
 
     void Render(int16_t* dst, uint32_t frames, int64_t startTime) override
     {
-        const long double played = (kFillFrames + frames_) * 1e9L / (kRate * clockRate_);
+        const long double played = (kSilentFrames + frames_) * 1e9L / (kRate * clockRate_);
         lastError = static_cast<double>(startTime - played);
         if (played > 10 * kSecond)
             worstSettledError = std::max(worstSettledError, std::fabs(lastError));
@@ -45,7 +46,7 @@ public:
     double worstSettledError = 0;
 
 private:
-    static constexpr uint64_t kFillFrames = 4 * kRate / 100;
+    static constexpr uint64_t kSilentFrames = 6 * kRate / 100;
     const double clockRate_;
     uint64_t frames_ = 0;
 };

@@ -132,8 +132,8 @@ std::vector<std::optional<double>> StartErrors(const std::vector<int64_t>& lateB
 // (it ran dry) are rendered and heard one after another from the restart, as the device
 // plays them once full (given no time, they were silence: a buffer of sound lost after
 // every dry spell, and the notes due in it up to a buffer late). Each first period after
-// a fill has the time of the room the device made by playing, and the device sounds once
-// the line rests on ten such rooms.
+// a fill has the time of the room the device made by playing (at a start, from the third
+// on), and the device sounds once the line rests on ten such rooms.
 TEST(DevicePacer, TheFillHasNoTimeTheRefillAfterARestartIsHeardFromItAndTheDeviceSoundsOnceTenRoomsWereMadeByPlaying)
 {
     const auto roomAt = [](int64_t start, int64_t n) { return start + 3 * kMs + n * kPeriodTime; };
@@ -164,7 +164,10 @@ TEST(DevicePacer, TheFillHasNoTimeTheRefillAfterARestartIsHeardFromItAndTheDevic
         }
         for (int64_t n = 0; n < 12; ++n) {
             ASSERT_TRUE(pacer.AwaitPeriod(0, kPeriodTime).has_value());
-            EXPECT_EQ(pacer.PeriodStart(0), roomAt(start, n) + kAhead) << "period " << n << " after the fill";
+            // A fresh stream's first two rooms waited for are too few to time a period by.
+            const std::optional<int64_t> heard =
+                restart || n >= 2 ? std::optional<int64_t>(roomAt(start, n) + kAhead) : std::nullopt;
+            EXPECT_EQ(pacer.PeriodStart(0), heard) << "period " << n << " after the fill";
             EXPECT_EQ(pacer.Sounding(), n >= 9) << "period " << n << " after the fill";
         }
     }
@@ -185,8 +188,8 @@ TEST(DevicePacer, TheLineStartsWithTheFirstRoomThePacerWaitedFor)
         size_t untimed;
     };
     const std::vector<Case> cases = {
-        {"one room found late, the next waited for 2 ms late", {3 * kMs, 0, 2 * kMs, 100000, 0, 0, 200000, 0}, 1, 1},
-        {"every room found", {0, 0, 100000, 0, 0, 200000, 0, 0}, 8, 4},
+        {"one room found late, the next waited for 2 ms late", {3 * kMs, 0, 2 * kMs, 100000, 0, 0, 200000, 0}, 1, 3},
+        {"every room found", {0, 0, 100000, 0, 0, 200000, 0, 0}, 8, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,14 +205,26 @@ TEST(DevicePacer, TheLineStartsWithTheFirstRoomThePacerWaitedFor)
     }
 }
 
-TEST(DevicePacer, AFirstRoomSeenLateIsForgottenWithinAFewPeriods)
+// Each room is seen when the consumer wakes, up to a wake-up late (on a busy test machine
+// the first one 0.2-2.6 ms late): a fresh stream's periods are timed once the line rests
+// on three rooms, the earliest of them, and a first room seen late moves no period heard.
+TEST(DevicePacer, AFirstRoomSeenLateTimesNoPeriod)
 {
-    // The first room the pacer waits for is seen 2 ms late, the others on time or a little late.
-    const std::vector<std::optional<double>> errors =
-        StartErrors({2 * kMs, 0, 100000, 0, 0, 200000, 0, 0, 100000, 0}, 0);
-    for (size_t k = 1; k < errors.size(); ++k) {
-        ASSERT_TRUE(errors[k].has_value()) << "period " << k << " after the fill has no time";
-        EXPECT_LE(std::fabs(*errors[k]), 0.25 * kMs) << "period " << k << " after the fill";
+    const std::vector<std::pair<const char*, std::vector<int64_t>>> cases = {
+        {"the first room 2 ms late", {2 * kMs, 0, 100000, 0, 0, 200000, 0, 0, 100000, 0}},
+        {"the first two late", {2600000, 1500000, 0, 100000, 0, 200000, 0, 0, 100000, 0}},
+    };
+    for (const auto& [name, lateBy] : cases) {
+        SCOPED_TRACE(name);
+        const std::vector<std::optional<double>> errors = StartErrors(lateBy, 0);
+        for (size_t k = 0; k < errors.size(); ++k) {
+            if (k < 2) {
+                EXPECT_EQ(errors[k], std::nullopt) << "period " << k << " after the fill";
+                continue;
+            }
+            ASSERT_TRUE(errors[k].has_value()) << "period " << k << " after the fill has no time";
+            EXPECT_LE(std::fabs(*errors[k]), 0.25 * kMs) << "period " << k << " after the fill";
+        }
     }
 }
 
