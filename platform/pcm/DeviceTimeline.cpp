@@ -62,9 +62,16 @@ void DeviceTimeline::Observe(int64_t roomTime)
     // An early time shows that the line lies too late (room is never seen
     // before it appears). While the line rests on its first few times, it
     // goes down to such a time at once, so that a first time seen late holds
-    // neither the first notes late nor the line bent for seconds.
-    const double gain = error < 0 && observed_ <= youngObservations_ ? 1.0 : alpha;
-    current_ += gain * error;
+    // neither the first notes late nor the line bent for seconds: the line
+    // started late, its slope is not in question. Taken as the slope's error
+    // too, a first time 2.6 ms late left the slope short: after 1.2 s of times
+    // on the line, it still put the room half a millisecond early 3.5 s on, at
+    // the end of a rest.
+    if (error < 0 && observed_ <= youngObservations_) {
+        current_ += error;
+        return;
+    }
+    current_ += alpha * error;
     period_ += beta * error;
 }
 

@@ -228,6 +228,22 @@ TEST(DevicePacer, AFirstRoomSeenLateTimesNoPeriod)
     }
 }
 
+// The line goes down at once to an early room while it is young: its first room was seen
+// late, and the line started late. Its slope stays: 1.2 s of rooms on time later, the line
+// still gives the room of the period 3.5 s on (a rest, taken on the slope alone) its time.
+TEST(DeviceTimeline, AFirstRoomSeenLateLeavesTheSlopeAlone)
+{
+    for (const int64_t late : {int64_t{1000000}, int64_t{2600000}, int64_t{5000000}}) {
+        SCOPED_TRACE(late);
+        pcm::DeviceTimeline line(44100, kPeriod);
+        const int64_t start = 1000 * kMs;
+        line.Observe(start + late);
+        for (int64_t k = 1; k <= 120; ++k)
+            line.Observe(start + k * kPeriodTime);
+        EXPECT_NEAR(static_cast<double>(line.Ahead(350)), static_cast<double>(start + 470 * kPeriodTime), 20000.0);
+    }
+}
+
 // While the source rests, the consumer sleeps until the line gives the device room for
 // three of its four periods (and half a millisecond), then takes them one after
 // another without sleeping, and each is heard where the line puts it: the rooms
