@@ -150,7 +150,7 @@ class ReportPagesTest : public QObject {
                 break;
             }
         const QTextFrameFormat root = document.rootFrame()->frameFormat();
-        end.room = vell::qt::PageSlicer::Slice(document, kPageHeight).front().top + kPageHeight - root.topMargin() -
+        end.room = vell::qt::PageSlicer::Slice(document, kPageHeight, vell::qt::DocumentTableRows(document)).front().top + kPageHeight - root.topMargin() -
                    root.bottomMargin();
         return end;
     }

@@ -169,7 +169,7 @@ std::optional<int64_t> DevicePacer::PeriodStart(int64_t start) const
     // soon as its sink next takes sound, before it keeps its usual sound ahead of the sink,
     // so that by the line of the later rooms it would be heard up to 9 ms early. One that
     // refills it after a restart is heard from the restart on.
-    if (!timeline_->Started() || (freshLine_ && timeline_->Observed() < kFirstTimedObservations))
+    if (!timeline_->Started() || freshLine_)
         return refillHeard_;
     // When the room for a period appears, the rest of the buffer is still to be heard before it.
     const int64_t ahead = static_cast<int64_t>(device_.BufferFrames()) - device_.PeriodFrames();

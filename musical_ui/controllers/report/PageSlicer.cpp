@@ -58,11 +58,6 @@ int LastRowEndingAbove(const TableRows& rows, int first, qreal limit)
 
 } // namespace
 
-std::vector<PageSlice> PageSlicer::Slice(const QTextDocument& document, qreal pageHeight)
-{
-    return Slice(document, pageHeight, DocumentTableRows(document));
-}
-
 std::vector<PageSlice> PageSlicer::Slice(const QTextDocument& document, qreal pageHeight,
                                          const DocumentTableRows& rows)
 {

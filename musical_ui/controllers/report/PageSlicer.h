@@ -29,8 +29,7 @@ public:
 
     // document: laid out with a text width and no page height. pageHeight: a printed page in
     // the document's units, whose top and bottom keep the document's own margins free.
-    static std::vector<PageSlice> Slice(const QTextDocument& document, qreal pageHeight);
-    // The same, reading the tables' rows from rows (of the document), which keeps what was read.
+    // rows: of the document's tables, which keeps what was read for the printer's grids too.
     static std::vector<PageSlice> Slice(const QTextDocument& document, qreal pageHeight,
                                         const DocumentTableRows& rows);
 
