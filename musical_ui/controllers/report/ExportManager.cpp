@@ -212,6 +212,8 @@ std::vector<TableGrid> ExportManager::LayOut(QTextDocument& document, const QStr
     // again to draw it.
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
+    // A table sure to be too wide is let wrap before the layout, so as to be laid out once.
+    OverlongLineWrapper::WrapSurelyOverlongLines(document, pageWidth);
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     layout->registerHandler(SvgInlineObject::kObjectType, new SvgInlineObject(iconMap, layout));
     // Laid out once, as one long page, and printed in bands of a page's height: a page
