@@ -3,14 +3,18 @@
 #include "PdfPages.h"
 
 #include "controllers/report/ExportManager.h"
+#include "controllers/report/OverlongLineWrapper.h"
 #include "controllers/report/ReportHtml.h"
 #include "controllers/report/SvgInlineObject.h"
 #include "controllers/report/TableGrid.h"
 #include "controllers/report/TableRows.h"
 
+#include "vell_core/Marker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -20,6 +24,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <algorithm>
@@ -55,6 +60,49 @@ bool IsDark(const QImage& image, int x, int y)
 }
 
 // Three songs of 30 events each, which run over several pages.
+// The report of one song with a marker of the name, laid out as the export lays it out at an
+// A4 page's width, its tables' lines let wrap before the layout (when before) or only after
+// it: each block's place and lines. wrappedBefore, wrapped: whether a line was let wrap
+// before the layout, and at all.
+QStringList LaidOutMarker(const std::string& name, bool before, bool& wrappedBefore, bool& wrapped)
+{
+    vell::qt::ReportInput input;
+    vell::qt::ReportSong song;
+    song.number = QStringLiteral("1");
+    song.events.push_back({CL::Marker(0, name), QStringLiteral("0001:01"), QStringLiteral("0001:01"), 0, 0});
+    input.songs.push_back(std::move(song));
+    QTextDocument document;
+    document.setHtml(vell::qt::BuildReportHtml(input));
+    vell::qt::TableGrid::SeparateCollapsedBorders(document);
+    document.setPageSize(QSizeF(0, 0));
+    const qreal width = QPageSize(QPageSize::A4).size(QPageSize::Point).width();
+    const auto keptWhole = [&] {
+        int kept = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            kept += block.blockFormat().nonBreakableLines();
+        return kept;
+    };
+    const int keptAtFirst = keptWhole();
+    if (before)
+        vell::qt::OverlongLineWrapper::WrapSurelyOverlongLines(document, width);
+    wrappedBefore = keptWhole() != keptAtFirst;
+    document.setTextWidth(width);
+    vell::qt::OverlongLineWrapper::WrapOverlongLines(document);
+    wrapped = keptWhole() != keptAtFirst;
+    QStringList blocks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF rect = document.documentLayout()->blockBoundingRect(block);
+        blocks << QStringLiteral("%1 at %2,%3 %4x%5, %6 lines")
+                      .arg(block.text().left(12))
+                      .arg(rect.x())
+                      .arg(rect.y())
+                      .arg(rect.width())
+                      .arg(rect.height())
+                      .arg(block.layout()->lineCount());
+    }
+    return blocks;
+}
+
 vell::qt::ReportInput LongReport(const QString& outputPath)
 {
     vell::qt::ReportInput input;
@@ -400,6 +448,37 @@ private slots:
             }
         QVERIFY(lined > 0);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
+    // A table that lines kept whole make far wider than the page is let wrap before its
+    // layout, and comes out as it does let wrap after it; one that is too wide only with its
+    // other columns, or fits, is left to the pass after the layout.
+    void aTableWrappedBeforeItsLayoutComesOutAsAfter_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<bool>("wrappedBefore");
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("fits") << 2 << false << false;
+        QTest::newRow("too wide with its other columns") << 10 << false << true;
+        QTest::newRow("far too wide") << 18 << true << true;
+    }
+    void aTableWrappedBeforeItsLayoutComesOutAsAfter()
+    {
+        QFETCH(int, words);
+        QFETCH(bool, wrappedBefore);
+        QFETCH(bool, wrapped);
+        std::string name;
+        for (int word = 0; word < words; ++word)
+            name += word == 0 ? "Spotlight" : " spotlight";
+        bool early = false;
+        bool atAll = false;
+        const QStringList before = LaidOutMarker(name, true, early, atAll);
+        QCOMPARE(early, wrappedBefore);
+        QCOMPARE(atAll, wrapped);
+        const QStringList after = LaidOutMarker(name, false, early, atAll);
+        QVERIFY(!early);
+        QCOMPARE(atAll, wrapped);
+        QCOMPARE(before, after);
     }
 
     void theProductChoosesTheLogo()

@@ -23,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <stdexcept>
 #include <utility>
@@ -207,6 +208,12 @@ std::vector<TableGrid> ExportManager::LayOut(QTextDocument& document, const QStr
     // A layout starts laying the document out as it is made, which the text width below
     // does anew: a page of no size keeps it from starting.
     document.setPageSize(QSizeF(0, 0));
+    // Each block keeps the glyphs shaped for its layout: the printer would shape its text
+    // again to draw it.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
+    // A table sure to be too wide is let wrap before the layout, so as to be laid out once.
+    OverlongLineWrapper::WrapSurelyOverlongLines(document, pageWidth);
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     layout->registerHandler(SvgInlineObject::kObjectType, new SvgInlineObject(iconMap, layout));
     // Laid out once, as one long page, and printed in bands of a page's height: a page

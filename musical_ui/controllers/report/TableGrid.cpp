@@ -105,7 +105,9 @@ public:
                     covering_[Index(row, column)] = covering_[Index(cellRow, cellColumn)];
                     continue;
                 }
-                Cell read{cell, cell.format(), row, column, cell.rowSpan(), cell.columnSpan(), {}};
+                // The spans from the format read here: the cell reads its format anew for each.
+                const QTextCharFormat format = cell.format();
+                Cell read{cell, format, row, column, format.tableCellRowSpan(), format.tableCellColumnSpan(), {}};
                 for (const Side side : kSides)
                     read.edges[side] = OwnEdge(read.format, side);
                 covering_[Index(row, column)] = cells_.size();
