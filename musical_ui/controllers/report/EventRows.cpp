@@ -111,7 +111,7 @@ bool TextCell(const QRegularExpressionMatch& match, int capture, Kind kind, std:
 }
 
 // A place: its text, with its offset when it has one. The place a row leaves out (spaces
-// only) is an empty cell.
+// only, as the formats were read from) is an empty cell.
 bool PlaceCell(const QRegularExpressionMatch& match, int capture, int offset, bool mayBeEmpty, std::vector<Run>& cell)
 {
     if (match.capturedStart(offset) >= 0)
@@ -119,7 +119,7 @@ bool PlaceCell(const QRegularExpressionMatch& match, int capture, int offset, bo
     QString text;
     if (!Unescaped(match.capturedView(capture), text))
         return false;
-    if (mayBeEmpty && IsBlank(text))
+    if (mayBeEmpty && !text.isEmpty() && IsBlank(text))
         return true;
     return TextCell(match, capture, Kind::kText, cell);
 }
@@ -136,10 +136,8 @@ bool ReadRow(const QRegularExpressionMatch& match, EventRows::Row& row)
         row.cells[5].push_back({Kind::kNotehead, match.captured(kNotehead)});
         return true;
     }
-    QString value;
-    if (!Unescaped(match.capturedView(kValue), value))
-        return false;
-    return IsBlank(value) || TextCell(match, kValue, Kind::kText, row.cells[5]);
+    // No value at all, as the formats were read from, is an empty cell.
+    return match.capturedLength(kValue) == 0 || TextCell(match, kValue, Kind::kText, row.cells[5]);
 }
 
 // The rows of a table's body, from the start of its first row to the end of its last; none

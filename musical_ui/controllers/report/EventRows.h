@@ -15,7 +15,8 @@ namespace vell::qt {
 // writes its event rows in, and its cells are given the formats the parser gives the cells of
 // a few rows of that form, parsed with the report's own style sheet. A table any of whose
 // rows is of another form, or holds text the parser would change (spaces at its ends or in a
-// run, line breaks, control characters), is left to the parser whole.
+// run, line breaks, control characters), or that ends in an empty value, is left to the
+// parser whole.
 class EventRows {
 public:
     // The rows of the HTML's event tables that can be written directly; the rest of the HTML
