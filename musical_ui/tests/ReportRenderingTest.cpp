@@ -536,9 +536,10 @@ private slots:
     }
 
     // The rows of the event tables written directly make the document the parser makes of
-    // the whole HTML, with a row of each kind in either row class, empty places and values,
-    // a value with spaces in a line kept whole, and escaped text; a table ending in an empty
-    // value, or with text the parser would change, is left to the parser.
+    // the whole HTML, with a row of each kind in either row class, empty places and values
+    // (before the last row and as the last, which the parser reads), a value with spaces in a
+    // line kept whole, and escaped text; a table with text the parser would change, or of one
+    // row, is left to the parser.
     void eventRowsWrittenDirectlyAreAsParsed()
     {
         const auto marker = [](const char* name) { return CL::Marker(0, name); };
@@ -549,16 +550,17 @@ private slots:
                      CL::Click(0, 1920, 8), cmn::VellEvent('M', 0, 1920), cmn::VellEvent('A', 0, 1920),
                      cmn::VellEvent('C', 0, 1920), cmn::VellEvent('D', 0, 1920), CL::Click(0, 1920, 16),
                      cmn::VellEvent('M', 0, 1920), cmn::VellEvent('@', 0, 1920)}),
-            Song(2, {marker("Last"), cmn::VellEvent('M', 0, 1920)}),
-            Song(3, {marker("Fish & \"Chips\" <now>")}),
+            Song(2, {marker("Last"), cmn::VellEvent('M', 0, 1920), cmn::VellEvent('M', 0, 1920)}),
+            Song(3, {marker("Fish & \"Chips\" <now>"), cmn::VellEvent('B', 0, 1920)}),
             Song(4, {marker("Two  spaces"), marker("Tab\there")}),
-            Song(5, {marker(" Lead")}),
+            Song(5, {marker(" Lead"), cmn::VellEvent('B', 0, 1920)}),
+            Song(6, {marker("Alone")}),
         };
         const QString html = vell::qt::BuildReportHtml(input);
         QVERIFY(html.contains(QStringLiteral("<td>    </td>")));
         QVERIFY(html.contains(QStringLiteral("<td class='num'></td>")));
         const vell::qt::EventRows rows(html);
-        QCOMPARE(rows.TableCount(), std::size_t(2));
+        QCOMPARE(rows.TableCount(), std::size_t(3));
         QTextDocument parsed;
         parsed.setHtml(html);
         QTextDocument written;

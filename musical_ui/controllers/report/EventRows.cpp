@@ -160,10 +160,6 @@ std::vector<EventRows::Row> ReadRows(const QString& html, qsizetype from, qsizet
         rows.push_back(std::move(row));
         from = end + kRowEnd.size();
     }
-    // A table whose last cell is empty leaves the parser in another state for what follows
-    // it (the next block merges with the one after the table).
-    if (!rows.empty() && rows.back().cells[EventRows::kColumns - 1].empty())
-        return {};
     return rows;
 }
 
@@ -326,11 +322,15 @@ EventRows::EventRows(const QString& html)
         if ((!tableHead_.isEmpty() && tableHead != tableHead_) || tableHead.indexOf(kTable, 1) >= 0)
             continue;
         std::vector<Row> rows = ReadRows(html, from, to);
-        if (rows.empty())
+        // The last row stays for the parser, which leaves what follows a table as that row
+        // leaves it (a table that ends in an empty cell merges the block after it with the
+        // next one).
+        if (rows.size() < 2)
             continue;
+        rows.pop_back();
         tableHead_ = tableHead;
         skeleton_ += QStringView(html).mid(copied, from - copied);
-        copied = to;
+        copied = html.lastIndexOf(QStringLiteral("<tr class='row"), to);
         tables_.push_back({index, std::move(rows)});
     }
     skeleton_ += QStringView(html).mid(copied);
@@ -354,11 +354,11 @@ bool EventRows::WriteInto(QTextDocument& document) const
     bool written = true;
     for (const Table& rows : tables_) {
         QTextTable* table = std::size_t(rows.index) < tables.size() ? tables[rows.index] : nullptr;
-        if (!table || table->rows() != 1 || table->columns() != kColumns) {
+        if (!table || table->rows() != 2 || table->columns() != kColumns) {
             written = false;
             break;
         }
-        table->appendRows(int(rows.rows.size()));
+        table->insertRows(1, int(rows.rows.size()));
         for (std::size_t at = 0; at < rows.rows.size() && written; ++at) {
             const Row& row = rows.rows[at];
             for (int column = 0; column < kColumns && written; ++column) {
