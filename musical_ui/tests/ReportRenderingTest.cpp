@@ -539,7 +539,7 @@ private slots:
     // the whole HTML, with a row of each kind in either row class, empty places and values
     // (before the last row and as the last, which the parser reads), a value with spaces in a
     // line kept whole, and escaped text; a table with text the parser would change, or of one
-    // row, is left to the parser.
+    // row ending in an empty value, is left to the parser.
     void eventRowsWrittenDirectlyAreAsParsed()
     {
         const auto marker = [](const char* name) { return CL::Marker(0, name); };
@@ -554,13 +554,14 @@ private slots:
             Song(3, {marker("Fish & \"Chips\" <now>"), cmn::VellEvent('B', 0, 1920)}),
             Song(4, {marker("Two  spaces"), marker("Tab\there")}),
             Song(5, {marker(" Lead"), cmn::VellEvent('B', 0, 1920)}),
-            Song(6, {marker("Alone")}),
+            Song(6, {cmn::VellEvent('M', 0, 1920)}),
+            Song(7, {marker("Alone")}),
         };
         const QString html = vell::qt::BuildReportHtml(input);
         QVERIFY(html.contains(QStringLiteral("<td>    </td>")));
         QVERIFY(html.contains(QStringLiteral("<td class='num'></td>")));
         const vell::qt::EventRows rows(html);
-        QCOMPARE(rows.TableCount(), std::size_t(3));
+        QCOMPARE(rows.TableCount(), std::size_t(4));
         QTextDocument parsed;
         parsed.setHtml(html);
         QTextDocument written;

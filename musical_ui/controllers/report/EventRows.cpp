@@ -322,16 +322,17 @@ EventRows::EventRows(const QString& html)
         if ((!tableHead_.isEmpty() && tableHead != tableHead_) || tableHead.indexOf(kTable, 1) >= 0)
             continue;
         std::vector<Row> rows = ReadRows(html, from, to);
-        // The last row stays for the parser, which leaves what follows a table as that row
-        // leaves it (a table that ends in an empty cell merges the block after it with the
-        // next one).
-        if (rows.size() < 2)
+        // A last row that ends in an empty cell stays for the parser, which leaves what follows
+        // the table otherwise then (it merges the block after the table with the next one).
+        const bool lastKept = !rows.empty() && rows.back().cells[kColumns - 1].empty();
+        if (lastKept)
+            rows.pop_back();
+        if (rows.empty())
             continue;
-        rows.pop_back();
         tableHead_ = tableHead;
         skeleton_ += QStringView(html).mid(copied, from - copied);
-        copied = html.lastIndexOf(QStringLiteral("<tr class='row"), to);
-        tables_.push_back({index, std::move(rows)});
+        copied = lastKept ? html.lastIndexOf(QStringLiteral("<tr class='row"), to) : to;
+        tables_.push_back({index, lastKept, std::move(rows)});
     }
     skeleton_ += QStringView(html).mid(copied);
 }
@@ -354,7 +355,7 @@ bool EventRows::WriteInto(QTextDocument& document) const
     bool written = true;
     for (const Table& rows : tables_) {
         QTextTable* table = std::size_t(rows.index) < tables.size() ? tables[rows.index] : nullptr;
-        if (!table || table->rows() != 2 || table->columns() != kColumns) {
+        if (!table || table->rows() != (rows.lastKept ? 2 : 1) || table->columns() != kColumns) {
             written = false;
             break;
         }

@@ -15,8 +15,8 @@ namespace vell::qt {
 // writes its event rows in, and its cells are given the formats the parser gives the cells of
 // a few rows of that form, parsed with the report's own style sheet. A table any of whose
 // rows is of another form, or holds text the parser would change (spaces at its ends or in a
-// run, line breaks, control characters), is left to the parser whole, as is each table's
-// last row.
+// run, line breaks, control characters), is left to the parser whole, as is a last row that
+// ends in an empty cell.
 class EventRows {
 public:
     // The rows of the HTML's event tables that can be written directly; the rest of the HTML
@@ -28,8 +28,8 @@ public:
     // The tables whose rows are taken out.
     std::size_t TableCount() const { return tables_.size(); }
 
-    // document: parsed from Skeleton(), not laid out. Puts the rows into their tables, before
-    // each table's last row (which the skeleton keeps), with the formats the parser gives
+    // document: parsed from Skeleton(), not laid out. Puts the rows into their tables, after
+    // the head (and before a last row the skeleton keeps), with the formats the parser gives
     // them; false, with the document in an unknown state, when its tables are not those the
     // skeleton was made with.
     bool WriteInto(QTextDocument& document) const;
@@ -50,6 +50,8 @@ private:
     struct Table {
         // Among the HTML's tables, in their order (all stand in the body).
         int index;
+        // Whether the skeleton keeps the table's last row, after the rows taken out.
+        bool lastKept;
         std::vector<Row> rows;
     };
 
