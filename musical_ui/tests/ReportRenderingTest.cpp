@@ -2,6 +2,7 @@
 // scale, the icon map, tables kept whole at page breaks and ruled on every page.
 #include "PdfPages.h"
 
+#include "controllers/report/EventRows.h"
 #include "controllers/report/ExportManager.h"
 #include "controllers/report/OverlongLineWrapper.h"
 #include "controllers/report/ReportHtml.h"
@@ -9,7 +10,9 @@
 #include "controllers/report/TableGrid.h"
 #include "controllers/report/TableRows.h"
 
+#include "vell_core/Click.h"
 #include "vell_core/Marker.h"
+#include "vell_core/Osc.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +147,57 @@ qreal TableEndBelow(const QImage& picture, qreal scale, const QList<pdf_pages::W
     return (bottom + 1) / scale;
 }
 
+
+// The document as its layout reads it: each block's text and formats with its runs', and
+// each table's cells with theirs. An object's index is left out: the same objects are
+// numbered in the order they were made.
+QStringList Contents(const QTextDocument& document)
+{
+    const auto written = [](const QTextFormat& format) {
+        QStringList properties;
+        const QMap<int, QVariant> all = format.properties();
+        for (auto it = all.begin(); it != all.end(); ++it)
+            if (it.key() != QTextFormat::ObjectIndex)
+                properties << QStringLiteral("%1=%2").arg(it.key(), 0, 16).arg(QDebug::toString(it.value()));
+        return QStringLiteral("%1{%2}").arg(format.type()).arg(properties.join(QLatin1Char(';')));
+    };
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        lines << QStringLiteral("block [%1] %2 %3").arg(block.text(), written(block.blockFormat()),
+                                                        written(block.charFormat()));
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            lines << QStringLiteral("  run [%1] %2").arg(it.fragment().text(), written(it.fragment().charFormat()));
+    }
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        lines << QStringLiteral("frame %1").arg(written(frame->frameFormat()));
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    lines << QStringLiteral("  cell %1,%2 of %3,%4 %5 frames %6")
+                                 .arg(row)
+                                 .arg(column)
+                                 .arg(cell.row())
+                                 .arg(cell.column())
+                                 .arg(written(cell.format()))
+                                 .arg(frame->childFrames().size());
+                }
+    }
+    return lines;
+}
+
+// A song of the events, in turn at their beat (where the row leaves the end out), with an
+// offset in it, and ending in another beat.
+vell::qt::ReportSong Song(int number, std::vector<cmn::VellEvent> events)
+{
+    vell::qt::ReportSong song{QString::number(number), QStringLiteral("Song"), 0, {}};
+    for (std::size_t at = 0; at < events.size(); ++at) {
+        const uint32_t offset = at % 3 == 1 ? 60 : 0;
+        const QString end = at % 3 == 2 ? QStringLiteral("0002:01") : QStringLiteral("0001:01");
+        song.events.push_back({events[at], QStringLiteral("0001:01"), end, offset, offset});
+    }
+    return song;
+}
 
 // A table as the report's are: a head without lines over rows ruled all round, one
 // unit of #DDD, one of whose rows has a cell across two columns. Its text is white: only
@@ -479,6 +533,45 @@ private slots:
         QVERIFY(!early);
         QCOMPARE(atAll, wrapped);
         QCOMPARE(before, after);
+    }
+
+    // The rows of the event tables written directly make the document the parser makes of
+    // the whole HTML, with a row of each kind in either row class, empty places and values
+    // (before the last row and as the last, which the parser reads), a value with spaces in a
+    // line kept whole, and escaped text; a table with text the parser would change, or of one
+    // row ending in an empty value, is left to the parser.
+    void eventRowsWrittenDirectlyAreAsParsed()
+    {
+        const auto marker = [](const char* name) { return CL::Marker(0, name); };
+        vell::qt::ReportInput input;
+        input.networks = {CL::NetworkPath("lx", "Lighting desk", "1.2.3.4", 1)};
+        input.songs = {
+            Song(1, {cmn::VellEvent('B', 0, 1920), marker("Cue 1"), CL::Osc(0, CL::OscProperties("/go", "lx")),
+                     CL::Click(0, 1920, 8), cmn::VellEvent('M', 0, 1920), cmn::VellEvent('A', 0, 1920),
+                     cmn::VellEvent('C', 0, 1920), cmn::VellEvent('D', 0, 1920), CL::Click(0, 1920, 16),
+                     cmn::VellEvent('M', 0, 1920), cmn::VellEvent('@', 0, 1920)}),
+            Song(2, {marker("Last"), cmn::VellEvent('M', 0, 1920), cmn::VellEvent('M', 0, 1920)}),
+            Song(3, {marker("Fish & \"Chips\" <now>"), cmn::VellEvent('B', 0, 1920)}),
+            Song(4, {marker("Two  spaces"), marker("Tab\there")}),
+            Song(5, {marker(" Lead"), cmn::VellEvent('B', 0, 1920)}),
+            Song(6, {cmn::VellEvent('M', 0, 1920)}),
+            Song(7, {marker("Alone")}),
+        };
+        const QString html = vell::qt::BuildReportHtml(input);
+        QVERIFY(html.contains(QStringLiteral("<td>    </td>")));
+        QVERIFY(html.contains(QStringLiteral("<td class='num'></td>")));
+        const vell::qt::EventRows rows(html);
+        QCOMPARE(rows.TableCount(), std::size_t(4));
+        QTextDocument parsed;
+        parsed.setHtml(html);
+        QTextDocument written;
+        written.setHtml(rows.Skeleton());
+        QVERIFY(rows.WriteInto(written));
+        const QStringList expected = Contents(parsed);
+        const QStringList made = Contents(written);
+        for (qsizetype line = 0; line < std::min(expected.size(), made.size()); ++line)
+            QCOMPARE(made[line], expected[line]);
+        QCOMPARE(made.size(), expected.size());
     }
 
     void theProductChoosesTheLogo()

@@ -1,6 +1,7 @@
 #include "controllers/report/ExportManager.h"
 
 #include "musical_ui/ShowManager.h"
+#include "controllers/report/EventRows.h"
 #include "controllers/report/OverlongLineWrapper.h"
 #include "controllers/report/PagePrinter.h"
 #include "controllers/report/PageSlicer.h"
@@ -200,7 +201,11 @@ void ExportManager::ReplaceImagesWithSvgObjects(QTextDocument& document, const Q
 
 std::vector<TableGrid> ExportManager::LayOut(QTextDocument& document, const QString& html, qreal pageWidth) const
 {
-    document.setHtml(html);
+    // The event tables' rows are written directly, the rest parsed.
+    const EventRows rows(html);
+    document.setHtml(rows.Skeleton());
+    if (!rows.WriteInto(document))
+        document.setHtml(html);
     // Both edits before the document has a layout, which would lay out what they touch.
     std::vector<TableGrid> grids = TableGrid::SeparateCollapsedBorders(document);
     const QHash<QString, QString> iconMap = BuildIconMap(productName_);
