@@ -82,6 +82,43 @@ std::vector<Stall> HeldUp(const std::vector<Stall>& stalls)
     return held;
 }
 
+void Add(std::string& list, const std::string& item)
+{
+    list += (list.empty() ? "" : "; ") + item;
+}
+
+// A stall as printed: how late, and when it ended, from the watch's start.
+std::string Described(const Stall& stall, int64_t origin)
+{
+    return Milliseconds(stall.late) + " at " + Seconds(stall.to - origin);
+}
+
+// The faults, with the dry spells that overlap one another taken together: the device, the
+// sound server and the program's log each see the one dry spell, and a burst of the
+// device's underruns is one.
+std::vector<Fault> OneForEachDrySpell(const std::vector<Fault>& faults)
+{
+    std::vector<Fault> merged;
+    std::vector<Fault> dry;
+    for (const Fault& fault : faults)
+        (fault.drySpell && !fault.what.empty() ? dry : merged).push_back(fault);
+    std::sort(dry.begin(), dry.end(), [](const Fault& a, const Fault& b) { return a.from < b.from; });
+    for (size_t i = 0; i < dry.size();) {
+        Fault spell = dry[i];
+        std::vector<std::string> seen{spell.what};
+        for (++i; i < dry.size() && dry[i].from <= spell.to; ++i) {
+            spell.to = std::max(spell.to, dry[i].to);
+            if (std::find(seen.begin(), seen.end(), dry[i].what) == seen.end())
+                seen.push_back(dry[i].what);
+        }
+        spell.what = seen[0];
+        for (size_t k = 1; k < seen.size(); ++k)
+            spell.what += (k + 1 == seen.size() ? " and " : ", ") + seen[k];
+        merged.push_back(spell);
+    }
+    return merged;
+}
+
 }  // namespace
 
 Judgement Judge(const Run& whole)
