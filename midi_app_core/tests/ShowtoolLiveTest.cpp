@@ -179,7 +179,8 @@ LivePlay PlayLive(pcm_test::PulseNullSink& server, const std::string& show, cons
     }
     EXPECT_EQ(showtool.Wait(seconds + 30), 0) << "showtool did not end well";
     play.faults = pcm_test::DrySpells("the sound server's stream ran dry", serverDry.Stop());
-    for (const pcm_test::Fault& fault : pcm_test::DrySpells("the program said that it ran out of sound", ranOut.Stop()))
+    for (const pcm_test::Fault& fault : pcm_test::DrySpells("the program said that it ran out of sound", ranOut.Stop(), {},
+                                                            pcm_test::kDeviceSeesDrySpellsLate))
         play.faults.push_back(fault);
     play.samples = capture.Stop();
     std::ifstream said(out);

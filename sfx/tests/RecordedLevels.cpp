@@ -51,7 +51,7 @@ void Moments::Mark()
 {
     // A request's first effect follows within a period of the sink and of the feeding thread.
     const int64_t now = pcm_test::SteadyNow();
-    stretches_.push_back({now - 50000000, now + 50000000});
+    stretches_.push_back({now - 50000000, now + 50000000, kStallThatMovesAnEffect});
 }
 
 Recording Recorded(const std::string& name, const std::function<void()>& act)

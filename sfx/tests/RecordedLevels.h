@@ -22,6 +22,10 @@ struct Recording {
 // recorder lost sound is repeated.
 Recording Recorded(const std::string& name, const std::function<void()>& act);
 
+// The least stall of the machine that can move an effect's timing past what the tests
+// check of it (each allows 50 ms or more): shorter ones leave the moment in.
+constexpr int64_t kStallThatMovesAnEffect = 20000000;
+
 // The moments of a timed play at which a stall of the machine may move what is measured:
 // a request (a play, a stop, a seek) and its first effect, and the end.
 class Moments {

@@ -162,7 +162,8 @@ TEST(SfxControllerRealtime, TheFirstEffectStartsAsQuicklyAsALaterOne)
         for (const std::string& file : files) {
             const int64_t asked = pcm_test::SteadyNow();
             starts.push_back(StartOfAUserFile(controller, file));
-            result.events.push_back({asked, asked + static_cast<int64_t>(starts.back() * 1e6)});
+            result.events.push_back(
+                {asked, asked + static_cast<int64_t>(starts.back() * 1e6), sfx_test::kStallThatMovesAnEffect});
         }
         QThread::msleep(500);
         levels = sfx_test::Levels(capture.Stop());

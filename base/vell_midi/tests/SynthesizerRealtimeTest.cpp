@@ -140,7 +140,8 @@ Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t
         result.due = make(sys::SteadyTimeSource::Instance().Now());
         const std::vector<int64_t> sent = SendNotes(*synthesizer, result.due, step);
         SleepUntil(result.due.back() + 300 * kMs);
-        seen.faults = pcm_test::DrySpells("the sound device ran dry", deviceDry.Stop());
+        seen.faults =
+            pcm_test::DrySpells("the sound device ran dry", deviceDry.Stop(), {}, pcm_test::kDeviceSeesDrySpellsLate);
         for (const pcm_test::Fault& fault : pcm_test::DrySpells("the sound server's stream ran dry", serverDry.Stop()))
             seen.faults.push_back(fault);
         for (size_t i = 0; i < sent.size(); ++i) {

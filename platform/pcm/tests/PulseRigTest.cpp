@@ -70,8 +70,9 @@ public:
             const int64_t late = (std::chrono::steady_clock::now() - until).count();
             std::lock_guard<std::mutex> lock(mutex_);
             stalls_.push_back({from, pcm_test::SteadyNow()});
+            // The machine held the thread up only after the stall's end.
             if (late > pcm_test::WakeUpProbe::kStall)
-                machine_.push_back({from, pcm_test::SteadyNow(), late});
+                machine_.push_back({pcm_test::SteadyNow() - late, pcm_test::SteadyNow(), late});
         }
         {
             const uint64_t next = (rendered_ + kBurstSpacing - 1) / kBurstSpacing * kBurstSpacing;
@@ -219,7 +220,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         if (lateWakeUp_ <= pcm_test::WakeUpProbe::kStall)
             return {};
-        return {{stalledFrom_, stalledTo_, lateWakeUp_}};
+        return {{stalledTo_ - lateWakeUp_, stalledTo_, lateWakeUp_}};
     }
     uint64_t Rendered() const
     {
@@ -252,55 +253,6 @@ private:
     int64_t stalledFrom_ = 0;
     int64_t stalledTo_ = 0;
     int64_t lateWakeUp_ = 0;
-};
-
-// A steady 1 kHz tone that stalls the render thread once, after stallAt frames, for stall.
-class SteadyTone final : public pcm::RenderSource {
-public:
-    SteadyTone(uint64_t stallAt, std::chrono::nanoseconds stall) : stallAt_(stallAt), stall_(stall) {}
-
-    void Render(int16_t* dst, uint32_t frames, int64_t) override
-    {
-        if (!stalled_ && rendered_ >= stallAt_) {
-            stalled_ = true;
-            const int64_t from = pcm_test::SteadyNow();
-            const auto until = std::chrono::steady_clock::now() + stall_;
-            std::this_thread::sleep_until(until);
-            const int64_t late = (std::chrono::steady_clock::now() - until).count();
-            std::lock_guard<std::mutex> lock(mutex_);
-            stall = {from, pcm_test::SteadyNow()};
-            if (late > pcm_test::WakeUpProbe::kStall)
-                machine_.push_back({from, pcm_test::SteadyNow(), late});
-        }
-        for (uint32_t i = 0; i < frames; ++i) {
-            const auto sample =
-                static_cast<int16_t>(12000 * std::sin(2 * M_PI * 1000.0 * static_cast<double>(rendered_ + i) / kRate + 0.5));
-            dst[2 * i] = sample;
-            dst[2 * i + 1] = sample;
-        }
-        rendered_ += frames;
-    }
-
-    uint64_t Rendered() const { return rendered_; }
-    std::vector<pcm_test::Stretch> Stalls() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return stalled_ ? std::vector<pcm_test::Stretch>{stall} : std::vector<pcm_test::Stretch>{};
-    }
-    std::vector<pcm_test::Stall> MachineStalls() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return machine_;
-    }
-
-private:
-    const uint64_t stallAt_;
-    const std::chrono::nanoseconds stall_;
-    std::atomic<bool> stalled_{false};
-    std::atomic<uint64_t> rendered_{0};
-    mutable std::mutex mutex_;
-    pcm_test::Stretch stall;
-    std::vector<pcm_test::Stall> machine_;
 };
 
 // The longest run of silent frames between the first sound of a recording and its last
@@ -366,13 +318,15 @@ public:
     // stretches in which the test lets the stream run dry on purpose.
     std::vector<pcm_test::Fault> Faults(const std::vector<pcm_test::Stretch>& onPurpose = {})
     {
-        std::vector<pcm_test::Fault> faults = pcm_test::DrySpells("the sound device ran dry", device_.Stop(), onPurpose);
+        std::vector<pcm_test::Fault> faults = pcm_test::DrySpells("the sound device ran dry", device_.Stop(), onPurpose,
+                                                                             pcm_test::kDeviceSeesDrySpellsLate);
         for (const pcm_test::Fault& fault :
              pcm_test::DrySpells("the sound server's stream ran dry", server_.Stop(), onPurpose))
             faults.push_back(fault);
         if (lines_) {
             for (const pcm_test::Fault& fault :
-                 pcm_test::DrySpells("the program said that it ran out of sound", lines_->Stop(), onPurpose))
+                 pcm_test::DrySpells("the program said that it ran out of sound", lines_->Stop(), onPurpose,
+                                     pcm_test::kDeviceSeesDrySpellsLate))
                 faults.push_back(fault);
         }
         return faults;
@@ -763,7 +717,7 @@ TEST(PulseRig, AStallOfTheRenderThreadLeavesAGapNoLongerThanItsOwn)
         EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
         if (!device)
             return result;
-        SteadyTone source(kRate, std::chrono::nanoseconds(kStall));
+        BurstSource source({kRate}, std::chrono::milliseconds(kStall / kMs), BurstSource::Sound::Steady);
         std::unique_ptr<pcm::PullStream> stream;
         EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
         if (!stream)

@@ -1,7 +1,5 @@
 #include "OwnEvidence.h"
 
-#include "WakeUpProbe.h"
-
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
@@ -15,8 +13,7 @@ Fault LateSend(int64_t due, int64_t sent)
     std::ostringstream what;
     what << "a message was sent " << std::fixed << std::setprecision(1) << static_cast<double>(sent - due) / 1e6
          << " ms after its due time";
-    // A stall of d holds a probe up at least d less its period.
-    return {what.str(), due, sent, sent - due - WakeUpProbe::kPeriod};
+    return {what.str(), due, sent, sent - due};
 }
 
 std::vector<Fault> LateSends(const std::vector<int64_t>& due, const std::vector<int64_t>& sent)
@@ -37,9 +34,9 @@ std::vector<Fault> LateSends(const std::vector<int64_t>& due, const std::vector<
     return faults;
 }
 
-Fault DrySpell(const std::string& what, int64_t seen)
+Fault DrySpell(const std::string& what, int64_t seen, int64_t echoes)
 {
-    return {what, seen - kDrySpellLead, seen, kStallThatEmptiesAStream, true};
+    return {what, seen - kDrySpellLead, seen, kStallThatEmptiesAStream, true, echoes};
 }
 
 Fault OffPace(const std::string& what, int64_t from, int64_t to)

@@ -22,6 +22,9 @@ struct Fault {
     // A dry spell: the device, the sound server and the program's log each see one, and
     // those that overlap are one (Judge takes them together).
     bool drySpell = false;
+    // A dry spell that this source may see this long after the sound server's stream ran
+    // dry (nanoseconds): the same dry spell, seen late. 0 for the server's own.
+    int64_t echoes = 0;
 };
 
 // A message that reaches its output this much after its due time was sent late by the
@@ -38,6 +41,12 @@ constexpr int64_t kStallThatEmptiesAStream = 10000000;
 // the sound device's buffer, and the time a watch takes to see a count grow.
 constexpr int64_t kDrySpellLead = 100000000;
 
+// How long after the sound server's stream ran dry the device (and the program's log,
+// which reports what the device saw) may see it: its time line finds the silence the
+// server put in only after a run of late rooms, and while it rests it looks at no room, for
+// at most 5 s on its slope before it starts afresh.
+constexpr int64_t kDeviceSeesDrySpellsLate = 5500000000;
+
 // A message due at due (steady clock, nanoseconds) that reached its output at sent: a
 // fault when it came more than kLateSend after its time, else no fault.
 Fault LateSend(int64_t due, int64_t sent);
@@ -46,8 +55,9 @@ Fault LateSend(int64_t due, int64_t sent);
 // output's thread, which one stall holds up: they are one send, as late as the latest.
 std::vector<Fault> LateSends(const std::vector<int64_t>& due, const std::vector<int64_t>& sent);
 // A dry spell of what ("the sound device", "the sound server's stream"), or a "ran out of
-// sound" line, seen at seen.
-Fault DrySpell(const std::string& what, int64_t seen);
+// sound" line, seen at seen; echoes: how long after the server's stream ran dry this source
+// may see it (kDeviceSeesDrySpellsLate for the device and the program's log).
+Fault DrySpell(const std::string& what, int64_t seen, int64_t echoes = 0);
 // The device's pace off its clock over [from, to], as what says.
 Fault OffPace(const std::string& what, int64_t from, int64_t to);
 

@@ -69,17 +69,25 @@ bool NoneFree(const Stall& stall, const std::vector<Stall>& stalls)
 // The stalls as they held up threads of ours: each as late as the probe woke, less the time
 // it waited for a busy processor, unless no processor was free then (a thread of ours that
 // found its own processor busy could go to another); one that leaves no more than a wake-up
-// may be late is no stall.
+// may be late is no stall. What is left of waited is what does not count.
 std::vector<Stall> HeldUp(const std::vector<Stall>& stalls)
 {
     std::vector<Stall> held;
     for (Stall stall : stalls) {
-        if (stall.waited > 0 && !NoneFree(stall, stalls))
-            stall.late -= stall.waited;
+        if (stall.waited > 0 && NoneFree(stall, stalls))
+            stall.waited = 0;
+        stall.late -= stall.waited;
         if (stall.late > WakeUpProbe::kStall)
             held.push_back(stall);
     }
     return held;
+}
+
+// The longest the machine may have held threads up in a stall: the probe cannot tell where
+// in its wait it was held, so all of it but what it waited for a busy processor.
+int64_t Longest(const Stall& stall)
+{
+    return stall.to - stall.from - stall.waited;
 }
 
 void Add(std::string& list, const std::string& item)
@@ -95,28 +103,87 @@ std::string Described(const Stall& stall, int64_t origin)
 
 // The faults, with the dry spells that overlap one another taken together: the device, the
 // sound server and the program's log each see the one dry spell, and a burst of the
-// device's underruns is one.
+// device's underruns is one. A dry spell that only sources seeing them late saw (the
+// device, the log) joins the server's last one before it, within their echoes, once for
+// each source: the same dry spell seen late, while a run of them stays a run of faults.
 std::vector<Fault> OneForEachDrySpell(const std::vector<Fault>& faults)
 {
+    struct Spell {
+        Fault fault;
+        std::vector<std::string> seen;
+        bool server = false;
+        int64_t echoes = 0;
+        bool joined = false;
+    };
+    const auto add = [](std::vector<std::string>& seen, const std::string& what) {
+        if (std::find(seen.begin(), seen.end(), what) == seen.end())
+            seen.push_back(what);
+    };
     std::vector<Fault> merged;
     std::vector<Fault> dry;
     for (const Fault& fault : faults)
         (fault.drySpell && !fault.what.empty() ? dry : merged).push_back(fault);
     std::sort(dry.begin(), dry.end(), [](const Fault& a, const Fault& b) { return a.from < b.from; });
+    std::vector<Spell> spells;
     for (size_t i = 0; i < dry.size();) {
-        Fault spell = dry[i];
-        std::vector<std::string> seen{spell.what};
-        for (++i; i < dry.size() && dry[i].from <= spell.to; ++i) {
-            spell.to = std::max(spell.to, dry[i].to);
-            if (std::find(seen.begin(), seen.end(), dry[i].what) == seen.end())
-                seen.push_back(dry[i].what);
+        Spell spell{dry[i], {dry[i].what}, dry[i].echoes == 0, dry[i].echoes};
+        for (++i; i < dry.size() && dry[i].from <= spell.fault.to; ++i) {
+            spell.fault.to = std::max(spell.fault.to, dry[i].to);
+            add(spell.seen, dry[i].what);
+            spell.server = spell.server || dry[i].echoes == 0;
+            spell.echoes = std::max(spell.echoes, dry[i].echoes);
         }
-        spell.what = seen[0];
-        for (size_t k = 1; k < seen.size(); ++k)
-            spell.what += (k + 1 == seen.size() ? " and " : ", ") + seen[k];
-        merged.push_back(spell);
+        spells.push_back(spell);
+    }
+    for (size_t i = 0; i < spells.size(); ++i) {
+        Spell& late = spells[i];
+        if (late.server)
+            continue;
+        size_t j = i;
+        while (j > 0 && !spells[j - 1].server)
+            --j;
+        if (j == 0 || late.fault.to - spells[j - 1].fault.to > late.echoes)
+            continue;
+        Spell& server = spells[j - 1];
+        const bool seenAlready = std::any_of(late.seen.begin(), late.seen.end(), [&](const std::string& what) {
+            return std::find(server.seen.begin(), server.seen.end(), what) != server.seen.end();
+        });
+        if (seenAlready)
+            continue;
+        for (const std::string& what : late.seen)
+            add(server.seen, what);
+        late.joined = true;
+    }
+    for (Spell& spell : spells) {
+        if (spell.joined)
+            continue;
+        spell.fault.what = spell.seen[0];
+        for (size_t k = 1; k < spell.seen.size(); ++k)
+            spell.fault.what += (k + 1 == spell.seen.size() ? " and " : ", ") + spell.seen[k];
+        merged.push_back(spell.fault);
     }
     return merged;
+}
+
+// Each fault of a run, with the stalls the probes saw in its stretch as they woke (how
+// late, how much of it waiting for a busy processor, which probe): for reading a failure.
+void PrintStallsNear(const Run& run)
+{
+    for (const Fault& fault : run.faults) {
+        if (fault.what.empty())
+            continue;
+        std::cout << "  " << fault.what << ", " << Seconds(fault.from - run.machine.origin) << " to "
+                  << Seconds(fault.to - run.machine.origin) << ":";
+        size_t near = 0;
+        for (const Stall& stall : run.machine.stalls) {
+            if (!Overlaps(fault.from, fault.to, stall))
+                continue;
+            std::cout << (near++ == 0 ? " " : "; ") << Described(stall, run.machine.origin) << " ("
+                      << Milliseconds(stall.waited) << " waiting"
+                      << (stall.free >= 0 ? ", free probe " + std::to_string(stall.free) : "") << ")";
+        }
+        std::cout << (near == 0 ? " no stall" : "") << std::endl;
+    }
 }
 
 }  // namespace
@@ -145,7 +212,7 @@ Judgement Judge(const Run& whole)
             continue;
         size_t best = stalls.size();
         for (size_t s = 0; s < stalls.size(); ++s) {
-            if (used[s] || stalls[s].late < fault.needs || !Overlaps(fault.from, fault.to, stalls[s]))
+            if (used[s] || Longest(stalls[s]) < fault.needs || !Overlaps(fault.from, fault.to, stalls[s]))
                 continue;
             if (best == stalls.size() || stalls[s].to < stalls[best].to)
                 best = s;
@@ -165,7 +232,7 @@ Judgement Judge(const Run& whole)
     // Whether the stall may have moved the event: it overlapped the event's stretch, or it
     // excused a dry spell before the event's end.
     const auto moves = [&](size_t s, const Stretch& event) {
-        if (stalls[s].late >= event.needs && Overlaps(event.from, event.to, stalls[s]))
+        if (Longest(stalls[s]) >= event.needs && Overlaps(event.from, event.to, stalls[s]))
             return true;
         return std::any_of(restarts.begin(), restarts.end(), [&](const std::pair<int64_t, size_t>& restart) {
             return restart.second == s && event.to >= restart.first;
@@ -200,14 +267,14 @@ Judgement Judge(const Run& whole)
 }
 
 std::vector<Fault> DrySpells(const std::string& what, const std::vector<int64_t>& seen,
-                             const std::vector<Stretch>& onPurpose)
+                             const std::vector<Stretch>& onPurpose, int64_t echoes)
 {
     std::vector<Fault> faults;
     for (const int64_t at : seen) {
         const bool ours = std::any_of(onPurpose.begin(), onPurpose.end(),
                                       [at](const Stretch& stretch) { return stretch.from <= at && at <= stretch.to; });
         if (!ours)
-            faults.push_back(DrySpell(what, at));
+            faults.push_back(DrySpell(what, at, echoes));
     }
     return faults;
 }
@@ -236,6 +303,8 @@ Measured RunMeasured(int attempts, const std::function<Run(int)>& attempt)
         if (!judged.faults.empty() || judged.setAside.empty()) {
             std::cout << "Run " << run << " counts" << (judged.faults.empty() ? "" : ", with faults of ours: " + judged.faults)
                       << std::endl;
+            if (!judged.faults.empty())
+                PrintStallsNear(seen);
             measured.run = run;
             return measured;
         }

@@ -38,9 +38,9 @@ struct Stretch {
 };
 
 // One fault for each time a dry spell of what was seen (CountWatch), but for those seen in
-// stretches in which the test lets the stream run dry on purpose.
+// stretches in which the test lets the stream run dry on purpose; echoes as DrySpell's.
 std::vector<Fault> DrySpells(const std::string& what, const std::vector<int64_t>& seen,
-                             const std::vector<Stretch>& onPurpose = {});
+                             const std::vector<Stretch>& onPurpose = {}, int64_t echoes = 0);
 
 // One run: what the machine showed, the faults the code under test showed of itself, and
 // the events measured, each with the stretch in which it could have been moved.
