@@ -84,3 +84,21 @@ TEST(NoteTiming, SoundsAfterTheLastNoteAreLeftToTheCaller)
     EXPECT_EQ(heard.fault, "");
     EXPECT_EQ(heard.late.size(), recording.due.size());
 }
+
+// A note left out (a stall may have moved it) takes its sound with it, wherever within
+// 60 ms it was heard; kept notes still fail the pairing when missed.
+TEST(NoteTiming, ANoteLeftOutIsNeitherMissedNorItsSoundAFault)
+{
+    Recording recording = Heard(20);
+    recording.onsets[7] += 1764;  // 40 ms late
+    std::vector<bool> kept(20, true);
+    kept[7] = false;
+    const pcm_test::HeardNotes heard = pcm_test::PairNotes(recording.onsets, recording.due, kRate, kept);
+    EXPECT_EQ(heard.fault, "");
+    EXPECT_EQ(heard.late.size(), 19u);
+    EXPECT_EQ(pcm_test::PairNotes(recording.onsets, recording.due, kRate).fault.rfind("1 of 20 notes not heard", 0), 0u)
+        << "kept, the note moved 40 ms is missed";
+    recording.onsets.erase(recording.onsets.begin() + 3);
+    EXPECT_EQ(pcm_test::PairNotes(recording.onsets, recording.due, kRate, kept).fault,
+              "1 of 19 notes not heard (due at 0.7500 s after the first)");
+}

@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kMillisecond = 1e6;
 constexpr double kWindow = 20 * kMillisecond;
+// How far from its place a note left out may have been moved.
+constexpr double kLeftOutWindow = 60 * kMillisecond;
 // How many of the notes, or sounds, a fault names.
 constexpr size_t kNamed = 5;
 
@@ -71,13 +73,20 @@ std::string Listed(const std::vector<std::string>& items)
 
 }  // namespace
 
-HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_t>& due, uint32_t rate)
+HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_t>& all, uint32_t rate,
+                     const std::vector<bool>& kept)
 {
+    std::vector<int64_t> due;
+    std::vector<int64_t> leftOut;
+    for (size_t i = 0; i < all.size(); ++i)
+        (kept.empty() || (i < kept.size() && kept[i]) ? due : leftOut).push_back(all[i]);
     if (due.empty())
         return {};
     if (onsets.empty())
         return {{}, std::to_string(due.size()) + " of " + std::to_string(due.size()) + " notes not heard"};
-    const double common = CommonOffset(onsets, due, rate);
+    // Every note sent sounded, those left out too (a stall may have moved them a little):
+    // all of them find the one latency, which fewer might share by chance with a shift.
+    const double common = CommonOffset(onsets, all, rate);
     const double window = kWindow * rate / 1e9;
     std::vector<bool> paired(onsets.size(), false);
     std::vector<double> late;
@@ -96,7 +105,19 @@ HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_
         paired[index] = true;
         late.push_back(off * 1e9 / rate);
     }
-    const double last = static_cast<double>(due.back()) * rate / 1e9 + common + window;
+    for (const int64_t t : leftOut) {
+        const double expected = static_cast<double>(t) * rate / 1e9 + common;
+        size_t nearest = onsets.size();
+        for (size_t i = 0; i < onsets.size(); ++i) {
+            const double off = std::fabs(static_cast<double>(onsets[i]) - expected);
+            if (!paired[i] && off <= kLeftOutWindow * rate / 1e9 &&
+                (nearest == onsets.size() || off < std::fabs(static_cast<double>(onsets[nearest]) - expected)))
+                nearest = i;
+        }
+        if (nearest < onsets.size())
+            paired[nearest] = true;
+    }
+    const double last = static_cast<double>(std::max(all.back(), due.back())) * rate / 1e9 + common + window;
     std::vector<std::string> phantoms;
     for (size_t i = 0; i < onsets.size() && static_cast<double>(onsets[i]) <= last; ++i) {
         if (!paired[i])
@@ -134,6 +155,8 @@ double GridResidualP99(const std::vector<size_t>& onsets)
 
 double SpreadP99(const std::vector<double>& late)
 {
+    if (late.empty())
+        return 0.0;
     std::vector<double> sorted = late;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
