@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -221,7 +222,8 @@ struct HeardStrokes {
     std::vector<size_t> onsets;
 };
 
-HeardStrokes Strokes(const LivePlay& play, const std::vector<int64_t>& due, const std::vector<bool>& kept)
+HeardStrokes Strokes(const LivePlay& play, const std::vector<int64_t>& due, const std::vector<bool>& kept,
+                     const std::vector<int64_t>& after)
 {
     HeardStrokes heard;
     heard.onsets = LiveOnsets(play.samples);
@@ -230,17 +232,18 @@ HeardStrokes Strokes(const LivePlay& play, const std::vector<int64_t>& due, cons
         heard.fault = std::to_string(heard.onsets.size()) + " sounds for " + std::to_string(counted) + " strokes";
         return heard;
     }
-    const pcm_test::HeardNotes paired = pcm_test::PairNotes(heard.onsets, due, pcm_test::PulseNullSink::kRate, kept);
+    const pcm_test::HeardNotes paired = pcm_test::PairNotes(heard.onsets, due, pcm_test::PulseNullSink::kRate, kept, after);
     heard.late = paired.late;
     heard.fault = paired.fault;
     return heard;
 }
 
 // The click show played live, up to three times until a run counts: the strokes logged up
-// to until, how they were heard (the strokes a stall of the machine overlapped left out),
+// to until, those logged after it (the recording may hold their sound), how they were heard (the strokes a stall of the machine overlapped left out),
 // and the rule's judgement.
 struct ClickPlay {
     std::vector<int64_t> due;
+    std::vector<int64_t> after;
     HeardStrokes heard;
     pcm_test::Measured measured;
 };
@@ -259,11 +262,16 @@ ClickPlay PlayClicks(const std::string& name, int seconds, int64_t until, Sink s
         last = PlayLive(server, folder.Path().string(), "1", name + "-" + std::to_string(run), seconds, soundFont, sink);
         const std::vector<Logged> strokes = NoteOns(last.log, until, true);
         click.due = ClickTimes(strokes);
+        click.after.clear();
+        for (const Logged& stroke : NoteOns(last.log, std::numeric_limits<int64_t>::max(), true)) {
+            if (stroke.due >= until)
+                click.after.push_back(stroke.due);
+        }
         pcm_test::Run result{last.machine, last.faults, {}};
         SendsAndNotes(result, last, NoteOns(last.log, until, false), click.due);
         return result;
     });
-    click.heard = Strokes(last, click.due, click.measured.judged.kept);
+    click.heard = Strokes(last, click.due, click.measured.judged.kept, click.after);
     return click;
 }
 

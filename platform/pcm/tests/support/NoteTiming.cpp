@@ -22,9 +22,10 @@ double Offset(size_t onset, int64_t due, uint32_t rate)
     return static_cast<double>(onset) - static_cast<double>(due) * rate / 1e9;
 }
 
-// The offset (frames) that the most pairs of a note and an onset share,
-// within a millisecond either side; the median of those pairs' offsets.
-double CommonOffset(const std::vector<size_t>& onsets, const std::vector<int64_t>& due, uint32_t rate)
+// The offset (frames) that the most pairs of a note and an onset share, within a
+// millisecond either side, nearest to first of those that share as many; the median of
+// those pairs' offsets.
+double CommonOffset(const std::vector<size_t>& onsets, const std::vector<int64_t>& due, uint32_t rate, double first)
 {
     const double bin = rate / 1000.0;
     std::map<int64_t, size_t> counts;
@@ -32,6 +33,7 @@ double CommonOffset(const std::vector<size_t>& onsets, const std::vector<int64_t
         for (const int64_t t : due)
             ++counts[std::llround(Offset(onset, t, rate) / bin)];
     }
+    const auto distance = [&](int64_t which) { return std::fabs(static_cast<double>(which) * bin - first); };
     int64_t best = 0;
     size_t most = 0;
     for (const auto& [at, count] : counts) {
@@ -39,7 +41,7 @@ double CommonOffset(const std::vector<size_t>& onsets, const std::vector<int64_t
         const auto after = counts.find(at + 1);
         const size_t around =
             count + (before != counts.end() ? before->second : 0) + (after != counts.end() ? after->second : 0);
-        if (around > most) {
+        if (around > most || (around == most && distance(at) < distance(best))) {
             most = around;
             best = at;
         }
@@ -74,7 +76,7 @@ std::string Listed(const std::vector<std::string>& items)
 }  // namespace
 
 HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_t>& all, uint32_t rate,
-                     const std::vector<bool>& kept)
+                     const std::vector<bool>& kept, const std::vector<int64_t>& cutOff)
 {
     std::vector<int64_t> due;
     std::vector<int64_t> leftOut;
@@ -86,7 +88,9 @@ HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_
         return {{}, std::to_string(due.size()) + " of " + std::to_string(due.size()) + " notes not heard"};
     // Every note sent sounded, those left out too (a stall may have moved them a little):
     // all of them find the one latency, which fewer might share by chance with a shift.
-    const double common = CommonOffset(onsets, all, rate);
+    std::vector<int64_t> sounded = all;
+    sounded.insert(sounded.end(), cutOff.begin(), cutOff.end());
+    const double common = CommonOffset(onsets, sounded, rate, Offset(onsets.front(), all.front(), rate));
     const double window = kWindow * rate / 1e9;
     std::vector<bool> paired(onsets.size(), false);
     std::vector<double> late;
