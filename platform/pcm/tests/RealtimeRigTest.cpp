@@ -28,13 +28,11 @@ pcm_test::Stall StallAt(double at, int64_t late)
     return {to - late - 2 * kMs, to, late};
 }
 
-// A stall of a probe that stood waited of its late ready to run, held up by a busy
-// processor; free: a probe held to no processor, its number.
-pcm_test::Stall WaitedAt(double at, int64_t late, int64_t waited, int free = -1)
+// A stall of a probe that stood waited of its late ready to run, held up by a busy processor.
+pcm_test::Stall WaitedAt(double at, int64_t late, int64_t waited)
 {
     pcm_test::Stall stall = StallAt(at, late);
     stall.waited = waited;
-    stall.free = free;
     return stall;
 }
 
@@ -263,43 +261,13 @@ TEST(RealtimeRig, AFaultOfOursIsExcusedOnlyByAStallThatOverlapsItAndEventsAStall
          "the sound device ran dry",
          "",
          {false, false}},
-        // A probe that waited for a busy processor was held up by what ran there; a thread
-        // of ours could go to a free processor, so only the rest of the stall counts.
-        {"a probe 30 ms late that waited 26 ms for its busy processor: no stall",
-         {"", {WaitedAt(1.03, 30 * kMs, 26 * kMs), StallAt(1.53, 8 * kMs)}},
-         {},
-         events(4),
-         "",
-         "",
-         {true, false, true, true}},
-        {"a probe 12 ms late that waited 5 ms: too short to empty a stream",
-         {"", {WaitedAt(2.0, 12 * kMs, 5 * kMs)}},
-         {pcm_test::DrySpell("the sound device ran dry", 2 * kSecond + 20 * kMs)},
-         {},
-         "the sound device ran dry",
-         "",
-         {}},
-        {"the free probes waited at once: no processor was free, the whole stall counts",
-         {"", {WaitedAt(2.0, 30 * kMs, 26 * kMs), WaitedAt(2.001, 12 * kMs, 10 * kMs, 0),
-               WaitedAt(2.002, 14 * kMs, 12 * kMs, 1)}},
+        // A thread of ours is not sure to find another processor free: a probe's wait for
+        // a busy processor is a stall like any other.
+        {"a probe 14 ms late, all of it waiting for a busy processor",
+         {"", {WaitedAt(2.0, 14 * kMs, 14 * kMs)}},
          {pcm_test::DrySpell("the sound device ran dry", 2 * kSecond + 20 * kMs)},
          {},
          "",
-         "",
-         {}},
-        {"one free probe waited, the other ran: a processor was free",
-         {"", {WaitedAt(2.0, 30 * kMs, 26 * kMs), WaitedAt(2.001, 12 * kMs, 10 * kMs, 0)}},
-         {pcm_test::DrySpell("the sound device ran dry", 2 * kSecond + 20 * kMs)},
-         {},
-         "the sound device ran dry",
-         "",
-         {}},
-        {"the free probes waited, but not at one moment",
-         {"", {WaitedAt(2.0, 30 * kMs, 26 * kMs), WaitedAt(1.985, 12 * kMs, 10 * kMs, 0),
-               WaitedAt(2.0, 12 * kMs, 10 * kMs, 1)}},
-         {pcm_test::DrySpell("the sound device ran dry", 2 * kSecond + 20 * kMs)},
-         {},
-         "the sound device ran dry",
          "",
          {}},
         {"the recorder lost sound", {"the recorder lost sound 2 times"}, {}, events(2), "",

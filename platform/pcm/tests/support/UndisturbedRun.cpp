@@ -37,57 +37,13 @@ bool Overlaps(int64_t from, int64_t to, const Stall& stall)
     return stall.from <= to && from <= stall.to;
 }
 
-// Whether every free probe waited for a processor at one moment within stall: no processor
-// was free then, for a thread of ours either.
-bool NoneFree(const Stall& stall, const std::vector<Stall>& stalls)
-{
-    int64_t from = stall.from;
-    int64_t to = stall.to;
-    for (int free = 0; free < WakeUpProbe::kFreeProbes; ++free) {
-        // The waits of this free probe that meet what is left of the stretch; one of them
-        // must do for every later probe too, so the stretch narrows to the widest common part.
-        int64_t bestFrom = 0;
-        int64_t bestTo = -1;
-        for (const Stall& other : stalls) {
-            if (other.free != free || other.waited <= 0 || !Overlaps(from, to, other))
-                continue;
-            const int64_t commonFrom = std::max(from, other.to - other.waited);
-            const int64_t commonTo = std::min(to, other.to);
-            if (commonFrom <= commonTo && commonTo - commonFrom > bestTo - bestFrom) {
-                bestFrom = commonFrom;
-                bestTo = commonTo;
-            }
-        }
-        if (bestTo < bestFrom)
-            return false;
-        from = bestFrom;
-        to = bestTo;
-    }
-    return true;
-}
-
-// The stalls as they held up threads of ours: each as late as the probe woke, less the time
-// it waited for a busy processor, unless no processor was free then (a thread of ours that
-// found its own processor busy could go to another); one that leaves no more than a wake-up
-// may be late is no stall. What is left of waited is what does not count.
-std::vector<Stall> HeldUp(const std::vector<Stall>& stalls)
-{
-    std::vector<Stall> held;
-    for (Stall stall : stalls) {
-        if (stall.waited > 0 && NoneFree(stall, stalls))
-            stall.waited = 0;
-        stall.late -= stall.waited;
-        if (stall.late > WakeUpProbe::kStall)
-            held.push_back(stall);
-    }
-    return held;
-}
-
 // The longest the machine may have held threads up in a stall: the probe cannot tell where
-// in its wait it was held, so all of it but what it waited for a busy processor.
+// in its sleep it was held. Its time waiting for a busy processor counts too: a thread of
+// ours is not sure to find another processor free (on a loaded machine, threads of ours ran
+// dry beside probes that waited, while the probes free to run anywhere were not held).
 int64_t Longest(const Stall& stall)
 {
-    return stall.to - stall.from - stall.waited;
+    return stall.to - stall.from;
 }
 
 void Add(std::string& list, const std::string& item)
@@ -179,8 +135,7 @@ void PrintStallsNear(const Run& run)
             if (!Overlaps(fault.from, fault.to, stall))
                 continue;
             std::cout << (near++ == 0 ? " " : "; ") << Described(stall, run.machine.origin) << " ("
-                      << Milliseconds(stall.waited) << " waiting"
-                      << (stall.free >= 0 ? ", free probe " + std::to_string(stall.free) : "") << ")";
+                      << Milliseconds(stall.waited) << " waiting for a processor)";
         }
         std::cout << (near == 0 ? " no stall" : "") << std::endl;
     }
@@ -193,7 +148,6 @@ Judgement Judge(const Run& whole)
     Judgement judged;
     Run run = whole;
     run.faults = OneForEachDrySpell(whole.faults);
-    run.machine.stalls = HeldUp(whole.machine.stalls);
     const std::vector<Stall>& stalls = run.machine.stalls;
     // Faults in the order they end, each taking the fitting stall that ends first: the
     // most faults excused, one stall for one fault.

@@ -30,14 +30,14 @@ WakeUpProbe::WakeUpProbe()
 {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
-        for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
-            if (CPU_ISSET(processor, &allowed))
-                threads_.emplace_back([this, processor] { Run_(processor); });
-        }
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) == 0) {
+        threads_.emplace_back([this] { Run_(-1); });
+        return;
     }
-    for (int free = 0; free < kFreeProbes; ++free)
-        threads_.emplace_back([this, free] { Run_(-free - 1); });
+    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+        if (CPU_ISSET(processor, &allowed))
+            threads_.emplace_back([this, processor] { Run_(processor); });
+    }
 }
 
 WakeUpProbe::~WakeUpProbe()
@@ -82,7 +82,7 @@ void WakeUpProbe::Run_(int processor)
             std::lock_guard<std::mutex> lock(mutex_);
             stalls_.push_back({std::chrono::duration_cast<std::chrono::nanoseconds>(asleep.time_since_epoch()).count(),
                                std::chrono::duration_cast<std::chrono::nanoseconds>(woke.time_since_epoch()).count(), late,
-                               std::min(late, delay - delayBefore), processor < 0 ? -processor - 1 : -1});
+                               std::min(late, delay - delayBefore)});
         }
     }
     if (schedstat != nullptr)

@@ -17,13 +17,9 @@ struct Stall {
     int64_t to = 0;
     int64_t late = 0;
     // Of late, how long the probe stood ready to run while the system ran other tasks on
-    // its processor (the kernel's run delay of the thread): a busy processor, which the
-    // code under test, with a processor of its own to go to, need not have met. The rest
-    // of late the machine took from the probe itself (a virtual machine's host, most often).
+    // its processor (the kernel's run delay of the thread); the rest the machine took from
+    // the probe itself (a virtual machine's host, most often). Printed with a failure.
     int64_t waited = 0;
-    // From a probe free to run on any processor (WakeUpProbe::kFreeProbes): one that waited
-    // had no free processor to go to, nor had any thread of ours.
-    int free = -1;
 };
 
 // Threads of normal priority, one held to each processor this process may run on, that ask
@@ -33,8 +29,7 @@ struct Stall {
 // raised priority is granted), seen apart from anything the code measured does. Waking
 // that often, a probe is held up by a stall of the machine that holds up another thread by
 // more than 2 ms; and as a virtual machine's host may pause one of its processors alone,
-// every processor has its own. Beside them, kFreeProbes probes run wherever the system
-// puts them: when they all wait for a processor at once, every processor was busy.
+// every processor has its own.
 class WakeUpProbe {
 public:
     WakeUpProbe();
@@ -53,11 +48,8 @@ public:
     // A wake-up this much after its time is a stall of the machine; shorter ones are
     // what every thread meets, and what the code under test absorbs.
     static constexpr int64_t kStall = 5000000;
-    // How many probes are held to no processor.
-    static constexpr int kFreeProbes = 2;
 
 private:
-    // processor < 0: a free probe, number -processor - 1.
     void Run_(int processor);
 
     std::atomic<bool> stop_{false};
