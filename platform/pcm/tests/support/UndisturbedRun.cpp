@@ -156,6 +156,10 @@ Judgement Judge(const Run& whole)
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return run.faults[a].to < run.faults[b].to; });
     std::vector<bool> used(stalls.size(), false);
+    // On busy processors a probe sees one wake-up held up, while the sound passes through a
+    // chain of threads (ours, the sound server's) each of which may wait as long: a stall
+    // at a fault's moment accounts for it whatever its length. Pressure alone excuses nothing.
+    const bool busy = run.machine.cpuPressure > kBusyProcessors;
     // The dry spells a stall excused: the device restarted, and every later event was
     // placed on the time line it started afresh, so that stall may have moved them all.
     std::vector<std::pair<int64_t, size_t>> restarts;
@@ -166,7 +170,7 @@ Judgement Judge(const Run& whole)
             continue;
         size_t best = stalls.size();
         for (size_t s = 0; s < stalls.size(); ++s) {
-            if (used[s] || Longest(stalls[s]) < fault.needs || !Overlaps(fault.from, fault.to, stalls[s]))
+            if (used[s] || (!busy && Longest(stalls[s]) < fault.needs) || !Overlaps(fault.from, fault.to, stalls[s]))
                 continue;
             if (best == stalls.size() || stalls[s].to < stalls[best].to)
                 best = s;

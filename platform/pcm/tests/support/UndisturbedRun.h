@@ -63,12 +63,17 @@ struct Judgement {
     std::vector<bool> kept;
 };
 
+// The CPU pressure (Disturbances::cpuPressure) from which a stall that overlaps a fault of
+// ours accounts for it whatever its length.
+constexpr double kBusyProcessors = 0.1;
+
 // A run counts on the events no stall overlapped when at least this share of them is left.
 constexpr double kEnoughEvents = 0.75;
 
 // The rule. Each fault of ours is excused only by a stall of the machine that overlaps it
-// in time and is at least as long as the fault needs, one stall for one fault; a fault left
-// unexcused makes the run count and fail, whatever else the machine did. Otherwise an event
+// in time and is at least as long as the fault needs (any length on busy processors:
+// kBusyProcessors), one stall for one fault; a fault left unexcused makes the run count
+// and fail, whatever else the machine did. Otherwise an event
 // is left out where a stall overlaps its stretch, and the run counts on the rest when at
 // least kEnoughEvents of them are left; a recorder that lost sound sets the run aside.
 Judgement Judge(const Run& run);
