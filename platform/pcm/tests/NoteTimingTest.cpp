@@ -84,3 +84,55 @@ TEST(NoteTiming, SoundsAfterTheLastNoteAreLeftToTheCaller)
     EXPECT_EQ(heard.fault, "");
     EXPECT_EQ(heard.late.size(), recording.due.size());
 }
+
+// A note left out (a stall may have moved it) takes its sound with it, wherever within
+// 60 ms it was heard; kept notes still fail the pairing when missed.
+TEST(NoteTiming, ANoteLeftOutIsNeitherMissedNorItsSoundAFault)
+{
+    Recording recording = Heard(20);
+    recording.onsets[7] += 1764;  // 40 ms late
+    std::vector<bool> kept(20, true);
+    kept[7] = false;
+    const pcm_test::HeardNotes heard = pcm_test::PairNotes(recording.onsets, recording.due, kRate, kept);
+    EXPECT_EQ(heard.fault, "");
+    EXPECT_EQ(heard.late.size(), 19u);
+    EXPECT_EQ(pcm_test::PairNotes(recording.onsets, recording.due, kRate).fault.rfind("1 of 20 notes not heard", 0), 0u)
+        << "kept, the note moved 40 ms is missed";
+    recording.onsets.erase(recording.onsets.begin() + 3);
+    EXPECT_EQ(pcm_test::PairNotes(recording.onsets, recording.due, kRate, kept).fault,
+              "1 of 19 notes not heard (due at 0.7500 s after the first)");
+}
+
+// A click's strokes every 500 ms, 9 counted, the first heard 3 ms off the others: at such a
+// steady pace the strokes pair one stroke off as well as in their place, once the recording
+// holds a stroke after the last counted. The strokes logged after it find the one latency.
+TEST(NoteTiming, StrokesAfterTheLastCountedFindTheLatencyWithTheOthers)
+{
+    struct Case {
+        const char* name;
+        // Strokes recorded, and strokes logged after the counted ones.
+        int recorded;
+        int cutOff;
+    };
+    const Case cases[] = {
+        {"the next stroke heard", 10, 1},
+        {"two more logged, the last cut off by the recording's end", 10, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int64_t> due;
+        std::vector<int64_t> after;
+        std::vector<size_t> onsets;
+        for (int k = 0; k < 9 + c.cutOff; ++k) {
+            const int64_t t = 2000 * kMs + k * 500 * kMs;
+            (k < 9 ? due : after).push_back(t);
+            // Heard 60 ms after its time, the first stroke 3 ms later still.
+            if (k < c.recorded)
+                onsets.push_back(static_cast<size_t>((t + 60 * kMs + (k == 0 ? 3 * kMs : 0)) * kRate / 1000000000));
+        }
+        const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, due, kRate, {}, after);
+        EXPECT_EQ(heard.fault, "");
+        ASSERT_EQ(heard.late.size(), 9u);
+        EXPECT_NEAR(heard.late[0] - heard.late[1], 3.0 * kMs, 0.1 * kMs);
+    }
+}
