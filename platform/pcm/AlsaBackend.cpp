@@ -249,13 +249,14 @@ Result AlsaBackend::Write(const int16_t* frames, uint32_t count)
             return error;
     }
     snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_delay(handle_, &delay) == 0)
-        drainsAt_ = Now() + std::max<snd_pcm_sframes_t>(delay, 0) * kNanosecondsPerSecond / rate_;
+    const bool delayKnown = snd_pcm_delay(handle_, &delay) == 0;
+    const snd_pcm_sframes_t avail = snd_pcm_avail(handle_);
+    if (delayKnown)
+        drainsAt_ = DrainsAt(Now(), delay, avail, bufferFrames_, rate_);
     // A device that still has room for its whole buffer right after a write
     // plays nothing at a pace of its own (ALSA's null device).
     if (!clockChecked_ && written_ >= bufferFrames_) {
         clockChecked_ = true;
-        const snd_pcm_sframes_t avail = snd_pcm_avail(handle_);
         hasClock_ = avail < 0 || static_cast<uint32_t>(avail) < bufferFrames_;
     }
     return 0;

@@ -17,4 +17,16 @@ inline bool RanDry(uint32_t room, uint32_t bufferFrames, int64_t now, int64_t dr
     return room + 1 >= bufferFrames || (playing && now > drainsAt);
 }
 
+// When the last frame written is heard, from the device's delay and room right
+// after a write (frames; room is negative when the device could not say). The
+// frames the device holds cannot play faster than its rate, while a sound
+// server's delay is interpolated from its last timing report and can lag far
+// behind: right after a stream that the server started late took its first
+// frames, it read 0 with the whole buffer held.
+inline int64_t DrainsAt(int64_t now, int64_t delay, int64_t room, uint32_t bufferFrames, uint32_t rate)
+{
+    const int64_t held = room >= 0 && room < bufferFrames ? bufferFrames - room : 0;
+    return now + (delay > held ? delay : held) * 1000000000 / rate;
+}
+
 }  // namespace pcm

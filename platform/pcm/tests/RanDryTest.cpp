@@ -36,3 +36,29 @@ TEST(RanDry, TheRoomOrTheClockShowsADeviceThatPlayedAllItWasGiven)
     for (const Case& c : cases)
         EXPECT_EQ(pcm::RanDry(c.room, kBuffer, c.now, kDrainsAt, c.playing), c.dry) << c.what;
 }
+
+TEST(RanDry, TheLastFrameIsHeardNoSoonerThanTheFramesTheDeviceHoldsPlay)
+{
+    constexpr int64_t kWrite = 7000000000;
+    constexpr uint32_t kRate = 44100;
+    struct Drain {
+        const char* what;
+        int64_t delay;
+        int64_t room;
+        int64_t heardIn;  // nanoseconds after the write
+    };
+    const Drain cases[] = {
+        {"a card's delay: the buffer it holds", 1764, 0, 40000000},
+        {"a server's delay beyond its buffer", 2132, 0, 48344671},
+        {"a server's delay read 0 with the whole buffer held", 0, 0, 40000000},
+        {"a server's delay read 0 with a period free", 0, 441, 30000000},
+        {"the room not known: the delay alone", 430, -32, 9750566},
+        {"an empty device with a delay below 0", -5, 1764, 0},
+    };
+    for (const Drain& c : cases)
+        EXPECT_EQ(pcm::DrainsAt(kWrite, c.delay, c.room, kBuffer, kRate) - kWrite, c.heardIn) << c.what;
+
+    // The first room that a stream the server started late makes by playing, 9 ms after
+    // the write that filled it, with the server's delay read 0 then: no dry spell.
+    EXPECT_FALSE(pcm::RanDry(441, kBuffer, kWrite + 9000000, pcm::DrainsAt(kWrite, 0, 0, kBuffer, kRate), true));
+}
