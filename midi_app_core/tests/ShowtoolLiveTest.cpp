@@ -292,11 +292,9 @@ TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
     const HeardStrokes& heard = click.heard;
     ASSERT_EQ(due.size(), kStrokes);
     ASSERT_EQ(heard.fault, "") << "a stroke missing or one too many";
-    // Paired one to one, the first onsets are the strokes in order. Those the rule left out
-    // may lie on a grid that a dry spell a stall excused moved (the sound after it comes
-    // later by the silence the server put in).
-    const double residual = pcm_test::GridResidualP99(pcm_test::Kept(
-        std::vector<size_t>(heard.onsets.begin(), heard.onsets.begin() + kStrokes), click.measured.judged));
+    // Paired one to one, the first onsets are the strokes in order.
+    const double residual =
+        pcm_test::GridResidualP99(std::vector<size_t>(heard.onsets.begin(), heard.onsets.begin() + kStrokes));
     std::cout << "grid residual p99 " << residual << " frames" << std::endl;
     EXPECT_LE(residual, 2.0);
     ASSERT_EQ(heard.late.size(), pcm_test::Kept(due, click.measured.judged).size());
