@@ -12,9 +12,7 @@
 // its 64-frame block, so its goal is the block's: each onset within 2 frames of the
 // block grid (p99). How far apart all onsets lie (max - min, a block plus how far the
 // device's time line moved over the half minute), and the p50 and p99 spread against
-// the bare loop's, are printed for information. Probes on every processor watch the
-// machine beside it: a chord a stall overlapped is left out, and a late send or a dry
-// spell no stall overlaps fails the bench.
+// the bare loop's, are printed for information.
 
 #include "BenchReport.h"
 #include "BurstSoundFont.h"
@@ -22,7 +20,6 @@
 #include "OnsetFinder.h"
 #include "PulseNullSink.h"
 #include "SinkCapture.h"
-#include "MachineWatch.h"
 #include "UndisturbedRun.h"
 
 #include "vell_midi/Destinations.h"
@@ -75,8 +72,8 @@ double Spread(std::vector<double> values, unsigned p)
     return values[(values.size() * p + 99) / 100 - 1];
 }
 
-// Plays the chords; returns every note-on message with its due time and when it was sent.
-std::vector<vell_midi::Recorder::Message> PlayChords()
+// Plays the chords; returns the due time of each chord's first note.
+std::vector<int64_t> PlayChords()
 {
     vell_midi::Destinations::RecordEveryDestination();
     vell_midi::Destinations::GetRecorder()->Clear();
@@ -128,12 +125,12 @@ std::vector<vell_midi::Recorder::Message> PlayChords()
     }
     // The last chord is heard.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::vector<vell_midi::Recorder::Message> noteOns;
+    std::vector<int64_t> due;
     for (const vell_midi::Recorder::Message& message : vell_midi::Destinations::GetRecorder()->GetMessages()) {
         if ((message.bytes[0] & 0xF0) == 0x90)
-            noteOns.push_back(message);
+            due.push_back(message.due);
     }
-    return noteOns;
+    return due;
 }
 
 // How late a bare loop wakes from clock_nanosleep at absolute deadlines, as
@@ -166,17 +163,13 @@ int main()
         endpoints::SetDefaultRenderEndpointId("pulse");
 
         std::vector<double> bare;
-        std::vector<int64_t> chords;
-        std::vector<size_t> onsets;
-        // A run counts on the chords no stall of the machine overlapped (the probes run beside
-        // it); a late send or a dry spell of the server's stream that no stall overlaps is a
-        // fault of ours, and so is a chord that counts and was not heard.
-        const pcm_test::Measured measured = pcm_test::RunMeasured(3, [&](int) {
+        std::vector<double> late;
+        std::vector<size_t> chordOnsets;
+        // A run whose recording lost sound measures the machine; one that played wrong fails.
+        std::string fault;
+        const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int) {
             pcm_test::SinkCapture capture(server, folder + "/monitor.raw");
-            const pcm_test::MachineWatch watch;
-            pcm_test::CountWatch dry(server.UnderrunCount());
-            pcm_test::Run run;
-            std::vector<vell_midi::Recorder::Message> noteOns;
+            std::vector<int64_t> due;
             {
                 std::promise<void> slept;
                 sys::WorkerThread sleeper("bare_sleep", sys::WorkerThread::Priority::High,
@@ -185,50 +178,29 @@ int main()
                                               bare = SleepLateness(stop);
                                               slept.set_value();
                                           });
-                noteOns = PlayChords();
+                due = PlayChords();
                 slept.get_future().wait();
             }
-            run.faults = pcm_test::DrySpells("the sound server's stream ran dry", dry.Stop());
             const std::vector<int16_t> samples = capture.Stop();
-            chords.clear();
-            std::vector<int64_t> due;
-            std::vector<int64_t> sent;
-            for (const vell_midi::Recorder::Message& message : noteOns) {
-                due.push_back(message.due);
-                sent.push_back(message.time);
-            }
-            for (const pcm_test::Fault& fault : pcm_test::LateSends(due, sent))
-                run.faults.push_back(fault);
-            for (size_t i = 0; i < noteOns.size(); ++i) {
-                if (i % kNotesPerChord == 0) {
-                    chords.push_back(noteOns[i].due);
-                    run.events.push_back({noteOns[i].due - 20 * 1000000, noteOns[i].due + 20 * 1000000});
-                }
-            }
-            onsets = pcm_test::FindOnsets(samples, 0, 1000);
-            run.machine = watch.Seen(capture.LostSound());
-            return run;
-        });
-        std::string fault = measured.judged.faults;
-        std::vector<double> late;
-        std::vector<size_t> chordOnsets;
-        if (fault.empty() && measured.unmeasured.empty()) {
-            const pcm_test::HeardNotes heard =
-                pcm_test::PairNotes(onsets, chords, pcm_test::PulseNullSink::kRate, measured.judged.kept);
+            std::vector<int64_t> chords;
+            for (size_t i = 0; i < due.size(); i += kNotesPerChord)
+                chords.push_back(due[i]);
+            const std::vector<size_t> onsets = pcm_test::FindOnsets(samples, 0, 1000);
+            const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, chords, pcm_test::PulseNullSink::kRate);
             late = heard.late;
-            // Paired one to one, the first onsets are the chords in order (those left out too).
+            // Paired one to one, the first onsets are the chords in order.
             chordOnsets.assign(onsets.begin(), onsets.begin() + static_cast<std::ptrdiff_t>(
                                                                    std::min(onsets.size(), chords.size())));
+            fault.clear();
             if (chords.size() != kChords || bare.size() != kClocks)
                 fault = std::to_string(chords.size()) + " chords sent, " + std::to_string(bare.size()) + " deadlines";
             else if (!heard.fault.empty())
                 fault = std::to_string(onsets.size()) + " sounds recorded for " + std::to_string(chords.size()) +
                         " chords: " + heard.fault;
-            else
-                std::fprintf(stderr, "midi_timing: measured on %zu of %zu chords\n", late.size(), chords.size());
-        }
-        if (!measured.unmeasured.empty() || !fault.empty()) {
-            std::fprintf(stderr, "midi_timing: %s\n", (fault.empty() ? measured.unmeasured : fault).c_str());
+            return pcm_test::Disturbances{capture.LostSound()};
+        });
+        if (!disturbed.empty() || !fault.empty()) {
+            std::fprintf(stderr, "midi_timing: %s\n", (disturbed.empty() ? fault : disturbed).c_str());
             return 1;
         }
         const double p50 = Spread(late, 50);

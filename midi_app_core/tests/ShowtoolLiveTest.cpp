@@ -3,9 +3,9 @@
 // server's null sink while its monitor is recorded, and logs the MIDI
 // messages of the same play. Every note sounds one constant latency after its
 // logged time. The song's beats fall every 576.9 ms at its tempo, so its notes
-// lie between the sound device's 10 ms periods. The program's dry spells, its "ran
-// out of sound" lines and its late sends are failures unless a stall of the machine
-// overlaps each (UndisturbedRun's rule); a note or stroke a stall overlapped is left out.
+// lie between the sound device's 10 ms periods. A run is set aside only on what
+// the machine showed (UndisturbedRun); the program's dry spells, its "ran out of
+// sound" lines and its late sends are failures.
 #include "BurstSoundFont.h"
 #include "ChildProcess.h"
 #include "ClickShow.h"
@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -132,15 +131,14 @@ std::vector<size_t> LiveOnsets(const std::vector<int16_t>& samples)
 }
 
 // One live play of a song of a show through the private sound server: what the sink
-// heard, the play's MIDI log, when the play started on the steady clock, what the
-// machine showed of itself meanwhile, and the faults the program showed of itself apart
-// from when the messages were sent (the caller reads that from the log).
+// heard, the play's MIDI log, what the machine showed of itself meanwhile, and what the
+// program showed of itself apart from when the messages were sent (the caller reads
+// that from the log).
 struct LivePlay {
     std::vector<int16_t> samples;
     std::string log;
-    int64_t start = 0;
     pcm_test::Disturbances machine;
-    std::vector<pcm_test::Fault> faults;
+    pcm_test::OwnEvidence own;
 };
 
 // How a play meets the sound server's sink: running, or suspended (as a desktop server
@@ -152,22 +150,17 @@ LivePlay PlayLive(pcm_test::PulseNullSink& server, const std::string& show, cons
 {
     LivePlay play;
     play.log = Artifact(name + ".midilog");
-    const std::string out = Artifact(name + ".out");
     const std::string err = Artifact(name + ".err");
-    std::filesystem::remove(err);
     pcm_test::SinkCapture capture(server, Artifact(name + ".raw"));
     const pcm_test::MachineWatch watch;
-    pcm_test::CountWatch serverDry(server.UnderrunCount());
-    // The program logs a sounding output's underruns, once a burst; the server's own
-    // count above also covers a resting one's.
-    pcm_test::CountWatch ranOut(pcm_test::PhraseCount(err, {"ran out of sound"}));
+    const uint64_t serverUnderruns = server.Underruns();
     if (sink == Sink::kSuspended)
         server.SetSuspended(true);
     pcm_test::ChildProcess showtool({SHOWTOOL, "play", show, song, "--midi-log", play.log, "--live",
                                      std::to_string(seconds)},
                                     Environment({"PULSE_SERVER=" + server.Server(), "TESSALY_AUDIO_DEVICE=pulse",
                                                  "TESSALY_SOUNDFONT=" + soundFont}),
-                                    out, err);
+                                    "", err);
     if (sink == Sink::kSuspended) {
         // The play's stream opens on the suspended sink, which takes its time to resume:
         // longer than the half second showtool once waited before it played.
@@ -179,38 +172,18 @@ LivePlay PlayLive(pcm_test::PulseNullSink& server, const std::string& show, cons
         server.SetSuspended(false);
     }
     EXPECT_EQ(showtool.Wait(seconds + 30), 0) << "showtool did not end well";
-    play.faults = pcm_test::DrySpells("the sound server's stream ran dry", serverDry.Stop());
-    for (const pcm_test::Fault& fault : pcm_test::DrySpells("the program said that it ran out of sound", ranOut.Stop(), {},
-                                                            pcm_test::kDeviceSeesDrySpellsLate))
-        play.faults.push_back(fault);
+    play.own.serverUnderruns = server.Underruns() - serverUnderruns;
     play.samples = capture.Stop();
-    std::ifstream said(out);
-    const std::string started = "the play started at ";
-    for (std::string line; std::getline(said, line);) {
-        if (line.rfind(started, 0) == 0)
-            play.start = std::stoll(line.substr(started.size()));
-    }
-    EXPECT_NE(play.start, 0) << "showtool did not say when the play started";
+    std::ifstream errors(err);
+    std::ostringstream text;
+    text << errors.rdbuf();
+    // The program logs a sounding output's underruns, once a burst; the server's own
+    // count above also covers a resting one's.
+    for (size_t at = text.str().find("ran out of sound"); at != std::string::npos;
+         at = text.str().find("ran out of sound", at + 1))
+        ++play.own.ranOutLines;
     play.machine = watch.Seen(capture.LostSound());
     return play;
-}
-
-// The faults of the sends that went out late, and the notes due at due (from the play's start)
-// as events: a note is sent at its due time and rendered into the first period after it,
-// so that a stall within 20 ms of it may move it.
-void SendsAndNotes(pcm_test::Run& run, const LivePlay& play, const std::vector<Logged>& messages,
-                   const std::vector<int64_t>& due)
-{
-    std::vector<int64_t> dueAt;
-    std::vector<int64_t> sentAt;
-    for (const Logged& message : messages) {
-        dueAt.push_back(play.start + message.due);
-        sentAt.push_back(play.start + message.sent);
-    }
-    for (const pcm_test::Fault& fault : pcm_test::LateSends(dueAt, sentAt))
-        run.faults.push_back(fault);
-    for (const int64_t time : due)
-        run.events.push_back({play.start + time - 20 * kMs, play.start + time + 20 * kMs});
 }
 
 // The click's strokes of a live play up to until: paired one to one with the sounds
@@ -222,30 +195,28 @@ struct HeardStrokes {
     std::vector<size_t> onsets;
 };
 
-HeardStrokes Strokes(const LivePlay& play, const std::vector<int64_t>& due, const std::vector<bool>& kept,
-                     const std::vector<int64_t>& after)
+HeardStrokes Strokes(const LivePlay& play, const std::vector<int64_t>& due)
 {
     HeardStrokes heard;
     heard.onsets = LiveOnsets(play.samples);
-    const auto counted = static_cast<size_t>(std::count(kept.begin(), kept.end(), true));
-    if (heard.onsets.size() < counted) {
-        heard.fault = std::to_string(heard.onsets.size()) + " sounds for " + std::to_string(counted) + " strokes";
+    if (heard.onsets.size() < due.size()) {
+        heard.fault = std::to_string(heard.onsets.size()) + " sounds for " + std::to_string(due.size()) + " strokes";
         return heard;
     }
-    const pcm_test::HeardNotes paired = pcm_test::PairNotes(heard.onsets, due, pcm_test::PulseNullSink::kRate, kept, after);
+    const pcm_test::HeardNotes paired = pcm_test::PairNotes(heard.onsets, due, pcm_test::PulseNullSink::kRate);
     heard.late = paired.late;
     heard.fault = paired.fault;
     return heard;
 }
 
-// The click show played live, up to three times until a run counts: the strokes logged up
-// to until, those logged after it (the recording may hold their sound), how they were heard (the strokes a stall of the machine overlapped left out),
-// and the rule's judgement.
+// The click show played live, up to three times until the machine leaves a run alone: the
+// strokes logged up to until, how they were heard, what the program showed of itself, and
+// why every run was set aside, if each was.
 struct ClickPlay {
     std::vector<int64_t> due;
-    std::vector<int64_t> after;
     HeardStrokes heard;
-    pcm_test::Measured measured;
+    pcm_test::OwnEvidence own;
+    std::string disturbed;
 };
 
 ClickPlay PlayClicks(const std::string& name, int seconds, int64_t until, Sink sink)
@@ -255,23 +226,18 @@ ClickPlay PlayClicks(const std::string& name, int seconds, int64_t until, Sink s
     const std::string soundFont = Artifact("bursts.sf2");
     pcm_test::WriteBurstSoundFont(soundFont);
     ClickPlay click;
-    LivePlay last;
-    click.measured = pcm_test::RunMeasured(3, [&](int run) {
+    click.disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
         TempFolder folder;
         click_show::Write(folder.Path().string());
-        last = PlayLive(server, folder.Path().string(), "1", name + "-" + std::to_string(run), seconds, soundFont, sink);
-        const std::vector<Logged> strokes = NoteOns(last.log, until, true);
+        LivePlay play = PlayLive(server, folder.Path().string(), "1", name + "-" + std::to_string(run), seconds,
+                                 soundFont, sink);
+        const std::vector<Logged> strokes = NoteOns(play.log, until, true);
+        click.own = play.own;
+        click.own.latestSend = LatestSend(strokes);
         click.due = ClickTimes(strokes);
-        click.after.clear();
-        for (const Logged& stroke : NoteOns(last.log, std::numeric_limits<int64_t>::max(), true)) {
-            if (stroke.due >= until)
-                click.after.push_back(stroke.due);
-        }
-        pcm_test::Run result{last.machine, last.faults, {}};
-        SendsAndNotes(result, last, NoteOns(last.log, until, false), click.due);
-        return result;
-    });
-    click.heard = Strokes(last, click.due, click.measured.judged.kept, click.after);
+        click.heard = Strokes(play, click.due);
+        return play.machine;
+    }, click.own);
     return click;
 }
 
@@ -286,8 +252,8 @@ TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
     constexpr int kSeconds = 19;
     constexpr size_t kStrokes = 36;
     const ClickPlay click = PlayClicks("click", kSeconds, 18000 * kMs, Sink::kRunning);
-    EXPECT_EQ(click.measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(click.measured.unmeasured);
+    VELL_EXPECT_MEASURED(click.disturbed);
+    EXPECT_EQ(pcm_test::Faults(click.own), "");
     const std::vector<int64_t>& due = click.due;
     const HeardStrokes& heard = click.heard;
     ASSERT_EQ(due.size(), kStrokes);
@@ -297,9 +263,9 @@ TEST(ShowtoolLive, TheClickOf9BarsIsHeardOnTheSynthesizersGridAtItsLatency)
         pcm_test::GridResidualP99(std::vector<size_t>(heard.onsets.begin(), heard.onsets.begin() + kStrokes));
     std::cout << "grid residual p99 " << residual << " frames" << std::endl;
     EXPECT_LE(residual, 2.0);
-    ASSERT_EQ(heard.late.size(), pcm_test::Kept(due, click.measured.judged).size());
+    ASSERT_EQ(heard.late.size(), kStrokes);
     const double spread = pcm_test::SpreadP99(heard.late);
-    std::cout << "spread p99 " << spread / kMs << " ms over " << heard.late.size() << " strokes" << std::endl;
+    std::cout << "spread p99 " << spread / kMs << " ms" << std::endl;
     EXPECT_LE(spread, kSpreadLimit);
 }
 
@@ -312,14 +278,12 @@ TEST(ShowtoolLive, OnASuspendedSinkThePlayStartsOnceTheDeviceSoundsAndItsFirstSt
     constexpr int kSeconds = 5;
     constexpr double kFirstWithin = 2.0 * kMs;
     const ClickPlay click = PlayClicks("suspended", kSeconds, (kSeconds - 1) * 1000 * kMs, Sink::kSuspended);
-    EXPECT_EQ(click.measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(click.measured.unmeasured);
+    VELL_EXPECT_MEASURED(click.disturbed);
+    EXPECT_EQ(pcm_test::Faults(click.own), "");
     const std::vector<int64_t>& due = click.due;
     const HeardStrokes& heard = click.heard;
     ASSERT_GE(due.size(), 6u);
     ASSERT_EQ(heard.fault, "") << "a stroke missing or one too many";
-    // The first stroke is what is measured here: where a stall overlapped it, nothing is.
-    VELL_EXPECT_MEASURED(click.measured.judged.kept.at(0) ? "" : "a stall of the machine overlapped the first stroke");
     std::vector<double> sorted = heard.late;
     std::sort(sorted.begin(), sorted.end());
     const double first = heard.late[0] - sorted[sorted.size() / 2];
@@ -334,23 +298,23 @@ TEST(ShowtoolLive, TheDemoSongsNotesSoundOneConstantLatencyAfterTheirLoggedTimes
     const std::string soundFont = Artifact("bursts.sf2");
     pcm_test::WriteBurstSoundFont(soundFont);
     std::vector<int64_t> due;
-    LivePlay last;
-    const pcm_test::Measured measured = pcm_test::RunMeasured(2, [&](int run) {
+    pcm_test::HeardNotes heard;
+    pcm_test::OwnEvidence own;
+    const std::string disturbed = pcm_test::RunUndisturbed(2, [&](int run) {
         TempFolder folder;
         const std::string show = folder / "show";
         std::filesystem::copy(DEMO_SHOW_FOLDER, show, std::filesystem::copy_options::recursive);
-        last = PlayLive(server, show, "2", "play-" + std::to_string(run), kPlaySeconds, soundFont);
+        LivePlay play = PlayLive(server, show, "2", "play-" + std::to_string(run), kPlaySeconds, soundFont);
         // The last notes may be cut off when the play stops.
-        const std::vector<Logged> notes = NoteOns(last.log, (kPlaySeconds - 1) * 1000 * kMs, false);
+        const std::vector<Logged> notes = NoteOns(play.log, (kPlaySeconds - 1) * 1000 * kMs, false);
+        own = play.own;
+        own.latestSend = LatestSend(notes);
         due = NoteTimes(notes);
-        pcm_test::Run result{last.machine, last.faults, {}};
-        SendsAndNotes(result, last, notes, due);
-        return result;
-    });
-    EXPECT_EQ(measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(measured.unmeasured);
-    const pcm_test::HeardNotes heard =
-        pcm_test::PairNotes(LiveOnsets(last.samples), due, pcm_test::PulseNullSink::kRate, measured.judged.kept);
+        heard = pcm_test::PairNotes(LiveOnsets(play.samples), due, pcm_test::PulseNullSink::kRate);
+        return play.machine;
+    }, own);
+    VELL_EXPECT_MEASURED(disturbed);
+    EXPECT_EQ(pcm_test::Faults(own), "");
     EXPECT_GE(due.size(), 40u);
     ASSERT_EQ(heard.fault, "");
     const double spread = pcm_test::SpreadP99(heard.late);

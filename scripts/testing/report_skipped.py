@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Names the tests that ctest skipped, each with the reasons it gave, from ctest's JUnit results.
 
-A real-time test is skipped when stalls of the machine left too little to measure in every one
-of its runs (scripts/test --realtime fails it instead); its reasons say which stalls, and when. The last line sums them up.
+A real-time test is skipped when the machine disturbed every one of its runs (scripts/test
+--realtime fails it instead); its reasons say what the machine did. The last line sums them up.
 Prints nothing when no test was skipped.
 usage: report_skipped.py RESULTS_XML
 """

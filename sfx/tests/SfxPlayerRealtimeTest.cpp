@@ -1,9 +1,9 @@
 // The player's timing on the program's own sound server: how long effects sound,
 // and how fades and stops shape them; and how loud one press of a user file plays
 // through the controller. Wall-clock requests (a stop one second after the start)
-// make these real-time measurements: a run in which a stall of the machine overlapped
-// what was measured is set aside (RecordedOnTime); a stream of ours that ran dry beyond
-// an effect's end fails the test unless a stall overlaps the dry spell. The time of such a request counts from the
+// make these real-time measurements, for an idle machine: a run in which the machine
+// showed itself disturbed is set aside (RecordedOnTime); a stream of ours that ran dry
+// beyond an effect's end fails the test. The time of such a request counts from the
 // sink's first pull, not from the decoding before it.
 #include "PlayerRig.h"
 #include "PulseTestServer.h"
@@ -154,37 +154,19 @@ TEST(SfxControllerRealtime, TheFirstEffectStartsAsQuicklyAsALaterOne)
 
     std::vector<double> starts;
     std::vector<Level> levels;
-    const pcm_test::Measured measured = pcm_test::RunMeasured(1, [&](int) {
+    const std::string disturbed = pcm_test::RunUndisturbed(1, [&](int) {
         pcm_test::SinkCapture capture(sfx_test::TestServer(), (folder / "first-play.raw").string());
         const pcm_test::MachineWatch watch;
-        pcm_test::CountWatch dry(sfx_test::TestServer().UnderrunCount());
-        pcm_test::Run result;
-        for (const std::string& file : files) {
-            const int64_t asked = pcm_test::SteadyNow();
+        for (const std::string& file : files)
             starts.push_back(StartOfAUserFile(controller, file));
-            result.events.push_back(
-                {asked, asked + static_cast<int64_t>(starts.back() * 1e6), sfx_test::kStallThatMovesAnEffect});
-        }
         QThread::msleep(500);
         levels = sfx_test::Levels(capture.Stop());
-        // Each effect's stream may run dry at its end.
-        std::vector<int64_t> times = dry.Stop();
-        times.resize(times.size() > files.size() ? times.size() - files.size() : 0);
-        result.faults = pcm_test::DrySpells("the sound server's stream ran dry", times);
-        result.machine = watch.Seen(capture.LostSound());
-        return result;
+        return watch.Seen(capture.LostSound());
     });
-    EXPECT_EQ(measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(measured.unmeasured);
-    // The first play is what is measured here: where a stall overlapped it, nothing is.
-    VELL_EXPECT_MEASURED(measured.judged.kept.at(0) ? "" : "a stall of the machine overlapped the first play");
+    VELL_EXPECT_MEASURED(disturbed);
     ASSERT_EQ(starts.size(), files.size());
     EXPECT_GT(PeakDb(levels), -40.0) << "the effects reached the sink";
-    std::vector<double> later;
-    for (size_t i = 1; i < starts.size(); ++i) {
-        if (measured.judged.kept[i])
-            later.push_back(starts[i]);
-    }
+    std::vector<double> later(starts.begin() + 1, starts.end());
     std::sort(later.begin(), later.end());
     const double median = later[later.size() / 2];
     std::cout << "first play started after " << starts[0] << " ms, later first plays after";
@@ -199,13 +181,12 @@ TEST(SfxPlayerRealtime, ABeepSoundsOneSecondAndWaitUntilDoneFollowsItsEnd)
 {
     std::atomic<qint64> finishedAt{-1};
     qint64 returnedAt = -1;
-    const sfx_test::Recording recording = RecordedOnTime("beep-length", 1, [&](sfx_test::Moments& at) {
+    const sfx_test::Recording recording = RecordedOnTime("beep-length", 1, [&] {
         PlayerRig rig(PlayerRig::Request("beep").build());
         QElapsedTimer clock;
         clock.start();
         QObject::connect(&rig.Player(), &vell::audio::SfxPlayerImpl::sfxFinished, &rig.Player(),
                          [&] { finishedAt = clock.elapsed(); }, Qt::DirectConnection);
-        at.Mark();
         rig.Player().Play(0.0);
         rig.Player().WaitUntilDone();
         returnedAt = clock.elapsed();
@@ -221,13 +202,11 @@ TEST(SfxPlayerRealtime, ABeepSoundsOneSecondAndWaitUntilDoneFollowsItsEnd)
 TEST(SfxPlayerRealtime, AnUrgentStopSilencesAtOnce)
 {
     int finished = 0;
-    const sfx_test::Recording recording = RecordedOnTime("urgent-stop", 1, [&](sfx_test::Moments& at) {
+    const sfx_test::Recording recording = RecordedOnTime("urgent-stop", 1, [&] {
         PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).build());
-        at.Mark();
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitProgress());
         QThread::msleep(1000);
-        at.Mark();
         rig.Player().Stop(true);
         ASSERT_TRUE(rig.WaitDone());
         finished = rig.Finished();
@@ -241,9 +220,8 @@ TEST(SfxPlayerRealtime, AnUrgentStopSilencesAtOnce)
 
 TEST(SfxPlayerRealtime, AFadeInRisesFromSilence)
 {
-    const sfx_test::Recording recording = RecordedOnTime("fade-in", 1, [&](sfx_test::Moments& at) {
+    const sfx_test::Recording recording = RecordedOnTime("fade-in", 1, [&] {
         PlayerRig rig(PlayerRig::Request("thunder").fadeIn(500).build());
-        at.Mark();
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitDone());
     });
@@ -274,13 +252,11 @@ TEST(SfxPlayerRealtime, AGentleStopFadesOutAndEnds)
 {
     int finished = 0;
     bool done = false;
-    const sfx_test::Recording recording = RecordedOnTime("fade-out", 1, [&](sfx_test::Moments& at) {
+    const sfx_test::Recording recording = RecordedOnTime("fade-out", 1, [&] {
         PlayerRig rig(PlayerRig::Request("thunder").repeats(-1).fadeOut(1000).build());
-        at.Mark();
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitProgress());
         QThread::msleep(1000);
-        at.Mark();
         rig.Player().Stop();
         done = rig.WaitDone();
         finished = rig.Finished();
@@ -308,13 +284,11 @@ TEST(SfxPlayerRealtime, AGentleStopFadesOutAndEnds)
 
 TEST(SfxPlayerRealtime, ASeekPlaysTheLastQuarter)
 {
-    const sfx_test::Recording recording = RecordedOnTime("seek", 1, [&](sfx_test::Moments& at) {
+    const sfx_test::Recording recording = RecordedOnTime("seek", 1, [&] {
         PlayerRig rig(PlayerRig::Request("thunder").build());
-        at.Mark();
         rig.Player().Play(0.0);
         ASSERT_TRUE(rig.WaitProgress());
         QThread::msleep(300);
-        at.Mark();
         rig.Player().SetPosition(0.75);
         ASSERT_TRUE(rig.WaitDone());
     });

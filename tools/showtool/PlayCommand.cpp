@@ -264,9 +264,6 @@ int RunPlay(Arguments& args)
         recorder->DumpDueTimes(text, start);
         vell::WriteFileAtomically(*log, text.str());
         std::cout << "logged " << recorder->GetMessages().size() << " messages to " << *log << std::endl;
-        // The log's times count from the play's start; on the machine's steady clock, they
-        // can be set beside what else happened on it meanwhile.
-        std::cout << "the play started at " << start << " ns on the steady clock" << std::endl;
         return 0;
     }
     sys::VirtualClock clock;

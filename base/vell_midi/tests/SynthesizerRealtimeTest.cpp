@@ -38,10 +38,6 @@ constexpr uint32_t kRate = pcm_test::PulseNullSink::kRate;
 // of the notes: the synthesizer's 64-frame block alone spreads them over 1.45 ms.
 constexpr double kSpreadLimit = 1.5 * kMs;
 constexpr double kGridResidual = 2.0;
-// A note is sent at its due time and rendered into the first period rendered after it: a
-// stall of the machine this near its due time may move it (its send, or the rooms of the
-// device's time line that place that period).
-constexpr int64_t kMoved = 20 * kMs;
 
 void SleepUntil(int64_t t)
 {
@@ -56,27 +52,29 @@ struct Step {
     int64_t by = 0;
 };
 
-// Sends a claves note at each due time, at that time, from a thread of the MIDI output's
-// priority, as the MIDI output does; returns when each note-on reached the synthesizer.
-std::vector<int64_t> SendNotes(vell_midi::Sink& sink, const std::vector<int64_t>& due, const Step& step)
+// Sends a claves note at each due time, at that time, from a thread of the
+// MIDI output's priority, as the MIDI output does; returns how late the latest
+// note reached the synthesizer.
+int64_t SendNotes(vell_midi::Sink& sink, const std::vector<int64_t>& due, const Step& step)
 {
-    std::promise<std::vector<int64_t>> sent;
+    std::promise<int64_t> latest;
     sys::WorkerThread sender("note_sender", sys::WorkerThread::Priority::High, [&](const sys::StopToken&) {
-        std::vector<int64_t> times;
+        int64_t worst = 0;
         for (size_t i = 0; i < due.size(); ++i) {
             const int64_t t = due[i];
             SleepUntil(t);
             const uint8_t on[3] = {0x99, 75, 127};
             sink.Send(on, 3, i >= step.from && step.by > 0 ? t + step.by : t);
-            times.push_back(sys::SteadyTimeSource::Instance().Now());
+            worst = std::max(worst, sys::SteadyTimeSource::Instance().Now() - t);
             SleepUntil(t + 40 * kMs);
             const uint8_t off[3] = {0x89, 75, 0};
             sink.Send(off, 3, t + 40 * kMs);
         }
-        sent.set_value(times);
+        latest.set_value(worst);
     });
-    return sent.get_future().get();
+    return latest.get_future().get();
 }
+
 
 // A second for the device's time line to settle, then from: notes 100 ms apart plus 0
 // to 9.9 ms, off the device's 10 ms periods and the synthesizer's 64-frame blocks.
@@ -90,14 +88,15 @@ std::vector<int64_t> NotesFrom(int64_t from, int first, int count)
 
 struct Heard {
     std::vector<int64_t> due;
-    // The notes that count (no stall of the machine overlapped them).
-    std::vector<int64_t> kept;
-    // How much later than the others each kept note was heard, against one constant latency (ns).
+    // How much later than the others each note was heard, against one constant latency (ns).
     std::vector<double> late;
     // Why the onsets are not the notes one to one (NoteTiming's PairNotes), or empty.
     std::string unpaired;
-    // The rule's judgement of the run that counted, and why every run was set aside, or empty.
-    pcm_test::Measured measured;
+    // Why every run was set aside, or empty.
+    std::string disturbed;
+    // What the synthesizer, its device and its stream showed of themselves in the run
+    // that counted: faults of theirs.
+    pcm_test::OwnEvidence own;
 };
 
 // Each note's onset, less the common latency, as frames off the 64-frame grid of the first note's.
@@ -113,54 +112,43 @@ std::vector<double> GridResiduals(const std::vector<int64_t>& due, const std::ve
 }
 
 // Plays notes at the due times that make returns (from the time the synthesizer is
-// open) on the built-in synthesizer through the null sink. Its faults (a late send, a dry
-// spell of its device or of its stream in the server) go to the rule with their times, and
-// each note with the stretch in which a stall of the machine may have moved it (kMoved).
+// open) on the built-in synthesizer through the null sink.
 Heard PlayNotes(const std::string& name, const std::function<std::vector<int64_t>(int64_t)>& make,
                 const Step& step = {})
 {
     pcm_test::PulseNullSink server;
     endpoints::SetDefaultRenderEndpointId("pulse");
     Heard result;
-    std::vector<size_t> onsets;
-    result.measured = pcm_test::RunMeasured(5, [&](int run) {
+    result.disturbed = pcm_test::RunUndisturbed(5, [&](int run) {
         pcm_test::SinkCapture capture(server, std::string(VELL_TEST_ARTIFACTS_DIR) + "/synthesizer/" + name + "-" +
                                                   std::to_string(run) + ".raw");
         const pcm_test::MachineWatch watch;
-        pcm_test::Run seen;
         const auto synthesizer =
             std::dynamic_pointer_cast<vell_midi::SynthesizerSink>(vell_midi::Destinations::Open(0));
         EXPECT_NE(synthesizer, nullptr);
         if (!synthesizer)
-            return seen;
+            return pcm_test::Disturbances{};
         // The card opens on a thread of its own: the notes go to it, not to the silent device.
         EXPECT_TRUE(vell_midi::WaitUntilSynthesizersSound(std::chrono::seconds(10)));
-        pcm_test::CountWatch deviceDry([&synthesizer] { return synthesizer->GetUnderruns().count; });
-        pcm_test::CountWatch serverDry(server.UnderrunCount());
+        const uint64_t serverUnderruns = server.Underruns();
         result.due = make(sys::SteadyTimeSource::Instance().Now());
-        const std::vector<int64_t> sent = SendNotes(*synthesizer, result.due, step);
+        result.own = {};
+        result.own.latestSend = SendNotes(*synthesizer, result.due, step);
         SleepUntil(result.due.back() + 300 * kMs);
-        seen.faults =
-            pcm_test::DrySpells("the sound device ran dry", deviceDry.Stop(), {}, pcm_test::kDeviceSeesDrySpellsLate);
-        for (const pcm_test::Fault& fault : pcm_test::DrySpells("the sound server's stream ran dry", serverDry.Stop()))
-            seen.faults.push_back(fault);
-        for (size_t i = 0; i < sent.size(); ++i) {
-            seen.faults.push_back(pcm_test::LateSend(result.due[i], sent[i]));
-            seen.events.push_back({result.due[i] - kMoved, result.due[i] + kMoved});
-        }
+        result.own.underruns = synthesizer->GetUnderruns().count;
+        result.own.serverUnderruns = server.Underruns() - serverUnderruns;
         synthesizer->Close();
         const std::vector<int16_t> samples = capture.Stop();
-        seen.machine = watch.Seen(capture.LostSound());
+        const pcm_test::Disturbances seen = watch.Seen(capture.LostSound());
         int peak = 0;
         for (const int16_t sample : samples)
             peak = std::max(peak, std::abs(static_cast<int>(sample)));
-        onsets = pcm_test::FindOnsets(samples, peak / 4, 2000);
+        const pcm_test::HeardNotes heard =
+            pcm_test::PairNotes(pcm_test::FindOnsets(samples, peak / 4, 2000), result.due, kRate);
+        result.late = heard.late;
+        result.unpaired = heard.fault;
         return seen;
-    });
-    const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, result.due, kRate, result.measured.judged.kept);
-    result.kept = pcm_test::Kept(result.due, result.measured.judged);
-    result.late = heard.late;
-    result.unpaired = heard.fault;
+    }, result.own);
     return result;
 }
 
@@ -172,15 +160,13 @@ std::string OneLatencyFault(const Heard& heard, size_t notes)
 {
     if (!heard.unpaired.empty())
         return heard.unpaired;
-    if (heard.due.size() != notes || heard.late.size() != heard.kept.size() || heard.kept.empty())
-        return std::to_string(heard.late.size()) + " of " + std::to_string(heard.kept.size()) + " notes kept paired, " +
-               std::to_string(heard.due.size()) + " of " + std::to_string(notes) + " sent";
-    notes = heard.kept.size();
+    if (heard.late.size() != notes)
+        return std::to_string(heard.late.size()) + " of " + std::to_string(notes) + " notes paired";
     const auto [least, most] = std::minmax_element(heard.late.begin(), heard.late.end());
     std::string late;
     std::string residuals;
     double worst = 0;
-    const std::vector<double> offGrid = GridResiduals(heard.kept, heard.late);
+    const std::vector<double> offGrid = GridResiduals(heard.due, heard.late);
     for (size_t i = 0; i < notes; ++i) {
         late += " " + std::to_string((heard.late[i] - *least) * kRate / 1e9);
         residuals += " " + std::to_string(offGrid[i]);
@@ -203,8 +189,8 @@ std::string OneLatencyFault(const Heard& heard, size_t notes)
 TEST(SynthesizerRealtime, NotesSoundOneConstantLatencyAfterTheirDueTimesBetweenClockTicks)
 {
     const Heard heard = PlayNotes("notes", [](int64_t now) { return NotesFrom(now + 1000 * kMs, 0, kNotes); });
-    EXPECT_EQ(heard.measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(heard.measured.unmeasured);
+    VELL_EXPECT_MEASURED(heard.disturbed);
+    EXPECT_EQ(pcm_test::Faults(heard.own), "");
     EXPECT_EQ(OneLatencyFault(heard, kNotes), "");
 }
 
@@ -219,21 +205,20 @@ TEST(SynthesizerRealtime, NotesAfterARestSoundAtTheLatencyOfThoseBeforeIt)
         due.insert(due.end(), after.begin(), after.end());
         return due;
     });
-    EXPECT_EQ(heard.measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(heard.measured.unmeasured);
+    VELL_EXPECT_MEASURED(heard.disturbed);
+    EXPECT_EQ(pcm_test::Faults(heard.own), "");
     EXPECT_EQ(OneLatencyFault(heard, 2 * kEach), "");
 }
 
 // The rig itself: every note from the 11th on heard 6 ms later (each sent due that much
-// later) is the fault these tests exist to catch, heard in every run alike. Only a stall
-// of the machine that overlaps a note leaves it out, never how the notes were heard or
-// what the synthesizer showed of itself, so the fault is found: checked before any skip,
-// it fails a run whose notes the machine's stalls left too few of, rather than skipping it.
+// later) is the fault these tests exist to catch, heard in every run alike. Only what
+// the machine showed sets a run aside (RealtimeRig), never how the notes were heard or
+// what the synthesizer showed of itself, so the run counts and the fault is found.
 TEST(SynthesizerRealtime, NotesHeardLaterFromSomeNoteOnAreAFaultNotADisturbance)
 {
     constexpr int kEach = 20;
     const Heard heard =
         PlayNotes("step", [](int64_t now) { return NotesFrom(now + 1000 * kMs, 0, kEach); }, Step{10, 6 * kMs});
+    VELL_EXPECT_MEASURED(heard.disturbed);
     EXPECT_NE(OneLatencyFault(heard, kEach), "");
-    VELL_EXPECT_MEASURED(heard.measured.unmeasured);
 }

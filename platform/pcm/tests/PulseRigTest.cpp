@@ -23,12 +23,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <csignal>
-#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -64,21 +64,9 @@ public:
     {
         if (next_ < stallsAt_.size() && rendered_ >= stallsAt_[next_]) {
             ++next_;
-            const int64_t from = pcm_test::SteadyNow();
             const auto until = std::chrono::steady_clock::now() + stall_;
             std::this_thread::sleep_until(until);
-            const int64_t late = (std::chrono::steady_clock::now() - until).count();
-            std::lock_guard<std::mutex> lock(mutex_);
-            stalls_.push_back({from, pcm_test::SteadyNow()});
-            // The machine held the thread up only after the stall's end.
-            if (late > pcm_test::WakeUpProbe::kStall)
-                machine_.push_back({pcm_test::SteadyNow() - late, pcm_test::SteadyNow(), late});
-        }
-        {
-            const uint64_t next = (rendered_ + kBurstSpacing - 1) / kBurstSpacing * kBurstSpacing;
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (next < rendered_ + frames)
-                bursts_.push_back(pcm_test::SteadyNow());
+            lateWakeUp_ = std::max(lateWakeUp_.load(), (std::chrono::steady_clock::now() - until).count());
         }
         for (uint32_t i = 0; i < frames; ++i) {
             // A whole number of the tone's periods lies between two bursts: the tone's phase
@@ -94,24 +82,8 @@ public:
     }
 
     uint64_t Rendered() const { return rendered_; }
-    // When each stall on purpose began and ended.
-    std::vector<pcm_test::Stretch> Stalls() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return stalls_;
-    }
-    // The stalls of the machine that held the render thread up after a stall on purpose.
-    std::vector<pcm_test::Stall> MachineStalls() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return machine_;
-    }
-    // When each burst was rendered, in order.
-    std::vector<int64_t> Bursts() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return bursts_;
-    }
+    // The most the render thread woke after the end of a stall (nanoseconds).
+    int64_t LateWakeUp() const { return lateWakeUp_; }
 
 private:
     std::vector<uint64_t> stallsAt_;
@@ -119,10 +91,7 @@ private:
     const Sound sound_;
     size_t next_ = 0;
     std::atomic<uint64_t> rendered_{0};
-    mutable std::mutex mutex_;
-    std::vector<pcm_test::Stretch> stalls_;
-    std::vector<pcm_test::Stall> machine_;
-    std::vector<int64_t> bursts_;
+    std::atomic<int64_t> lateWakeUp_{0};
 };
 
 constexpr int64_t kMs = 1000000;
@@ -188,14 +157,19 @@ public:
         rendered_ += frames;
         if (stallAt_ > 0 && !stalled_ && rendered_ >= stallAt_) {
             stalled_ = true;
-            stalledFrom_ = pcm_test::SteadyNow();
             const auto until = std::chrono::steady_clock::now() + stall_;
             std::this_thread::sleep_until(until);
             lateWakeUp_ = (std::chrono::steady_clock::now() - until).count();
-            stalledTo_ = pcm_test::SteadyNow();
+            stallEnded_ = sys::SteadyTimeSource::Instance().Now();
         }
     }
 
+    // When the stall on purpose ended, if it has.
+    std::optional<int64_t> StallEnded() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return stallEnded_;
+    }
     // The times of the bursts placed, in order.
     std::vector<int64_t> Placed() const
     {
@@ -208,19 +182,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return lines_;
     }
-    // The stall on purpose, when it began and ended; none before it.
-    std::vector<pcm_test::Stretch> Stalls() const
+    // How late the render thread woke from its stall (nanoseconds).
+    int64_t LateWakeUp() const
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        return stalled_ ? std::vector<pcm_test::Stretch>{{stalledFrom_, stalledTo_}} : std::vector<pcm_test::Stretch>{};
-    }
-    // The stall of the machine that held the render thread up after its stall, if one did.
-    std::vector<pcm_test::Stall> MachineStalls() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (lateWakeUp_ <= pcm_test::WakeUpProbe::kStall)
-            return {};
-        return {{stalledTo_ - lateWakeUp_, stalledTo_, lateWakeUp_}};
+        return lateWakeUp_;
     }
     uint64_t Rendered() const
     {
@@ -250,9 +216,8 @@ private:
     int lines_ = 0;
     uint64_t rendered_ = 0;
     bool stalled_ = false;
-    int64_t stalledFrom_ = 0;
-    int64_t stalledTo_ = 0;
     int64_t lateWakeUp_ = 0;
+    std::optional<int64_t> stallEnded_;
 };
 
 // The longest run of silent frames between the first sound of a recording and its last
@@ -280,15 +245,12 @@ int64_t LongestGap(const std::vector<int16_t>& samples)
 // recording does not hold them one to one, or how far the farthest lay.
 // refill: whether a burst was placed in the periods that refilled the device after a
 // restart, heard within kRefillHeardWithin rather than kHeardWithin.
-std::string OffTheirLatency(const std::vector<size_t>& onsets, const std::vector<int64_t>& all,
-                            const std::vector<bool>& kept, const std::function<bool(int64_t)>& refill = {})
+std::string OffTheirLatency(const std::vector<size_t>& onsets, const std::vector<int64_t>& placed,
+                            const std::function<bool(int64_t)>& refill = {})
 {
-    const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, all, kRate, kept);
+    const pcm_test::HeardNotes heard = pcm_test::PairNotes(onsets, placed, kRate);
     if (!heard.fault.empty())
         return heard.fault;
-    const std::vector<int64_t> placed = kept.empty() ? all : pcm_test::Kept(all, pcm_test::Judgement{"", "", "", kept});
-    if (heard.late.empty())
-        return "no burst was measured";
     std::vector<double> sorted = heard.late;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
@@ -302,134 +264,63 @@ std::string OffTheirLatency(const std::vector<size_t>& onsets, const std::vector
     return off.empty() ? "" : "heard off the latency of the others (later is positive):" + off;
 }
 
-// What the code under test showed of itself over a run, kept with its times as it happens:
-// its device's dry spells, its stream's in the sound server, and the "ran out of sound"
-// lines of its log.
-class OwnWatch {
-public:
-    OwnWatch(pcm::Device& device, const pcm_test::PulseNullSink& sink, const std::string& log = "")
-        : device_([&device] { return device.GetUnderruns().count; }), server_(sink.UnderrunCount())
-    {
-        if (!log.empty())
-            lines_.emplace(pcm_test::PhraseCount(log, {"ran out of sound"}));
-    }
-
-    // Stops watching (before the device goes): the dry spells and lines seen, but those in
-    // stretches in which the test lets the stream run dry on purpose.
-    std::vector<pcm_test::Fault> Faults(const std::vector<pcm_test::Stretch>& onPurpose = {})
-    {
-        std::vector<pcm_test::Fault> faults = pcm_test::DrySpells("the sound device ran dry", device_.Stop(), onPurpose,
-                                                                             pcm_test::kDeviceSeesDrySpellsLate);
-        for (const pcm_test::Fault& fault :
-             pcm_test::DrySpells("the sound server's stream ran dry", server_.Stop(), onPurpose))
-            faults.push_back(fault);
-        if (lines_) {
-            for (const pcm_test::Fault& fault :
-                 pcm_test::DrySpells("the program said that it ran out of sound", lines_->Stop(), onPurpose,
-                                     pcm_test::kDeviceSeesDrySpellsLate))
-                faults.push_back(fault);
-        }
-        return faults;
-    }
-
-private:
-    pcm_test::CountWatch device_;
-    pcm_test::CountWatch server_;
-    std::optional<pcm_test::CountWatch> lines_;
-};
-
-// The stretches in which a stream runs dry because the test stalled its render thread: from
-// the stall's start until the device and the server have seen the dry spell after its end.
-std::vector<pcm_test::Stretch> AfterEach(const std::vector<pcm_test::Stretch>& stalls)
-{
-    std::vector<pcm_test::Stretch> stretches;
-    for (const pcm_test::Stretch& stall : stalls)
-        stretches.push_back({stall.from, stall.to + 200 * kMs});
-    return stretches;
-}
-
-// Where a stall of the machine may move a burst placed at time on the device's time line:
-// while the line places its period, from the rooms it rests on to the render, about the
-// rest of the buffer (30 ms) before it; later, only a dry spell moves it, a fault of ours.
-pcm_test::Stretch Placing(int64_t time)
-{
-    return {time - 60 * kMs, time - 10 * kMs};
-}
-
-void Append(std::vector<pcm_test::Stall>& to, const std::vector<pcm_test::Stall>& more)
-{
-    to.insert(to.end(), more.begin(), more.end());
-}
-
 }  // namespace
 
 // The device's frames reach the sink one after another, at the pace of the device's clock.
 // A dry spell of the stream, on the device or in the server, and a pace other than the
-// clock's are faults of ours; the distance from each burst to the next is measured where
-// no stall of the machine overlapped them.
+// clock's are faults of ours: only what the machine showed sets a run aside.
 TEST(PulseRig, TheDevicesFramesReachTheSinkWithoutGapsOrRepeats)
 {
     pcm_test::PulseNullSink sink;
     std::vector<size_t> onsets;
-    const pcm_test::Measured measured = pcm_test::RunMeasured(4, [&](int run) {
+    uint64_t rendered = 0;
+    double seconds = 0;
+    pcm_test::OwnEvidence own;
+    const std::string disturbed = pcm_test::RunUndisturbed(4, [&](int run) {
         pcm_test::SinkCapture capture(sink, Artifact("frames-" + std::to_string(run) + ".raw"));
         const pcm_test::MachineWatch watch;
-        pcm_test::Run result;
         std::unique_ptr<pcm::Device> device;
         EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
         if (!device)
-            return result;
+            return pcm_test::Disturbances{};
         BurstSource source;
         std::unique_ptr<pcm::PullStream> stream;
         EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
-        OwnWatch own(*device, sink);
+        const uint64_t serverUnderruns = sink.Underruns();
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(stream->Start(), 0);
-        std::this_thread::sleep_until(started + std::chrono::seconds(1));
-        const uint64_t atOneSecond = source.Rendered();
-        const int64_t from = pcm_test::SteadyNow();
+        const uint64_t atOneSecond = [&] {
+            std::this_thread::sleep_until(started + std::chrono::seconds(1));
+            return source.Rendered();
+        }();
         std::this_thread::sleep_until(started + std::chrono::seconds(4));
-        const uint64_t rendered = source.Rendered() - atOneSecond;
-        const int64_t to = pcm_test::SteadyNow();
+        rendered = source.Rendered() - atOneSecond;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() - 1.0;
+        own = {};
+        own.serverUnderruns = sink.Underruns() - serverUnderruns;
         EXPECT_EQ(stream->Stop(), 0);
         stream.reset();
-        result.faults = own.Faults();
-        // The device's clock sets the pace: a second of frames a second, give or take
-        // where each end fell in the 40 ms buffer. A server that falls behind takes less.
-        const double seconds = static_cast<double>(to - from) / 1e9;
-        if (std::fabs(static_cast<double>(rendered) / kRate - seconds) > 0.05)
-            result.faults.push_back(pcm_test::OffPace("the device took " +
-                                                          std::to_string(static_cast<double>(rendered) / kRate) +
-                                                          " s of sound in " + std::to_string(seconds) + " s",
-                                                      from, to));
+        own.underruns = device->GetUnderruns().count;
         device.reset();
         onsets = pcm_test::FindOnsets(capture.Stop(), 3000, kBurstSpacing / 2);
-        // From the render of a burst to the hearing of the next one, a stall that empties the
-        // stream may move the next one.
-        const std::vector<int64_t> bursts = source.Bursts();
-        for (size_t i = 1; i < bursts.size(); ++i)
-            result.events.push_back({bursts[i - 1] - 10 * kMs, bursts[i] + 100 * kMs, pcm_test::kStallThatEmptiesAStream});
-        result.machine = watch.Seen(capture.LostSound());
-        return result;
-    });
-    EXPECT_EQ(measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(measured.unmeasured);
+        return watch.Seen(capture.LostSound());
+    }, own);
+    VELL_EXPECT_MEASURED(disturbed);
+    EXPECT_EQ(pcm_test::Faults(own), "");
+    // The device's clock sets the pace: a second of frames a second, give or take
+    // where each end fell in the 40 ms buffer. A server that falls behind takes less.
+    EXPECT_NEAR(static_cast<double>(rendered) / kRate, seconds, 0.05) << "seconds of sound taken in " << seconds << " s";
     ASSERT_GE(onsets.size(), 12u);
-    size_t measuredSpacings = 0;
-    for (size_t i = 1; i < onsets.size() && i - 1 < measured.judged.kept.size(); ++i) {
-        if (!measured.judged.kept[i - 1])
-            continue;
-        ++measuredSpacings;
+    for (size_t i = 1; i < onsets.size(); ++i)
         EXPECT_EQ(onsets[i] - onsets[i - 1], kBurstSpacing) << "burst " << i;
-    }
-    EXPECT_GE(measuredSpacings, 8u);
 }
 
 // A stream that rests (a synthesizer with nothing to play) runs dry on a busy machine
-// unheard: its underruns are counted, but not logged. The stalls of the render thread are
-// the test's own: a dry spell outside them is a fault of ours, and each stall is an event
-// a stall of the machine may have lengthened. The device's own count and log are what is
-// measured.
+// unheard: its underruns are counted, but not logged. The stalls are a fault of the
+// render thread, that is of the code under test: a run counts, its dry spells are named
+// as faults, unless the machine showed itself disturbed (the render thread woke late
+// from a stall, a probe thread woke late, the processors were busy, the recorder lost
+// sound). The device's own count and log are what is measured.
 TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
 {
     // Two stalls 0.2 s apart, then one 2.5 s later.
@@ -439,11 +330,10 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
         pcm_test::PulseNullSink sink;
         pcm::Underruns underruns;
         uint64_t lines = 0;
-        uint64_t serverUnderruns = 0;
-        const pcm_test::Measured measured = pcm_test::RunMeasured(4, [&](int run) {
+        pcm_test::OwnEvidence own;
+        const std::string disturbed = pcm_test::RunUndisturbed(4, [&](int run) {
             pcm_test::SinkCapture capture(sink, Artifact("stalls-" + std::to_string(run) + ".raw"));
             const pcm_test::MachineWatch watch;
-            pcm_test::Run result;
             const std::string log = Artifact("stalls.log");
             std::filesystem::create_directories(std::filesystem::path(log).parent_path());
             std::filesystem::remove(log);
@@ -451,15 +341,14 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
             std::unique_ptr<pcm::Device> device;
             EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
             if (!device)
-                return result;
+                return pcm_test::Disturbances{};
             BurstSource source(stalls, std::chrono::milliseconds(300),
                                resting ? BurstSource::Sound::Resting : BurstSource::Sound::Bursts);
             std::unique_ptr<pcm::PullStream> stream;
             EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
             if (!stream)
-                return result;
+                return pcm_test::Disturbances{};
             const uint64_t serverBefore = sink.Underruns();
-            OwnWatch own(*device, sink, log);
             EXPECT_EQ(stream->Start(), 0);
             // Until a second after the last stall, however slow a busy server plays.
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -467,9 +356,10 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             EXPECT_EQ(stream->Stop(), 0);
             kit::SetThreadExceptionLogPath("");
-            result.faults = own.Faults(AfterEach(source.Stalls()));
             underruns = device->GetUnderruns();
-            serverUnderruns = sink.Underruns() - serverBefore;
+            own = {};
+            own.underruns = underruns.count;
+            own.serverUnderruns = sink.Underruns() - serverBefore;
             std::ifstream in(log);
             lines = 0;
             for (std::string line; std::getline(in, line);) {
@@ -479,22 +369,23 @@ TEST(PulseRig, StallsOfTheRenderThreadAreCountedAndLoggedOncePerBurst)
                 ++lines;
             }
             capture.Stop();
-            for (const pcm_test::Stretch& stall : source.Stalls())
-                result.events.push_back({stall.from, stall.to + 100 * kMs, pcm_test::kStallThatEmptiesAStream});
-            result.machine = watch.Seen(capture.LostSound());
-            Append(result.machine.stalls, source.MachineStalls());
-            return result;
+            pcm_test::Disturbances seen = watch.Seen(capture.LostSound());
+            seen.lateWakeUp = std::max(seen.lateWakeUp, source.LateWakeUp());
+            return seen;
         });
-        EXPECT_EQ(measured.judged.faults, "");
-        VELL_EXPECT_MEASURED(measured.unmeasured);
+        VELL_EXPECT_MEASURED(disturbed);
 
-        // Lower bounds: a stall of the machine may add underruns of its own.
+        // Lower bounds: a loaded machine may add underruns of its own.
         EXPECT_GE(underruns.bursts, 2u);
         EXPECT_GT(underruns.count, underruns.bursts) << "the two stalls 0.2 s apart are one burst";
         EXPECT_GE(underruns.frames, 2u * 200 * kRate / 1000);
         EXPECT_EQ(lines, resting ? 0u : underruns.bursts);
-        // The server says so too.
-        EXPECT_GE(serverUnderruns, 2u);
+        // The server says so too. Both are faults of the code under test, which the
+        // real-time tests fail on.
+        EXPECT_GE(own.serverUnderruns, 2u);
+        const std::string faults = pcm_test::Faults(own);
+        EXPECT_NE(faults.find("the sound device ran dry"), std::string::npos) << faults;
+        EXPECT_NE(faults.find("the sound server's stream ran dry"), std::string::npos) << faults;
     }
 }
 
@@ -532,7 +423,7 @@ TEST(PulseRig, ARecorderThatLostSoundSetsTheRunAside)
     for (const Case& c : {Case{"undisturbed", false, ""}, Case{"stopped", true, "the recorder lost sound"}}) {
         SCOPED_TRACE(c.name);
         pcm_test::PulseNullSink sink;
-        const std::string disturbed = pcm_test::RunMeasured(1, [&](int) {
+        const std::string disturbed = pcm_test::RunUndisturbed(1, [&](int) {
             pcm_test::SinkCapture capture(sink, Artifact(std::string("lost-") + c.name + ".raw"));
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             if (c.stopped)
@@ -540,8 +431,8 @@ TEST(PulseRig, ARecorderThatLostSoundSetsTheRunAside)
             std::this_thread::sleep_for(std::chrono::seconds(1));
             // Still stopped, the recorder cannot take its last second before it is ended.
             capture.Stop();
-            return pcm_test::Run{{capture.LostSound()}};
-        }).unmeasured;
+            return pcm_test::Disturbances{capture.LostSound()};
+        });
         if (*c.reason == '\0')
             EXPECT_EQ(disturbed, "");
         else
@@ -587,19 +478,22 @@ TEST(PulseRig, ARecorderThatCannotReachTheServerSaysWhetherItStillRuns)
 // filled it: until then the device makes no room, and the time its delay gave for its last
 // frame passes with nothing lost. That is no underrun, and no "ran out of sound" is logged.
 // Several new streams, one after another, on a server with no recorder (its sink then idles
-// on long blocks and is slowest to start a stream). Each stream is an event, and a dry spell,
-// on the device or in the server, or a line, is a fault of ours.
+// on long blocks and is slowest to start a stream). A dry spell the server reports is a
+// fault of ours too: only the machine sets a run aside.
 TEST(PulseRig, AStreamThatTheServerStartsLateHasNoUnderrun)
 {
     constexpr int kStreams = 4;
     pcm_test::PulseNullSink sink;
     const std::string log = Artifact("late-start.log");
     std::filesystem::create_directories(std::filesystem::path(log).parent_path());
-    const pcm_test::Measured measured = pcm_test::RunMeasured(3, [&](int) {
+    std::vector<uint64_t> underruns;
+    uint64_t serverUnderruns = 0;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int) {
         const pcm_test::MachineWatch watch;
-        pcm_test::Run result;
+        underruns.clear();
         std::filesystem::remove(log);
         kit::SetThreadExceptionLogPath(log);
+        const uint64_t serverBefore = sink.Underruns();
         for (int i = 0; i < kStreams; ++i) {
             std::unique_ptr<pcm::Device> device;
             EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
@@ -610,8 +504,6 @@ TEST(PulseRig, AStreamThatTheServerStartsLateHasNoUnderrun)
             EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
             if (!stream)
                 break;
-            OwnWatch own(*device, sink, log);
-            const int64_t from = pcm_test::SteadyNow();
             EXPECT_EQ(stream->Start(), 0);
             // A fifth of a second of sound, however slowly the server starts the stream.
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -619,28 +511,27 @@ TEST(PulseRig, AStreamThatTheServerStartsLateHasNoUnderrun)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             EXPECT_EQ(stream->Stop(), 0);
             stream.reset();
-            for (pcm_test::Fault& fault : own.Faults()) {
-                fault.what = "stream " + std::to_string(i + 1) + ": " + fault.what;
-                result.faults.push_back(fault);
-            }
-            // What is measured is the stream's start.
-            result.events.push_back({from, from + 300 * kMs, pcm_test::kStallThatEmptiesAStream});
+            underruns.push_back(device->GetUnderruns().count);
         }
         kit::SetThreadExceptionLogPath("");
-        result.machine = watch.Seen();
-        return result;
+        serverUnderruns = sink.Underruns() - serverBefore;
+        return watch.Seen();
     });
-    EXPECT_EQ(measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(measured.unmeasured);
+    VELL_EXPECT_MEASURED(disturbed);
+    EXPECT_EQ(underruns, std::vector<uint64_t>(kStreams, 0)) << "the device's underruns, stream by stream";
+    EXPECT_EQ(serverUnderruns, 0u) << "the server's dry spells of the streams";
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "");
 }
 
 // Every period a stream's renderer is asked for carries the time it is heard at, from the
 // stream's first one and from the first one after the device restarted (here after the
 // render thread stalled and the stream ran dry), the refill included: a burst 3 ms into
-// each, and every 97 ms after it, is heard at one latency, the one in the refill a little
-// later (kRefillHeardWithin). The periods that fill the device before it first plays are silence: a sound server plays them as soon as its sink
-// next takes sound, and a play's first stroke placed in them was heard up to 9 ms early.
-// A burst a stall of the machine overlapped is left out.
+// each, and every 97 ms after it, is heard at one latency, one in the refill a little
+// later. The periods that fill the device before it first plays are silence: a sound
+// server plays them as soon as its sink next takes sound, and a play's first stroke
+// placed in them was heard up to 9 ms early.
 TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestart)
 {
     pcm_test::PulseNullSink sink;
@@ -648,21 +539,19 @@ TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestar
     std::vector<size_t> onsets;
     int lines = 0;
     uint64_t underruns = 0;
-    std::vector<pcm_test::Stretch> stalls;
-    const pcm_test::Measured measured = pcm_test::RunMeasured(3, [&](int run) {
+    std::optional<int64_t> stallEnded;
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
         pcm_test::SinkCapture capture(sink, Artifact("first-periods-" + std::to_string(run) + ".raw"));
         const pcm_test::MachineWatch watch;
-        pcm_test::Run result;
         std::unique_ptr<pcm::Device> device;
         EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
         if (!device)
-            return result;
+            return pcm_test::Disturbances{};
         TimedBursts source(true, kRate, std::chrono::milliseconds(150));
         std::unique_ptr<pcm::PullStream> stream;
         EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
         if (!stream)
-            return result;
-        OwnWatch own(*device, sink);
+            return pcm_test::Disturbances{};
         EXPECT_EQ(stream->Start(), 0);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (source.Rendered() < 5 * kRate / 2 && std::chrono::steady_clock::now() < until)
@@ -670,7 +559,6 @@ TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestar
         const int64_t stopped = sys::SteadyTimeSource::Instance().Now();
         EXPECT_EQ(stream->Stop(), 0);
         stream.reset();
-        result.faults = own.Faults(AfterEach(source.Stalls()));
         underruns = device->GetUnderruns().count;
         device.reset();
         onsets = pcm_test::FindOnsets(capture.Stop(), 3000, 200);
@@ -679,76 +567,70 @@ TEST(PulseRig, AStreamsPeriodsAreTimedFromItsFirstOneAndFromTheFirstAfterARestar
         placed.erase(std::remove_if(placed.begin(), placed.end(),
                                     [stopped](int64_t time) { return time > stopped - 100 * kMs; }),
                      placed.end());
-        for (const int64_t time : placed)
-            result.events.push_back(Placing(time));
         lines = source.Lines();
-        stalls = source.Stalls();
-        result.machine = watch.Seen(capture.LostSound());
-        Append(result.machine.stalls, source.MachineStalls());
-        return result;
+        stallEnded = source.StallEnded();
+        pcm_test::Disturbances seen = watch.Seen(capture.LostSound());
+        seen.lateWakeUp = std::max(seen.lateWakeUp, source.LateWakeUp());
+        return seen;
     });
-    EXPECT_EQ(measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(measured.unmeasured);
+    VELL_EXPECT_MEASURED(disturbed);
     EXPECT_GE(underruns, 1u) << "the stall did not make the device run dry";
     EXPECT_GE(lines, 2) << "no burst was placed from the first period after the restart";
     EXPECT_GE(placed.size(), 20u);
-    ASSERT_EQ(stalls.size(), 1u) << "the render thread did not stall";
-    const auto inRefill = [end = stalls.front().to](int64_t time) { return time >= end && time < end + kDeviceBuffer; };
+    ASSERT_TRUE(stallEnded.has_value()) << "the render thread did not stall";
+    const auto inRefill = [end = *stallEnded](int64_t time) { return time >= end && time < end + kDeviceBuffer; };
     EXPECT_EQ(std::count_if(placed.begin(), placed.end(), inRefill), 1) << "no burst was placed in the refill";
-    EXPECT_EQ(OffTheirLatency(onsets, placed, measured.judged.kept, inRefill), "");
+    EXPECT_EQ(OffTheirLatency(onsets, placed, inRefill), "");
 }
 
 // A steady tone through a stall of the render thread: the stream runs dry, and the gap in
 // the recording is the stall's, less the sound the device still held (at least two of its
 // periods). The periods that refill the device after it restarted go on with the tone:
-// left silent, they added their 40 ms to every dry spell, less what the sound server drops
-// of sound that reaches it after its time (a dry spell as long as the refill hides it).
+// left silent, they added their 40 ms to the dry spell. (Through a stall of more than
+// about 100 ms the sound server drops what reaches it after its time for as long as the
+// refill lasts, so that the refill is not heard either way.)
 TEST(PulseRig, AStallOfTheRenderThreadLeavesAGapNoLongerThanItsOwn)
 {
-    constexpr int64_t kStall = 50 * kMs;
+    constexpr auto kStall = std::chrono::milliseconds(50);
     constexpr int64_t kHeld = 20 * kMs;
     pcm_test::PulseNullSink sink;
     int64_t gap = 0;
-    const pcm_test::Measured measured = pcm_test::RunMeasured(4, [&](int run) {
+    uint64_t underruns = 0;
+    const std::string disturbed = pcm_test::RunUndisturbed(4, [&](int run) {
         pcm_test::SinkCapture capture(sink, Artifact("tone-gap-" + std::to_string(run) + ".raw"));
         const pcm_test::MachineWatch watch;
-        pcm_test::Run result;
         std::unique_ptr<pcm::Device> device;
         EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
         if (!device)
-            return result;
-        BurstSource source({kRate}, std::chrono::milliseconds(kStall / kMs), BurstSource::Sound::Steady);
+            return pcm_test::Disturbances{};
+        BurstSource source({kRate}, kStall, BurstSource::Sound::Steady);
         std::unique_ptr<pcm::PullStream> stream;
         EXPECT_EQ(device->CreatePullStream(pcm::Format{kRate, 2, 16}, source, stream), 0);
         if (!stream)
-            return result;
-        OwnWatch own(*device, sink);
+            return pcm_test::Disturbances{};
         EXPECT_EQ(stream->Start(), 0);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (source.Rendered() < 2 * kRate && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(stream->Stop(), 0);
         stream.reset();
-        result.faults = own.Faults(AfterEach(source.Stalls()));
+        underruns = device->GetUnderruns().count;
         device.reset();
         gap = LongestGap(capture.Stop());
-        for (const pcm_test::Stretch& stall : source.Stalls())
-            result.events.push_back({stall.from - 50 * kMs, stall.to + 100 * kMs});
-        result.machine = watch.Seen(capture.LostSound());
-        Append(result.machine.stalls, source.MachineStalls());
-        return result;
+        pcm_test::Disturbances seen = watch.Seen(capture.LostSound());
+        seen.lateWakeUp = std::max(seen.lateWakeUp, source.LateWakeUp());
+        return seen;
     });
-    EXPECT_EQ(measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(measured.unmeasured);
+    VELL_EXPECT_MEASURED(disturbed);
     std::cout << "the gap in the tone: " << static_cast<double>(gap) / kMs << " ms" << std::endl;
+    EXPECT_GE(underruns, 1u) << "the stall did not make the device run dry";
     EXPECT_GT(gap, 0) << "the stall left no gap";
-    EXPECT_LE(gap, kStall - kHeld);
+    EXPECT_LE(gap, std::chrono::nanoseconds(kStall).count() - kHeld);
 }
 
 // A stream on a suspended sink (a desktop server suspends an idle one) is not played: the
 // device does not sound until the sink resumes. Once it sounds, bursts placed from then on
-// are heard at one latency, the first one too; a burst a stall of the machine overlapped
-// is left out, and a dry spell is a fault of ours.
+// are heard at one latency, the first one too.
 TEST(PulseRig, AStreamOnASuspendedSinkSoundsOnlyOnceTheSinkResumes)
 {
     constexpr int kBursts = 10;
@@ -757,10 +639,9 @@ TEST(PulseRig, AStreamOnASuspendedSinkSoundsOnlyOnceTheSinkResumes)
     bool sounded = false;
     std::vector<int64_t> placed;
     std::vector<size_t> onsets;
-    const pcm_test::Measured measured = pcm_test::RunMeasured(3, [&](int run) {
+    const std::string disturbed = pcm_test::RunUndisturbed(3, [&](int run) {
         pcm_test::SinkCapture capture(sink, Artifact("suspended-" + std::to_string(run) + ".raw"));
         const pcm_test::MachineWatch watch;
-        pcm_test::Run result;
         sink.SetSuspended(true);
         std::unique_ptr<pcm::Device> device;
         EXPECT_EQ(pcm::Device::Open("pulse", device), 0);
@@ -771,9 +652,8 @@ TEST(PulseRig, AStreamOnASuspendedSinkSoundsOnlyOnceTheSinkResumes)
         }
         if (!stream) {
             sink.SetSuspended(false);
-            return result;
+            return pcm_test::Disturbances{};
         }
-        std::optional<OwnWatch> own(std::in_place, *device, sink);
         EXPECT_EQ(stream->Start(), 0);
         // A sink that takes its time to resume.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -792,20 +672,14 @@ TEST(PulseRig, AStreamOnASuspendedSinkSoundsOnlyOnceTheSinkResumes)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(stream->Stop(), 0);
         stream.reset();
-        result.faults = own->Faults();
-        own.reset();
         device.reset();
         onsets = pcm_test::FindOnsets(capture.Stop(), 3000, 200);
         placed = source.Placed();
-        for (const int64_t time : placed)
-            result.events.push_back(Placing(time));
-        result.machine = watch.Seen(capture.LostSound());
-        return result;
+        return watch.Seen(capture.LostSound());
     });
+    VELL_EXPECT_MEASURED(disturbed);
     EXPECT_FALSE(soundedSuspended) << "the device sounded while its sink was suspended";
     EXPECT_TRUE(sounded) << "the device did not sound within 5 s of the sink's resuming";
-    EXPECT_EQ(measured.judged.faults, "");
-    VELL_EXPECT_MEASURED(measured.unmeasured);
     EXPECT_EQ(placed.size(), static_cast<size_t>(kBursts));
-    EXPECT_EQ(OffTheirLatency(onsets, placed, measured.judged.kept), "");
+    EXPECT_EQ(OffTheirLatency(onsets, placed), "");
 }

@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kMillisecond = 1e6;
 constexpr double kWindow = 20 * kMillisecond;
-// How far from its place a note left out may have been moved.
-constexpr double kLeftOutWindow = 60 * kMillisecond;
 // How many of the notes, or sounds, a fault names.
 constexpr size_t kNamed = 5;
 
@@ -22,10 +20,9 @@ double Offset(size_t onset, int64_t due, uint32_t rate)
     return static_cast<double>(onset) - static_cast<double>(due) * rate / 1e9;
 }
 
-// The offset (frames) that the most pairs of a note and an onset share, within a
-// millisecond either side, nearest to first of those that share as many; the median of
-// those pairs' offsets.
-double CommonOffset(const std::vector<size_t>& onsets, const std::vector<int64_t>& due, uint32_t rate, double first)
+// The offset (frames) that the most pairs of a note and an onset share,
+// within a millisecond either side; the median of those pairs' offsets.
+double CommonOffset(const std::vector<size_t>& onsets, const std::vector<int64_t>& due, uint32_t rate)
 {
     const double bin = rate / 1000.0;
     std::map<int64_t, size_t> counts;
@@ -33,7 +30,6 @@ double CommonOffset(const std::vector<size_t>& onsets, const std::vector<int64_t
         for (const int64_t t : due)
             ++counts[std::llround(Offset(onset, t, rate) / bin)];
     }
-    const auto distance = [&](int64_t which) { return std::fabs(static_cast<double>(which) * bin - first); };
     int64_t best = 0;
     size_t most = 0;
     for (const auto& [at, count] : counts) {
@@ -41,7 +37,7 @@ double CommonOffset(const std::vector<size_t>& onsets, const std::vector<int64_t
         const auto after = counts.find(at + 1);
         const size_t around =
             count + (before != counts.end() ? before->second : 0) + (after != counts.end() ? after->second : 0);
-        if (around > most || (around == most && distance(at) < distance(best))) {
+        if (around > most) {
             most = around;
             best = at;
         }
@@ -75,22 +71,13 @@ std::string Listed(const std::vector<std::string>& items)
 
 }  // namespace
 
-HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_t>& all, uint32_t rate,
-                     const std::vector<bool>& kept, const std::vector<int64_t>& cutOff)
+HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_t>& due, uint32_t rate)
 {
-    std::vector<int64_t> due;
-    std::vector<int64_t> leftOut;
-    for (size_t i = 0; i < all.size(); ++i)
-        (kept.empty() || (i < kept.size() && kept[i]) ? due : leftOut).push_back(all[i]);
     if (due.empty())
         return {};
     if (onsets.empty())
         return {{}, std::to_string(due.size()) + " of " + std::to_string(due.size()) + " notes not heard"};
-    // Every note sent sounded, those left out too (a stall may have moved them a little):
-    // all of them find the one latency, which fewer might share by chance with a shift.
-    std::vector<int64_t> sounded = all;
-    sounded.insert(sounded.end(), cutOff.begin(), cutOff.end());
-    const double common = CommonOffset(onsets, sounded, rate, Offset(onsets.front(), all.front(), rate));
+    const double common = CommonOffset(onsets, due, rate);
     const double window = kWindow * rate / 1e9;
     std::vector<bool> paired(onsets.size(), false);
     std::vector<double> late;
@@ -109,19 +96,7 @@ HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_
         paired[index] = true;
         late.push_back(off * 1e9 / rate);
     }
-    for (const int64_t t : leftOut) {
-        const double expected = static_cast<double>(t) * rate / 1e9 + common;
-        size_t nearest = onsets.size();
-        for (size_t i = 0; i < onsets.size(); ++i) {
-            const double off = std::fabs(static_cast<double>(onsets[i]) - expected);
-            if (!paired[i] && off <= kLeftOutWindow * rate / 1e9 &&
-                (nearest == onsets.size() || off < std::fabs(static_cast<double>(onsets[nearest]) - expected)))
-                nearest = i;
-        }
-        if (nearest < onsets.size())
-            paired[nearest] = true;
-    }
-    const double last = static_cast<double>(std::max(all.back(), due.back())) * rate / 1e9 + common + window;
+    const double last = static_cast<double>(due.back()) * rate / 1e9 + common + window;
     std::vector<std::string> phantoms;
     for (size_t i = 0; i < onsets.size() && static_cast<double>(onsets[i]) <= last; ++i) {
         if (!paired[i])
@@ -159,8 +134,6 @@ double GridResidualP99(const std::vector<size_t>& onsets)
 
 double SpreadP99(const std::vector<double>& late)
 {
-    if (late.empty())
-        return 0.0;
     std::vector<double> sorted = late;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];

@@ -24,19 +24,7 @@ struct HeardNotes {
 // before the last note's time and not paired is a sound that no note
 // accounts for; onsets after it are left alone (notes the caller left out
 // because the play may have cut them off).
-//
-// kept, when given (one for each note), names the notes that count: a note left out (a
-// stall of the machine may have moved it) takes the nearest sound within 60 ms of its
-// place, if any is left, so that its sound is no fault, and is neither paired nor missed:
-// late then holds the kept notes only, in order.
-//
-// cutOff: the due times of notes after the last one counted (ascending), which may have
-// sounded in the recording: they help find the latency only. At a steady pace the notes
-// pair as well one note late as in their place when the recording holds a sound after the
-// last note counted; with the notes after it, their own place pairs the most. Of latencies
-// as many notes share, the one nearest the first sound's offset from the first note is taken.
-HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_t>& due, uint32_t rate,
-                     const std::vector<bool>& kept = {}, const std::vector<int64_t>& cutOff = {});
+HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_t>& due, uint32_t rate);
 
 // The synthesizer starts every sound at the start of one of its 64-frame blocks: how many
 // frames each onset lies from the blocks' place that most onsets share; the 99th
@@ -44,7 +32,7 @@ HeardNotes PairNotes(const std::vector<size_t>& onsets, const std::vector<int64_
 double GridResidualP99(const std::vector<size_t>& onsets);
 
 // How far the notes were heard from one constant latency: the 99th percentile
-// (nearest rank) of each note's distance from the median, in nanoseconds; 0 for no notes.
+// (nearest rank) of each note's distance from the median, in nanoseconds.
 double SpreadP99(const std::vector<double>& late);
 
 }  // namespace pcm_test

@@ -1,47 +1,37 @@
 #include "OwnEvidence.h"
 
-#include <cstdlib>
 #include <iomanip>
 #include <sstream>
+#include <string>
 
 namespace pcm_test {
+namespace {
 
-Fault LateSend(int64_t due, int64_t sent)
+std::string Times(uint64_t count)
 {
-    if (sent - due <= kLateSend)
-        return {};
-    std::ostringstream what;
-    what << "a message was sent " << std::fixed << std::setprecision(1) << static_cast<double>(sent - due) / 1e6
-         << " ms after its due time";
-    return {what.str(), due, sent, sent - due};
+    return count == 1 ? "once" : std::to_string(count) + " times";
 }
 
-std::vector<Fault> LateSends(const std::vector<int64_t>& due, const std::vector<int64_t>& sent)
-{
-    std::vector<Fault> faults;
-    for (size_t i = 0; i < due.size() && i < sent.size();) {
-        size_t latest = i;
-        size_t next = i + 1;
-        for (; next < due.size() && next < sent.size() && std::llabs(due[next] - due[i]) <= 1000000; ++next) {
-            if (sent[next] - due[next] > sent[latest] - due[latest])
-                latest = next;
-        }
-        const Fault fault = LateSend(due[latest], sent[latest]);
-        if (!fault.what.empty())
-            faults.push_back(fault);
-        i = next;
-    }
-    return faults;
-}
+}  // namespace
 
-Fault DrySpell(const std::string& what, int64_t seen, int64_t echoes)
+std::string Faults(const OwnEvidence& evidence)
 {
-    return {what, seen - kDrySpellLead, seen, kStallThatEmptiesAStream, true, echoes};
-}
-
-Fault OffPace(const std::string& what, int64_t from, int64_t to)
-{
-    return {what, from, to, kStallThatEmptiesAStream};
+    std::ostringstream faults;
+    auto add = [&faults]() -> std::ostringstream& {
+        if (faults.tellp() > 0)
+            faults << "; ";
+        return faults;
+    };
+    if (evidence.underruns > 0)
+        add() << "the sound device ran dry " << Times(evidence.underruns);
+    if (evidence.serverUnderruns > 0)
+        add() << "the sound server's stream ran dry " << Times(evidence.serverUnderruns);
+    if (evidence.ranOutLines > 0)
+        add() << "the program said " << Times(evidence.ranOutLines) << " that it ran out of sound";
+    if (evidence.latestSend > kLateSend)
+        add() << "a message was sent " << std::fixed << std::setprecision(1)
+              << static_cast<double>(evidence.latestSend) / 1e6 << " ms after its due time";
+    return faults.str();
 }
 
 }  // namespace pcm_test

@@ -1,7 +1,5 @@
 #include "PulseNullSink.h"
 
-#include "MachineWatch.h"
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -97,11 +95,6 @@ PulseNullSink::PulseNullSink(const std::string& sinkArguments) : folder_(MakeFol
     if (const char* previous = std::getenv("PULSE_SERVER"))
         previousServer_ = previous;
     ::setenv("PULSE_SERVER", server_.c_str(), 1);
-}
-
-std::function<uint64_t()> PulseNullSink::UnderrunCount() const
-{
-    return PhraseCount(errPath_, {"Implicit underrun of", "Actual underrun of"});
 }
 
 uint64_t PulseNullSink::Underruns() const

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,9 +38,6 @@ public:
     // silence in the middle of the stream, which the ALSA "pulse" device does not
     // report to its client (it shows only as sound heard later from there on).
     uint64_t Underruns() const;
-    // The same count read from where the last call left off, for a CountWatch that keeps
-    // the time of each dry spell.
-    std::function<uint64_t()> UnderrunCount() const;
     // Whether the server still runs, and the last lines of its log: what a client that
     // cannot reach it reports.
     std::string State() const;

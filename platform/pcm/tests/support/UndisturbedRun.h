@@ -4,127 +4,79 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "OwnEvidence.h"
-#include "WakeUpProbe.h"
 
 namespace pcm_test {
 
-// What the machine showed of itself during a run, apart from the code under test.
+// What the machine showed of itself during a run: the only evidence on which a run is
+// set aside, for the code under test cannot bring any of it about. What that code shows
+// of itself (its device's or its stream's dry spells, its own lines, its late sends, the
+// pace it keeps) never sets a run aside, however busy the machine: a fault of ours shows
+// there too, so it counts as a failure (OwnEvidence) unless what the machine showed
+// accounts for it.
 struct Disturbances {
-    // Why the recording cannot be trusted (SinkCapture::LostSound), or empty: the run is
-    // set aside, for what was heard was not all recorded.
+    // Why the recording cannot be trusted (SinkCapture::LostSound), or empty.
     std::string lostSound;
-    // The stalls of the machine, with their times (WakeUpProbe; a thread the test stalls on
-    // purpose that woke late adds its own).
-    std::vector<Stall> stalls;
-    // The share of the run's time in which some task of the system waited for a processor
-    // (CpuPressure), from 0 to 1. Threads of ours add to it (the render thread, the server
-    // we feed, a child process), so it excuses nothing and leaves nothing out by itself: a
-    // busy machine that moved what was measured held up a probe too. It is printed.
+    // The most a thread of the test's own woke after its time (nanoseconds): a WakeUpProbe,
+    // or a thread the test stalls on purpose.
+    int64_t lateWakeUp = 0;
+    // The share of the run's time in which some task of the system waited for a
+    // processor (CpuPressure), from 0 to 1.
     double cpuPressure = 0;
-    // When the watch began (steady clock, nanoseconds), for printing times in the run.
-    int64_t origin = 0;
 };
 
-// A stretch of the steady clock (nanoseconds) in which a stall of the machine may have
-// moved a measured event (a note, a stroke, a period, a send), and the least stall that
-// can move it (a shorter one leaves it where it was: the sound device's buffer covers it).
-struct Stretch {
-    int64_t from = 0;
-    int64_t to = 0;
-    int64_t needs = 0;
-};
+// A thread of the test's own that wakes this much after its time was held up by the
+// machine. Below the lateness that fails a send of ours (kLateSend), so that a stall of
+// the machine that held up a send of ours that long held up a probe (WakeUpProbe) too,
+// and accounts for it.
+constexpr int64_t kLateWakeUp = 5000000;
+// Some task waited for a processor this much of the run: the machine was busy.
+constexpr double kBusyCpu = 0.1;
+// The least stall of the machine that can let a stream of ours run dry: the one 10 ms
+// period a resting output leaves in the sound device's 40 ms buffer when it wakes to top
+// it up (a sounding one leaves more, a sound effect's stream more still). A shorter one
+// leaves a dry spell to the code under test.
+constexpr int64_t kStallThatEmptiesAStream = 10000000;
 
-// One fault for each time a dry spell of what was seen (CountWatch), but for those seen in
-// stretches in which the test lets the stream run dry on purpose; echoes as DrySpell's.
-std::vector<Fault> DrySpells(const std::string& what, const std::vector<int64_t>& seen,
-                             const std::vector<Stretch>& onPurpose = {}, int64_t echoes = 0);
-
-// One run: what the machine showed, the faults the code under test showed of itself, and
-// the events measured, each with the stretch in which it could have been moved.
-struct Run {
-    Disturbances machine;
-    std::vector<Fault> faults;
-    std::vector<Stretch> events;
-};
-
-// How a run is judged.
-struct Judgement {
-    // The faults of ours that no stall accounts for, "; "-joined: the run counts and fails.
-    std::string faults;
-    // The faults of ours a stall accounted for, each with its stall, "; "-joined.
-    std::string excused;
-    // Why the run is set aside, or empty when it counts.
-    std::string setAside;
-    // For each event, whether it counts: false where a stall that can move it overlapped
-    // its stretch.
-    std::vector<bool> kept;
-};
-
-// The CPU pressure (Disturbances::cpuPressure) from which a stall that overlaps a fault of
-// ours accounts for it whatever its length.
-constexpr double kBusyProcessors = 0.1;
-
-// A run counts on the events no stall overlapped when at least this share of them is left.
-constexpr double kEnoughEvents = 0.75;
-
-// The rule. Each fault of ours is excused only by a stall of the machine that overlaps it
-// in time and is at least as long as the fault needs (any length on busy processors:
-// kBusyProcessors), one stall for one fault; a fault left unexcused makes the run count
-// and fail, whatever else the machine did. Otherwise an event
-// is left out where a stall overlaps its stretch, and the run counts on the rest when at
-// least kEnoughEvents of them are left; a recorder that lost sound sets the run aside.
-Judgement Judge(const Run& run);
+// Why the run is set aside, or an empty text. A late thread of the test's own sets the
+// run aside only where it accounts for every fault the code under test showed of itself
+// (own): a send late by more than the stall (less the probe's period) or a dry spell
+// after a stall shorter than kStallThatEmptiesAStream was the code's own doing, and the
+// run counts. Where the code showed no fault, any late thread sets the run aside: the
+// stall may have moved what the run measured (a virtual machine's processors are held up
+// that long every few seconds, so that such runs are often repeated there).
+std::string Reason(const Disturbances& disturbances, const OwnEvidence& own = {});
 
 // A busy machine makes every run slower: no run starts after this much time from the
 // first one, so that the test ends within its limit, however many runs it may take.
 constexpr std::chrono::seconds kRunsFor{60};
 
-// The outcome of RunMeasured: the judgement of the run that counted (or of the last one),
-// and why every run was set aside, or empty, for VELL_EXPECT_MEASURED.
-struct Measured {
-    Judgement judged;
-    std::string unmeasured;
-    // The run that counted, from 1; 0 when none did.
-    int run = 0;
-};
+// Real-time measurements on a shared machine: runs attempt (given its number, from 1)
+// until one run is undisturbed (Reason of what attempt returns, with what it left in own,
+// is empty), at most attempts times (fewer when kRunsFor has passed). Each run set aside
+// is printed with its reason. Returns an empty text once a run was undisturbed, else a
+// message that lists the reasons of every run, for VELL_EXPECT_MEASURED. A real fault
+// shows in every run, so repeating never lets one pass.
+std::string RunUndisturbed(int attempts, const std::function<Disturbances(int)>& attempt,
+                           const OwnEvidence& own = {});
 
-// Real-time measurements on a shared machine: runs attempt (given its number, from 1) until
-// one counts (Judge), at most attempts times (fewer when kRunsFor has passed). Prints what
-// each run showed: the stalls and when, the pressure, the faults excused and by what, the
-// events left out. A fault of ours shows in every run, so repeating never lets one pass.
-Measured RunMeasured(int attempts, const std::function<Run(int)>& attempt);
-
-// The events of judged that count, out of values (one for each event).
-template <typename T>
-std::vector<T> Kept(const std::vector<T>& values, const Judgement& judged)
-{
-    std::vector<T> kept;
-    for (size_t i = 0; i < values.size() && i < judged.kept.size(); ++i) {
-        if (judged.kept[i])
-            kept.push_back(values[i]);
-    }
-    return kept;
-}
-
-// Whether a test whose runs were all set aside fails (scripts/test --realtime sets
+// Whether a test whose runs were all disturbed fails (scripts/test --realtime sets
 // VELL_REALTIME_MUST_MEASURE=1) rather than being skipped.
 bool MustMeasure();
 
 }  // namespace pcm_test
 
-// In a test body, after RunMeasured and after every check that does not need a measurement:
-// when every run was set aside, ends the test, skipped with the reasons (the machine left
-// too little to measure), or failed with them where a measurement is required (MustMeasure).
-#define VELL_EXPECT_MEASURED(unmeasured)                          \
+// In a test body, after RunUndisturbed: when every run was disturbed, ends the test,
+// skipped with the reasons (the machine could not be measured), or failed with them
+// where a measurement is required (MustMeasure).
+#define VELL_EXPECT_MEASURED(disturbed)                           \
     do {                                                          \
-        const std::string vellUnmeasured = (unmeasured);          \
-        if (!vellUnmeasured.empty()) {                            \
+        const std::string vellDisturbed = (disturbed);            \
+        if (!vellDisturbed.empty()) {                             \
             if (::pcm_test::MustMeasure())                        \
-                FAIL() << vellUnmeasured;                         \
+                FAIL() << vellDisturbed;                          \
             else                                                  \
-                GTEST_SKIP() << vellUnmeasured;                   \
+                GTEST_SKIP() << vellDisturbed;                    \
         }                                                         \
     } while (false)
